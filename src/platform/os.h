@@ -1,0 +1,44 @@
+#pragma once
+// Operating-system services: environment, files and folders, clocks, standard error.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vt::os {
+
+// The value of an environment variable; none when unset.
+std::optional<std::string> env(const char* name);
+
+// Creates a folder and any missing parents; succeeds when it already exists.
+std::expected<void, std::string> make_dirs(const std::string& path);
+
+std::expected<std::vector<std::uint8_t>, std::string> read_file(const std::string& path);
+
+// Writes the whole file, flushed to the disk before it returns.
+std::expected<void, std::string> write_file_synced(const std::string& path, std::string_view bytes);
+
+// Moves `from` over `to`, replacing an existing file in one step.
+std::expected<void, std::string> rename_replace(const std::string& from, const std::string& to);
+
+std::expected<void, std::string> remove_file(const std::string& path);
+
+bool file_exists(const std::string& path);
+
+// One line on standard error (the newline is added).
+void stderr_line(std::string_view text);
+
+// Seconds since an arbitrary fixed point; never goes backwards.
+double monotonic_seconds();
+
+// UTC wall clock.
+struct UtcTime {
+  int year, month, day, hour, minute, second;
+  std::int64_t unix_seconds;
+};
+UtcTime utc_now();
+UtcTime utc_from_unix(std::int64_t unix_seconds);
+
+}  // namespace vt::os
