@@ -1,0 +1,94 @@
+#include "game/commands.h"
+
+#include <cmath>
+#include <type_traits>
+
+#include "game/messages.h"
+#include "game/sides.h"
+#include "game/world.h"
+
+namespace vt {
+
+namespace {
+
+struct PopupSpot {
+  float x, y;
+  std::uint8_t code;
+  float seconds;
+  bool sticky;
+};
+
+std::pair<float, float> rect_centre(const Rect& r) {
+  return {static_cast<float>(r.x0 + r.x1 + 1) * 0.5f, static_cast<float>(r.y0 + r.y1 + 1) * 0.5f};
+}
+std::pair<float, float> tile_centre(std::int32_t x, std::int32_t y) {
+  return {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+}
+std::pair<float, float> floored(float x, float y) { return {std::floor(x) + 0.5f, std::floor(y) + 0.5f}; }
+std::pair<float, float> core_centre(const Game& game) { return tile_centre(game.map.core.first, game.map.core.second); }
+
+// The floored position of a living unit that is not in a hand.
+std::optional<std::pair<float, float>> unit_spot(const Game& game, std::uint32_t id) {
+  const Ent* u = find_unit(game, id);
+  if (!u || !u->alive || u->held) return std::nullopt;
+  return floored(u->x, u->y);
+}
+
+std::optional<PopupSpot> feedback_spot(const Game& game, const Action& action) {
+  auto spot = [](std::pair<float, float> p, std::uint8_t code, float seconds, bool sticky = false) {
+    return std::optional<PopupSpot>(PopupSpot{p.first, p.second, code, seconds, sticky});
+  };
+  return std::visit(
+      [&](const auto& a) -> std::optional<PopupSpot> {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, act::Dig>) return spot(rect_centre(a.r), 0, 4);
+        else if constexpr (std::is_same_v<A, act::Room>) return spot(rect_centre(a.r), 1, 5);
+        else if constexpr (std::is_same_v<A, act::Sell>) return spot(rect_centre(a.r), 2, 4);
+        else if constexpr (std::is_same_v<A, act::Bridge> || std::is_same_v<A, act::Wall> ||
+                           std::is_same_v<A, act::Drawbridge>)
+          return spot(rect_centre(a.r), 3, 4);
+        else if constexpr (std::is_same_v<A, act::Steel>) return spot(rect_centre(a.r), 4, 4);
+        else if constexpr (std::is_same_v<A, act::Siege> || std::is_same_v<A, act::Tower>)
+          return spot(tile_centre(a.x, a.y), 5, 6);
+        else if constexpr (std::is_same_v<A, act::Trap>) return spot(tile_centre(a.x, a.y), 6, 6);
+        else if constexpr (std::is_same_v<A, act::Cast>) return spot(floored(a.x, a.y), 7, 5);
+        else if constexpr (std::is_same_v<A, act::Lightning>) return spot(floored(a.x, a.y), 8, 5);
+        else if constexpr (std::is_same_v<A, act::Heal>) return spot(floored(a.x, a.y), 9, 5);
+        else if constexpr (std::is_same_v<A, act::Summon>) return spot(floored(a.x, a.y), 10, 6);
+        else if constexpr (std::is_same_v<A, act::Flag>) return spot(tile_centre(a.x, a.y), 11, 120, true);
+        else if constexpr (std::is_same_v<A, act::Pickup>)
+          return spot(unit_spot(game, a.ent).value_or(core_centre(game)), 12, 3.5f);
+        else if constexpr (std::is_same_v<A, act::Drop>) return spot(floored(a.x, a.y), 13, 3.5f);
+        else if constexpr (std::is_same_v<A, act::Slap>)
+          return spot(unit_spot(game, a.ent).value_or(core_centre(game)), 14, 4);
+        else if constexpr (std::is_same_v<A, act::Attack>) {
+          std::optional<std::pair<float, float>> at;
+          if (a.ent) at = unit_spot(game, *a.ent);
+          return spot(at.value_or(floored(a.x, a.y)), 15, 20, true);
+        } else if constexpr (std::is_same_v<A, act::Guard>) return spot(tile_centre(a.x, a.y), 16, 120, true);
+        else if constexpr (std::is_same_v<A, act::CancelOrders>) return spot(core_centre(game), 17, 4);
+        else if constexpr (std::is_same_v<A, act::Unmark>) return spot(floored(a.x, a.y), 17, 3);
+        else return std::nullopt;  // SendGold, Talent
+      },
+      action);
+}
+
+}  // namespace
+
+void queue_command(Game& game, Action act) {
+  if (game.state != STATE_PLAYING || game.paused || game.demo) return;
+  std::uint8_t s = game.local_side;
+  if (!side_exists(game, s) || side_is_out(game, s)) return;
+  std::uint32_t seq = game.command_seq++;
+  game.pending.push_back({act, seq, s});
+  command_feedback(game, game.pending.back().act, s);
+}
+
+void command_feedback(Game& game, const Action& act, std::uint8_t side) {
+  if (auto spot = feedback_spot(game, act)) add_popup(game, spot->x, spot->y, spot->code, side, spot->seconds, spot->sticky);
+}
+
+// The building, terrain, hand and order actions come with the command rules.
+void do_command(Game&, const Command&) {}
+
+}  // namespace vt

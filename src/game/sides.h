@@ -1,0 +1,53 @@
+#pragma once
+// Sides and side states. Exactly one side is current: its economy lives in the
+// world record's own fields; every other master's economy is parked as a
+// MasterState in `masters`. Rules that act for another side swap it in first and
+// swap the previous side back before they return.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/records.h"
+
+namespace vt {
+
+struct Game;
+
+inline constexpr std::uint8_t SIDE_PLAYER = 0;
+inline constexpr std::uint8_t SIDE_HEROES = 1;
+inline constexpr std::uint8_t SIDE_WILD = 6;  // dwarves of the colonies and wild beasts
+inline constexpr std::uint8_t NO_SOUND = 255;
+
+// The side swapped into the world record on this thread; written only by load_side.
+std::uint8_t current_side();
+
+// Team code (tile owner) of a side without an explicit owner: side + 1 below 5, else None.
+std::uint8_t default_team(std::uint8_t side);
+
+void load_side(Game& game, MasterState state);
+MasterState store_side(Game& game);
+// Makes `side` current when it is parked; nothing happens for a side that does not exist.
+void swap_in_side(Game& game, std::uint8_t side);
+bool side_exists(const Game& game, std::uint8_t side);
+void add_side(Game& game, std::uint8_t side, std::int32_t core_x, std::int32_t core_y);
+// The current side and every parked side, ascending.
+std::vector<std::uint8_t> all_sides(const Game& game);
+
+bool are_allies(const Game& game, std::uint8_t a, std::uint8_t b);
+std::vector<std::uint8_t> gold_send_targets(const Game& game);
+
+// Posts into the local player's log whatever side is current; sound NO_SOUND for none.
+void post_local_message(Game& game, const std::string& key, std::vector<std::string> args, std::uint8_t sound);
+
+void set_human_sides(Game& game, const std::vector<std::uint8_t>& sides, std::uint8_t mode);
+
+float portal_interval_factor(const Game& game);
+
+// The treasury-capped gold credit: adds up to the side's treasury room, records the
+// income for the treasury placement and counts the gold statistic. Returns the
+// amount credited.
+float credit_gold(Game& game, float amount, std::uint8_t source, std::optional<std::uint64_t> tile);
+inline float add_gold(Game& game, float amount) { return credit_gold(game, amount, 0, std::nullopt); }
+
+}  // namespace vt
