@@ -25,7 +25,7 @@ std::pair<float, float> tile_centre(std::int32_t x, std::int32_t y) {
   return {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
 }
 std::pair<float, float> floored(float x, float y) { return {std::floor(x) + 0.5f, std::floor(y) + 0.5f}; }
-std::pair<float, float> core_centre(const Game& game) { return tile_centre(game.map.core.first, game.map.core.second); }
+std::pair<float, float> core_centre(const Game& game) { return tile_centre(game.map.core.x, game.map.core.y); }
 
 // The floored position of a living unit that is not in a hand.
 std::optional<std::pair<float, float>> unit_spot(const Game& game, std::uint32_t id) {

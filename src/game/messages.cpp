@@ -94,8 +94,8 @@ bool line_clear(const Game& game, float x0, float y0, float x1, float y1) {
     float f = static_cast<float>(i) / steps;
     std::int32_t tx = sat_cast<std::int32_t>(x0 + dx * f);
     std::int32_t ty = sat_cast<std::int32_t>(y0 + dy * f);
-    auto tile = tile_at(game.map.t, tx, ty);
-    if (tile && (is_solid(tile->k) || tile->k == TileKind::Core)) return false;
+    const Tile* tile = tile_at(game.map.t, tx, ty);
+    if (tile && (kind_in(SOLID_KINDS, tile->k) || tile->k == TileKind::Core)) return false;
   }
   return true;
 }

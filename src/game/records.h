@@ -88,13 +88,13 @@ struct Grave {
 };
 
 struct DwarfCave {
-  TileXY at{0, 0};
+  TilePos at;
   std::uint32_t base = 0;
 };
 
 struct Rival {
   std::uint8_t side = 0;
-  TileXY core{0, 0};
+  TilePos core;
   float hp = 2000.0f;
   bool alive = true;
   std::int32_t radius = 5;
@@ -213,7 +213,7 @@ using RoomCounts = std::array<std::uint64_t, ROOM_KIND_COUNT>;
 struct MasterState {
   std::uint8_t side = 0;
   std::optional<std::uint8_t> owner;  // team code; derived from `side` when absent
-  TileXY core{0, 0};
+  TilePos core;
   float core_hp = 0.0f;
   float gold = 0.0f;
   float wood = 0.0f;

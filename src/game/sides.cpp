@@ -115,7 +115,7 @@ void add_side(Game& game, std::uint8_t side, std::int32_t core_x, std::int32_t c
   MasterState s;
   s.side = side;
   s.owner = default_team(side);
-  s.core = {core_x, core_y};
+  s.core = TilePos{core_x, core_y};
   s.core_hp = 2000.0f;
   s.gold = 1500.0f;
   s.mana = 100.0f;
@@ -176,7 +176,7 @@ void set_human_sides(Game& game, const std::vector<std::uint8_t>& sides, std::ui
     if (side_is_out(game, d)) continue;
     bool has_heart = std::any_of(game.rivals.begin(), game.rivals.end(), [&](const Rival& r) { return r.side == d; });
     if (has_heart) continue;
-    std::optional<TileXY> core;
+    std::optional<TilePos> core;
     if (game.side == d) {
       core = game.map.core;
     } else {

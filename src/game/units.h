@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "map.h"
+
 namespace vt {
 
 struct Game;
@@ -74,7 +76,6 @@ struct Job {
 // "Dig(130)", "Attack(7)", "None": the desync checksum hashes this text.
 std::string job_debug_text(const Job& job);
 
-using TileXY = std::pair<std::int32_t, std::int32_t>;
 
 struct Ent {
   std::uint32_t id = 0;
@@ -109,7 +110,7 @@ struct Ent {
   std::uint32_t carrier = 0;
   float torture_t = 0.0f;
   float skill_cd = 0.0f;
-  std::optional<TileXY> waypoint;
+  std::optional<TilePos> waypoint;
   float boost = 0.0f, stun = 0.0f, haste = 0.0f, shield = 0.0f, invis = 0.0f, plague = 0.0f;
   std::uint32_t name = 0;  // name seed; 0: no personal name
   std::uint32_t kills = 0;
@@ -118,7 +119,7 @@ struct Ent {
   float mood_t = 0.0f;
   bool guard = false;
   std::optional<std::pair<float, float>> home;
-  std::vector<TileXY> patrol;
+  std::vector<TilePos> patrol;
   std::uint64_t patrol_k = 0;
   bool settled = true;
   float pay_due = 0.0f, pay_t = 0.0f;

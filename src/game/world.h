@@ -74,8 +74,8 @@ struct Game {
   std::vector<Torch> torches;
   std::vector<Tower> towers;
   float punch_ready = 0.0f;
-  std::vector<TileXY> entry_history;
-  std::vector<TileXY> planned_entries;
+  std::vector<TilePos> entry_history;
+  std::vector<TilePos> planned_entries;
   float reserve = 0.0f;
   float training_bill = 0.0f;
   bool payday_warned = false;
@@ -109,7 +109,7 @@ struct Game {
   std::vector<std::uint64_t> attack_marks;
   float marks_t = 0.0f;
   GameStats stats;
-  std::vector<std::pair<std::uint64_t, std::uint8_t>> wall_plans;  // tile, side that planned it
+  std::vector<WallPlan> wall_plans;
   float wood = 12.0f;
   WoodWork woodwork;
   float dwarf_t = 30.0f;

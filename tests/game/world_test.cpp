@@ -1,0 +1,116 @@
+#include "game/world.h"
+
+#include <gtest/gtest.h>
+
+#include "game/rng.h"
+#include "game/sides.h"
+#include "game/step.h"
+#include "game/stats.h"
+#include "game_fixture.h"
+
+namespace vt {
+namespace {
+
+Map pocket_map() {
+  Map map = testing::pocket_map();
+  map.t[tile_index(29, 29)].k = TileKind::Earth;  // a wall inside the treasury square stays
+  return map;
+}
+
+TEST(GameWorld, NewGameStartValues) {
+  Game game = new_game(pocket_map(), 0);
+  EXPECT_EQ(game.rng & 1u, 1u);
+  EXPECT_EQ(game.next_id, 5u);
+  ASSERT_EQ(game.ents.size(), 4u);
+  const float ys[] = {30.3f, 31.0f, 31.7f, 32.4f};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(game.ents[i].id, static_cast<std::uint32_t>(i + 1));
+    EXPECT_EQ(game.ents[i].kind, CreatureKind::Worker);
+    EXPECT_FLOAT_EQ(game.ents[i].x, 29.5f);
+    EXPECT_FLOAT_EQ(game.ents[i].y, ys[i]);
+    EXPECT_EQ(game.ents[i].side, 0);
+  }
+  int treasury = 0;
+  for (const Tile& t : game.map.t) treasury += t.k == TileKind::Treasury;
+  EXPECT_EQ(treasury, 25 - 9 - 1);  // the core's own tiles and the wall keep their kind
+  EXPECT_EQ(game.map.t[tile_index(29, 29)].k, TileKind::Earth);
+  EXPECT_FLOAT_EQ(game.gold, 1500.0f);
+  EXPECT_FLOAT_EQ(game.wave_timer, 300.0f);
+  EXPECT_EQ(game.fx_rng, 0x2545f491u);
+  EXPECT_FLOAT_EQ(game.hint_times[47], -1000.0f);
+}
+
+TEST(GameWorld, SeedZeroGivesStateOneAndSpawnsDrawFourTimes) {
+  Game g0 = new_game(pocket_map(), 0);
+  std::uint32_t expected = 1;
+  for (int i = 0; i < 16; ++i) xorshift32(expected);
+  EXPECT_EQ(g0.rng, expected);
+  EXPECT_NE(new_game(pocket_map(), 1).rng, new_game(pocket_map(), 2).rng);
+}
+
+TEST(GameStep, HalfSecondFrameRunsTwelveTicks) {
+  Game game = new_game(pocket_map(), 3);
+  update_game(game, 0.5f);
+  EXPECT_EQ(game.tick, 12u);
+  EXPECT_NEAR(game.accumulator, 0.0f, 1e-5f);
+  EXPECT_NEAR(game.time, 0.24f, 1e-5f);
+
+  game.paused = true;
+  update_game(game, 0.1f);
+  EXPECT_EQ(game.tick, 17u);
+  EXPECT_NEAR(game.time, 0.24f, 1e-5f);  // paused: ticks run, time stands
+}
+
+TEST(GameStep, TreasuryPlacement) {
+  Game game = new_game(pocket_map(), 3);
+  // Three empty treasury tiles only.
+  int kept = 0;
+  for (Tile& t : game.map.t) {
+    if (t.k == TileKind::Treasury && kept++ >= 3) t.k = TileKind::Floor;
+  }
+  game.reserve = 0.0f;
+  game.gold = 1200.0f;
+  place_treasury_gold(game);
+  std::vector<std::int32_t> gold;
+  for (const Tile& t : game.map.t)
+    if (t.k == TileKind::Treasury) gold.push_back(t.g);
+  EXPECT_EQ(gold, (std::vector<std::int32_t>{500, 500, 200}));
+  EXPECT_FLOAT_EQ(game.reserve, 0.0f);
+
+  // Gold dropped by 30 while the tiles hold more: random tiles give it back.
+  std::uint32_t rng_before = game.rng;
+  game.gold = 1170.0f;
+  place_treasury_gold(game);
+  std::int64_t total = 0;
+  for (const Tile& t : game.map.t)
+    if (t.k == TileKind::Treasury) total += t.g;
+  EXPECT_EQ(total, 1170);
+  EXPECT_NE(game.rng, rng_before);
+
+  // Gold lying on a plain floor is swept away.
+  game.map.t[tile_index(25, 26)].g = 40;
+  place_treasury_gold(game);
+  EXPECT_EQ(game.map.t[tile_index(25, 26)].g, 0);
+}
+
+TEST(GameStep, SamplesAreThinnedAt720) {
+  Game game = new_game(pocket_map(), 3);
+  game.stats.samples.resize(720);
+  game.stats.sample_t = 0.01f;
+  step_game(game, {}, 1);
+  EXPECT_EQ(game.stats.samples.size(), 361u);
+}
+
+TEST(GameStep, SameSeedSameWorld) {
+  Game a = new_game(pocket_map(), 42), b = new_game(pocket_map(), 42);
+  for (int i = 0; i < 10000; ++i) {
+    step_game(a, {}, 1);
+    step_game(b, {}, 1);
+  }
+  EXPECT_EQ(a.rng, b.rng);
+  EXPECT_EQ(a.map.t, b.map.t);
+  EXPECT_EQ(a.tick, b.tick);
+}
+
+}  // namespace
+}  // namespace vt
