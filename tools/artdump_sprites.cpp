@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "gfx/cursor_sheet.h"
+#include "gfx/font_atlas.h"
 #include "gfx/unit_sheet.h"
 #include "platform/os.h"
 #include "platform/png.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool ok = dump(dir, "unit_sheet.png", vt::unit_sprites());
+  ok = dump(dir, "font_atlas.png", vt::build_font_atlas().atlas) && ok;
   ok = dump(dir, "cursor_sheet.png", vt::paint_cursor_sheet()) && ok;
   return ok ? 0 : 1;
 }
