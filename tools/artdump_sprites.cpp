@@ -6,6 +6,7 @@
 
 #include "gfx/cursor_sheet.h"
 #include "gfx/font_atlas.h"
+#include "gfx/icon_atlas.h"
 #include "gfx/unit_sheet.h"
 #include "platform/os.h"
 #include "platform/png.h"
@@ -62,5 +63,6 @@ int main(int argc, char** argv) {
   bool ok = dump(dir, "unit_sheet.png", vt::unit_sprites());
   ok = dump(dir, "font_atlas.png", vt::build_font_atlas().atlas) && ok;
   ok = dump(dir, "cursor_sheet.png", vt::paint_cursor_sheet()) && ok;
+  ok = dump(dir, "icon_atlas.png", vt::build_icon_atlas()) && ok;
   return ok ? 0 : 1;
 }
