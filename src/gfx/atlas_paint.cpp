@@ -73,7 +73,10 @@ Rgba8 brick_pixel(int x, int y, std::uint32_t seed, Rgb base, Rgb mortar, int am
       }
       break;
     case 3:  // speckled
-      if ((5u * static_cast<std::uint32_t>(fy) + seed + 3u * static_cast<std::uint32_t>(fx)) % 7 == 0 || fx == fy / 2 + 2) return shade(mortar, 2);
+      if ((5u * static_cast<std::uint32_t>(fy) + seed + 3u * static_cast<std::uint32_t>(fx)) % 7 == 0 ||
+          fx == fy / 2 + 2) {
+        return shade(mortar, 2);
+      }
       break;
     default:
       break;

@@ -148,7 +148,8 @@ Pixel spell_icon_invisible(int x, int y) {
 Pixel spell_icon_plague(int x, int y) {
   const int r2 = r2_from_centre(x, y);
   if (r2 > 4 && r2 <= 25) return opaque(140, 210, 60);
-  const bool spot = r2 <= 1 || (x - 3) * (x - 3) + (y - 4) * (y - 4) <= 1 || (x - 13) * (x - 13) + (y - 12) * (y - 12) <= 1;
+  const bool spot = r2 <= 1 || (x - 3) * (x - 3) + (y - 4) * (y - 4) <= 1 ||
+                    (x - 13) * (x - 13) + (y - 12) * (y - 12) <= 1;
   if (spot) return opaque(90, 150, 40);
   return std::nullopt;
 }
