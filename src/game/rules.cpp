@@ -1,9 +1,127 @@
 #include "game/rules.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "game/sides.h"
+#include "game/world.h"
+
 namespace vt {
 
-// The room counts and rule queries come with the rules module.
-void recount_rooms(Game&) {}
-float army_strength(const Game&) { return 0.0f; }
+namespace {
+
+constexpr float TOWER_HP[] = {300, 450, 300, 1400};
+constexpr float TOWER_RELOAD[] = {0.8f, 2.6f, 1.5f, 1.3f};
+constexpr float TOWER_DAMAGE[] = {10, 32, 24, 55};
+constexpr float TOWER_HP_FACTOR[] = {1.0f, 1.4f, 1.9f};
+constexpr float TOWER_DAMAGE_FACTOR[] = {1.0f, 1.5f, 2.2f};
+
+std::optional<std::size_t> room_index(TileKind kind) {
+  for (std::size_t i = 0; i < ROOM_TILE_KINDS.size(); ++i)
+    if (ROOM_TILE_KINDS[i] == kind) return i;
+  return std::nullopt;
+}
+
+bool attacking_hero(const Ent& u) { return u.alive && u.hero && u.captive == 0; }
+
+}  // namespace
+
+void recount_rooms(Game& game) {
+  game.counts.fill(0);
+  game.springs = 0;
+  for (const Tile& tile : game.map.t) {
+    if (static_cast<std::uint8_t>(tile.o) != game.team) continue;
+    if (tile.k == TileKind::ManaSpring) ++game.springs;
+    if (auto room = room_index(tile.k)) ++game.counts[*room];
+  }
+}
+
+float wage_bill(const Game& game) {
+  float sum = 0.0f;
+  for (const Ent& u : game.ents)
+    if (u.alive && is_own_creature(u))
+      sum += static_cast<float>(unit_kind_info(u.kind).wage) * (1.0f + 0.1f * static_cast<float>(u.level - 1));
+  return sum * (1.0f - 0.06f * static_cast<float>(game.talents.lv[3])) + game.training_bill;
+}
+
+std::uint64_t free_beds(const Game& game) {
+  std::int64_t c = 0, fl = 0;
+  for (const Ent& u : game.ents) {
+    if (!u.alive || !is_own_creature(u)) continue;
+    ++c;
+    if (is_flyer(u.kind)) ++fl;
+  }
+  std::int64_t room = std::max<std::int64_t>(100 - c, 0);
+  std::int64_t lair = std::max<std::int64_t>(static_cast<std::int64_t>(game.counts[ROOM_LAIR]) - (c - fl), 0);
+  std::int64_t aerie = std::max<std::int64_t>(static_cast<std::int64_t>(game.counts[ROOM_AERIE]) - fl, 0);
+  return static_cast<std::uint64_t>(std::min(room, lair) + std::min(room, aerie));
+}
+
+bool goal_met(const Game& game, GoalKind kind, std::uint32_t n) {
+  switch (kind) {
+    case GoalKind::Shards: return !game.mission || game.shards_taken >= game.mission->shards;
+    case GoalKind::Heart: return game.gate_hp <= 0.0f;
+    case GoalKind::KillAll: return std::none_of(game.ents.begin(), game.ents.end(), attacking_hero);
+    case GoalKind::Loot: return game.loot >= static_cast<float>(n);
+    case GoalKind::Towers:
+      return std::none_of(game.towers.begin(), game.towers.end(), [](const Tower& t) { return t.hero; });
+    case GoalKind::Survive:
+      return game.wave >= n && std::none_of(game.ents.begin(), game.ents.end(), [](const Ent& u) {
+               return attacking_hero(u) && !u.guard && u.patrol.empty();
+             });
+    case GoalKind::Rivals:
+      return std::none_of(game.rivals.begin(), game.rivals.end(), [](const Rival& r) { return r.alive; });
+    case GoalKind::Springs: return game.springs >= n;
+    case GoalKind::Freed: return game.freed >= n;
+  }
+  return false;
+}
+
+float side_strength(const Game& game, std::uint8_t side) {
+  float dps = 0.0f, hp = 0.0f;
+  for (const Ent& u : game.ents) {
+    if (!u.alive || u.hero || u.chained || u.kind == CreatureKind::Worker || u.side != side) continue;
+    const UnitKindInfo& info = unit_kind_info(u.kind);
+    dps += (1.0f + 0.12f * static_cast<float>(u.level - 1)) * info.damage *
+           GEAR_FACTOR[std::min<std::size_t>(u.gear, 3)] / info.interval;
+    hp += u.max_hp;
+  }
+  const std::uint8_t team = default_team(side);
+  for (const Tower& t : game.towers) {
+    if (t.hero || t.tile >= game.map.t.size() || static_cast<std::uint8_t>(game.map.t[t.tile].o) != team) continue;
+    std::size_t k = t.level == 0 ? 2 : std::min<std::size_t>(t.level - 1, 2);
+    std::size_t kind = static_cast<std::size_t>(t.kind);
+    dps += TOWER_DAMAGE[kind] * TOWER_DAMAGE_FACTOR[k] * 0.5f / TOWER_RELOAD[kind];
+    hp += TOWER_HP[kind] * TOWER_HP_FACTOR[k] * 0.5f;
+  }
+  return std::sqrt(dps * hp);
+}
+
+float army_strength(const Game& game) { return side_strength(game, game.side); }
+
+std::uint8_t wave_target(const Game& game) {
+  std::vector<std::uint8_t> candidates;
+  if (!side_is_out(game, game.side) && game.core_hp > 0.0f) candidates.push_back(game.side);
+  for (const MasterState& m : game.masters)
+    if (!side_is_out(game, m.side) && m.core_hp > 0.0f) candidates.push_back(m.side);
+  for (const Rival& r : game.rivals)
+    if (r.alive) candidates.push_back(r.side);
+  if (candidates.empty()) return game.side;
+  std::sort(candidates.begin(), candidates.end());
+
+  auto gold_of = [&](std::uint8_t side) {
+    if (side == game.side) return game.gold;
+    for (const MasterState& m : game.masters)
+      if (m.side == side) return m.gold;
+    return 0.0f;
+  };
+  std::uint8_t best = candidates[0];
+  float best_score = -1.0f;
+  for (std::uint8_t side : candidates) {
+    float score = side_strength(game, side) + 0.05f * gold_of(side);
+    if (score > best_score) best = side, best_score = score;
+  }
+  return best;
+}
 
 }  // namespace vt

@@ -1,8 +1,28 @@
 #pragma once
+// Rule queries that many rules share. All work on the current side unless a side is
+// passed.
+#include <cstdint>
+
+#include "game/records.h"
+
 namespace vt {
+
 struct Game;
+
+inline constexpr std::size_t ROOM_TREASURY = 0, ROOM_LAIR = 1, ROOM_FARM = 2, ROOM_TORTURE = 5, ROOM_AERIE = 7,
+                             ROOM_PRISON = 9, ROOM_GRAVEYARD = 10;
+
 // Recounts the current side's room tiles and mana springs from the map.
 void recount_rooms(Game& game);
-// Strength of the current side: sqrt(damage per second x hit points) over its army.
+// Wages due at the current side's next payday.
+float wage_bill(const Game& game);
+// How many more creatures the current side can house.
+std::uint64_t free_beds(const Game& game);
+bool goal_met(const Game& game, GoalKind kind, std::uint32_t n);
+// sqrt(damage per second x hit points) over a side's army and towers.
+float side_strength(const Game& game, std::uint8_t side);
 float army_strength(const Game& game);
+// The side the next hero wave goes for.
+std::uint8_t wave_target(const Game& game);
+
 }  // namespace vt

@@ -1,6 +1,18 @@
 #pragma once
+#include <cstddef>
+
+#include "game/records.h"
+
 namespace vt {
 struct Game;
-// Brings the wall torches in line with the claimed walls.
+// Rebuilds the torches for the current side when a world is built: drops the ones
+// whose tile no longer fits, then places torches around every tile of its team.
 void refresh_torches(Game& game);
+// Adds wall torches around a tile and a standing torch on it, keeping them spaced.
+void place_torches(Game& game, std::size_t tile);
+// The point a torch's flame burns at: its tile centre, moved onto the wall face.
+std::pair<float, float> torch_position(const Torch& torch);
+// False for a standing torch on the tile and for a wall torch facing into it: a
+// wall raised there would bury them.
+bool torch_clear_of(const Torch& torch, std::size_t tile);
 }  // namespace vt

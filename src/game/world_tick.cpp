@@ -1,10 +1,16 @@
 #include "game/world_tick.h"
 
+#include "game/fallen.h"
+#include "game/towers.h"
 #include "game/unit_update.h"
 
 namespace vt {
 
-// Grows step by step as the rules it runs are built.
-void world_tick(Game& game) { update_units(game); }
+// Runs the world's rules in their fixed order; each rule joins here as it is built.
+void world_tick(Game& game) {
+  update_units(game);
+  update_towers(game);
+  graves_tick(game);
+}
 
 }  // namespace vt

@@ -1,0 +1,31 @@
+#pragma once
+// The open-file dialog. It blocks the thread that shows it, so it runs on a
+// short-lived "file dialog" thread while the frame loop keeps drawing; the
+// chosen file's bytes wait in a locked slot until the frame loop takes them.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vt {
+
+// Opens the dialog on its own thread, starting in the saves folder. Ignored
+// while a dialog is already open.
+void start_file_dialog();
+
+// The body of the dialog thread: shows the dialog, reads the chosen file and
+// leaves its bytes in the slot. Cancelling or a failed read leaves the slot as
+// it was.
+void pick_save_file();
+
+// True while a dialog thread exists.
+bool file_dialog_running();
+
+// Moves the bytes of the most recently chosen file out of the slot.
+std::optional<std::vector<std::uint8_t>> take_file_dialog_result();
+
+// True once after a dialog could not be shown at all (no dialog program on
+// this system, or it failed), so the caller can tell the player. Taking it
+// clears it.
+bool take_file_dialog_unavailable();
+
+}  // namespace vt
