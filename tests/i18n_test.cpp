@@ -45,7 +45,8 @@ TEST(I18nFile, EnglishDefinesExactlyTheListedKeys) {
   ASSERT_TRUE(list.good());
   std::set<std::string> expected;
   for (std::string line; std::getline(list, line);) {
-    if (!line.empty() && line[0] != '#') EXPECT_TRUE(expected.insert(line).second) << "listed twice: " << line;
+    if (line.empty() || line[0] == '#') continue;
+    EXPECT_TRUE(expected.insert(line).second) << "listed twice: " << line;
   }
 
   std::set<std::string> defined;
