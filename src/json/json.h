@@ -52,4 +52,5 @@
 // (read.h); the tagged script forms use tagged.h.
 #include "json/read.h"
 #include "json/reader.h"
+#include "json/tagged.h"
 #include "json/writer.h"

@@ -136,21 +136,26 @@ std::size_t find_field(std::span<const Field> fields, std::string_view key, std:
   return kNone;
 }
 
+}  // namespace
+
 std::string positional_text(std::string_view name, std::size_t n) {
   return "struct " + std::string(name) + " with " + std::to_string(n) + (n == 1 ? " element" : " elements");
 }
 
-}  // namespace
-
-bool read_record_object(Reader& r, std::span<const Field> fields, std::string_view skip_key) {
+bool read_record_object(Reader& r, std::span<const Field> fields, bool first, std::string_view tag_key,
+                        bool tag_taken) {
   VT_CHECK(fields.size() <= 256);
   std::bitset<256> seen;
-  bool first = true;
   std::string_view key;
   std::size_t hint = 0;
   while (r.object_next(first, key)) {
-    std::size_t i = find_field(fields, key, hint);
-    if (i == kNone || (!skip_key.empty() && key == skip_key)) {
+    bool is_tag = !tag_key.empty() && key == tag_key;
+    std::size_t i = is_tag ? kNone : find_field(fields, key, hint);
+    if (is_tag && tag_taken) {
+      r.fail_unplaced("duplicate field `" + std::string(key) + "`");
+      return r.fail_close('}');
+    }
+    if (i == kNone) {
       if (!r.object_colon() || !r.skip_value()) return r.fail_close('}');
       continue;
     }

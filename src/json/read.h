@@ -233,10 +233,15 @@ inline bool read_record(Reader& r, std::string_view name, std::initializer_list<
   return read_record(r, name, std::span<const Field>(fields.begin(), fields.size()));
 }
 
-// The two forms separately, for readers that have already looked at the opening bracket
-// (and taken it with `Reader::open`).
-bool read_record_object(Reader& r, std::span<const Field> fields, std::string_view skip_key = {});
+// The two forms separately, for readers that have taken the opening bracket themselves
+// (`Reader::open`). `first` is false when members were read before. A member named
+// `tag_key` belongs to an enclosing tagged enumeration: it is skipped, or, once
+// `tag_taken`, a second one is "duplicate field".
+bool read_record_object(Reader& r, std::span<const Field> fields, bool first = true, std::string_view tag_key = {},
+                        bool tag_taken = false);
 bool read_record_array(Reader& r, std::string_view name, std::span<const Field> fields);
+// "struct {name} with N elements" (" element" for one).
+std::string positional_text(std::string_view name, std::size_t n);
 
 // ---- enumerations --------------------------------------------------------------------
 //
