@@ -95,7 +95,7 @@ TEST(I18nLookup, ChoosingALanguageIsExact) {
 
 TEST(I18nArgs, FillsPlaceholdersInOrder) {
   // Plain, empty and translated arguments.
-  EXPECT_EQ(tr_args("msg.payday", {"3", "@unit.ogre"}), "Payday: 3 creatures paid, a Stone Ogre first in line.");
+  EXPECT_EQ(tr_args("msg.payday", {"3", "@unit.ogre"}), "Payday: 3 creatures paid. First in line: Stone Ogre.");
   EXPECT_EQ(tr_args("hud.wave", {""}), "Wave ");
   EXPECT_EQ(tr_args("hud.wave", {"@no.such.key"}), "Wave no.such.key");
   // Missing arguments leave their placeholders; extra ones are ignored.
