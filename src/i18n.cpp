@@ -1,5 +1,8 @@
 #include "i18n.h"
 
+#include "game/units.h"
+#include "names.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -11,13 +14,6 @@ namespace vt {
 namespace {
 
 // Language keys of the unit kinds, in the order of their kind numbers.
-constexpr std::array<std::string_view, 31> UNIT_KIND_KEYS = {
-    "unit.worker",   "unit.kobold",   "unit.spider",     "unit.mage",     "unit.ogre",     "unit.knight",
-    "unit.archer",   "unit.priest",   "unit.dwarf",      "unit.paladin",  "unit.jailer",   "unit.priestess",
-    "unit.chainbreaker", "unit.bat",  "unit.gargoyle",   "unit.owl",      "unit.wyrm",     "unit.cogling",
-    "unit.revenant", "unit.giant",    "unit.fairy",      "unit.battlemage", "unit.ram",    "unit.catapult",
-    "unit.cavebear", "unit.beetle",   "unit.trader",     "unit.thief",    "unit.monk",     "unit.ranger",
-    "unit.inquisitor"};
 
 constexpr std::string_view WHITE_SPACE = " \t\n\r\f\v";
 
@@ -57,12 +53,6 @@ std::optional<std::uint32_t> parse_u32(std::string_view piece) {
   return value;
 }
 
-// The generated name of a unit. The name generator is not part of the game
-// yet; an empty name makes callers show the kind's name instead.
-std::string generated_unit_name(std::uint32_t /*kind*/, std::uint32_t /*seed*/, std::uint32_t /*level*/) {
-  return {};
-}
-
 // "%kind.seed.level": the unit's generated name, or its kind's name when it has
 // none. Anything else after the '%' is shown as it is.
 std::string unit_name_argument(std::string_view request) {
@@ -77,9 +67,10 @@ std::string unit_name_argument(std::string_view request) {
   }
   if (numbers.size() != 3) return std::string(request);
   std::uint32_t kind = numbers[0] > 30 ? 1 : numbers[0];
-  std::string name = generated_unit_name(kind, numbers[1], numbers[2]);
+  const auto creature = static_cast<CreatureKind>(kind);
+  std::string name = unit_name(creature, numbers[1], numbers[2]);
   if (!name.empty()) return name;
-  return tr(UNIT_KIND_KEYS[kind]);
+  return tr(unit_kind_info(creature).name_key);
 }
 
 std::string argument_text(const std::string& arg) {

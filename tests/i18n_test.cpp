@@ -109,14 +109,15 @@ TEST(I18nArgs, FillsPlaceholdersInOrder) {
 }
 
 TEST(I18nArgs, UnitNameRequests) {
-  // Until units carry generated names, every request shows its kind's name.
-  EXPECT_EQ(tr_args("{0}", {"%4.77.3"}), "Stone Ogre");
-  EXPECT_EQ(tr_args("{0}", {"%4.x.77.3"}), "Stone Ogre");  // pieces that are no numbers are dropped
-  EXPECT_EQ(tr_args("{0}", {"%+4.77.+3"}), "Stone Ogre");
-  EXPECT_EQ(tr_args("{0}", {"%4.0.3"}), "Stone Ogre");     // seed 0: no generated name
-  EXPECT_EQ(tr_args("{0}", {"%99.5.1"}), "Kobold");       // kinds above 30 count as 1
-  EXPECT_EQ(tr_args("{0}", {"%30.5.1"}), "Inquisitor");
-  EXPECT_EQ(tr_args("{0}", {"%22.5.1"}), "Battering ram");
+  // A named unit shows its generated name, with an epithet from level 5.
+  EXPECT_EQ(tr_args("{0}", {"%4.77.3"}), "Tonk");
+  EXPECT_EQ(tr_args("{0}", {"%4.77.5"}), "Tonk Bonecrusher");
+  EXPECT_EQ(tr_args("{0}", {"%4.x.77.3"}), "Tonk");  // pieces that are no numbers are dropped
+  EXPECT_EQ(tr_args("{0}", {"%+4.77.+3"}), "Tonk");
+  EXPECT_EQ(tr_args("{0}", {"%4.0.3"}), "Stone Ogre");  // seed 0: no generated name, the kind's name
+  EXPECT_EQ(tr_args("{0}", {"%99.5.1"}), "Rusk");       // kinds above 30 count as 1 (Kobold)
+  EXPECT_EQ(tr_args("{0}", {"%30.0.1"}), "Inquisitor");
+  EXPECT_EQ(tr_args("{0}", {"%22.5.1"}), "Edmund");
   EXPECT_EQ(tr_args("{0}", {"%4.77"}), "4.77");           // two numbers: shown as written
   EXPECT_EQ(tr_args("{0}", {"%1.2.3.4"}), "1.2.3.4");
   EXPECT_EQ(tr_args("{0}", {"%4.4294967296.3"}), "4.4294967296.3");  // beyond 32 bits is no number
