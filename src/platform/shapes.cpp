@@ -24,12 +24,6 @@ BatchSpan reserve(std::uint32_t texture, Primitive primitive, std::uint32_t vert
   return batch_reserve(detail::draw_batch(), BatchKey{texture, primitive}, vertices, indices);
 }
 
-// Corners 0-1-2 and 0-2-3 as two triangles, at vertex offset `first`.
-void quad_indices(const BatchSpan& span, std::uint16_t* out, std::uint32_t first) {
-  const std::uint32_t order[6] = {0, 1, 2, 0, 2, 3};
-  for (int i = 0; i < 6; ++i) out[i] = batch_index(span, first + order[i]);
-}
-
 void push_quad(std::uint32_t texture, const glm::vec3 (&p)[4], const glm::vec2 (&uv)[4], Color color,
                glm::vec3 normal) {
   BatchSpan span = reserve(texture, Primitive::Triangles, 4, 6);
@@ -40,7 +34,9 @@ void push_quad(std::uint32_t texture, const glm::vec3 (&p)[4], const glm::vec2 (
     span.vertices[i].position = p[i];
     span.vertices[i].uv = uv[i];
   }
-  quad_indices(span, span.indices, 0);
+  // Corners 0-1-2 and 0-2-3 form the two triangles.
+  const std::uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i = 0; i < 6; ++i) span.indices[i] = batch_index(span, order[i]);
 }
 
 constexpr glm::vec2 FULL_UV[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
