@@ -5,7 +5,7 @@
 namespace vt {
 
 glm::mat4 camera_matrix(const Camera2D& camera) {
-  const Rect& v = camera.view;
+  const ScreenRect& v = camera.view;
   // Near plane just in front of z = 0, far plane behind it: depth of 2D
   // drawing is about 0, in front of anything 3D (see Camera2D).
   return glm::ortho(v.x, v.x + v.w, v.y + v.h, v.y, -0.001f, 1.0f);

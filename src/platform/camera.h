@@ -6,7 +6,7 @@
 
 namespace vt {
 
-struct Rect {
+struct ScreenRect {
   float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
 };
 
@@ -14,7 +14,7 @@ struct Rect {
 // 2D drawing lands on the camera's near plane, so it always passes the depth
 // test against 3D content drawn earlier: layering follows the drawing order.
 struct Camera2D {
-  Rect view;
+  ScreenRect view;
 };
 
 enum class Projection { Perspective, Orthographic };

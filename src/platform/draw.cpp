@@ -198,7 +198,7 @@ void set_camera(const Camera3D& camera, const RenderTarget* target) {
 
 void set_default_camera() {
   DrawState& s = state();
-  set_camera(Camera2D{Rect{0.0f, 0.0f, s.window_width, s.window_height}}, nullptr);
+  set_camera(Camera2D{ScreenRect{0.0f, 0.0f, s.window_width, s.window_height}}, nullptr);
 }
 
 glm::mat4 current_camera_matrix() { return state().camera; }

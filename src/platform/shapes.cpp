@@ -106,8 +106,8 @@ void draw_circle(float x, float y, float radius, Color color) {
   }
 }
 
-void draw_texture(const Texture& texture, Rect dest, Color tint, const TextureParams& params) {
-  Rect src = params.source;
+void draw_texture(const Texture& texture, ScreenRect dest, Color tint, const TextureParams& params) {
+  ScreenRect src = params.source;
   if (src.w == 0.0f || src.h == 0.0f)
     src = {0.0f, 0.0f, static_cast<float>(texture.width), static_cast<float>(texture.height)};
   float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
@@ -123,7 +123,7 @@ void draw_texture(const Texture& texture, Rect dest, Color tint, const TexturePa
 void draw_render_target(const RenderTarget& target, float x, float y, int scale) {
   VT_CHECK(scale >= 1);
   auto s = static_cast<float>(scale);
-  Rect dest{x, y, static_cast<float>(target.texture.width) * s, static_cast<float>(target.texture.height) * s};
+  ScreenRect dest{x, y, static_cast<float>(target.texture.width) * s, static_cast<float>(target.texture.height) * s};
   draw_texture(target.texture, dest, WHITE, TextureParams{.source = {}, .flip_y = true});
 }
 

@@ -20,11 +20,11 @@ void draw_triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color color);
 void draw_circle(float x, float y, float radius, Color color);
 
 struct TextureParams {
-  Rect source;  // in texture pixels; a width or height of 0 means the whole texture
+  ScreenRect source;  // in texture pixels; a width or height of 0 means the whole texture
   bool flip_x = false;
   bool flip_y = false;
 };
-void draw_texture(const Texture& texture, Rect dest, Color tint = WHITE, const TextureParams& params = {});
+void draw_texture(const Texture& texture, ScreenRect dest, Color tint = WHITE, const TextureParams& params = {});
 // A render target's picture at (x, y), each of its pixels `scale` by `scale`
 // destination units, the right way up.
 void draw_render_target(const RenderTarget& target, float x, float y, int scale);

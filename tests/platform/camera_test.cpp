@@ -13,7 +13,7 @@ glm::vec3 project(const glm::mat4& m, glm::vec3 p) {
 }
 
 TEST(PlatformCamera, Camera2DMapsItsViewOntoTheDestination) {
-  glm::mat4 m = camera_matrix(Camera2D{Rect{10.0f, 20.0f, 200.0f, 100.0f}});
+  glm::mat4 m = camera_matrix(Camera2D{ScreenRect{10.0f, 20.0f, 200.0f, 100.0f}});
   glm::vec3 top_left = project(m, {10.0f, 20.0f, 0.0f});
   glm::vec3 bottom_right = project(m, {210.0f, 120.0f, 0.0f});
   EXPECT_NEAR(top_left.x, -1.0f, 1e-5f);

@@ -52,7 +52,7 @@ class PlatformDraw : public ::testing::Test {
 
   void SetUp() override {
     target_ = create_render_target(64, 64);
-    set_camera(Camera2D{Rect{0.0f, 0.0f, 64.0f, 64.0f}}, &target_);
+    set_camera(Camera2D{ScreenRect{0.0f, 0.0f, 64.0f, 64.0f}}, &target_);
     use_default_material();
     clear({0.0f, 0.0f, 0.0f, 1.0f});
   }
@@ -97,7 +97,7 @@ TEST_F(PlatformDraw, TexturedQuadSamplesNearestAndUpdatesInPlace) {
   const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255,     // red, green
                                           0, 0, 255, 255, 255, 255, 255, 255};  // blue, white
   Texture texture = create_texture(2, 2, rgba);
-  draw_texture(texture, Rect{0.0f, 0.0f, 64.0f, 64.0f});
+  draw_texture(texture, ScreenRect{0.0f, 0.0f, 64.0f, 64.0f});
   RgbaImage image = read_pixels(&target_);
   // No filtering: the four texels meet without any blend at the middle.
   EXPECT_TRUE(pixel_is(image, 31, 31, {255, 0, 0, 255}));
@@ -106,7 +106,7 @@ TEST_F(PlatformDraw, TexturedQuadSamplesNearestAndUpdatesInPlace) {
   EXPECT_TRUE(pixel_is(image, 32, 32, {255, 255, 255, 255}));
 
   // A source rectangle (the right column), flipped vertically and tinted.
-  draw_texture(texture, Rect{0.0f, 0.0f, 64.0f, 64.0f}, {1.0f, 1.0f, 1.0f, 1.0f},
+  draw_texture(texture, ScreenRect{0.0f, 0.0f, 64.0f, 64.0f}, {1.0f, 1.0f, 1.0f, 1.0f},
                TextureParams{.source = {1.0f, 0.0f, 1.0f, 2.0f}, .flip_y = true});
   image = read_pixels(&target_);
   EXPECT_TRUE(pixel_is(image, 10, 10, {255, 255, 255, 255}));
@@ -115,7 +115,7 @@ TEST_F(PlatformDraw, TexturedQuadSamplesNearestAndUpdatesInPlace) {
   std::vector<std::uint8_t> yellow(16, 255);
   for (int i = 0; i < 4; ++i) yellow[i * 4 + 2] = 0;
   update_texture(texture, yellow);
-  draw_texture(texture, Rect{0.0f, 0.0f, 32.0f, 32.0f});
+  draw_texture(texture, ScreenRect{0.0f, 0.0f, 32.0f, 32.0f});
   image = read_pixels(&target_);
   EXPECT_TRUE(pixel_is(image, 5, 5, {255, 255, 0, 255}));
   destroy_texture(texture);
@@ -209,7 +209,7 @@ void main() {
   // The left texel is cut out by the shader's discard.
   const std::vector<std::uint8_t> rgba = {255, 255, 255, 0, 255, 255, 255, 255};
   Texture texture = create_texture(2, 1, rgba);
-  draw_texture(texture, Rect{0.0f, 0.0f, 64.0f, 64.0f}, {0.25f, 0.5f, 0.0f, 1.0f});
+  draw_texture(texture, ScreenRect{0.0f, 0.0f, 64.0f, 64.0f}, {0.25f, 0.5f, 0.0f, 1.0f});
   use_default_material();
   RgbaImage image = read_pixels(&target_);
   EXPECT_TRUE(pixel_is(image, 10, 10, {0, 0, 0, 255}));
@@ -256,10 +256,10 @@ TEST_F(PlatformDraw, DepthTestKeepsTheNearerSurface) {
 
 TEST_F(PlatformDraw, RenderTargetIsDrawnUprightAtIntegerScale) {
   RenderTarget small = create_render_target(8, 8);
-  set_camera(Camera2D{Rect{0.0f, 0.0f, 8.0f, 8.0f}}, &small);
+  set_camera(Camera2D{ScreenRect{0.0f, 0.0f, 8.0f, 8.0f}}, &small);
   clear({0.0f, 0.0f, 0.0f, 1.0f});
   draw_rect(0.0f, 0.0f, 8.0f, 2.0f, RED);  // the top two rows
-  set_camera(Camera2D{Rect{0.0f, 0.0f, 64.0f, 64.0f}}, &target_);
+  set_camera(Camera2D{ScreenRect{0.0f, 0.0f, 64.0f, 64.0f}}, &target_);
   draw_render_target(small, 0.0f, 0.0f, 4);
   RgbaImage image = read_pixels(&target_);
   EXPECT_TRUE(pixel_is(image, 20, 7, {255, 0, 0, 255}));
