@@ -53,4 +53,5 @@
 #include "json/read.h"
 #include "json/reader.h"
 #include "json/tagged.h"
+#include "json/value.h"
 #include "json/writer.h"
