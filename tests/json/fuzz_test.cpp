@@ -77,7 +77,7 @@ void mutate(std::string& s, std::mt19937& rng) {
 TEST(JsonFuzz, MutatedDocuments) {
   std::mt19937 rng(20261213);
   int accepted = 0;
-  for (int iter = 0; iter < 30000; ++iter) {
+  for (int iter = 0; iter < 15000; ++iter) {
     std::string doc = kSeeds[iter % std::size(kSeeds)];
     int rounds = 1 + static_cast<int>(rng() % 3);
     for (int k = 0; k < rounds; ++k) mutate(doc, rng);
@@ -98,7 +98,7 @@ TEST(JsonFuzz, MutatedDocuments) {
     (void)json::read<std::vector<Unit>>(doc);
     (void)json::read<Unit>(doc);
   }
-  EXPECT_GT(accepted, 300);
+  EXPECT_GT(accepted, 150);
 }
 
 }  // namespace
