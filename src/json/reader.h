@@ -122,6 +122,13 @@ class Reader {
   };
   Mark mark() const { return {pos_, depth_left_}; }
   void rewind(Mark m) { pos_ = m.pos, depth_left_ = m.depth_left; }
+  // Forgets a failure and goes back to `m`: for a value that may take one of several
+  // shapes, tried one after the other (an untagged form).
+  void retry_from(Mark m) {
+    failed_ = placed_ = false;
+    err_msg_.clear();
+    rewind(m);
+  }
 
  private:
   bool read_str_slow(std::size_t start, std::string_view& out);
