@@ -15,6 +15,7 @@ frequencies, speed 6, restart at order 1, one 8-bit sample per instrument
 with notes, key offs and volume-column volumes. No effect commands.
 """
 
+import itertools
 import math
 import os
 import random
@@ -997,7 +998,7 @@ def melody(song, chords, role, motifs, start_s):
                 s = hi - (s - hi) - 1
             if s < lo:
                 s = lo + (lo - s) + 1
-            strong = start % 8 == 0 or dur >= 6
+            strong = start % 4 == 0 or dur >= 3
             if strong:
                 s = nearest_chord_tone(s, chord, -step)
             last = bar == 3 and i == len(rhythm) - 1
@@ -1090,6 +1091,23 @@ def chord_notes(song, deg, octave=4):
     return [song.h.note(deg + k, octave) for k in (0, 2, 4)]
 
 
+def voice_lead(notes, prev):
+    """The chord's notes placed on the pad channels with the least movement from
+    the previous chord, so common tones stay where they are."""
+    if prev is None:
+        return notes
+    best, best_cost = notes, None
+    for perm in itertools.permutations(notes):
+        for shifts in itertools.product((-12, 0, 12), repeat=len(perm)):
+            cand = [n + s for n, s in zip(perm, shifts)]
+            if min(cand) < 43 or max(cand) > 62:
+                continue
+            cost = sum(abs(a - b) for a, b in zip(cand, prev))
+            if best_cost is None or cost < best_cost:
+                best, best_cost = cand, cost
+    return best
+
+
 def write_pads(song, pat, chans, chords, bars=range(4)):
     st = song.st
     if st.pad_kind == "none":
@@ -1111,11 +1129,12 @@ def write_pads(song, pat, chans, chords, bars=range(4)):
                     pat.put(ch, r + k, n, inst, st.pad_vol - (0 if k == 0 else 4))
                     pat.off(ch, r + k + 2)
             continue
-        if deg == prev and bar != 0:
-            continue
-        for ch, n in zip(chans, notes):
-            pat.put(ch, r, n, inst, st.pad_vol)
-        prev = deg
+        notes = voice_lead(notes[:len(chans)], prev)
+        for i, (ch, n) in enumerate(zip(chans, notes)):
+            # Every pattern strikes its first chord in full: the pattern before it varies.
+            if prev is None or n != prev[i]:
+                pat.put(ch, r, n, inst, st.pad_vol)
+        prev = notes
 
 
 def write_arp(song, pat, ch, chords, key, kind, vol, bars=range(4)):
@@ -1153,21 +1172,21 @@ def write_counter(song, pat, ch, chords, mel, role):
     if kind == "none":
         return
     if kind == "harmony":
-        notes = [(r, nearest_chord_tone(s - 2, chords[r // 16], -1) if d >= 6 else s - 2, d, st.counter_vol)
-                 for r, s, d, _ in mel]
+        notes = [(r, nearest_chord_tone(s - 2, chords[r // 16], -1) if d >= 3 or r % 4 == 0 else s - 2, d,
+                  st.counter_vol) for r, s, d, _ in mel]
         place_line(pat, ch, notes, song, key, lead_oct if octave >= lead_oct else octave)
     elif kind == "echo":
         delay = 6 if st.rhythm in ("calm", "slow") else 3
-        notes = [(r + delay, s - (7 if octave < lead_oct else 0), d, st.counter_vol)
-                 for r, s, d, _ in mel if r + delay < 64]
+        notes = [(r + delay, nearest_chord_tone(s, chords[(r + delay) // 16]) - (7 if octave < lead_oct else 0),
+                  d, st.counter_vol) for r, s, d, _ in mel if r + delay < 64]
         place_line(pat, ch, notes, song, key, min(octave, lead_oct) if octave < lead_oct else lead_oct)
     elif kind == "arp":
         write_arp(song, pat, ch, chords, key, rng.choice(["up8", "trip"]) if st.arp_kind != "flow16"
                   else "flow16", st.counter_vol)
     elif kind == "ostinato":
         inst = song.inst(key)
-        fig = rng.choice([[0, 0, 4, 0, 7, 0, 4, 2], [0, 4, 7, 4, 0, 4, 7, 9], [0, 0, 2, 0, 4, 2, 1, 0],
-                          [7, 4, 0, 4, 7, 4, 0, 1]])
+        fig = rng.choice([[0, 0, 4, 0, 7, 0, 4, 2], [0, 4, 7, 4, 0, 4, 7, 9], [0, 0, 2, 0, 4, 2, 4, 0],
+                          [7, 4, 0, 4, 7, 4, 0, 2], [0, 7, 0, 4, 0, 7, 2, 4]])
         for bar in range(4):
             deg = chords[bar]
             for k in range(8):
