@@ -622,9 +622,12 @@ class Harmony:
         self.scale = MODES[mode]
 
     def note(self, s, octave):
-        """XM note (1 = C-0) of scale index s counted from the tonic in `octave`."""
+        """XM note (1 = C-0) of scale index s counted from the tonic in `octave`.
+        Keys above F# sit a semitone-to-fifth below C of the octave, not above,
+        so every key keeps its parts in about the same register."""
         o, d = divmod(s, 7)
-        return 1 + 12 * (octave + o) + self.root + self.scale[d]
+        root = self.root - 12 if self.root > 6 else self.root
+        return 1 + 12 * (octave + o) + root + self.scale[d]
 
 
 def nearest_chord_tone(s, chord, prefer=0):
@@ -1004,6 +1007,10 @@ def melody(song, chords, role, motifs, start_s):
             last = bar == 3 and i == len(rhythm) - 1
             if last:
                 s = nearest_chord_tone(s, chord)
+            while s > hi + 1:  # snapping may overshoot the range
+                s = nearest_chord_tone(s - 2, chord, -1)
+            while s < lo - 1:
+                s = nearest_chord_tone(s + 2, chord, 1)
             if st.density < 1.0 and not strong and rng.random() > st.density:
                 continue
             vol = st.lead_vol + (4 if start % 8 == 0 else 0) - rng.randint(0, 5)
@@ -1337,6 +1344,12 @@ def groove(kind, rng, bar, role, last_bar):
     return hits
 
 
+# The bridge of a fast song changes its groove for contrast: half time after
+# straight time, and the other way round.
+BRIDGE_DRUMS = {"battle": "battle_half", "battle_half": "battle", "battle_busy": "battle_half",
+                "assault": "battle_busy", "march": "battle_half", "boss": "boss_half", "boss_half": "boss"}
+
+
 def write_drums(song, pat, slots, role, bars=range(4), kind=None, thin=False):
     kind = kind or song.st.drums
     drng = random.Random(seed_of(song.name + role))
@@ -1407,7 +1420,9 @@ def compose(song):
             else:
                 place_line(pat, LEAD, mel, song, st.lead, lead_oct)
                 write_counter(song, pat, COUNTER, chords, mel, role)
-            write_drums(song, pat, drum_slots, role, thin=(role == "C" and song.category == "build"))
+            bridge = BRIDGE_DRUMS.get(st.drums) if role == "C" else None
+            write_drums(song, pat, drum_slots, role, kind=bridge,
+                        thin=(role == "C" and song.category == "build"))
         patterns.append(pat)
     return orders, patterns
 
