@@ -518,7 +518,7 @@ def make_rumble(rng, n=8192, k=1024):
 
 
 MAKERS = {
-    "pluck": lambda r: make_pluck(r),
+    "pluck": lambda r: make_pluck(r, 0.7, 0.997, 9000),
     "pluck_dark": lambda r: make_pluck(r, 0.35, 0.995),
     "harp": make_harp,
     "marimba": lambda r: make_marimba(r),
@@ -749,7 +749,7 @@ class Style:
         self.counter_vol = 26
         self.bass = "drone"        # drone, half, walk, pulse, gallop, syncop, heavy, none
         self.bass_inst = "bass"
-        self.bass_vol = 44
+        self.bass_vol = 36
         self.pad = "pad"
         self.pad_vol = 18
         self.pad_kind = "hold"     # hold, pulse, none
@@ -770,16 +770,16 @@ CATEGORY_STYLE = {
     "title": dict(mode="aeolian", lead="strings", counter="harmony", counter_inst="choir", bass="half",
                   bass_inst="bass", pad="choir", pad_vol=16, arp="harp", arp_kind="up8", drums="title",
                   rhythm="fanfare", lead_vol=42),
-    "battle": dict(mode="aeolian", lead="brass", rhythm="drive", counter="ostinato",
+    "battle": dict(bass_vol=40, mode="aeolian", lead="brass", rhythm="drive", counter="ostinato",
                    counter_inst="strings_short", counter_vol=24, bass="pulse", bass_inst="bass_drive",
                    pad="strings", pad_vol=14, drums="battle", lead_vol=40),
-    "assault": dict(mode="phrygian", lead="lead_saw", rhythm="drive", counter="ostinato",
+    "assault": dict(bass_vol=40, mode="phrygian", lead="lead_saw", rhythm="drive", counter="ostinato",
                     counter_inst="strings_short", counter_vol=24, bass="gallop", bass_inst="bass_drive",
                     pad="pad_dark", pad_vol=14, drums="assault", lead_vol=38),
-    "boss_paladin": dict(mode="harmonic", lead="brass", rhythm="drive", counter="harmony",
+    "boss_paladin": dict(bass_vol=40, mode="harmonic", lead="brass", rhythm="drive", counter="harmony",
                          counter_inst="choir", counter_vol=26, bass="heavy", bass_inst="bass_drive",
                          pad="organ", pad_vol=13, drums="boss", lead_vol=40),
-    "boss_warden": dict(mode="phrygdom", lead="lead_saw", rhythm="drive", counter="ostinato",
+    "boss_warden": dict(bass_vol=40, mode="phrygdom", lead="lead_saw", rhythm="drive", counter="ostinato",
                         counter_inst="strings_short", bass="heavy", bass_inst="bass_drive",
                         pad="choir_oo", pad_vol=16, drums="boss_half", lead_vol=38, chord_len=32),
     "mood_torture": dict(mode="locrian", lead="pad_dark", rhythm="slow", counter="sparse",
@@ -797,7 +797,7 @@ CATEGORY_STYLE = {
     "surface": dict(mode="ionian", lead="flute", rhythm="lilt", counter="harmony", counter_inst="pluck",
                     bass="half", bass_inst="bass_pluck", pad="pad", arp="harp", arp_kind="up8",
                     drums="surface", lead_vol=40),
-    "surface_battle": dict(mode="mixolydian", lead="brass", rhythm="drive", counter="ostinato",
+    "surface_battle": dict(bass_vol=40, mode="mixolydian", lead="brass", rhythm="drive", counter="ostinato",
                            counter_inst="strings_short", bass="pulse", bass_inst="bass_drive",
                            pad="strings", pad_vol=14, drums="march", lead_vol=40),
 }
@@ -811,7 +811,7 @@ SONG_STYLE = {
                    drums="soft"),
     "build2": dict(root=9, mode="dorian", lead="marimba", counter="arp", counter_inst="pluck", bass="walk",
                    bass_inst="bass_pluck", drums="pulse", rhythm="lilt", pad_vol=14),
-    "build3": dict(root=7, mode="mixolydian", lead="flute", counter="harmony", counter_inst="pluck",
+    "build3": dict(root=7, mode="mixolydian", lead="flute", lead_vol=36, counter="harmony", counter_inst="pluck",
                    bass="half", pad="strings", pad_vol=14, drums="soft"),
     "build4": dict(root=4, mode="phrygian", lead="glass", counter="sparse", counter_inst="bell",
                    bass="drone", pad="pad_dark", drums="drip", rhythm="calm", density=0.8),
@@ -833,7 +833,7 @@ SONG_STYLE = {
                     bass="syncop", bass_inst="bass_pluck", pad="pad", drums="soft", lead_vol=34),
     "build13": dict(root=6, mode="aeolian", lead="pluck", counter="arp", counter_inst="harp",
                     arp_kind="flow16", bass="half", drums="shaker", rhythm="calm"),
-    "build14": dict(root=9, mode="phrygian", lead="flute", counter="echo", bass="drone", pad="pad_dark",
+    "build14": dict(root=9, mode="phrygian", lead="flute", lead_vol=34, counter_vol=20, counter="echo", bass="drone", pad="pad_dark",
                     drums="soft", rhythm="calm"),
     "build15": dict(root=2, mode="dorian", lead="pluck", counter="ostinato", counter_inst="marimba",
                     bass="pulse", bass_inst="bass_pluck", drums="dig", rhythm="lilt"),
@@ -924,6 +924,7 @@ def order_list(n_orders, n_patterns):
 
 
 ROLES = {1: "A", 2: "B", 3: "A2", 4: "C", 5: "B2"}
+CALM = ("build", "surface", "mood_temple", "mood_torture", "title")
 
 
 def make_progressions(song):
@@ -1018,16 +1019,28 @@ def melody(song, chords, role, motifs, start_s):
     return notes, s
 
 
+# Plucked and struck voices decay at once and sustained ones do not: their
+# volumes are scaled so that both carry a tune about equally.
+LEVEL = {"pluck": 1.4, "pluck_dark": 1.45, "harp": 1.3, "marimba": 1.35, "xylophone": 1.4, "kalimba": 1.45,
+         "glass": 1.45, "bell": 1.3, "bell_deep": 1.2, "flute": 0.85, "lead": 0.8, "lead_saw": 0.85,
+         "organ": 0.85, "brass": 0.95}
+
+
+def level(key, vol):
+    return min(56, vol * LEVEL.get(key, 1.0))
+
+
 def place_line(pat, ch, notes, song, key, octave, vol_scale=1.0, one_shot=None):
     """Writes notes (row, scale index, duration, volume) on a channel with key offs."""
     inst = song.inst(key)
+    vol_scale *= LEVEL.get(key, 1.0)
     if one_shot is None:
         one_shot = key in ONE_SHOT
     for row, s, dur, vol in notes:
         note = song.h.note(s, octave)
         if not (1 <= note <= 96):
             continue
-        pat.put(ch, row, note, inst, vol * vol_scale)
+        pat.put(ch, row, note, inst, min(56, vol * vol_scale))
         end = row + dur
         if not one_shot and dur >= 2:
             next_rows = [r for r, _, _, _ in notes if r > row]
@@ -1167,7 +1180,7 @@ def write_arp(song, pat, ch, chords, key, kind, vol, bars=range(4)):
         for k, row in enumerate(rows):
             s = tones[seq[k % len(seq)]]
             accent = 4 if row % 8 == 0 else 0
-            pat.put(ch, r + row, song.h.note(s, octave), inst, vol + accent - (k % 2) * 3)
+            pat.put(ch, r + row, song.h.note(s, octave), inst, level(key, vol + accent - (k % 2) * 3))
 
 
 def write_counter(song, pat, ch, chords, mel, role):
@@ -1198,7 +1211,7 @@ def write_counter(song, pat, ch, chords, mel, role):
             deg = chords[bar]
             for k in range(8):
                 row = bar * 16 + 2 * k
-                pat.put(ch, row, song.h.note(deg + fig[k], 3), inst, st.counter_vol - (k % 2) * 4)
+                pat.put(ch, row, song.h.note(deg + fig[k], 3), inst, level(key, st.counter_vol - (k % 2) * 4))
                 if key not in ONE_SHOT:
                     pat.off(ch, row + 1)
     elif kind == "sparse":
@@ -1208,7 +1221,7 @@ def write_counter(song, pat, ch, chords, mel, role):
                 continue
             deg = chords[bar]
             row = bar * 16 + rng.choice([0, 4, 8])
-            pat.put(ch, row, song.h.note(deg + rng.choice([0, 2, 4, 7]), 5), inst, st.counter_vol)
+            pat.put(ch, row, song.h.note(deg + rng.choice([0, 2, 4, 7]), 5), inst, level(key, st.counter_vol))
 
 
 # ----- drums: per category a groove of (channel slot, row, instrument, volume) per bar -----
@@ -1420,6 +1433,11 @@ def compose(song):
             else:
                 place_line(pat, LEAD, mel, song, st.lead, lead_oct)
                 write_counter(song, pat, COUNTER, chords, mel, role)
+                if role == "B" and song.category in CALM:
+                    # The new tune is heard alone first; the second voice answers later.
+                    for row in range(32):
+                        pat.cells[row][COUNTER] = None
+                    pat.off(COUNTER, 0)
             bridge = BRIDGE_DRUMS.get(st.drums) if role == "C" else None
             write_drums(song, pat, drum_slots, role, kind=bridge,
                         thin=(role == "C" and song.category == "build"))
