@@ -990,8 +990,10 @@ def melody(song, chords, role, motifs, start_s):
     else:  # C: bridge, sparser and higher
         slow = (rng.choice(RHYTHMS["slow"]), [2, -1])
         bars = [slow, vary(rng, mb, "invert"), slow, (rng.choice(cad), [-1, -1, 1])]
-    lo, hi = 2, 12
+    # Both registers put the tune's middle near the octave above middle C.
+    lo, hi = (2, 12) if LEAD_OCTAVE.get(st.lead, 4) == 4 else (-3, 7)
     s = start_s
+    prev = None
     notes = []
     for bar, (rhythm, steps) in enumerate(bars):
         chord = chords[bar]
@@ -1002,9 +1004,14 @@ def melody(song, chords, role, motifs, start_s):
                 s = hi - (s - hi) - 1
             if s < lo:
                 s = lo + (lo - s) + 1
-            strong = start % 4 == 0 or dur >= 3
+            # Downbeats and long notes are chord tones; short notes between them may pass.
+            strong = start % 8 == 0 or dur >= 4 or (start % 4 == 0 and rng.random() < 0.5)
             if strong:
                 s = nearest_chord_tone(s, chord, -step)
+                if s == prev and step != 0:
+                    # Snapping undid the step: go on to the next chord tone that way.
+                    way = 1 if step > 0 else -1
+                    s = next((prev + way * k for k in (1, 2, 3) if (prev + way * k - chord) % 7 in (0, 2, 4)), s)
             last = bar == 3 and i == len(rhythm) - 1
             if last:
                 s = nearest_chord_tone(s, chord)
@@ -1012,6 +1019,7 @@ def melody(song, chords, role, motifs, start_s):
                 s = nearest_chord_tone(s - 2, chord, -1)
             while s < lo - 1:
                 s = nearest_chord_tone(s + 2, chord, 1)
+            prev = s
             if st.density < 1.0 and not strong and rng.random() > st.density:
                 continue
             vol = st.lead_vol + (4 if start % 8 == 0 else 0) - rng.randint(0, 5)
