@@ -247,14 +247,6 @@ def noise(rng, n):
     return [rng.uniform(-1, 1) for _ in range(n)]
 
 
-def decay_env(n, tau, attack=2):
-    return [min(1.0, i / attack) * math.exp(-i / tau) for i in range(n)]
-
-
-def mul(a, b):
-    return [x * y for x, y in zip(a, b)]
-
-
 def saw(n_harm, roll=1.0):
     return [1.0 / (h ** roll) for h in range(1, n_harm + 1)]
 
@@ -661,9 +653,6 @@ class Pattern:
         if 0 <= row < self.rows and ch < self.channels and self.cells[row][ch] is None:
             self.cells[row][ch] = (KEY_OFF, 0, None)
 
-    def free(self, ch, row):
-        return 0 <= row < self.rows and self.cells[row][ch] is None
-
     def pack(self):
         out = bytearray()
         for row in self.cells:
@@ -833,7 +822,8 @@ SONG_STYLE = {
                     bass="syncop", bass_inst="bass_pluck", pad="pad", drums="soft", lead_vol=34),
     "build13": dict(root=6, mode="aeolian", lead="pluck", counter="arp", counter_inst="harp",
                     arp_kind="flow16", bass="half", drums="shaker", rhythm="calm"),
-    "build14": dict(root=9, mode="phrygian", lead="flute", lead_vol=34, counter_vol=20, counter="echo", bass="drone", pad="pad_dark",
+    "build14": dict(root=9, mode="phrygian", lead="flute", lead_vol=34, counter_vol=20, counter="echo",
+                    bass="drone", pad="pad_dark",
                     drums="soft", rhythm="calm"),
     "build15": dict(root=2, mode="dorian", lead="pluck", counter="ostinato", counter_inst="marimba",
                     bass="pulse", bass_inst="bass_pluck", drums="dig", rhythm="lilt"),
@@ -1057,7 +1047,7 @@ def place_line(pat, ch, notes, song, key, octave, vol_scale=1.0, one_shot=None):
                 pat.off(ch, end - 1 if dur >= 4 else end)
 
 
-def write_bass(song, pat, ch, chords, role, bar0=0, bars=4):
+def write_bass(song, pat, ch, chords, bar0=0, bars=4):
     st, rng = song.st, song.rng
     if st.bass == "none":
         return
@@ -1173,7 +1163,7 @@ def write_arp(song, pat, ch, chords, key, kind, vol, bars=range(4)):
         deg = chords[bar]
         r = bar * 16
         tones = [deg, deg + 2, deg + 4, deg + 7]
-        octave = 4 if key not in ("bell", "glass") else 5
+        octave = 5 if key == "glass" else 4
         if kind == "up8":
             seq = [0, 1, 2, 3, 2, 1, 0, 1]
             rows = range(0, 16, 2)
@@ -1192,7 +1182,7 @@ def write_arp(song, pat, ch, chords, key, kind, vol, bars=range(4)):
             pat.put(ch, r + row, song.h.note(s, octave), inst, level(key, vol + accent - (k % 2) * 3))
 
 
-def write_counter(song, pat, ch, chords, mel, role):
+def write_counter(song, pat, ch, chords, mel):
     st, rng = song.st, song.rng
     key = st.counter_inst or st.lead
     kind = st.counter
@@ -1208,7 +1198,7 @@ def write_counter(song, pat, ch, chords, mel, role):
         delay = 6 if st.rhythm in ("calm", "slow") else 3
         notes = [(r + delay, nearest_chord_tone(s, chords[(r + delay) // 16]) - (7 if octave < lead_oct else 0),
                   d, st.counter_vol) for r, s, d, _ in mel if r + delay < 64]
-        place_line(pat, ch, notes, song, key, min(octave, lead_oct) if octave < lead_oct else lead_oct)
+        place_line(pat, ch, notes, song, key, lead_oct)
     elif kind == "arp":
         write_arp(song, pat, ch, chords, key, rng.choice(["up8", "trip"]) if st.arp_kind != "flow16"
                   else "flow16", st.counter_vol)
@@ -1230,7 +1220,8 @@ def write_counter(song, pat, ch, chords, mel, role):
                 continue
             deg = chords[bar]
             row = bar * 16 + rng.choice([0, 4, 8])
-            pat.put(ch, row, song.h.note(deg + rng.choice([0, 2, 4, 7]), 5), inst, level(key, st.counter_vol))
+            octave = 5 if key == "bell" else 4
+            pat.put(ch, row, song.h.note(deg + rng.choice([0, 2, 4, 7]), octave), inst, level(key, st.counter_vol))
 
 
 # ----- drums: per category a groove of (channel slot, row, instrument, volume) per bar -----
@@ -1402,8 +1393,6 @@ def compose(song):
             role = "A2" if song.category == "victory" else "B"
         pat = Pattern(chans)
         chords = chords_for(progs[role], st.chord_len)
-        if role == "B2" or role == "A2":
-            chords = list(chords)
         pad_chans = [PAD1, PAD2] + ([PAD3] if not st.arp else [])
         intro = role == "intro"
         if song.category in ("victory", "defeat") and intro:
@@ -1415,7 +1404,7 @@ def compose(song):
         if ARP2 is not None:
             write_arp(song, pat, ARP2, chords, "pluck" if st.arp != "pluck" else "harp", "trip",
                       st.arp_vol - 6, bars=range(1, 4) if intro else range(4))
-        write_bass(song, pat, BASS, chords, role)
+        write_bass(song, pat, BASS, chords)
         mel, s = melody(song, chords, "A" if intro else role, motifs, s)
         lead_oct = LEAD_OCTAVE.get(st.lead, 4)
         if intro:
@@ -1429,7 +1418,7 @@ def compose(song):
                 if st.counter != "none":
                     key = st.counter_inst or st.lead
                     hint = [(r, s2, d, st.counter_vol) for r, s2, d, _ in mel if r >= 32]
-                    place_line(pat, COUNTER, hint, song, key, LEAD_OCTAVE.get(key, 4))
+                    place_line(pat, COUNTER, hint, song, key, min(LEAD_OCTAVE.get(key, 4), lead_oct))
                 else:
                     place_line(pat, LEAD, [n for n in mel if n[0] >= 32], song, st.lead, lead_oct)
         else:
@@ -1437,11 +1426,11 @@ def compose(song):
                 # The bridge hands the tune to the counter voice, an octave apart.
                 key = st.counter_inst or st.lead
                 place_line(pat, COUNTER, [(r, s2, d, v - 4) for r, s2, d, v in mel], song, key,
-                           LEAD_OCTAVE.get(key, 4))
+                           min(LEAD_OCTAVE.get(key, 4), lead_oct))
                 place_line(pat, LEAD, [n for n in mel if n[0] >= 48], song, st.lead, lead_oct)
             else:
                 place_line(pat, LEAD, mel, song, st.lead, lead_oct)
-                write_counter(song, pat, COUNTER, chords, mel, role)
+                write_counter(song, pat, COUNTER, chords, mel)
                 if role == "B" and song.category in CALM:
                     # The new tune is heard alone first; the second voice answers later.
                     for row in range(32):
