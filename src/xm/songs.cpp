@@ -72,4 +72,22 @@ std::span<const std::uint8_t> song_module(std::size_t index) {
   return embedded_asset(song_asset_path(SONGS[index].name));
 }
 
+std::expected<std::vector<std::shared_ptr<const Song>>, std::string> load_songs() {
+  std::vector<std::shared_ptr<const Song>> songs;
+  for (std::size_t i = 0; i < SONGS.size(); ++i) {
+    auto bytes = song_module(i);
+    if (bytes.empty()) {
+      Song silent;
+      silent.channels = SONGS[i].channels;
+      silent.pans.assign(silent.channels, 128);
+      songs.push_back(std::make_shared<const Song>(std::move(silent)));
+      continue;
+    }
+    auto song = load_module(bytes);
+    if (!song) return std::unexpected(song.error());
+    songs.push_back(std::make_shared<const Song>(std::move(*song)));
+  }
+  return songs;
+}
+
 }  // namespace vt

@@ -3,9 +3,14 @@
 // audio code is a row number of SONGS.
 #include <array>
 #include <cstdint>
+#include <expected>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "xm/loader.h"
 
 namespace vt {
 
@@ -43,5 +48,10 @@ std::string song_asset_path(std::string_view name);
 // The embedded module bytes of row `index`; empty when the file is not embedded
 // or the index is past the table.
 std::span<const std::uint8_t> song_module(std::size_t index);
+
+// Loads every row of SONGS in table order, ready to be shared by the players. A row
+// whose module is not embedded yet gets an empty song (no orders: it stays silent);
+// a module that fails to load gives the loader's error text.
+std::expected<std::vector<std::shared_ptr<const Song>>, std::string> load_songs();
 
 }  // namespace vt

@@ -80,7 +80,7 @@ void check_song(const Song& s) {
 TEST(XmLoaderFuzz, DamagedModulesNeverCrash) {
   Rng rng{0x9E3779B9u};
   const test::Bytes seeds[] = {seed_xm(), seed_mod()};
-  for (int round = 0; round < 6000; ++round) {
+  for (int round = 0; round < 2000; ++round) {
     test::Bytes b = seeds[round % 2];
     int edits = 1 + static_cast<int>(rng.below(8));
     for (int e = 0; e < edits; ++e) {

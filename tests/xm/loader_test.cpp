@@ -12,7 +12,7 @@ using test::Bytes;
 Song load_ok(const Bytes& b) {
   auto song = load_module(b);
   EXPECT_TRUE(song.has_value()) << (song ? "" : song.error());
-  return song ? *song : Song{};
+  return song ? std::move(*song) : Song{};
 }
 
 test::XmSample small_sample() {
@@ -97,6 +97,21 @@ TEST(XmLoader, PackedDataPastTheEndIsATruncatedPattern) {
   Bytes c = test::build_xm(m);
   test::put_u32le(c, 336, 0xFFFFFFFFu);
   EXPECT_EQ(load_module(c).error(), "truncated pattern");
+}
+
+// A pattern header of length 0 with no packed data does not move the reader on, so
+// a count of 65535 would repeat one 256-row, 32-channel pattern 65535 times. Order
+// entries are bytes: only the first 256 patterns can ever play, and only they are kept.
+TEST(XmLoader, PatternsPastTheByteRangeAreNotKept) {
+  test::XmModule m = test::simple_xm(32, 256, small_sample());
+  m.patterns[0].raw_packed = Bytes{};
+  m.instruments.clear();
+  Bytes b = test::build_xm(m);
+  test::put_u16le(b, 70, 0xFFFF);
+  test::put_u32le(b, 336, 0);  // header length 0
+  Song s = load_ok(b);
+  ASSERT_EQ(s.patterns.size(), 256u);
+  EXPECT_EQ(s.patterns[255].cells.size(), 256u * 32u);
 }
 
 TEST(XmLoader, EmptyInstrumentsSkipByHeaderSizeOrAtLeast29) {

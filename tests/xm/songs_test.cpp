@@ -5,6 +5,7 @@
 #include <set>
 
 #include "xm/loader.h"
+#include "xm/mixer.h"
 
 namespace vt {
 namespace {
@@ -25,8 +26,18 @@ TEST(XmSongs, TableRowsAndFileNames) {
   EXPECT_TRUE(song_module(47).empty());
 }
 
-// Whatever modules are embedded must load and match their row's channel count.
+// Whatever modules are embedded must load and match their row's channel count; rows
+// still without a module load as silent songs.
 TEST(XmSongs, EmbeddedModulesLoad) {
+  auto all = load_songs();
+  ASSERT_TRUE(all.has_value()) << all.error();
+  ASSERT_EQ(all->size(), SONGS.size());
+  for (std::size_t i = 0; i < SONGS.size(); ++i) {
+    EXPECT_EQ((*all)[i]->channels, SONGS[i].channels) << SONGS[i].name;
+    if (song_module(i).empty()) {
+      EXPECT_TRUE((*all)[i]->orders.empty()) << SONGS[i].name;
+    }
+  }
   for (std::size_t i = 0; i < SONGS.size(); ++i) {
     auto bytes = song_module(i);
     if (bytes.empty()) continue;
@@ -35,6 +46,14 @@ TEST(XmSongs, EmbeddedModulesLoad) {
     EXPECT_EQ(song->channels, SONGS[i].channels) << SONGS[i].name;
     EXPECT_TRUE(song->linear) << SONGS[i].name;
   }
+}
+
+TEST(XmSongs, SilentSongPlaysNothing) {
+  Song empty;
+  Mixer mx;
+  mx.players.push_back(new_song_player(std::make_shared<const Song>(empty), mx.rate));
+  mix_audio(mx, 20000, 1.0f, 1.0f, false);
+  for (float v : mx.out) ASSERT_EQ(v, 0.0f);
 }
 
 }  // namespace
