@@ -8,20 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <xmp.h>
+
 #include "base/assets.h"
 #include "song_files.h"
-
-#ifdef VT_HAVE_LIBXMP
-#include <xmp.h>
-#endif
 
 namespace vt {
 namespace {
 
 TEST(XmSongFilesLibxmp, LoadAndPlayWithoutGaps) {
-#ifndef VT_HAVE_LIBXMP
-  GTEST_SKIP() << "libxmp not found at configure time";
-#else
   constexpr int kRate = 22050;
   constexpr int kBlock = kRate / 10;  // 100 ms
   for (const auto& song : test::SONG_FILES) {
@@ -57,7 +52,6 @@ TEST(XmSongFilesLibxmp, LoadAndPlayWithoutGaps) {
     xmp_release_module(ctx);
     xmp_free_context(ctx);
   }
-#endif
 }
 
 }  // namespace
