@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Composes the game's 47 tracker modules and writes them to assets/music/.
 
-Run by hand from the source root:  python3 tools/compose_music.py [out_dir]
+Run by hand from the source root:  python3 tools/compose_music.py [out_dir [song ...]]
+(Python 3.11, standard library only; out_dir defaults to assets/music.)
 The build never runs it; the .xm files it writes are committed and embedded.
 
 File names: the song's table name in lower case, with every character that is
@@ -1454,6 +1455,14 @@ def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "music")
     os.makedirs(out_dir, exist_ok=True)
     only = set(sys.argv[2:])
+    names = [row[0] for row in SONGS]
+    if len(SONGS) != 47 or len({file_name(n) for n in names}) != len(names):
+        print("the song table needs 47 rows with distinct file names", file=sys.stderr)
+        return 1
+    unknown = only - set(names)
+    if unknown:
+        print("unknown songs: " + " ".join(sorted(unknown)), file=sys.stderr)
+        return 1
     total = 0
     for row in SONGS:
         if only and row[0] not in only:
