@@ -91,9 +91,11 @@ def seed_of(text):
 
 
 # ---------------------------------------------------------------------------
-# Sample synthesis. A pitched sample holds cycles of 32 samples (64 for bass,
-# which sits two octaves lower with relative note 12), so the row's note is
-# the pitch heard; finetune 2 corrects the 2-cent flatness of 8363 / 32 Hz.
+# Sample synthesis. A pitched sample holds cycles of 32 samples and relative
+# note 0, so the row's note is the pitch heard (C-4 plays the sample at 8363 Hz,
+# 8363 / 32 = 261.3 Hz). Bass samples hold 64-sample cycles with relative
+# note 12, which keeps more detail for low notes. Finetune 2 corrects the
+# 2-cent flatness of 8363 / 32 Hz.
 
 TWO_PI = 2.0 * math.pi
 
@@ -341,7 +343,7 @@ def make_brass(rng):
 
 
 def make_bass(rng, kind="soft"):
-    # Bass samples hold 64-sample cycles: relative note 12 puts C-2 at its rate.
+    # 64-sample cycles with relative note 12: C-3 plays the sample at its own rate.
     if kind == "soft":
         amps, bright = [1.0, 0.35, 0.12, 0.05], [1.0, 0.5, 0.3, 0.15, 0.08]
         bright = bright[:4]
