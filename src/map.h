@@ -85,7 +85,8 @@ inline constexpr std::uint8_t RS_AUTOMATIC = 2;         // Drawbridge rises when
 inline constexpr std::uint8_t RS_OVER_LAVA = 4;         // Drawbridge collapses into Lava
 
 // One map cell. Field names are the keys of the stored form.
-struct Tile {
+// Aligned so that a tile never straddles two cache lines (the searches read many).
+struct alignas(32) Tile {
   TileKind k = TileKind::Rock;  // what the tile is
   Side o = Side::None;          // owner that claimed it
   float h = 0.0f;               // hit points of the wall

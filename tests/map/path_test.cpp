@@ -138,15 +138,7 @@ TEST(PathSearch, DigCosts) {
     auto path = find_dig_path(std::nullopt, m.tiles, start, goal);
     ASSERT_TRUE(path) << c.name;
     std::uint32_t cost = 0;
-    std::size_t prev = start;
-    for (std::size_t i : *path) {
-      const TileXY a = tile_xy(prev);
-      const TileXY b = tile_xy(i);
-      cost += dig_step_cost(m.tiles, SearchStep{prev, static_cast<std::int32_t>(a.x), static_cast<std::int32_t>(a.y),
-                                                a.x != b.x && a.y != b.y ? 4u : 0u, i,
-                                                static_cast<std::int32_t>(b.x), static_cast<std::int32_t>(b.y)});
-      prev = i;
-    }
+    for (std::size_t i : *path) cost += dig_cost(m.tiles[i]);  // all steps are straight here
     EXPECT_EQ(cost, c.cost) << c.name;
     EXPECT_EQ(path->size(), static_cast<std::size_t>(w - 1)) << c.name;
   }
@@ -401,6 +393,33 @@ TEST(PathSearch, SameResultsAsAPlainDijkstraOnRandomMaps) {
     }
   }
   EXPECT_GT(found, 100) << "the random maps should hold reachable goals";
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// Wide open ground gives long frontiers (large buckets of equal cost); steel gives
+// costs that wrap the bucket ring many times over.
+TEST(PathSearch, SameResultsAsAPlainDijkstraOnLargeMaps) {
+  std::mt19937 rng(777);
+  for (const char* palette : {"..................#EW", "....EEEESSG#"}) {
+    const std::size_t kinds = std::string_view(palette).size();
+    std::vector<std::string> rows(90, std::string(110, '.'));
+    for (auto& row : rows) {
+      for (char& c : row) c = palette[rng() % kinds];
+    }
+    DrawnMap m(rows);
+    for (int q = 0; q < 4; ++q) {
+      const std::size_t s = rng() % m.tiles.size();
+      const std::size_t g = rng() % m.tiles.size();
+      auto is_goal = [g](std::size_t i) { return i == g; };
+      EXPECT_EQ(find_walk_path(m.tiles, s, g), reference_search(m.tiles, s, false, false, is_goal));
+      EXPECT_EQ(find_dig_path(std::nullopt, m.tiles, s, g), reference_search(m.tiles, s, true, false, is_goal));
+    }
+  }
 }
 
 }  // namespace
