@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "map.h"
+#include "map/codec.h"
 #include "map/path.h"
 
 namespace {
@@ -85,5 +86,22 @@ void BM_NearestShort(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NearestShort)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Saving and loading a world packs and unpacks its whole tile list.
+void BM_PackTiles(benchmark::State& state) {
+  const auto tiles = mixed_map(256, 8);
+  for (auto _ : state) benchmark::DoNotOptimize(vt::pack_tiles(tiles));
+}
+BENCHMARK(BM_PackTiles)->Unit(benchmark::kMillisecond);
+
+void BM_UnpackTiles(benchmark::State& state) {
+  const std::string text = vt::pack_tiles(mixed_map(256, 8));
+  for (auto _ : state) benchmark::DoNotOptimize(vt::unpack_packed_tiles(text));
+}
+BENCHMARK(BM_UnpackTiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
