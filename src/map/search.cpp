@@ -39,38 +39,6 @@ void clear_buckets(SearchScratch& s, std::uint32_t lo, std::uint32_t hi) {
   for (std::uint32_t c = lo; c <= hi && c - lo < BUCKET_RING; ++c) s.buckets[c % BUCKET_RING].clear();
 }
 
-void sort_bucket(SearchBucket& bucket, std::vector<std::uint32_t>& spare) {
-  const std::size_t n = bucket.size;
-  std::uint32_t* b = bucket.items.data();
-  if (n <= 32) {
-    // Most buckets are a handful of entries, often pushed nearly in order.
-    for (std::size_t i = 1; i < n; ++i) {
-      const std::uint32_t v = b[i];
-      std::size_t j = i;
-      for (; j > 0 && b[j - 1] > v; --j) b[j] = b[j - 1];
-      b[j] = v;
-    }
-    return;
-  }
-  std::uint32_t all = 0;
-  for (std::size_t i = 0; i < n; ++i) all |= b[i];
-  if (all > 0xffff) {
-    std::sort(b, b + n);
-    return;
-  }
-  // Indices of maps up to 65536 tiles: two radix passes of eight bits.
-  if (spare.size() < n) spare.resize(n);
-  std::uint32_t* t = spare.data();
-  for (unsigned shift = 0; shift < 16; shift += 8) {
-    std::uint32_t count[257] = {};
-    for (std::size_t i = 0; i < n; ++i) ++count[((b[i] >> shift) & 0xff) + 1];
-    for (std::size_t d = 1; d < 257; ++d) count[d] += count[d - 1];
-    for (std::size_t i = 0; i < n; ++i) t[count[(b[i] >> shift) & 0xff]++] = b[i];
-    std::swap(b, t);
-  }
-  // Two passes leave the result back in the bucket's own storage.
-}
-
 Path build_path(const SearchScratch& s, std::size_t start, std::size_t goal, std::size_t row) {
   auto prev = [&](std::size_t i) {
     const Dir d = DIRS8[s.nodes[i].cost_dir & 7];

@@ -60,8 +60,15 @@ concept StepRule = StraightRule<R> && requires(R& r, const SearchStep& s) {
 
 // Step costs are at most a few thousand, so the open list is a ring of cost buckets
 // (all live entries lie within MAX_STEP_COST of the cost being popped). A bucket is
-// complete when its turn comes (every step costs at least 1), and is then sorted so
-// that equal costs leave by smaller tile index, as a (cost, index) heap would.
+// complete when its turn comes, since every step costs at least 1.
+//
+// Entries of equal cost leave the open list smallest index first. Within one bucket
+// that order matters in two places only, and both are settled without sorting:
+//  - the goal: of the goals at the cost being popped the smallest index wins (steps
+//    taken at this cost only reach higher costs, so they cannot change its path);
+//  - a tile offered the same lowest cost by two tiles popped at the same cost keeps
+//    the one with the smaller index as its predecessor (one popped at a lower cost
+//    always came first).
 inline constexpr std::uint32_t BUCKET_RING = 4096;
 inline constexpr std::uint32_t MAX_STEP_COST = BUCKET_RING - 1;
 inline constexpr std::size_t PREFETCH_AHEAD = 4;
@@ -89,7 +96,6 @@ struct SearchScratch {
   };
   std::vector<Node> nodes;
   std::vector<SearchBucket> buckets;  // BUCKET_RING of them, by cost modulo the ring
-  std::vector<std::uint32_t> spare;   // working space for sorting a bucket
   std::uint32_t stamp = 0;
   bool busy = false;
 };
@@ -115,8 +121,6 @@ void begin(SearchScratch& s, std::size_t n);
 Path build_path(const SearchScratch& s, std::size_t start, std::size_t goal, std::size_t row);
 // Empties the buckets of costs lo..hi (a search that ends early leaves entries there).
 void clear_buckets(SearchScratch& s, std::uint32_t lo, std::uint32_t hi);
-// Sorts a bucket by tile index; `spare` is working space.
-void sort_bucket(SearchBucket& bucket, std::vector<std::uint32_t>& spare);
 
 // Fetches the three rows around a tile that will be expanded soon: the entries of a
 // bucket lie all along the frontier, so each expansion touches fresh cache lines.
@@ -144,6 +148,10 @@ std::optional<PathCost> run_search(std::span<const Tile> tiles, std::size_t star
   const auto h = static_cast<std::int32_t>(MAP_SIZE.h);
   const auto row = static_cast<std::size_t>(w);
   const auto row32 = static_cast<std::uint32_t>(w);
+  std::ptrdiff_t offsets[8];  // index offset of each DIRS8 step
+  for (std::size_t d = 0; d < 8; ++d) {
+    offsets[d] = static_cast<std::ptrdiff_t>(DIRS8[d].dy) * static_cast<std::ptrdiff_t>(row) + DIRS8[d].dx;
+  }
 
   ScratchLease lease;
   SearchScratch& s = lease.get();
@@ -159,20 +167,26 @@ std::optional<PathCost> run_search(std::span<const Tile> tiles, std::size_t star
   for (std::uint32_t cost = 0; live > 0; ++cost) {
     SearchBucket& bucket = buckets[cost % BUCKET_RING];
     if (bucket.empty()) continue;
-    sort_bucket(bucket, s.spare);
     // Pushes never land in the bucket being popped (every step costs at least 1 and
     // less than the ring), so its items stay put while it is walked.
     const std::uint32_t* items = bucket.items.data();
-    for (std::size_t k = 0; k < bucket.size; ++k) {
+    const std::size_t size = bucket.size;
+    live -= size;
+    std::size_t found = n;
+    for (std::size_t k = 0; k < size; ++k) {
+      const std::size_t i = items[k];
+      if ((nodes[i].cost_dir >> 3) != cost) continue;  // stale: reached more cheaply since
+      if (i < found && goal(i)) found = i;
+    }
+    if (found < n) {
+      clear_buckets(s, cost, highest);
+      return PathCost{build_path(s, start, found, row), cost};
+    }
+    for (std::size_t k = 0; k < size; ++k) {
       const std::uint32_t i32 = items[k];
       const std::size_t i = i32;
-      --live;
-      if (k + PREFETCH_AHEAD < bucket.size) prefetch_around(tiles.data(), nodes, items[k + PREFETCH_AHEAD], row, n);
-      if ((nodes[i].cost_dir >> 3) != cost) continue;  // stale: reached more cheaply since
-      if (goal(i)) {
-        clear_buckets(s, cost, highest);
-        return PathCost{build_path(s, start, i, row), cost};
-      }
+      if (k + PREFETCH_AHEAD < size) prefetch_around(tiles.data(), nodes, items[k + PREFETCH_AHEAD], row, n);
+      if ((nodes[i].cost_dir >> 3) != cost) continue;  // stale
       const std::uint32_t y32 = i32 / row32;
       const auto x = static_cast<std::int32_t>(i32 - y32 * row32);
       const auto y = static_cast<std::int32_t>(y32);
@@ -182,7 +196,17 @@ std::optional<PathCost> run_search(std::span<const Tile> tiles, std::size_t star
         VT_CHECK(step <= MAX_STEP_COST);
         const std::uint32_t next = cost + step;
         SearchScratch::Node& node = nodes[to];
-        if (node.stamp == stamp && next >= (node.cost_dir >> 3)) return;
+        if (node.stamp == stamp) {
+          const std::uint32_t best = node.cost_dir >> 3;
+          if (next > best) return;
+          if (next == best) {
+            // An equal offer: the predecessor that would have been popped first stays.
+            const std::size_t pred = to - static_cast<std::size_t>(offsets[node.cost_dir & 7]);
+            if (pred < i || (nodes[pred].cost_dir >> 3) != cost) return;
+            node.cost_dir = next << 3 | dir;  // same cost: its entry is already queued
+            return;
+          }
+        }
         VT_CHECK(next < COST_LIMIT);
         node = {stamp, next << 3 | dir};
         buckets[next % BUCKET_RING].push(static_cast<std::uint32_t>(to));
