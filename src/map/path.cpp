@@ -109,6 +109,12 @@ std::optional<Path> walk_near_any(std::span<const Tile> tiles, std::size_t start
   });
 }
 
+// A goal other than the start is only ever reached by a step onto it: when no step
+// can enter it, the answer is none without exploring everything reachable first.
+bool walk_goal_unreachable(std::span<const Tile> tiles, std::size_t start, std::size_t goal, bool flyer) {
+  return goal != start && (goal >= tiles.size() || !walk_rule(tiles, flyer).enterable(goal));
+}
+
 }  // namespace
 
 std::uint32_t dig_cost(const Tile& t) { return dig_cost_of(t); }
@@ -116,10 +122,12 @@ std::uint32_t dig_cost(const Tile& t) { return dig_cost_of(t); }
 bool dig_corner_open(const Tile& t) { return dig_corner_open_of(t); }
 
 std::optional<PathCost> find_walk_path_cost(std::span<const Tile> tiles, std::size_t start, std::size_t goal) {
+  if (walk_goal_unreachable(tiles, start, goal, false)) return std::nullopt;
   return dijkstra_search(tiles, start, true, walk_rule(tiles, false), [goal](std::size_t i) { return i == goal; });
 }
 
 std::optional<Path> find_path(std::span<const Tile> tiles, std::size_t start, std::size_t goal, bool flyer) {
+  if (walk_goal_unreachable(tiles, start, goal, flyer)) return std::nullopt;
   return walk_to(tiles, start, flyer, [goal](std::size_t i) { return i == goal; });
 }
 
@@ -134,6 +142,7 @@ std::optional<Path> find_fly_path(std::span<const Tile> tiles, std::size_t start
 std::optional<Path> find_dig_path(std::optional<Path> found, std::span<const Tile> tiles, std::size_t start,
                                   std::size_t goal) {
   if (found) return found;
+  if (goal != start && (goal >= tiles.size() || dig_cost_of(tiles[goal]) == 0)) return std::nullopt;
   auto dug = dijkstra_search(tiles, start, true, DigRule{tiles.data()}, [goal](std::size_t i) { return i == goal; });
   if (!dug) return std::nullopt;
   return std::move(dug->path);
