@@ -101,6 +101,7 @@ Side portal_owner(const Map& map, std::size_t n) {
 }
 
 void apply_map_size(Map& map) {
+  VT_CHECK(map.w > 0 && map.h > 0);  // stored maps pass check_map first
   set_map_size(map.w, map.h);
   if (map.portals.empty() && map.portal.has_value()) {
     map.portals.push_back(*map.portal);

@@ -221,8 +221,9 @@ Side portal_owner(const Map& map, std::size_t n);
 // empty portal list.
 void apply_map_size(Map& map);
 
-// Checks a map read from outside input before it is taken into use: a size of at
-// least 1 x 1, exactly w * h tiles, and no per-tile flag list longer than the map.
+// Checks a map read from outside input before it is taken into use (before
+// apply_map_size): a size of at least 1 x 1, exactly w * h tiles, and no per-tile
+// flag list longer than the map.
 std::expected<void, std::string> check_map(const Map& map);
 
 // The index of a neighbour of tile i (N, E, S, W) that holds a wall plan of
