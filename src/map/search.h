@@ -10,6 +10,7 @@
 // from inside a goal test, gets a private one). Resetting costs nothing: a tile's
 // entry counts only when its stamp is the current search's.
 #include <algorithm>
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -148,6 +149,9 @@ std::optional<PathCost> run_search(std::span<const Tile> tiles, std::size_t star
   const auto h = static_cast<std::int32_t>(MAP_SIZE.h);
   const auto row = static_cast<std::size_t>(w);
   const auto row32 = static_cast<std::uint32_t>(w);
+  // Generated maps are mostly 64, 128 or 256 wide: a shift instead of a division.
+  const bool row_pow2 = std::has_single_bit(row32);
+  const int row_shift = std::countr_zero(row32);
   std::ptrdiff_t offsets[8];  // index offset of each DIRS8 step
   for (std::size_t d = 0; d < 8; ++d) {
     offsets[d] = static_cast<std::ptrdiff_t>(DIRS8[d].dy) * static_cast<std::ptrdiff_t>(row) + DIRS8[d].dx;
@@ -187,7 +191,7 @@ std::optional<PathCost> run_search(std::span<const Tile> tiles, std::size_t star
       const std::size_t i = i32;
       if (k + PREFETCH_AHEAD < size) prefetch_around(tiles.data(), nodes, items[k + PREFETCH_AHEAD], row, n);
       if ((nodes[i].cost_dir >> 3) != cost) continue;  // stale
-      const std::uint32_t y32 = i32 / row32;
+      const std::uint32_t y32 = row_pow2 ? i32 >> row_shift : i32 / row32;
       const auto x = static_cast<std::int32_t>(i32 - y32 * row32);
       const auto y = static_cast<std::int32_t>(y32);
       const bool has[4] = {y > 0, x + 1 < w, y + 1 < h, x > 0};  // N, E, S, W inside the map
