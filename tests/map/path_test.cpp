@@ -63,8 +63,6 @@ TEST(PathSearch, WallGoalIsReachedOnlyBesideIt) {
 // equally near goals the one with the smaller index wins.
 TEST(PathSearch, TiesGoToTheSmallerTileIndex) {
   DrawnMap m({"...", "...", "..."});
-  const auto first = find_walk_path(m.tiles, at(0, 1), at(2, 1));
-  EXPECT_EQ(first, (Path{at(1, 1), at(2, 1)}));
   // From the centre, the free Lair tiles at (1, 0) and (0, 1) are both 10 away: (1, 0) has the smaller index.
   m.at(1, 0).k = TileKind::Lair;
   m.at(0, 1).k = TileKind::Lair;
@@ -78,13 +76,18 @@ TEST(PathSearch, TiesGoToTheSmallerTileIndex) {
   // A bed with an owner is not free.
   m.at(0, 0).b = 4;
   EXPECT_EQ(find_free_bed(m.tiles, at(1, 1), false, TileKind::Lair, Side::None), (Path{at(2, 2)}));
-  // Equal-cost detours: around a rock from (0, 1) to (2, 1) both the north and the south way cost 28.
+  // Equal-cost detours: around a rock from (0, 1) to (2, 1) the north and the south way both cost 40.
   m.at(1, 1).k = TileKind::Rock;
   m.at(2, 2).k = TileKind::Floor;
   m.at(0, 0).k = TileKind::Floor;
   const auto detour = find_walk_path(m.tiles, at(0, 1), at(2, 1));
   EXPECT_EQ(detour, (Path{at(0, 0), at(1, 0), at(2, 0), at(2, 1)}));
   EXPECT_EQ(find_walk_path(m.tiles, at(0, 1), at(2, 1)), detour);
+  // From (1, 0) to (1, 2) the east way is explored first, but the west way's last
+  // tile (0, 2) has the smaller index than (2, 2) at the same cost, so it is the
+  // predecessor of the goal.
+  const auto west = find_walk_path(m.tiles, at(1, 0), at(1, 2));
+  EXPECT_EQ(west, (Path{at(0, 0), at(0, 1), at(0, 2), at(1, 2)}));
 }
 
 struct GateCase {
