@@ -95,11 +95,10 @@ void dig_colony_cave(Game& game, std::uint32_t& state, TilePos c) {
 }
 
 // The hoard: up to eight Treasury tiles of at most 500 gold on the edge of the floor.
-void lay_hoard(Game& game, std::uint32_t& state, TilePos c, float distance) {
+void lay_hoard(Game& game, std::uint32_t& state, TilePos c, const ColonyWealth& wealth) {
   constexpr std::array<TilePos, 8> spots = {{{-2, -2}, {2, -2}, {-2, 2}, {2, 2}, {0, -2}, {0, 2}, {-2, 0}, {2, 0}}};
-  std::int32_t remaining = sat_cast<std::int32_t>(std::min(distance * 20.0f + 1500.0f, 4000.0f));
-  const std::int32_t piles = std::clamp((remaining + 499) / 500, 1, 8);
-  for (std::int32_t i = 0; i < piles; ++i) {
+  std::int32_t remaining = wealth.gold;
+  for (std::int32_t i = 0; i < wealth.piles; ++i) {
     Tile& t = game.map.t[tile_index(c.x + spots[i].x, c.y + spots[i].y)];
     t.k = TileKind::Treasury;
     t.g = std::min(std::max(remaining, 0), 500);
@@ -110,6 +109,15 @@ void lay_hoard(Game& game, std::uint32_t& state, TilePos c, float distance) {
 }
 
 }  // namespace
+
+ColonyWealth colony_wealth(float distance) {
+  ColonyWealth w;
+  w.gold = sat_cast<std::int32_t>(std::min(distance * 20.0f + 1500.0f, 4000.0f));
+  w.piles = std::clamp((w.gold + 499) / 500, 1, 8);
+  w.dwarves = 4 + (distance > 60.0f ? 1 : 0) + (distance > 100.0f ? 1 : 0);
+  w.level = static_cast<std::uint32_t>(std::min(sat_cast<std::int32_t>(distance / 30.0f) + 2, 7));
+  return w;
+}
 
 void place_dwarf_colonies(Game& game, std::uint32_t seed) {
   const MapSize size = map_size();
@@ -132,11 +140,12 @@ void place_dwarf_colonies(Game& game, std::uint32_t seed) {
     dig_colony_cave(game, state, c);
 
     const float distance = std::sqrt(static_cast<float>(sq(c.x - game.map.core.x - 1) + sq(c.y - game.map.core.y - 1)));
-    lay_hoard(game, state, c, distance);
+    const ColonyWealth wealth = colony_wealth(distance);
+    lay_hoard(game, state, c, wealth);
     if (gen::unit(state) < 0.3f) game.map.t[tile_index(c.x, c.y)].k = TileKind::RuneChest;
 
-    const std::int32_t dwarves = 4 + (distance > 60.0f ? 1 : 0) + (distance > 100.0f ? 1 : 0);
-    const auto level = static_cast<std::uint32_t>(std::min(sat_cast<std::int32_t>(distance / 30.0f) + 2, 7));
+    const std::int32_t dwarves = wealth.dwarves;
+    const std::uint32_t level = wealth.level;
     const float hx = static_cast<float>(c.x) + 0.5f, hy = static_cast<float>(c.y) + 0.5f;
     for (std::int32_t i = 0; i < dwarves; ++i) {
       const float a = static_cast<float>(i) / static_cast<float>(dwarves) * 6.2831855f;

@@ -8,6 +8,16 @@ namespace vt {
 
 struct Game;
 
+// What a colony at `distance` tiles from the core's centre holds: its hoard, spread
+// over piles of at most 500 gold, and its dwarves with their level.
+struct ColonyWealth {
+  std::int32_t gold = 0;
+  std::int32_t piles = 0;
+  std::int32_t dwarves = 0;
+  std::uint32_t level = 0;
+};
+ColonyWealth colony_wealth(float distance);
+
 // Settles one to four colonies (one pass per 4096 tiles, rounded up, at most four)
 // far from the core, gate, portals, treasure caves, rival hearts, earlier colonies
 // and living units, and lists them in `dwarf_caves`.
