@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/check.h"
 #include "game/sides.h"
 #include "game/world.h"
 #include "mapgen_draws.h"
@@ -122,6 +123,7 @@ ColonyWealth colony_wealth(float distance) {
 void place_dwarf_colonies(Game& game, std::uint32_t seed) {
   const MapSize size = map_size();
   const auto w = static_cast<std::int32_t>(size.w), h = static_cast<std::int32_t>(size.h);
+  VT_CHECK(game.map.t.size() == map_tile_count());
   // Sites need 9 tiles of margin on each side; smaller maps get no colony.
   if (w < 19 || h < 19) return;
 

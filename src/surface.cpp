@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/check.h"
 #include "game/rules.h"
 #include "game/torches.h"
 #include "game/world.h"
@@ -158,6 +159,7 @@ float lattice_noise(std::uint32_t key, std::uint32_t i, float fx, std::uint32_t 
 void generate_surface(Game& game, std::uint32_t seed, float fraction, std::uint32_t tunnels) {
   const MapSize size = map_size();
   const auto w = static_cast<std::int32_t>(size.w), h = static_cast<std::int32_t>(size.h);
+  VT_CHECK(game.map.t.size() == map_tile_count());
   const Band band = lay_out_band(seed, fraction, tunnels, w, h);
   open_to_sky(game, band);
   clear_around_heroes(game.map, w, h);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/check.h"
 #include "game/sides.h"
 #include "game/world.h"
 #include "mapgen.h"
@@ -304,6 +305,7 @@ void place_beast_dens(Game& game, std::uint32_t seed) {
 void generate_wilds(Game& game, std::uint32_t seed, bool rivers) {
   const MapSize size = map_size();
   const auto w = static_cast<std::int32_t>(size.w), h = static_cast<std::int32_t>(size.h);
+  VT_CHECK(game.map.t.size() == map_tile_count());
   std::uint32_t state = ((seed * 739982445u) & ~1u) ^ 0x297A2D39u;
   for (int i = 0; i < 6; ++i) draw(state);
   if (rivers) wild_rivers(game, state, seed, w, h);
