@@ -32,19 +32,17 @@ Game generate_sample_world(const SampleWorldOptions& o) {
   MapGenOptions gen;
   gen.hero_gate = true;
   Map map = generate_map(o.seed, o.width, o.height, gen);
-  if (o.rivers && !o.wilds) {
-    RiverSpec river;
-    river.at = 0.5f;
-    river.width = 3;
-    river.bridges = 2;
-    river.vertical = true;
-    carve_river(map, river, o.seed);
+  const bool mission = o.fortresses > 0;
+  if (o.rivers && mission) {
+    // A mission lists its rivers; they run before its fortresses are built.
+    carve_river(map, RiverSpec{.at = 0.3f, .width = 3, .bridges = 2}, o.seed);
+    carve_river(map, RiverSpec{.at = 0.6f, .width = 4, .bridges = 3, .lava = true, .vertical = true}, o.seed + 1);
   }
   const auto w = static_cast<std::int32_t>(map.w), h = static_cast<std::int32_t>(map.h);
   Game game = new_game(std::move(map), o.seed);
   for (std::uint32_t i = 0; i < std::min(o.fortresses, 4u); ++i) build_fortress(game, sample_fort_layout(i, w, h));
   if (o.dwarves) place_dwarf_colonies(game, o.seed);
-  if (o.wilds) generate_wilds(game, o.seed, o.rivers);
+  if (o.wilds) generate_wilds(game, o.seed, o.rivers && !mission);
   if (o.surface) generate_surface(game, o.seed, 0.5f, static_cast<std::uint32_t>(h / 64 + 2));
   return game;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// A whole generated world with every generator step switchable, in the order a
-// match start runs them: base map with the heroes' gate, world record, knight
-// fortresses, dwarf colonies, wilds, surface. The developer tools and benchmarks
-// use it to look at and time the generators together.
+// A whole generated world with every generator step switchable. With fortresses
+// the steps run in the order of a mission's set-up (base map with the heroes' gate,
+// listed rivers, fortresses, dwarf colonies, wilds without rivers, surface); without,
+// in the order of a match start (base map, dwarf colonies, wilds with their random
+// rivers, surface). The developer tools and benchmarks use it to look at and time
+// the generators together.
 #include <cstddef>
 #include <cstdint>
 
@@ -18,7 +20,7 @@ struct SampleWorldOptions {
   bool dwarves = false;
   bool wilds = false;
   bool surface = false;
-  bool rivers = false;  // the wilds' random rivers; without wilds, one river across the middle
+  bool rivers = false;  // two listed rivers with fortresses, else the wilds' random rivers
 };
 
 // The i-th demonstration fortress (i below 4) for a map of the given size.

@@ -38,8 +38,8 @@ SampleWorldOptions everything(std::uint32_t seed, std::size_t w, std::size_t h) 
 // Any change to the draw order of any generator step changes these.
 TEST(SampleWorld, GoldenWorldsWithEveryStep) {
   MapSizeGuard guard(64, 64);
-  EXPECT_EQ(world_hash(generate_sample_world(everything(8, 96, 80))), 9238928050588386869ull);
-  EXPECT_EQ(world_hash(generate_sample_world(everything(1234567, 160, 128))), 6180842526126420805ull);
+  EXPECT_EQ(world_hash(generate_sample_world(everything(8, 96, 80))), 956136007155938790ull);
+  EXPECT_EQ(world_hash(generate_sample_world(everything(1234567, 160, 128))), 18227859138650581156ull);
 }
 
 }  // namespace
