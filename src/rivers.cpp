@@ -2,6 +2,7 @@
 // two sine waves, with bridges spaced evenly along it.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/check.h"
 #include "mapgen.h"
@@ -47,11 +48,17 @@ std::vector<std::size_t> carve_river(Map& map, const RiverSpec& spec, std::uint3
     return &map.t[static_cast<std::size_t>(y * w + x)];
   };
   const std::int64_t half = spec.width / 2;
+  // Offsets k put the tile at cross coordinate c0 + k; only those that land inside
+  // the inner ring can change anything, which keeps a very wide river cheap.
+  auto offsets = [&](std::int64_t c0, std::int64_t k0, std::int64_t k1) {
+    return std::pair{std::max(k0, 1 - c0), std::min(k1, cross - 2 - c0)};
+  };
 
   if (length >= 3 && spec.width >= 1) {
     for (std::int64_t i = 1; i <= length - 2; ++i) {
       const std::int64_t c0 = m.centre(i) - half;
-      for (std::int64_t k = 0; k < spec.width; ++k) {
+      const auto [k0, k1] = offsets(c0, 0, spec.width - 1);
+      for (std::int64_t k = k0; k <= k1; ++k) {
         Tile* t = tile(i, c0 + k);
         if (!t || t->o == Side::Player || t->k == TileKind::Core || t->k == TileKind::Portal ||
             t->k == TileKind::Gate)
@@ -72,7 +79,8 @@ std::vector<std::size_t> carve_river(Map& map, const RiverSpec& spec, std::uint3
     const std::int64_t p = static_cast<std::int64_t>(sat_cast<std::int32_t>(along)) + 3;
     const std::int64_t c0 = m.centre(p) - half;
     // One tile past the river on each bank, so the bridge lands on open ground.
-    for (std::int64_t k = -1; k <= spec.width; ++k) {
+    const auto [k0, k1] = offsets(c0, -1, spec.width);
+    for (std::int64_t k = k0; k <= k1; ++k) {
       Tile* t = tile(p, c0 + k);
       if (!t) continue;
       if (t->k == TileKind::Water || t->k == TileKind::Lava) {

@@ -89,6 +89,18 @@ TEST_F(Rivers, LavaRiversGetLavaBridges) {
   for (const std::size_t i : laid) EXPECT_EQ(map.t[i].k, TileKind::LavaBridge);
 }
 
+TEST_F(Rivers, AHugeWidthFloodsTheInnerMapWithoutRunningForAges) {
+  const auto laid = carve_river(map, spec(0.5f, 2'000'000'000, 2), 3);
+  // Everything inside the outer ring but the player's square is water or bridge.
+  for (std::int32_t y = 1; y <= 62; ++y)
+    for (std::int32_t x = 1; x <= 62; ++x) {
+      const Tile& t = map.t[tile_index(x, y)];
+      if (t.o == Side::Player) continue;
+      EXPECT_TRUE(t.k == TileKind::Water || t.k == TileKind::Bridge) << x << "," << y;
+    }
+  EXPECT_EQ(laid.size(), 2u * 62u);  // bridges span whole columns 17 and 46
+}
+
 TEST_F(Rivers, SeedsDifferingInTheLowestBitGiveTheSameRiver) {
   Map a = map, b = map, c = map;
   EXPECT_EQ(carve_river(a, spec(0.6f, 4, 3), 40), carve_river(b, spec(0.6f, 4, 3), 41));
