@@ -6,6 +6,7 @@
 #include "game/messages.h"
 #include "game/stats.h"
 #include "game/world.h"
+#include "particles.h"
 
 namespace vt {
 namespace {
@@ -46,9 +47,9 @@ void fell_tree(Game& game, std::size_t tile) {
   game.wood += wood;
   stat_add(game, STAT_WOOD, wood);
   if (!tree) game.woodwork.regrow.emplace_back(tile, REGROW_SECONDS);
-  // The flying wood chips come with the particle presets; the effect marks the spot.
   const TileXY p = tile_xy(tile);
   const float x = static_cast<float>(p.x) + 0.5f, y = static_cast<float>(p.y) + 0.5f;
+  spawn_particles(game, 5, x, y, 0.4f, 5, 1.2f, 2.0f, 1.2f, WOOD_CHIP_COLOUR, 0.05f);
   add_effect(game, 5, x, y, x, y, 0.6f, WOOD_CHIP_COLOUR);
 }
 
