@@ -99,6 +99,7 @@ std::expected<AudioOut, std::string> open_audio_output() {
 }
 
 void start_audio(AudioState& state, std::optional<AudioOut>& out) {
+  if (out) return;  // the output is opened once and kept for the whole run
   auto opened = open_audio_output();
   if (!opened) {
     os::stderr_line("Vellorinthas: no sound (" + opened.error() + ")");

@@ -163,6 +163,6 @@ constexpr std::array RECIPE_ROWS = std::to_array<SoundRecipeRow>({
 
 }  // namespace
 
-const std::span<const SoundRecipeRow> SOUND_RECIPES{RECIPE_ROWS};
+constinit const std::span<const SoundRecipeRow> SOUND_RECIPES{RECIPE_ROWS};
 
 }  // namespace vt

@@ -91,4 +91,6 @@ std::optional<std::span<const float>> render_audio(AudioState& state, std::uint6
   return std::span<const float>(state.mixer->out);
 }
 
+std::optional<std::span<const float>> render_audio(std::uint64_t n) { return render_audio(AUDIO_STATE, n); }
+
 }  // namespace vt

@@ -59,5 +59,6 @@ void set_audio_levels(float music_volume, float sfx_volume, bool muted);
 // Renders n frames with the cell's volumes; the mixer's `out` (2 n values), or
 // none without a mixer.
 std::optional<std::span<const float>> render_audio(AudioState& state, std::uint64_t n);
+std::optional<std::span<const float>> render_audio(std::uint64_t n);
 
 }  // namespace vt

@@ -183,10 +183,10 @@ TEST(AudioState, CellWrappersWorkOnTheThreadsState) {
   set_audio_levels(0.3f, 0.4f, false);
   play_music(8, 1.0f);
   EXPECT_EQ(requested_music(), 8u);
-  EXPECT_FALSE(render_audio(audio_state(), 16));
+  EXPECT_FALSE(render_audio(16));
   audio_state().mixer = small_mixer();
   play_sfx(0, 1.0f, -1.0f);
-  auto out = render_audio(audio_state(), 16);
+  auto out = render_audio(16);
   ASSERT_TRUE(out);
   ASSERT_EQ(out->size(), 32u);
   EXPECT_FLOAT_EQ((*out)[0], 0.4f * EFFECTS_GAIN * 0.5f);  // effects volume x gain x sample
