@@ -6,6 +6,7 @@
 
 #include "base/check.h"
 #include "game/messages.h"
+#include "game/rules.h"
 #include "game/stats.h"
 #include "game/world.h"
 
@@ -212,6 +213,13 @@ float portal_interval_factor(const Game& game) {
   std::int64_t aerie = std::max<std::int64_t>(0, static_cast<std::int64_t>(game.counts[7]) - f);
   float factor = 8.0f / static_cast<float>(std::min(room, lair) + std::min(room, aerie) + 2);
   return std::clamp(factor, 0.35f, 3.0f);
+}
+
+bool goal_met_any_side(const Game& game, GoalKind kind, std::uint32_t n) {
+  if (kind != GoalKind::Springs) return goal_met(game, kind, n);
+  if (!side_is_out(game, game.side) && game.springs >= n) return true;
+  return std::any_of(game.masters.begin(), game.masters.end(),
+                     [&](const MasterState& m) { return !side_is_out(game, m.side) && m.springs >= n; });
 }
 
 float credit_gold(Game& game, float amount, std::uint8_t source, std::optional<std::uint64_t> tile) {

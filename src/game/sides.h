@@ -44,6 +44,10 @@ void set_human_sides(Game& game, const std::vector<std::uint8_t>& sides, std::ui
 
 float portal_interval_factor(const Game& game);
 
+// The goal test of the end-of-match checks: mana springs count for any side still
+// in the match; every other goal is tested for the current side.
+bool goal_met_any_side(const Game& game, GoalKind kind, std::uint32_t n);
+
 // The treasury-capped gold credit: adds up to the side's treasury room, records the
 // income for the treasury placement and counts the gold statistic. Returns the
 // amount credited.

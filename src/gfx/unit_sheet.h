@@ -5,26 +5,19 @@
 #include <array>
 #include <string_view>
 
+#include "game/units.h"
 #include "platform/png.h"
 
 namespace vt {
 
-inline constexpr int UNIT_SHEET_KINDS = 31;
+inline constexpr int UNIT_SHEET_KINDS = CREATURE_KIND_COUNT;
 inline constexpr int UNIT_SHEET_CELL = 12;
 inline constexpr int UNIT_SHEET_FACINGS = 5;
 inline constexpr int UNIT_SHEET_TIERS = 5;
 inline constexpr int UNIT_SHEET_WIDTH = UNIT_SHEET_CELL * UNIT_SHEET_KINDS;                          // 372
 inline constexpr int UNIT_SHEET_HEIGHT = 2 * UNIT_SHEET_CELL * UNIT_SHEET_FACINGS * UNIT_SHEET_TIERS;  // 600
 
-// Column order of the sheet: the unit kinds by their CreatureKind value (column k is
-// kind k). This mirrors the simulation's kind list until the sheet can index by
-// CreatureKind directly; both lists must keep the same order.
-inline constexpr std::array<std::string_view, UNIT_SHEET_KINDS> UNIT_SHEET_KIND_NAMES = {
-    "Worker",   "Kobold",    "Spider", "Mage",       "Ogre",     "Knight",   "Archer",   "Priest",
-    "Dwarf",    "Paladin",   "Jailer", "Priestess",  "Chainbreaker", "Bat",  "Gargoyle", "Owl",
-    "Wyrm",     "Cogling",   "Revenant", "Giant",    "Fairy",    "BattleMage", "Ram",    "Catapult",
-    "CaveBear", "Beetle",    "Trader", "Thief",      "Monk",     "Ranger",   "Inquisitor",
-};
+// Column k of the sheet is the unit kind whose CreatureKind value is k.
 
 // One 10 x 10 template as rows of characters.
 using UnitTemplate = std::array<std::array<char, 10>, 10>;

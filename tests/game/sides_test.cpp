@@ -87,6 +87,16 @@ TEST(GameSides, CreditGoldStopsAtTheTreasuryRoom) {
   EXPECT_FLOAT_EQ(add_gold(game, 5000.0f), 1500.0f);
 }
 
+TEST(GameSides, SpringsGoalCountsAnySideStillInTheMatch) {
+  Game game = new_game(testing::pocket_map(), 1);
+  add_side(game, 2, 50, 12);
+  game.masters[0].springs = 3;
+  EXPECT_TRUE(goal_met_any_side(game, GoalKind::Springs, 3));
+  game.out_sides = {2};
+  EXPECT_FALSE(goal_met_any_side(game, GoalKind::Springs, 3));
+  EXPECT_TRUE(goal_met_any_side(game, GoalKind::Freed, 0));
+}
+
 TEST(GameSides, PortalIntervalFactor) {
   Game game = new_game(testing::pocket_map(), 1);
   game.counts.fill(0);

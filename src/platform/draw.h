@@ -1,0 +1,39 @@
+#pragma once
+// Drawing state: the destination with its camera, the current material, clearing
+// and reading pixels back. Shapes are in shapes.h, meshes in mesh.h.
+//
+// Drawing is immediate-mode: shapes are queued in a batch that is sent to the
+// graphics card when the texture, camera, destination or material changes, when
+// it is full, and at the end of the frame.
+#include <glm/mat4x4.hpp>
+
+#include "platform/batch.h"
+#include "platform/camera.h"
+#include "platform/material.h"
+#include "platform/png.h"
+#include "platform/render_target.h"
+
+namespace vt {
+
+// `target` null means the window. The camera fills the whole destination.
+void set_camera(const Camera2D& camera, const RenderTarget* target = nullptr);
+void set_camera(const Camera3D& camera, const RenderTarget* target = nullptr);
+// A 2D camera over the window in logical units, (0, 0) at the top left.
+void set_default_camera();
+// The view-projection matrix of the current camera.
+glm::mat4 current_camera_matrix();
+
+void use_material(const Material& material);
+void use_default_material();
+
+// Clears colour and depth of the current destination.
+void clear(Color color);
+void clear_depth();
+
+// Sends everything queued to the graphics card.
+void flush_drawing();
+
+// The pixels of the window (null) or of a target, top row first.
+RgbaImage read_pixels(const RenderTarget* target = nullptr);
+
+}  // namespace vt

@@ -1,0 +1,195 @@
+#include "platform/shapes.h"
+
+#include <cmath>
+
+#include "base/check.h"
+#include "platform/gl_draw.h"
+
+namespace vt {
+
+namespace {
+
+constexpr int CIRCLE_SEGMENTS = 32;
+constexpr int SPHERE_RINGS = 16;
+constexpr int SPHERE_SLICES = 16;
+constexpr float PI = 3.14159265f;
+
+MeshVertex colored(Color c) {
+  MeshVertex v;
+  set_vertex_color(v, c);
+  return v;
+}
+
+BatchSpan reserve(std::uint32_t texture, Primitive primitive, std::uint32_t vertices, std::uint32_t indices) {
+  return batch_reserve(detail::draw_batch(), BatchKey{texture, primitive}, vertices, indices);
+}
+
+void push_quad(std::uint32_t texture, const glm::vec3 (&p)[4], const glm::vec2 (&uv)[4], Color color,
+               glm::vec3 normal) {
+  BatchSpan span = reserve(texture, Primitive::Triangles, 4, 6);
+  MeshVertex base = colored(color);
+  base.normal = glm::vec4(normal, 0.0f);
+  for (int i = 0; i < 4; ++i) {
+    span.vertices[i] = base;
+    span.vertices[i].position = p[i];
+    span.vertices[i].uv = uv[i];
+  }
+  // Corners 0-1-2 and 0-2-3 form the two triangles.
+  const std::uint32_t order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i = 0; i < 6; ++i) span.indices[i] = batch_index(span, order[i]);
+}
+
+constexpr glm::vec2 FULL_UV[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+constexpr glm::vec3 FACING_VIEWER{0.0f, 0.0f, 1.0f};
+
+}  // namespace
+
+void draw_rect(float x, float y, float w, float h, Color color) {
+  push_quad(0, {{x, y, 0.0f}, {x + w, y, 0.0f}, {x + w, y + h, 0.0f}, {x, y + h, 0.0f}}, FULL_UV, color,
+            FACING_VIEWER);
+}
+
+void draw_rect_lines(float x, float y, float w, float h, float thickness, Color color) {
+  // Outer corners 0..3, inner corners 4..7; eight triangles join them.
+  float t = std::fmin(thickness, std::fmin(w, h) * 0.5f);
+  BatchSpan span = reserve(0, Primitive::Triangles, 8, 24);
+  const glm::vec2 corners[8] = {{x, y},         {x + w, y},         {x + w, y + h},         {x, y + h},
+                                {x + t, y + t}, {x + w - t, y + t}, {x + w - t, y + h - t}, {x + t, y + h - t}};
+  MeshVertex base = colored(color);
+  base.normal = glm::vec4(FACING_VIEWER, 0.0f);
+  for (int i = 0; i < 8; ++i) {
+    span.vertices[i] = base;
+    span.vertices[i].position = glm::vec3(corners[i], 0.0f);
+  }
+  for (std::uint32_t side = 0; side < 4; ++side) {
+    std::uint32_t next = (side + 1) % 4;
+    const std::uint32_t ring[6] = {side, next, 4 + next, side, 4 + next, 4 + side};
+    for (int i = 0; i < 6; ++i) span.indices[side * 6 + i] = batch_index(span, ring[i]);
+  }
+}
+
+void draw_line(float x1, float y1, float x2, float y2, float thickness, Color color) {
+  float dx = x2 - x1, dy = y2 - y1;
+  float length = std::sqrt(dx * dx + dy * dy);
+  if (!(length > 0.0f)) return;
+  float ox = -dy / length * thickness * 0.5f, oy = dx / length * thickness * 0.5f;
+  push_quad(0, {{x1 + ox, y1 + oy, 0.0f}, {x2 + ox, y2 + oy, 0.0f}, {x2 - ox, y2 - oy, 0.0f}, {x1 - ox, y1 - oy, 0.0f}},
+            FULL_UV, color, FACING_VIEWER);
+}
+
+void draw_triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color color) {
+  BatchSpan span = reserve(0, Primitive::Triangles, 3, 3);
+  MeshVertex base = colored(color);
+  base.normal = glm::vec4(FACING_VIEWER, 0.0f);
+  const glm::vec2 p[3] = {a, b, c};
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    span.vertices[i] = base;
+    span.vertices[i].position = glm::vec3(p[i], 0.0f);
+    span.indices[i] = batch_index(span, i);
+  }
+}
+
+void draw_circle(float x, float y, float radius, Color color) {
+  BatchSpan span = reserve(0, Primitive::Triangles, CIRCLE_SEGMENTS + 1, CIRCLE_SEGMENTS * 3);
+  MeshVertex base = colored(color);
+  base.normal = glm::vec4(FACING_VIEWER, 0.0f);
+  span.vertices[0] = base;
+  span.vertices[0].position = {x, y, 0.0f};
+  for (std::uint32_t i = 0; i < CIRCLE_SEGMENTS; ++i) {
+    float angle = 2.0f * PI * static_cast<float>(i) / CIRCLE_SEGMENTS;
+    MeshVertex& v = span.vertices[1 + i];
+    v = base;
+    v.position = {x + radius * std::cos(angle), y + radius * std::sin(angle), 0.0f};
+    span.indices[i * 3] = batch_index(span, 0);
+    span.indices[i * 3 + 1] = batch_index(span, 1 + i);
+    span.indices[i * 3 + 2] = batch_index(span, 1 + (i + 1) % CIRCLE_SEGMENTS);
+  }
+}
+
+void draw_texture(const Texture& texture, ScreenRect dest, Color tint, const TextureParams& params) {
+  ScreenRect src = params.source;
+  if (src.w == 0.0f || src.h == 0.0f)
+    src = {0.0f, 0.0f, static_cast<float>(texture.width), static_cast<float>(texture.height)};
+  float tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
+  float u0 = src.x / tw, u1 = (src.x + src.w) / tw;
+  float v0 = src.y / th, v1 = (src.y + src.h) / th;
+  if (params.flip_x) std::swap(u0, u1);
+  if (params.flip_y) std::swap(v0, v1);
+  float x = dest.x, y = dest.y, w = dest.w, h = dest.h;
+  push_quad(texture.id, {{x, y, 0.0f}, {x + w, y, 0.0f}, {x + w, y + h, 0.0f}, {x, y + h, 0.0f}},
+            {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}, tint, FACING_VIEWER);
+}
+
+void draw_render_target(const RenderTarget& target, float x, float y, int scale) {
+  VT_CHECK(scale >= 1);
+  auto s = static_cast<float>(scale);
+  ScreenRect dest{x, y, static_cast<float>(target.texture.width) * s, static_cast<float>(target.texture.height) * s};
+  draw_texture(target.texture, dest, WHITE, TextureParams{.source = {}, .flip_y = true});
+}
+
+void draw_line_3d(glm::vec3 a, glm::vec3 b, Color color) {
+  BatchSpan span = reserve(0, Primitive::Lines, 2, 2);
+  MeshVertex base = colored(color);
+  span.vertices[0] = base;
+  span.vertices[0].position = a;
+  span.vertices[1] = base;
+  span.vertices[1].position = b;
+  span.indices[0] = batch_index(span, 0);
+  span.indices[1] = batch_index(span, 1);
+}
+
+void draw_box(glm::vec3 center, glm::vec3 size, Color color, const Texture* texture) {
+  glm::vec3 lo = center - size * 0.5f, hi = center + size * 0.5f;
+  std::uint32_t tex = texture ? texture->id : 0;
+  // Each face counter-clockwise seen from outside.
+  push_quad(tex, {{lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}}, FULL_UV, color,
+            {0.0f, 1.0f, 0.0f});
+  push_quad(tex, {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}}, FULL_UV, color,
+            {0.0f, -1.0f, 0.0f});
+  push_quad(tex, {{lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, lo.y, lo.z}}, FULL_UV, color,
+            {0.0f, 0.0f, -1.0f});
+  push_quad(tex, {{hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}}, FULL_UV, color,
+            {0.0f, 0.0f, 1.0f});
+  push_quad(tex, {{lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}}, FULL_UV, color,
+            {-1.0f, 0.0f, 0.0f});
+  push_quad(tex, {{hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, lo.y, lo.z}}, FULL_UV, color,
+            {1.0f, 0.0f, 0.0f});
+}
+
+void draw_sphere(glm::vec3 center, float radius, Color color) {
+  constexpr std::uint32_t columns = SPHERE_SLICES + 1;
+  BatchSpan span = reserve(0, Primitive::Triangles, (SPHERE_RINGS + 1) * columns, SPHERE_RINGS * SPHERE_SLICES * 6);
+  MeshVertex base = colored(color);
+  for (std::uint32_t ring = 0; ring <= SPHERE_RINGS; ++ring) {
+    float polar = PI * static_cast<float>(ring) / SPHERE_RINGS;
+    for (std::uint32_t slice = 0; slice <= SPHERE_SLICES; ++slice) {
+      float azimuth = 2.0f * PI * static_cast<float>(slice) / SPHERE_SLICES;
+      glm::vec3 n{std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth)};
+      MeshVertex& v = span.vertices[ring * columns + slice];
+      v = base;
+      v.position = center + n * radius;
+      v.uv = {static_cast<float>(slice) / SPHERE_SLICES, static_cast<float>(ring) / SPHERE_RINGS};
+      v.normal = glm::vec4(n, 0.0f);
+    }
+  }
+  std::uint16_t* out = span.indices;
+  for (std::uint32_t ring = 0; ring < SPHERE_RINGS; ++ring) {
+    for (std::uint32_t slice = 0; slice < SPHERE_SLICES; ++slice) {
+      std::uint32_t a = ring * columns + slice, b = a + columns;
+      const std::uint32_t cell[6] = {a, b, a + 1, a + 1, b, b + 1};
+      for (std::uint32_t i : cell) *out++ = batch_index(span, i);
+    }
+  }
+}
+
+void draw_plane(glm::vec3 center, glm::vec2 size, Color color, const Texture* texture) {
+  float hx = size.x * 0.5f, hz = size.y * 0.5f, y = center.y;
+  push_quad(texture ? texture->id : 0,
+            {{center.x - hx, y, center.z - hz},
+             {center.x + hx, y, center.z - hz},
+             {center.x + hx, y, center.z + hz},
+             {center.x - hx, y, center.z + hz}},
+            FULL_UV, color, {0.0f, 1.0f, 0.0f});
+}
+
+}  // namespace vt

@@ -1,0 +1,157 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "platform/draw.h"
+#include "platform/gl_draw.h"
+#include "platform/input_sdl.h"
+#include "platform/os.h"
+
+namespace vt {
+
+namespace {
+
+struct WindowState {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  Input input;
+  double opened_at = 0.0;
+  double last_frame = -1.0;
+};
+
+WindowState& window_state() {
+  static WindowState s;
+  return s;
+}
+
+std::string sdl_error(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// SDL2 takes one icon picture; the largest looks best wherever the system scales it.
+void set_icon(SDL_Window* window, const std::vector<RgbaImage>& icons) {
+  const RgbaImage* best = nullptr;
+  for (const RgbaImage& icon : icons)
+    if (icon.width > 0 && icon.pixels.size() == static_cast<std::size_t>(icon.width) * icon.height * 4 &&
+        (!best || icon.width > best->width))
+      best = &icon;
+  if (!best) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(best->pixels.data()),
+                                                            best->width, best->height, 32, best->width * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+void update_sizes(WindowState& s) {
+  int w = 1, h = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(s.window, &w, &h);
+  SDL_GL_GetDrawableSize(s.window, &pw, &ph);
+  Input& in = s.input;
+  in.width = static_cast<float>(std::max(w, 1));
+  in.height = static_cast<float>(std::max(h, 1));
+  in.pixel_width = std::max(pw, 1);
+  in.pixel_height = std::max(ph, 1);
+  in.dpi_scale = static_cast<float>(in.pixel_width) / in.width;
+}
+
+// Without a display SDL falls back to drawing off-screen: a window nobody can
+// see. Only hidden windows (tests, tools) may run that way. The environment is
+// checked before SDL starts, so that no display library complains first.
+bool visible_window_possible(const WindowConfig& config) {
+  if (config.hidden || os::env("SDL_VIDEODRIVER")) return true;
+#if defined(__linux__)
+  if (!os::env("DISPLAY") && !os::env("WAYLAND_DISPLAY")) return false;
+#endif
+  return true;
+}
+
+bool offscreen_driver() {
+  std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  return driver == "offscreen" || driver == "dummy";
+}
+
+std::expected<void, std::string> create_window(WindowState& s, const WindowConfig& config) {
+  if (!visible_window_possible(config)) return std::unexpected("no display");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::unexpected(sdl_error("no video device"));
+  if (!config.hidden && offscreen_driver()) return std::unexpected("no display");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, config.samples > 1 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, config.samples > 1 ? config.samples : 0);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (config.high_dpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                              config.height, flags);
+  if (!s.window) return std::unexpected(sdl_error("cannot create the window"));
+  s.context = SDL_GL_CreateContext(s.window);
+  if (!s.context) return std::unexpected(sdl_error("no OpenGL 3.3 context"));
+  if (epoxy_gl_version() < 33) return std::unexpected("no OpenGL 3.3 context");
+  SDL_GL_SetSwapInterval(1);
+  set_icon(s.window, config.icons);
+  return detail::init_drawing(config.batch_vertices, config.batch_indices);
+}
+
+}  // namespace
+
+std::expected<void, std::string> open_window(const WindowConfig& config) {
+  WindowState& s = window_state();
+  if (s.window) return std::unexpected("the window is already open");
+  auto made = create_window(s, config);
+  if (!made) {
+    close_window();
+    return made;
+  }
+  s.opened_at = os::monotonic_seconds();
+  s.last_frame = -1.0;
+  s.input = Input{};
+  update_sizes(s);
+  detail::begin_drawing_frame(s.input.width, s.input.height, s.input.pixel_width, s.input.pixel_height);
+  return {};
+}
+
+bool poll_frame() {
+  WindowState& s = window_state();
+  Input& in = s.input;
+  begin_input_frame(in);
+  double now = os::monotonic_seconds() - s.opened_at;
+  in.frame_time = s.last_frame < 0.0 ? 0.0 : now - s.last_frame;
+  in.time = now;
+  s.last_frame = now;
+  update_sizes(s);  // touch positions are scaled by the size
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) apply_sdl_event(in, event);
+  update_sizes(s);
+  detail::begin_drawing_frame(in.width, in.height, in.pixel_width, in.pixel_height);
+  return !in.quit;
+}
+
+void present_frame() {
+  flush_drawing();
+  SDL_GL_SwapWindow(window_state().window);
+}
+
+void close_window() {
+  WindowState& s = window_state();
+  if (s.context) {
+    detail::shutdown_drawing();
+    SDL_GL_DeleteContext(s.context);
+  }
+  if (s.window) SDL_DestroyWindow(s.window);
+  s.context = nullptr;
+  s.window = nullptr;
+  SDL_Quit();
+}
+
+const Input& input() { return window_state().input; }
+
+}  // namespace vt
