@@ -104,6 +104,24 @@ TEST(AudioState, MixerRendersAtTheDeviceRateAsGiven) {
   }
 }
 
+TEST(AudioState, TempoFollowsTheRenderRate) {
+  // One second of music moves a song just as far whatever rate it renders at.
+  auto rows_after_one_second = [](float rate) {
+    Mixer m = small_mixer(1);
+    m.rate = rate;
+    Song s = *m.songs[0];
+    s.patterns[0] = Pattern{std::vector<Cell>(64), 64};
+    m.songs[0] = std::make_shared<const Song>(std::move(s));
+    start_song(m, 0, 0.0f);
+    mix_audio(m, static_cast<std::uint64_t>(rate), 1.0f, 1.0f, false);
+    return m.players[0].row;
+  };
+  const std::uint64_t at48k = rows_after_one_second(48000.0f);
+  EXPECT_EQ(at48k, 8u);  // 125 bpm, speed 6: a row every 0.12 s
+  EXPECT_EQ(rows_after_one_second(4000.0f), at48k);
+  EXPECT_EQ(rows_after_one_second(250000.0f), at48k);
+}
+
 TEST(AudioState, StartSongFades) {
   Mixer m = small_mixer();
   start_song(m, 2, 4.0f);  // nothing playing: full volume at once
