@@ -3,7 +3,6 @@
 // (16-bit PCM, or 32-bit float with the word "float"), for listening and comparing.
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "audio/wav.h"
 #include "base/num.h"
 #include "platform/os.h"
 #include "xm/loader.h"
@@ -18,32 +18,6 @@
 #include "xm/player.h"
 
 namespace {
-
-void put_u16(std::string& s, std::uint32_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-void put_u32(std::string& s, std::uint32_t v) {
-  put_u16(s, v & 0xFFFF);
-  put_u16(s, v >> 16);
-}
-
-std::string wav_header(std::uint32_t rate, bool as_float, std::uint32_t data_bytes) {
-  std::uint32_t bytes_per_sample = as_float ? 4 : 2;
-  std::string h = "RIFF";
-  put_u32(h, 36 + data_bytes);
-  h += "WAVEfmt ";
-  put_u32(h, 16);
-  put_u16(h, as_float ? 3 : 1);
-  put_u16(h, 2);
-  put_u32(h, rate);
-  put_u32(h, rate * 2 * bytes_per_sample);
-  put_u16(h, 2 * bytes_per_sample);
-  put_u16(h, 8 * bytes_per_sample);
-  h += "data";
-  put_u32(h, data_bytes);
-  return h;
-}
 
 bool parse_number(std::string_view text, double& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -80,22 +54,17 @@ int main(int argc, char** argv) {
 
   const std::uint64_t frames = vt::sat_cast<std::uint64_t>(seconds * rate);
   const std::uint64_t block = 1024;
+  const vt::WavSamples kind = as_float ? vt::WavSamples::Float32 : vt::WavSamples::Pcm16;
+  const std::uint64_t data_bytes = frames * 2 * vt::wav_sample_bytes(kind);
+  if (data_bytes > 0xFFFFFFFFull - 36) return fail("too long for a WAV file: lower SECONDS or RATE");
   std::string data;
-  data.reserve(frames * 2 * (as_float ? 4 : 2));
+  data.reserve(data_bytes);
   for (std::uint64_t done = 0; done < frames; done += block) {
     std::uint64_t n = std::min(block, frames - done);
     vt::mix_audio(mixer, n, 1.0f, 1.0f, false);
-    for (float x : mixer.out) {
-      if (as_float) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &x, 4);
-        put_u32(data, bits);
-      } else {
-        put_u16(data, static_cast<std::uint16_t>(vt::sat_cast<std::int16_t>(std::round(x * 32767.0f))));
-      }
-    }
+    vt::append_wav_samples(data, mixer.out, kind);
   }
-  std::string file = wav_header(static_cast<std::uint32_t>(rate), as_float, static_cast<std::uint32_t>(data.size()));
+  std::string file = vt::wav_header(static_cast<std::uint32_t>(rate), 2, kind, static_cast<std::uint32_t>(data.size()));
   file += data;
   if (auto w = vt::os::write_file_synced(argv[2], file); !w) return fail(std::string(argv[2]) + ": " + w.error());
   std::printf("%s: %llu frames at %u Hz written to %s\n", argv[1], static_cast<unsigned long long>(frames),
