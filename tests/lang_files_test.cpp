@@ -35,7 +35,7 @@ std::multiset<std::string> placeholders(const std::string& text) {
   return found;
 }
 
-// Languages whose file is there; English must be.
+// The languages whose file is embedded.
 std::vector<std::string> present_languages() {
   std::vector<std::string> codes;
   for (std::string_view code : LANGUAGE_CODES)
@@ -73,9 +73,9 @@ TEST(LangFiles, EveryLanguageMatchesEnglish) {
   }
 }
 
+TEST(LangFiles, EveryLanguageHasItsFile) { EXPECT_EQ(present_languages().size(), LANGUAGE_CODES.size()); }
+
 TEST(LangFiles, LookupUsesTheChosenLanguageWithEnglishFallback) {
-  const auto codes = present_languages();
-  if (std::find(codes.begin(), codes.end(), "de") == codes.end()) GTEST_SKIP() << "no German file yet";
   ASSERT_TRUE(choose_language("de"));
   EXPECT_EQ(tr("lang.name"), "Deutsch");
   LangTexts& de = LANGS().languages[LANGS().current].texts;
