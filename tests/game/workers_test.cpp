@@ -34,7 +34,7 @@ void run_seconds(Game& game, float seconds) {
   step_game(game, {}, static_cast<std::uint32_t>(seconds / TICK));
 }
 
-TEST(WorkersScenario, DigRectangleIsDugClaimedMinedAndLit) {
+TEST(GameWorkers, DigRectangleIsDugClaimedMinedAndLit) {
   Game game = claimed_pocket_with_earth();
   const float gold_before = game.gold;
   step_game(game, {Command{act::Dig{Rect{38, 30, 40, 32}}, 0, 0}}, 0);
