@@ -21,16 +21,11 @@ void update_units(Game& game) {
     }
     Ent& u = game.ents[i];
     u.anim += TICK;
-    u.cd -= TICK;
     u.think -= TICK;
     u.repath -= TICK;
     u.moving = false;
     u.working = false;
-    // While a unit acts its own slot counts as empty: the searches and counts over
-    // the unit list see every unit but the one acting.
-    u.alive = false;
     worker_ai(game, i, TICK);
-    game.ents[i].alive = true;
   }
 }
 

@@ -164,10 +164,9 @@ void choose_job(Game& game, std::size_t unit, std::size_t here, std::uint32_t ma
   const std::int32_t carry = game.ents[unit].carry;
   if (carry >= 300 && seek_treasury(game, unit)) return;
   if (fetch_prisoner(game, unit, here)) return;
-  // The quota counts every living Worker, the chooser too (its slot reads as empty
-  // while it acts): up to 9 Workers one may claim, 10 to 19 two, and so on.
-  const std::size_t self = game.ents[unit].alive ? 0 : 1;
-  const std::size_t workers = count_workers(game.ents) + self, claiming = count_claiming_workers(game.ents);
+  // Every living Worker counts, the chooser too: up to 9 Workers one may claim at a
+  // time, 10 to 19 two, and so on.
+  const std::size_t workers = count_workers(game.ents), claiming = count_claiming_workers(game.ents);
   const auto quota = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(static_cast<float>(workers + 1) * 0.1f)));
   if (claiming < quota && go_claim(game, unit, here, mark)) return;
   if (go_dig(game, unit, here, mark)) return;

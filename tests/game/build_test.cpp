@@ -226,6 +226,24 @@ TEST_F(GameBuild, SellRefundsHalfOfRoomsAndTheBridgePrices) {
   }
 }
 
+TEST_F(GameBuild, SoldBridgesDriveTheirWalkersOffOrBurnThem) {
+  // A bridge over water: the worker on it steps to the first walkable neighbour.
+  at(24, 27) = Tile{.k = Bridge, .o = Side::Player};
+  game.ents[0].x = 24.5f;
+  game.ents[0].y = 27.5f;
+  game.ents[0].path = {5};
+  run(act::Sell{Rect{24, 27, 24, 27}});
+  EXPECT_FLOAT_EQ(game.ents[0].x, 24.5f);
+  EXPECT_FLOAT_EQ(game.ents[0].y, 26.5f);
+  EXPECT_TRUE(game.ents[0].path.empty());
+  // A lava bridge: the walker on it burns.
+  at(24, 27) = Tile{.k = LavaBridge, .o = Side::Player};
+  game.ents[1].x = 24.5f;
+  game.ents[1].y = 27.5f;
+  run(act::Sell{Rect{24, 27, 24, 27}});
+  EXPECT_FALSE(game.ents[1].alive);
+}
+
 TEST_F(GameBuild, SellRefundsHalfOfWhatATowerCost) {
   struct Case {
     TowerKind kind;

@@ -146,6 +146,11 @@ TEST(GameCoopSides, EachHumanMasterGetsItsStart) {
   EXPECT_EQ(game.ents.size(), units + 8);                     // four Workers each, once
   EXPECT_TRUE(game.known[11]);
   for (const MasterState& m : game.masters) EXPECT_TRUE(m.known[11]);
+
+  // A new world afterwards is the player's again, whatever side was current here.
+  Game next = new_game(open_map(80, 80), 2);
+  EXPECT_EQ(current_side(), 0);
+  for (const Ent& u : next.ents) EXPECT_EQ(u.side, 0);
 }
 
 }  // namespace

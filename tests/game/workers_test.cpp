@@ -83,12 +83,7 @@ struct GameWorkersJobs : ::testing::Test {
     w.think = 0.0f;
     return game.ents.size() - 1;
   }
-  // One turn of a worker as the unit update gives it: its own slot counts as empty.
-  void turn(std::size_t i) {
-    game.ents[i].alive = false;
-    worker_ai(game, i, TICK);
-    game.ents[i].alive = true;
-  }
+  void turn(std::size_t i) { worker_ai(game, i, TICK); }
   void keep_only(std::size_t n) { game.ents.resize(n); }
 };
 
