@@ -14,35 +14,47 @@ constexpr KindSet FLYER_EXTRA_KINDS = kind_bit(Water) | kind_bit(Lava);
 
 bool raised(const Tile& t) { return (t.rs & RS_RAISED_OR_LOCKED) != 0; }
 
-// The two tiles a diagonal step passes: (nx, y) and (x, ny).
-std::size_t corner_x(const SearchStep& s) { return s.from + static_cast<std::size_t>(static_cast<std::ptrdiff_t>(s.nx - s.x)); }
-std::size_t corner_y(const SearchStep& s) { return s.to - static_cast<std::size_t>(static_cast<std::ptrdiff_t>(s.nx - s.x)); }
+// How the walking rule treats a kind: never entered, entered freely, or entered while
+// unlocked / lowered (`rs` bit 0 clear). Values past the last kind are never entered.
+enum class Walk : std::uint8_t { Closed, Open, Gated };
+using WalkTable = std::array<Walk, 256>;
+
+constexpr WalkTable make_walk_table(bool flyer) {
+  WalkTable table{};
+  for (std::size_t k = 0; k < TILE_KIND_COUNT; ++k) {
+    const auto kind = static_cast<TileKind>(k);
+    if (kind_in(PASSABLE_KINDS | (flyer ? FLYER_EXTRA_KINDS : KindSet{0}), kind)) table[k] = Walk::Open;
+    if (kind_in(GATED_KINDS, kind)) table[k] = Walk::Gated;
+  }
+  return table;
+}
+constexpr WalkTable WALKER_TABLE = make_walk_table(false);
+constexpr WalkTable FLYER_TABLE = make_walk_table(true);
 
 struct WalkRule {
   const Tile* tiles;
-  KindSet open;  // kinds entered freely
+  const WalkTable* table;
 
   bool enterable(std::size_t i) const {
     const Tile& t = tiles[i];
-    return kind_in(open, t.k) || (kind_in(GATED_KINDS, t.k) && !raised(t));
+    const Walk w = (*table)[static_cast<std::uint8_t>(t.k)];
+    return w == Walk::Open || (w == Walk::Gated && !raised(t));
   }
-
-  std::uint32_t operator()(const SearchStep& s) const {
-    if (!enterable(s.to)) return 0;
-    if (s.dir < 4) return 10;
-    return enterable(corner_x(s)) && enterable(corner_y(s)) ? 14 : 0;
-  }
+  std::uint32_t straight(const SearchStep& s) const { return enterable(s.to) ? 10 : 0; }
+  std::uint32_t diagonal(const SearchStep& s) const { return enterable(s.to) ? 14 : 0; }
+  bool corner(const SearchStep& s) const { return enterable(s.to); }  // no cutting of corners
 };
 
 WalkRule walk_rule(std::span<const Tile> tiles, bool flyer) {
-  return WalkRule{tiles.data(), PASSABLE_KINDS | (flyer ? FLYER_EXTRA_KINDS : KindSet{0})};
+  return WalkRule{tiles.data(), flyer ? &FLYER_TABLE : &WALKER_TABLE};
 }
 
-// Cost of a straight step into each kind when digging; 0 = never entered. Earth and
-// Drawbridge depend on the tile's state as well (see straight_dig_cost).
-constexpr std::array<std::uint16_t, TILE_KIND_COUNT> DIG_COST = [] {
-  std::array<std::uint16_t, TILE_KIND_COUNT> cost{};
-  cost.fill(10);
+// Cost of a straight step into each kind when digging; 0 = never entered. Values
+// past the last kind are never entered either. Earth and Drawbridge also depend on
+// the tile's state (see dig_cost_of).
+constexpr std::array<std::uint16_t, 256> DIG_COST = [] {
+  std::array<std::uint16_t, 256> cost{};
+  for (std::size_t k = 0; k < TILE_KIND_COUNT; ++k) cost[k] = 10;
   for (TileKind k : {Rock, Core, Tower, Water, Lava}) cost[static_cast<std::size_t>(k)] = 0;
   cost[static_cast<std::size_t>(Earth)] = 70;
   for (TileKind k : {Gold, Silver, Ruby, Diamond}) cost[static_cast<std::size_t>(k)] = 120;
@@ -53,33 +65,30 @@ constexpr std::array<std::uint16_t, TILE_KIND_COUNT> DIG_COST = [] {
   return cost;
 }();
 
-std::uint32_t straight_dig_cost(const Tile& t) {
-  const auto k = static_cast<std::size_t>(t.k);
-  if (k >= TILE_KIND_COUNT) return 0;
-  if (t.k == Earth && t.rf) return 700;
-  if (t.k == Drawbridge && raised(t)) return 0;
-  return DIG_COST[k];
+// Written without branches: on real maps the kinds beside a tunnel vary a lot.
+inline std::uint32_t dig_cost_of(const Tile& t) {
+  std::uint32_t cost = DIG_COST[static_cast<std::uint8_t>(t.k)];
+  cost = (t.k == Earth && t.rf) ? 700 : cost;
+  cost = (t.k == Drawbridge && raised(t)) ? 0 : cost;
+  return cost;
 }
 
-bool blocks_dig_corner(const Tile& t) {
-  return kind_in(CORNER_BLOCKING_KINDS, t.k) || (t.k == Drawbridge && raised(t));
+inline bool dig_corner_open_of(const Tile& t) {
+  return !kind_in(CORNER_BLOCKING_KINDS, t.k) && !(t.k == Drawbridge && raised(t));
 }
 
 struct DigRule {
   const Tile* tiles;
 
-  std::uint32_t operator()(const SearchStep& s) const {
-    const std::uint32_t cost = straight_dig_cost(tiles[s.to]);
-    if (s.dir < 4 || cost == 0) return cost;
-    // Diagonally only onto open ground and past open corners.
-    if (cost != 10 || blocks_dig_corner(tiles[corner_x(s)]) || blocks_dig_corner(tiles[corner_y(s)])) return 0;
-    return 14;
-  }
+  std::uint32_t straight(const SearchStep& s) const { return dig_cost_of(tiles[s.to]); }
+  // Diagonally only onto open ground.
+  std::uint32_t diagonal(const SearchStep& s) const { return dig_cost_of(tiles[s.to]) == 10 ? 14 : 0; }
+  bool corner(const SearchStep& s) const { return dig_corner_open_of(tiles[s.to]); }
 };
 
 template <class Goal>
 std::optional<Path> walk_to(std::span<const Tile> tiles, std::size_t start, bool flyer, Goal&& goal) {
-  auto found = dijkstra_search(tiles, start, DIRS8, walk_rule(tiles, flyer), goal);
+  auto found = dijkstra_search(tiles, start, true, walk_rule(tiles, flyer), goal);
   if (!found) return std::nullopt;
   return std::move(found->path);
 }
@@ -100,15 +109,25 @@ std::optional<Path> walk_near_any(std::span<const Tile> tiles, std::size_t start
   });
 }
 
+// A goal other than the start is only ever reached by a step onto it: when no step
+// can enter it, the answer is none without exploring everything reachable first.
+bool walk_goal_unreachable(std::span<const Tile> tiles, std::size_t start, std::size_t goal, bool flyer) {
+  return goal != start && (goal >= tiles.size() || !walk_rule(tiles, flyer).enterable(goal));
+}
+
 }  // namespace
 
-std::uint32_t dig_step_cost(std::span<const Tile> tiles, const SearchStep& step) { return DigRule{tiles.data()}(step); }
+std::uint32_t dig_cost(const Tile& t) { return dig_cost_of(t); }
+
+bool dig_corner_open(const Tile& t) { return dig_corner_open_of(t); }
 
 std::optional<PathCost> find_walk_path_cost(std::span<const Tile> tiles, std::size_t start, std::size_t goal) {
-  return dijkstra_search(tiles, start, DIRS8, walk_rule(tiles, false), [goal](std::size_t i) { return i == goal; });
+  if (walk_goal_unreachable(tiles, start, goal, false)) return std::nullopt;
+  return dijkstra_search(tiles, start, true, walk_rule(tiles, false), [goal](std::size_t i) { return i == goal; });
 }
 
 std::optional<Path> find_path(std::span<const Tile> tiles, std::size_t start, std::size_t goal, bool flyer) {
+  if (walk_goal_unreachable(tiles, start, goal, flyer)) return std::nullopt;
   return walk_to(tiles, start, flyer, [goal](std::size_t i) { return i == goal; });
 }
 
@@ -123,13 +142,14 @@ std::optional<Path> find_fly_path(std::span<const Tile> tiles, std::size_t start
 std::optional<Path> find_dig_path(std::optional<Path> found, std::span<const Tile> tiles, std::size_t start,
                                   std::size_t goal) {
   if (found) return found;
-  auto dug = dijkstra_search(tiles, start, DIRS8, DigRule{tiles.data()}, [goal](std::size_t i) { return i == goal; });
+  if (goal != start && (goal >= tiles.size() || dig_cost_of(tiles[goal]) == 0)) return std::nullopt;
+  auto dug = dijkstra_search(tiles, start, true, DigRule{tiles.data()}, [goal](std::size_t i) { return i == goal; });
   if (!dug) return std::nullopt;
   return std::move(dug->path);
 }
 
 std::optional<Path> find_dig_path_to_core(std::span<const Tile> tiles, std::size_t start) {
-  auto dug = dijkstra_search(tiles, start, DIRS8, DigRule{tiles.data()},
+  auto dug = dijkstra_search(tiles, start, true, DigRule{tiles.data()},
                              [tiles](std::size_t i) { return core_next_to(tiles, i, Side::Player).has_value(); });
   if (!dug) return std::nullopt;
   return std::move(dug->path);
@@ -231,12 +251,13 @@ void find_rival_route(std::span<Tile> tiles, TilePos origin, Side target_team, T
 
   const std::span<const Tile> view(tiles);
   // Straight steps only, with the digging costs, no further than 200 tiles (Chebyshev) from the origin.
-  auto step = [&](const SearchStep& s) -> std::uint32_t {
-    if (std::abs(static_cast<std::int64_t>(s.nx) - origin.x) > 200 ||
-        std::abs(static_cast<std::int64_t>(s.ny) - origin.y) > 200) {
-      return 0;
+  struct RouteRule {
+    const Tile* tiles;
+    TilePos origin;
+    std::uint32_t straight(const SearchStep& s) const {
+      if (std::abs(std::int64_t{s.x} - origin.x) > 200 || std::abs(std::int64_t{s.y} - origin.y) > 200) return 0;
+      return dig_cost_of(tiles[s.to]);
     }
-    return straight_dig_cost(view[s.to]);
   };
   auto goal = [&](std::size_t i) {
     const Tile& t = view[i];
@@ -248,7 +269,7 @@ void find_rival_route(std::span<Tile> tiles, TilePos origin, Side target_team, T
     return x >= std::int64_t{target.x} - 1 && x <= std::int64_t{target.x} + 3 && y >= std::int64_t{target.y} - 1 &&
            y <= std::int64_t{target.y} + 3;
   };
-  const auto route = dijkstra_search(view, *start, DIRS4, step, goal);
+  const auto route = dijkstra_search(view, *start, false, RouteRule{view.data(), origin}, goal);
   if (!route) return;
 
   const std::uint8_t code = mark_code(current_team);

@@ -57,8 +57,10 @@ std::optional<Path> find_dig_path(std::optional<Path> found, std::span<const Til
 // A digging path to a tile beside a Core of the Player team.
 std::optional<Path> find_dig_path_to_core(std::span<const Tile> tiles, std::size_t start);
 
-// Step cost of the digging rule for entering tile `to`, or 0 when not allowed.
-std::uint32_t dig_step_cost(std::span<const Tile> tiles, const SearchStep& step);
+// Cost of a straight digging step onto a tile, 0 when it is never entered.
+std::uint32_t dig_cost(const Tile& t);
+// Whether a tile beside a diagonal digging step leaves the corner open.
+bool dig_corner_open(const Tile& t);
 
 // --- Nearest tile that passes a goal test (walking rule, eight neighbours)
 

@@ -63,8 +63,6 @@ TEST(PathSearch, WallGoalIsReachedOnlyBesideIt) {
 // equally near goals the one with the smaller index wins.
 TEST(PathSearch, TiesGoToTheSmallerTileIndex) {
   DrawnMap m({"...", "...", "..."});
-  const auto first = find_walk_path(m.tiles, at(0, 1), at(2, 1));
-  EXPECT_EQ(first, (Path{at(1, 1), at(2, 1)}));
   // From the centre, the free Lair tiles at (1, 0) and (0, 1) are both 10 away: (1, 0) has the smaller index.
   m.at(1, 0).k = TileKind::Lair;
   m.at(0, 1).k = TileKind::Lair;
@@ -78,13 +76,18 @@ TEST(PathSearch, TiesGoToTheSmallerTileIndex) {
   // A bed with an owner is not free.
   m.at(0, 0).b = 4;
   EXPECT_EQ(find_free_bed(m.tiles, at(1, 1), false, TileKind::Lair, Side::None), (Path{at(2, 2)}));
-  // Equal-cost detours: around a rock from (0, 1) to (2, 1) both the north and the south way cost 28.
+  // Equal-cost detours: around a rock from (0, 1) to (2, 1) the north and the south way both cost 40.
   m.at(1, 1).k = TileKind::Rock;
   m.at(2, 2).k = TileKind::Floor;
   m.at(0, 0).k = TileKind::Floor;
   const auto detour = find_walk_path(m.tiles, at(0, 1), at(2, 1));
   EXPECT_EQ(detour, (Path{at(0, 0), at(1, 0), at(2, 0), at(2, 1)}));
   EXPECT_EQ(find_walk_path(m.tiles, at(0, 1), at(2, 1)), detour);
+  // From (1, 0) to (1, 2) the east way is explored first, but the west way's last
+  // tile (0, 2) has the smaller index than (2, 2) at the same cost, so it is the
+  // predecessor of the goal.
+  const auto west = find_walk_path(m.tiles, at(1, 0), at(1, 2));
+  EXPECT_EQ(west, (Path{at(0, 0), at(0, 1), at(0, 2), at(1, 2)}));
 }
 
 struct GateCase {
@@ -138,15 +141,7 @@ TEST(PathSearch, DigCosts) {
     auto path = find_dig_path(std::nullopt, m.tiles, start, goal);
     ASSERT_TRUE(path) << c.name;
     std::uint32_t cost = 0;
-    std::size_t prev = start;
-    for (std::size_t i : *path) {
-      const TileXY a = tile_xy(prev);
-      const TileXY b = tile_xy(i);
-      cost += dig_step_cost(m.tiles, SearchStep{prev, static_cast<std::int32_t>(a.x), static_cast<std::int32_t>(a.y),
-                                                a.x != b.x && a.y != b.y ? 4u : 0u, i,
-                                                static_cast<std::int32_t>(b.x), static_cast<std::int32_t>(b.y)});
-      prev = i;
-    }
+    for (std::size_t i : *path) cost += dig_cost(m.tiles[i]);  // all steps are straight here
     EXPECT_EQ(cost, c.cost) << c.name;
     EXPECT_EQ(path->size(), static_cast<std::size_t>(w - 1)) << c.name;
   }
@@ -401,6 +396,33 @@ TEST(PathSearch, SameResultsAsAPlainDijkstraOnRandomMaps) {
     }
   }
   EXPECT_GT(found, 100) << "the random maps should hold reachable goals";
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// Wide open ground gives long frontiers (large buckets of equal cost); steel gives
+// costs that wrap the bucket ring many times over.
+TEST(PathSearch, SameResultsAsAPlainDijkstraOnLargeMaps) {
+  std::mt19937 rng(777);
+  for (const char* palette : {"..................#EW", "....EEEESSG#"}) {
+    const std::size_t kinds = std::string_view(palette).size();
+    std::vector<std::string> rows(90, std::string(110, '.'));
+    for (auto& row : rows) {
+      for (char& c : row) c = palette[rng() % kinds];
+    }
+    DrawnMap m(rows);
+    for (int q = 0; q < 4; ++q) {
+      const std::size_t s = rng() % m.tiles.size();
+      const std::size_t g = rng() % m.tiles.size();
+      auto is_goal = [g](std::size_t i) { return i == g; };
+      EXPECT_EQ(find_walk_path(m.tiles, s, g), reference_search(m.tiles, s, false, false, is_goal));
+      EXPECT_EQ(find_dig_path(std::nullopt, m.tiles, s, g), reference_search(m.tiles, s, true, false, is_goal));
+    }
+  }
 }
 
 }  // namespace
