@@ -31,18 +31,26 @@ bool worker_can_dig(const Tile& t) {
   }
 }
 
+namespace {
+
+// The digging rule, with the goal owner's other tiles closed as steps and as corners.
+struct DigOutsideRule {
+  const Tile* tiles;
+  std::size_t start;
+  std::size_t goal;
+  Side guarded;
+
+  bool closed(std::size_t i) const { return i != start && i != goal && tiles[i].o == guarded; }
+  std::uint32_t straight(const SearchStep& s) const { return closed(s.to) ? 0 : dig_cost(tiles[s.to]); }
+  std::uint32_t diagonal(const SearchStep& s) const { return straight(s) == 10 ? 14 : 0; }
+  bool corner(const SearchStep& s) const { return !closed(s.to) && dig_corner_open(tiles[s.to]); }
+};
+
+}  // namespace
+
 std::optional<Path> find_dig_path_outside(std::span<const Tile> tiles, std::size_t start, std::size_t goal) {
-  const Side guarded = tiles[goal].o;
-  auto closed = [&](std::size_t i) { return i != start && i != goal && tiles[i].o == guarded; };
-  auto step = [&](const SearchStep& s) -> std::uint32_t {
-    if (closed(s.to)) return 0;
-    if (s.dir >= 4) {
-      const std::size_t cx = tile_index(s.nx, s.y), cy = tile_index(s.x, s.ny);
-      if (closed(cx) || closed(cy)) return 0;
-    }
-    return dig_step_cost(tiles, s);
-  };
-  auto found = dijkstra_search(tiles, start, DIRS8, step, [goal](std::size_t i) { return i == goal; });
+  const DigOutsideRule rule{tiles.data(), start, goal, tiles[goal].o};
+  auto found = dijkstra_search(tiles, start, true, rule, [goal](std::size_t i) { return i == goal; });
   if (!found) return std::nullopt;
   return std::move(found->path);
 }
