@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     script = std::move(*parsed);
   }
 
-  // The world: swap this line for the generated map once map generation is in.
+  // The world. Once map generation is on main this line becomes
+  //   Map map = generate_map(seed, width, height, MapGenOptions{});
   Map map = earth_pocket_map(seed, width, height);
   Game game = new_game(std::move(map), seed);
 

@@ -17,6 +17,7 @@
 #include "game/world.h"
 #include "map/path.h"
 #include "particles.h"
+#include "wood.h"
 
 namespace vt::worker_jobs {
 
@@ -145,7 +146,7 @@ void dig(Game& game, const Turn& turn) {
     dug_out = tile.h <= 0.0f;
   }
   if (dug_out) {
-    // Trees and mushrooms will yield wood here once felling joins the game.
+    if (tile.k == Tree || tile.k == Mushroom) fell_tree(game, t);
     dig_tile(game, t);
     idle(game.ents[turn.unit]);
   }

@@ -174,6 +174,22 @@ TEST_F(GameWorkersJobs, AGoldLoadMinesGoldButNotSilver) {
   EXPECT_EQ(at(38, 31).g, 75);
 }
 
+TEST_F(GameWorkersJobs, AFelledTreeGivesWoodAndAMushroomGrowsBack) {
+  keep_only(0);
+  at(38, 31) = Tile{.k = Tree, .h = 1.0f, .m = true};
+  at(38, 32) = Tile{.k = Mushroom, .h = 1.0f, .m = true};
+  const float wood = game.wood;
+  for (const std::int32_t y : {31, 32}) {
+    const std::size_t w = worker(37, y);
+    game.ents[w].job = Job::of(JobKind::Dig, tile_index(38, y));
+    for (int i = 0; i < 23; ++i) turn(w);
+    EXPECT_EQ(at(38, y).k, Floor) << y;
+  }
+  EXPECT_FLOAT_EQ(game.wood, wood + 3.0f + 4.0f);
+  ASSERT_EQ(game.woodwork.regrow.size(), 1u);
+  EXPECT_EQ(game.woodwork.regrow[0].first, tile_index(38, 32));
+}
+
 TEST_F(GameWorkersJobs, HelpersAbilityAndTalentSpeedUpDigging) {
   keep_only(0);
   at(38, 31) = Tile{.k = Earth, .h = 100.0f, .m = true};
