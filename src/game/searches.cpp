@@ -91,12 +91,15 @@ bool find_help_target(Game& game, std::size_t unit) {
 
 std::optional<std::size_t> marked_dig_neighbour(std::span<const Tile> tiles, std::size_t t, std::uint32_t mark,
                                                 std::uint8_t code) {
-  const auto [x, y] = tile_xy(t);
+  // The goal test of every dig search: neighbours by index arithmetic, N, E, S, W.
+  const auto w = static_cast<std::size_t>(MAP_SIZE.w), h = static_cast<std::size_t>(MAP_SIZE.h);
+  const std::size_t y = t / w, x = t - y * w;
+  const std::size_t none = tiles.size();
+  const std::size_t around[4] = {y > 0 ? t - w : none, x + 1 < w ? t + 1 : none, y + 1 < h ? t + w : none,
+                                 x > 0 ? t - 1 : none};
   std::optional<std::size_t> free;
-  for (const Dir d : DIRS4) {
-    const std::int32_t nx = static_cast<std::int32_t>(x) + d.dx, ny = static_cast<std::int32_t>(y) + d.dy;
-    if (!in_map(nx, ny)) continue;
-    const std::size_t n = tile_index(nx, ny);
+  for (const std::size_t n : around) {
+    if (n >= none) continue;
     const Tile& tile = tiles[n];
     if (!tile.m || tile.mb != code || !worker_can_dig(tile)) continue;
     if (tile.r == mark) return n;

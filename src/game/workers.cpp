@@ -168,14 +168,17 @@ void choose_job(Game& game, std::size_t unit, std::size_t here, std::uint32_t ma
   // time, 10 to 19 two, and so on.
   const std::size_t workers = count_workers(game.ents), claiming = count_claiming_workers(game.ents);
   const auto quota = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(static_cast<float>(workers + 1) * 0.1f)));
-  if (claiming < quota && go_claim(game, unit, here, mark)) return;
+  // A failed claim search fails again in step 11: nothing in between changes the
+  // world unless it succeeds (and then the choice is over).
+  const bool claim_searched = claiming < quota;
+  if (claim_searched && go_claim(game, unit, here, mark)) return;
   if (go_dig(game, unit, here, mark)) return;
   if (carry >= 1 && seek_treasury(game, unit)) return;
   if (go_install(game, unit, here, mark)) return;
   if (go_repair(game, unit, here)) return;
   if (go_raise_wall(game, unit, here, mark)) return;
   if (go_mend_bridge(game, unit, here)) return;
-  if (go_claim(game, unit, here, mark)) return;
+  if (!claim_searched && go_claim(game, unit, here, mark)) return;
   if (go_reinforce(game, unit, here, mark)) return;
   if (find_help_target(game, unit)) return;
   game.ents[unit].think = 1.0f;
