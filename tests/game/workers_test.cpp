@@ -83,7 +83,12 @@ struct GameWorkersJobs : ::testing::Test {
     w.think = 0.0f;
     return game.ents.size() - 1;
   }
-  void turn(std::size_t i) { worker_ai(game, i, TICK); }
+  // One turn as the unit update gives it: the decision timer runs down first.
+  void turn(std::size_t i) {
+    game.ents[i].think -= TICK;
+    game.ents[i].anim += TICK;
+    worker_ai(game, i, TICK);
+  }
   void keep_only(std::size_t n) { game.ents.resize(n); }
 };
 
@@ -285,6 +290,43 @@ TEST_F(GameWorkersJobs, AKnockedOutHeroIsCarriedToACell) {
   const std::size_t cell = pos_to_tile(hero.x, hero.y);
   EXPECT_EQ(game.map.t[cell].k, Torture);
   EXPECT_EQ(game.map.t[cell].b, knight_id + 1);
+}
+
+TEST_F(GameWorkersJobs, AHeroIsFetchedOnlyWhileATortureCellIsFree) {
+  keep_only(0);
+  for (std::int32_t x = 24; x <= 26; ++x) at(x, 36).k = Prison;
+  spawn_unit(game, CreatureKind::Knight, true, 34.5f, 34.5f, 1);
+  game.ents.back().captive = 1;
+  const std::size_t w = worker(33, 34);
+  turn(w);
+  EXPECT_NE(game.ents[w].job.kind, JobKind::Carry);
+  EXPECT_EQ(game.ents[0].carrier, 0u);
+}
+
+TEST_F(GameWorkersJobs, ACrateIsFetchedCarriedAndInstalled) {
+  keep_only(0);
+  game.traps.push_back(Trap{.id = 500, .kind = TrapKind::WoodDoor, .tile = tile_index(26, 27),
+                            .stage = TrapStage::Crated, .crate_tile = tile_index(34, 34)});
+  const std::size_t w = worker(30, 27);
+  for (int i = 0; i < 1000 && game.traps[0].stage != TrapStage::Armed; ++i) turn(w);
+  EXPECT_EQ(game.traps[0].stage, TrapStage::Armed);
+  EXPECT_EQ(game.traps[0].carrier, 0u);
+  EXPECT_EQ(at(26, 27).k, Door);
+  EXPECT_EQ(at(26, 27).rs, 0);
+  EXPECT_EQ(game.ents[w].job.kind, JobKind::None);
+}
+
+TEST_F(GameWorkersJobs, DamagedTowersAndWornBridgesAreMended) {
+  keep_only(0);
+  at(26, 26).k = TileKind::Tower;
+  game.towers.push_back(vt::Tower{.id = 600, .kind = TowerKind::Arrow, .tile = tile_index(26, 26), .level = 1,
+                                  .hp = 240.0f});
+  at(33, 33) = Tile{.k = Bridge, .o = Side::Player};
+  game.bridgework.wear.push_back({tile_index(33, 33), 0.5f});
+  const std::size_t w = worker(30, 27);
+  for (int i = 0; i < 600; ++i) turn(w);
+  EXPECT_FLOAT_EQ(game.towers[0].hp, 300.0f);
+  EXPECT_TRUE(game.bridgework.wear.empty());
 }
 
 }  // namespace
