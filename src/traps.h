@@ -1,6 +1,24 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "map/search.h"
+
 namespace vt {
 struct Game;
 // Armed traps fire at intruders; rollers roll and clouds drift.
 void update_traps(Game& game);
+
+// Selling a tile: the first trap on it goes, without refund; an armed door leaves Floor.
+void remove_traps_at(Game& game, std::size_t tile);
+
+// The crate nearest to walk to (lowest path cost, earlier trap on a tie) among the
+// crated traps that nobody fetches yet.
+struct CrateRoute {
+  std::uint32_t trap = 0;
+  Path path;
+  std::uint32_t cost = 0;
+};
+std::optional<CrateRoute> find_trap_to_install(const Game& game, std::size_t from);
 }  // namespace vt

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "game/build.h"
 #include "game/messages.h"
 #include "game/sides.h"
 #include "game/world.h"
@@ -88,7 +89,24 @@ void command_feedback(Game& game, const Action& act, std::uint8_t side) {
   if (auto spot = feedback_spot(game, act)) add_popup(game, spot->x, spot->y, spot->code, side, spot->seconds, spot->sticky);
 }
 
-// The building, terrain, hand and order actions come with the command rules.
-void do_command(Game&, const Command&) {}
+void do_command(Game& game, const Command& command) {
+  std::visit(
+      [&](const auto& a) {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, act::Dig>) mark_dig(game, a.r);
+        else if constexpr (std::is_same_v<A, act::Room>) {
+          // A room kind beyond the list can only come from a broken or hostile peer.
+          if (a.room < ROOM_TILE_KINDS.size()) build_room(game, a.room, a.r.x0, a.r.y0, a.r.x1, a.r.y1);
+        } else if constexpr (std::is_same_v<A, act::Sell>) sell_rect(game, a.r);
+        else if constexpr (std::is_same_v<A, act::Steel>) plate_steel(game, a.r);
+        else if constexpr (std::is_same_v<A, act::Siege>) build_siege(game, a.which, a.x, a.y);
+        else if constexpr (std::is_same_v<A, act::Wall>) plan_walls(game, a.r);
+        else if constexpr (std::is_same_v<A, act::Drawbridge>) switch_drawbridge(game, a.r);
+        else if constexpr (std::is_same_v<A, act::Tower>) build_tower(game, a.kind, a.x, a.y);
+        // Bridges, traps, spells, the hand, orders, gold sending and talents join
+        // here with their own rules; until then they leave the world untouched.
+      },
+      command.act);
+}
 
 }  // namespace vt

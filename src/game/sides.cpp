@@ -7,6 +7,7 @@
 #include "base/check.h"
 #include "game/messages.h"
 #include "game/rules.h"
+#include "game/start_layout.h"
 #include "game/stats.h"
 #include "game/world.h"
 
@@ -165,6 +166,43 @@ void post_local_message(Game& game, const std::string& key, std::vector<std::str
   post_message(game, key, std::move(args));
   if (sound != NO_SOUND) play_sound(game, sound);
   swap_in_side(game, previous);
+}
+
+bool setup_coop_sides(Game& game, const std::vector<std::uint8_t>& sides, std::uint8_t local) {
+  std::vector<std::uint8_t> kept;
+  for (std::uint8_t s : sides)
+    if (s == 0 || (s >= 2 && s <= 4)) kept.push_back(s);
+  if (kept.empty()) return false;
+  auto listed = [&](std::uint8_t s) { return std::find(kept.begin(), kept.end(), s) != kept.end(); };
+  if (!listed(0) || !listed(local)) return false;
+  if (kept.size() == 1 && !game.all_allied) return false;
+  const auto [w, h] = map_size();
+  if (w < 72 || h < 72) return false;
+
+  const auto W = static_cast<std::int32_t>(w), H = static_cast<std::int32_t>(h);
+  const TilePos player_core = game.side == SIDE_PLAYER ? game.map.core : TilePos{};
+  for (std::uint8_t s : kept) {
+    // A side that already has a state (the one current at the start, or one listed
+    // twice) keeps it: one state per side.
+    if (side_exists(game, s)) continue;
+    TilePos start = s == 2 ? TilePos{W - 30, 12} : s == 3 ? TilePos{W - 30, H - 16} : s == 4 ? TilePos{14, H - 16}
+                                                                                        : player_core;
+    clear_start_area(game.map.t, s, start.x, start.y);
+    place_portal(game, s, start.x, start.y);
+    add_side(game, s, start.x, start.y);
+    swap_in_side(game, s);
+    const float x = static_cast<float>(start.x) - 0.5f, y = static_cast<float>(start.y);
+    for (float dy : {0.3f, 1.0f, 1.7f, 2.4f}) spawn_unit(game, CreatureKind::Worker, false, x, y + dy, 1);
+  }
+  game.local_side = local;
+  swap_in_side(game, local);
+  constexpr std::size_t SUMMON_TOOL = 11;
+  if (game.known.size() > SUMMON_TOOL) game.known[SUMMON_TOOL] = true;
+  for (MasterState& m : game.masters)
+    if (m.known.size() > SUMMON_TOOL) m.known[SUMMON_TOOL] = true;
+  game.lockstep = 0;
+  game.turn = 0;
+  return true;
 }
 
 void set_human_sides(Game& game, const std::vector<std::uint8_t>& sides, std::uint8_t mode) {

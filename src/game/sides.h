@@ -40,6 +40,11 @@ std::vector<std::uint8_t> gold_send_targets(const Game& game);
 // Posts into the local player's log whatever side is current; sound NO_SOUND for none.
 void post_local_message(Game& game, const std::string& key, std::vector<std::string> args, std::uint8_t sound);
 
+// Turns a world into a co-op match of human masters: every listed master side (0,
+// 2, 3, 4) gets its start, portal, economy and four Workers; the local side becomes
+// current. False, with the world unchanged, for lists it cannot serve.
+bool setup_coop_sides(Game& game, const std::vector<std::uint8_t>& sides, std::uint8_t local);
+
 void set_human_sides(Game& game, const std::vector<std::uint8_t>& sides, std::uint8_t mode);
 
 float portal_interval_factor(const Game& game);

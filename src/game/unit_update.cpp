@@ -1,8 +1,32 @@
 #include "game/unit_update.h"
 
+#include "game/sides.h"
+#include "game/step.h"
+#include "game/workers.h"
+#include "game/world.h"
+
 namespace vt {
 
-// Behaviours (workers, creatures, heroes) plug in here as they are built.
-void update_units(Game&) {}
+// So far only the masters' Workers act: each takes its turn with its own side
+// swapped in, its decision timers running down by the tick. The rest of the unit
+// update (status timers, level-ups, the other behaviours, deaths and removal)
+// joins here with the creature and hero rules.
+void update_units(Game& game) {
+  const std::size_t n = game.ents.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    {
+      Ent& u = game.ents[i];
+      if (!u.alive || u.held || u.hero || u.kind != CreatureKind::Worker) continue;
+      if (u.side != game.side) swap_in_side(game, u.side);
+    }
+    Ent& u = game.ents[i];
+    u.anim += TICK;
+    u.think -= TICK;
+    u.repath -= TICK;
+    u.moving = false;
+    u.working = false;
+    worker_ai(game, i, TICK);
+  }
+}
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/rules.h"
+#include "game/sides.h"
 #include "game/torches.h"
 
 namespace vt {
@@ -25,6 +26,10 @@ Game new_game(Map map, std::uint32_t seed) {
       }
     }
   }
+
+  // The thread's current side may still be another master's from an earlier match:
+  // the new world's own side 0 is current from here on.
+  load_side(game, store_side(game));
 
   const float fx = static_cast<float>(cx) - 0.5f, fy = static_cast<float>(cy);
   for (float dy : {0.3f, 1.0f, 1.7f, 2.4f}) spawn_unit(game, CreatureKind::Worker, false, fx, fy + dy, 1);

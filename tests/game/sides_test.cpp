@@ -108,3 +108,60 @@ TEST(GameSides, PortalIntervalFactor) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+Map open_map(std::uint32_t w, std::uint32_t h) {
+  set_map_size(w, h);
+  Map map;
+  map.w = w;
+  map.h = h;
+  map.t.assign(static_cast<std::size_t>(w) * h, Tile{.k = TileKind::Earth});
+  map.core = {20, 20};
+  return map;
+}
+
+TEST(GameCoopSides, RefusesUnsuitableListsWithoutChangingTheWorld) {
+  Game game = new_game(open_map(80, 80), 1);
+  const Map before = game.map;
+  EXPECT_FALSE(setup_coop_sides(game, {1, 0}, 0));  // a lone side needs all_allied
+  EXPECT_FALSE(setup_coop_sides(game, {2, 3}, 2));  // no side 0
+  EXPECT_FALSE(setup_coop_sides(game, {0, 2}, 3));  // local side not listed
+  EXPECT_EQ(game.map, before);
+  EXPECT_TRUE(game.masters.empty());
+  game.all_allied = true;
+  EXPECT_TRUE(setup_coop_sides(game, {1, 0}, 0));
+  EXPECT_TRUE(game.masters.empty());
+
+  Game small = new_game(open_map(64, 80), 1);
+  EXPECT_FALSE(setup_coop_sides(small, {0, 2}, 0));
+}
+
+TEST(GameCoopSides, EachHumanMasterGetsItsStart) {
+  Game game = new_game(open_map(80, 80), 1);
+  game.known.assign(20, false);
+  const std::size_t units = game.ents.size();
+  ASSERT_TRUE(setup_coop_sides(game, {0, 2, 4, 2}, 2));
+  EXPECT_EQ(game.side, 2);
+  EXPECT_EQ(game.local_side, 2);
+  EXPECT_EQ(game.lockstep, 0);
+  EXPECT_EQ(all_sides(game), (std::vector<std::uint8_t>{0, 2, 4}));
+  EXPECT_EQ(game.map.core, (TilePos{50, 12}));
+  EXPECT_EQ(game.map.t[tile_index(51, 13)].k, TileKind::Core);
+  EXPECT_EQ(game.map.t[tile_index(51, 13)].o, Side::Rival1);
+  EXPECT_EQ(game.map.t[tile_index(48, 10)].k, TileKind::Floor);
+  EXPECT_EQ(game.map.t[tile_index(56, 12)].k, TileKind::Portal);
+  EXPECT_EQ(game.map.t[tile_index(14, 64)].o, Side::Rival3);  // side 4 at (14, H - 16)
+  EXPECT_EQ(game.ents.size(), units + 8);                     // four Workers each, once
+  EXPECT_TRUE(game.known[11]);
+  for (const MasterState& m : game.masters) EXPECT_TRUE(m.known[11]);
+
+  // A new world afterwards is the player's again, whatever side was current here.
+  Game next = new_game(open_map(80, 80), 2);
+  EXPECT_EQ(current_side(), 0);
+  for (const Ent& u : next.ents) EXPECT_EQ(u.side, 0);
+}
+
+}  // namespace
+}  // namespace vt

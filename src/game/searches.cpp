@@ -1,0 +1,137 @@
+#include "game/searches.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/num.h"
+#include "game/world.h"
+#include "map/path.h"
+
+namespace vt {
+
+namespace {
+
+using enum TileKind;
+
+bool manhattan_one(std::size_t a, std::size_t b) {
+  const auto [ax, ay] = tile_xy(a);
+  const auto [bx, by] = tile_xy(b);
+  return std::abs(static_cast<std::int64_t>(ax) - bx) + std::abs(static_cast<std::int64_t>(ay) - by) == 1;
+}
+
+bool is_busy_job(JobKind k) { return k == JobKind::Dig || k == JobKind::Claim || k == JobKind::Reinforce; }
+
+}  // namespace
+
+bool worker_can_dig(const Tile& t) {
+  switch (t.k) {
+    case Earth: case Gold: case Silver: case Ruby: case Diamond: case Steel: case Tree: return true;
+    case Mushroom: return t.f <= 0.0f;
+    default: return false;
+  }
+}
+
+namespace {
+
+// The digging rule, with the goal owner's other tiles closed as steps and as corners.
+struct DigOutsideRule {
+  const Tile* tiles;
+  std::size_t start;
+  std::size_t goal;
+  Side guarded;
+
+  bool closed(std::size_t i) const { return i != start && i != goal && tiles[i].o == guarded; }
+  std::uint32_t straight(const SearchStep& s) const { return closed(s.to) ? 0 : dig_cost(tiles[s.to]); }
+  std::uint32_t diagonal(const SearchStep& s) const { return straight(s) == 10 ? 14 : 0; }
+  bool corner(const SearchStep& s) const { return !closed(s.to) && dig_corner_open(tiles[s.to]); }
+};
+
+}  // namespace
+
+std::optional<Path> find_dig_path_outside(std::span<const Tile> tiles, std::size_t start, std::size_t goal) {
+  const DigOutsideRule rule{tiles.data(), start, goal, tiles[goal].o};
+  auto found = dijkstra_search(tiles, start, true, rule, [goal](std::size_t i) { return i == goal; });
+  if (!found) return std::nullopt;
+  return std::move(found->path);
+}
+
+std::optional<std::size_t> touches_goal(std::span<const std::size_t> goals, std::span<const Tile> tiles,
+                                        std::size_t t) {
+  for (const std::size_t e : goals) {
+    if (e == t && is_walkable_tile(tiles[t])) return t;
+    if (manhattan_one(e, t)) return e;
+  }
+  return std::nullopt;
+}
+
+bool find_help_target(Game& game, std::size_t unit) {
+  std::vector<std::size_t> targets;
+  for (const Ent& u : game.ents) {
+    if (!u.alive || u.hero || u.kind != CreatureKind::Worker || !is_busy_job(u.job.kind)) continue;
+    const std::uint64_t a = u.job.arg;
+    const auto helpers = std::count_if(game.ents.begin(), game.ents.end(), [&](const Ent& v) {
+      return v.alive && v.job == Job::of(JobKind::Help, a);
+    });
+    if (helpers < 4) targets.push_back(static_cast<std::size_t>(a));
+  }
+  if (targets.empty()) return false;
+  Ent& w = game.ents[unit];
+  const std::size_t here = pos_to_tile(w.x, w.y);
+  const std::span<const Tile> tiles(game.map.t);
+  auto found = find_nearest_where(tiles, here, is_flyer(w.kind),
+                                  [&](std::size_t t) { return touches_goal(targets, tiles, t).has_value(); });
+  if (!found) return false;
+  const std::size_t last = found->empty() ? here : found->back();
+  const std::size_t target = *touches_goal(targets, tiles, last);
+  w.path.assign(found->begin(), found->end());
+  w.job = Job::of(JobKind::Help, target);
+  w.think = 1.5f;
+  return true;
+}
+
+std::optional<std::size_t> marked_dig_neighbour(std::span<const Tile> tiles, std::size_t t, std::uint32_t mark,
+                                                std::uint8_t code) {
+  // The goal test of every dig search: neighbours by index arithmetic, N, E, S, W.
+  const auto w = static_cast<std::size_t>(MAP_SIZE.w), h = static_cast<std::size_t>(MAP_SIZE.h);
+  const std::size_t y = t / w, x = t - y * w;
+  const std::size_t none = tiles.size();
+  const std::size_t around[4] = {y > 0 ? t - w : none, x + 1 < w ? t + 1 : none, y + 1 < h ? t + w : none,
+                                 x > 0 ? t - 1 : none};
+  std::optional<std::size_t> free;
+  for (const std::size_t n : around) {
+    if (n >= none) continue;
+    const Tile& tile = tiles[n];
+    if (!tile.m || tile.mb != code || !worker_can_dig(tile)) continue;
+    if (tile.r == mark) return n;
+    if (tile.r == 0 && !free) free = n;
+  }
+  return free;
+}
+
+std::optional<std::uint32_t> captive_hero_near(std::span<const Ent> units, std::size_t t) {
+  const auto [tx, ty] = tile_xy(t);
+  for (const Ent& u : units) {
+    if (!u.alive || !u.hero || u.captive != 1 || u.carrier != 0) continue;
+    const std::int64_t px = sat_cast<std::int64_t>(u.x), py = sat_cast<std::int64_t>(u.y);
+    if (std::abs(px - std::int64_t{tx}) <= 1 && std::abs(py - std::int64_t{ty}) <= 1) return u.id;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> portal_containing(std::span<const TilePos> portals, std::int32_t x, std::int32_t y) {
+  for (std::size_t i = 0; i < portals.size(); ++i) {
+    const TilePos p = portals[i];
+    if (x >= p.x && x < p.x + 3 && y >= p.y && y < p.y + 3) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> next_untended_prisoner(std::span<const Ent> units, std::span<const std::uint32_t> skip) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const Ent& u = units[i];
+    if (u.alive && u.captive == 3 && std::find(skip.begin(), skip.end(), u.id) == skip.end()) return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace vt

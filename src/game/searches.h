@@ -1,0 +1,53 @@
+#pragma once
+// Small questions the unit behaviours ask about the map and the unit list: which
+// marked wall a worker digs next, which busy worker needs a hand, which knocked-out
+// hero lies near, which portal holds a tile, which prisoner waits for a jailer, and
+// how heroes tunnel to a point without crossing a master's ground.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "map.h"
+#include "map/search.h"
+
+namespace vt {
+
+struct Game;
+struct Ent;
+
+// What workers may dig: Earth, ore, Steel, Tree, and a Mushroom with no stock left.
+bool worker_can_dig(const Tile& t);
+
+// A digging path from start to goal that never crosses another tile of the goal's
+// owner (neither as a step nor as the corner of a diagonal).
+std::optional<Path> find_dig_path_outside(std::span<const Tile> tiles, std::size_t start, std::size_t goal);
+
+// The first goal that tile t serves: the goal itself when t is that goal and can be
+// stood on, or a goal orthogonally next to t.
+std::optional<std::size_t> touches_goal(std::span<const std::size_t> goals, std::span<const Tile> tiles,
+                                        std::size_t t);
+
+// Sends the worker at `unit` to help a busy one (Dig, Claim, Reinforce with fewer
+// than four helpers): job Help, the path there and 1.5 s of think time.
+bool find_help_target(Game& game, std::size_t unit);
+
+// A marked, diggable neighbour of t (N, E, S, W) marked with `code`: one already
+// reserved by `mark` first, else the first free one.
+std::optional<std::size_t> marked_dig_neighbour(std::span<const Tile> tiles, std::size_t t, std::uint32_t mark,
+                                                std::uint8_t code);
+
+// The id of the first knocked-out, uncarried hero within one tile of t.
+std::optional<std::uint32_t> captive_hero_near(std::span<const Ent> units, std::size_t t);
+
+// The index of the first portal whose 3 x 3 block holds (x, y).
+std::optional<std::size_t> portal_containing(std::span<const TilePos> portals, std::int32_t x, std::int32_t y);
+inline std::optional<std::size_t> portal_at(std::span<const TilePos> portals, std::int32_t x, std::int32_t y) {
+  return portal_containing(portals, x, y);
+}
+
+// Index of the first locked-in prisoner whose id is not among `skip`.
+std::optional<std::size_t> next_untended_prisoner(std::span<const Ent> units, std::span<const std::uint32_t> skip);
+
+}  // namespace vt

@@ -1,0 +1,199 @@
+#include "game/simrun.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "game/rng.h"
+#include "game/start_layout.h"
+#include "game/world.h"
+
+namespace vt {
+
+namespace {
+
+using enum TileKind;
+
+struct Fnv {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  void byte(std::uint8_t b) {
+    h ^= b;
+    h *= 0x100000001b3ull;
+  }
+  void u64(std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) byte(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  void f32(float f) { u64(std::bit_cast<std::uint32_t>(f)); }
+};
+
+std::vector<std::string> words_of(std::string_view line) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(line)};
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+template <class T>
+bool parse_number(const std::string& s, T& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc{} && p == end;
+}
+
+bool parse_time(const std::string& s, float& out) {
+  if (!parse_number(s, out)) return false;
+  return std::isfinite(out) && out >= 0.0f;
+}
+
+std::optional<Rect> rect_of(const std::vector<std::string>& w) {
+  if (w.size() != 6) return std::nullopt;
+  Rect r;
+  if (!parse_number(w[2], r.x0) || !parse_number(w[3], r.y0) || !parse_number(w[4], r.x1) ||
+      !parse_number(w[5], r.y1))
+    return std::nullopt;
+  return r;
+}
+
+std::optional<std::uint8_t> room_of(const std::string& s) {
+  std::uint32_t n = 0;
+  if (parse_number(s, n)) return n < ROOM_TILE_KINDS.size() ? std::optional<std::uint8_t>(n) : std::nullopt;
+  if (auto kind = tile_kind_from_name(s)) {
+    for (std::size_t i = 0; i < ROOM_TILE_KINDS.size(); ++i)
+      if (ROOM_TILE_KINDS[i] == *kind) return static_cast<std::uint8_t>(i);
+  }
+  return std::nullopt;
+}
+
+std::optional<TowerKind> tower_of(const std::string& s) {
+  constexpr std::string_view names[] = {"Arrow", "Cannon", "Magic", "Rune"};
+  for (std::size_t i = 0; i < 4; ++i)
+    if (s == names[i]) return static_cast<TowerKind>(i);
+  return std::nullopt;
+}
+
+std::expected<ScriptLine, std::string> parse_line(const std::vector<std::string>& w) {
+  ScriptLine line;
+  if (!parse_time(w[0], line.time)) return std::unexpected("bad time \"" + w[0] + "\"");
+  if (w.size() < 2) return std::unexpected("missing action");
+  const std::string& a = w[1];
+  auto bad = [&] { return std::unexpected("bad arguments for " + a); };
+  if (a == "dig" || a == "sell" || a == "steel" || a == "wall" || a == "drawbridge") {
+    auto r = rect_of(w);
+    if (!r) return bad();
+    if (a == "dig") line.act = act::Dig{*r};
+    else if (a == "sell") line.act = act::Sell{*r};
+    else if (a == "steel") line.act = act::Steel{*r};
+    else if (a == "wall") line.act = act::Wall{*r};
+    else line.act = act::Drawbridge{*r};
+  } else if (a == "room") {
+    if (w.size() != 7) return bad();
+    auto room = room_of(w[2]);
+    std::vector<std::string> rest{w[0], w[1], w[3], w[4], w[5], w[6]};
+    auto r = rect_of(rest);
+    if (!room || !r) return bad();
+    line.act = act::Room{*room, *r};
+  } else if (a == "tower" || a == "siege") {
+    if (w.size() != 5) return bad();
+    std::int32_t x = 0, y = 0;
+    if (!parse_number(w[3], x) || !parse_number(w[4], y)) return bad();
+    if (a == "tower") {
+      auto kind = tower_of(w[2]);
+      if (!kind) return bad();
+      line.act = act::Tower{*kind, x, y};
+    } else {
+      if (w[2] != "ram" && w[2] != "catapult") return bad();
+      line.act = act::Siege{static_cast<std::uint8_t>(w[2] == "ram" ? 0 : 1), x, y};
+    }
+  } else if (a == "workers") {
+    if (w.size() != 3 || !parse_number(w[2], line.workers) || line.workers == 0 || line.workers > 1000) return bad();
+  } else {
+    return std::unexpected("unknown action \"" + a + "\"");
+  }
+  return line;
+}
+
+}  // namespace
+
+Map earth_pocket_map(std::uint32_t seed, std::uint32_t width, std::uint32_t height) {
+  const std::uint32_t w = std::clamp<std::uint32_t>(width, 32, 256), h = std::clamp<std::uint32_t>(height, 32, 256);
+  set_map_size(w, h);
+  Map map;
+  map.w = w;
+  map.h = h;
+  map.t.assign(static_cast<std::size_t>(w) * h, Tile{.k = Rock, .h = 1000.0f});
+  const auto cx = static_cast<std::int32_t>(w / 2) - 1, cy = static_cast<std::int32_t>(h / 2) - 1;
+  const float radius = static_cast<float>(std::min(w, h)) * 0.5f - 4.0f;
+  std::uint32_t rng = seed * 0x9e3779b1u | 1u;
+  for (std::int32_t y = 0; y < static_cast<std::int32_t>(h); ++y) {
+    for (std::int32_t x = 0; x < static_cast<std::int32_t>(w); ++x) {
+      const float dx = static_cast<float>(x - cx), dy = static_cast<float>(y - cy);
+      if (dx * dx + dy * dy > radius * radius) continue;
+      Tile& t = map.t[tile_index(x, y)];
+      t = Tile{.k = Earth, .h = 3.0f};
+      // About one tile in 40 starts a small gold vein.
+      if (rand_index(rng, 40) == 0) t = Tile{.k = Gold, .h = 3.0f, .g = 150};
+    }
+  }
+  clear_start_area(map.t, 0, cx, cy);
+  map.core = {cx, cy};
+  return map;
+}
+
+std::expected<std::vector<ScriptLine>, std::string> parse_sim_script(std::string_view text) {
+  std::vector<ScriptLine> lines;
+  std::size_t number = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++number;
+    raw = raw.substr(0, raw.find('#'));
+    const std::vector<std::string> words = words_of(raw);
+    if (words.empty()) continue;
+    auto line = parse_line(words);
+    if (!line) return std::unexpected("line " + std::to_string(number) + ": " + line.error());
+    lines.push_back(std::move(*line));
+  }
+  std::stable_sort(lines.begin(), lines.end(), [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });
+  return lines;
+}
+
+void add_workers(Game& game, std::uint32_t count) {
+  const float x = static_cast<float>(game.map.core.x) - 0.5f, y = static_cast<float>(game.map.core.y);
+  for (std::uint32_t i = 0; i < count; ++i)
+    spawn_unit(game, CreatureKind::Worker, false, x, y + 0.3f + 0.7f * static_cast<float>(i % 4), 1);
+}
+
+std::uint64_t world_hash(const Game& game) {
+  Fnv f;
+  for (const Tile& t : game.map.t) {
+    f.byte(static_cast<std::uint8_t>(t.k));
+    f.byte(static_cast<std::uint8_t>(t.o));
+    f.f32(t.h);
+    f.u64(static_cast<std::uint32_t>(t.g));
+    f.byte(t.m);
+    f.u64(t.r);
+    f.f32(t.f);
+    f.u64(t.b);
+    f.byte(t.rf);
+    f.byte(t.rs);
+    f.byte(t.mb);
+  }
+  for (const Ent& u : game.ents) {
+    f.u64(u.id);
+    f.byte(static_cast<std::uint8_t>(u.kind));
+    f.byte(u.alive);
+    f.f32(u.x);
+    f.f32(u.y);
+    f.f32(u.hp);
+    f.byte(static_cast<std::uint8_t>(u.job.kind));
+    f.u64(u.job.arg);
+    f.u64(static_cast<std::uint32_t>(u.carry));
+    f.u64(u.path.size());
+  }
+  return f.h;
+}
+
+}  // namespace vt

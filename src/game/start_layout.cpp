@@ -1,0 +1,147 @@
+#include "game/start_layout.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/messages.h"
+#include "game/sides.h"
+#include "game/world.h"
+#include "particles.h"
+
+namespace vt {
+
+namespace {
+
+using enum TileKind;
+
+constexpr KindSet CLAIM_UNOWNED = kind_bit(Floor) | kind_bit(Treasury) | kind_bit(Portal) | kind_bit(Bridge) |
+                                  kind_bit(LavaBridge) | kind_bit(Shard) | kind_bit(ManaSpring) |
+                                  kind_bit(RuneChest);
+constexpr KindSet CLAIM_ENEMY = kind_bit(Floor) | kind_bit(Treasury) | kind_bit(Lair) | kind_bit(Training) |
+                                kind_bit(Bridge) | kind_bit(LavaBridge) | kind_bit(Shard);
+
+Side owner_of(std::uint8_t side) { return static_cast<Side>(default_team(side)); }
+
+void make_owned(Tile& t, TileKind kind, Side owner) {
+  t.k = kind;
+  t.o = owner;
+  t.g = 0;
+  t.m = false;
+  t.rf = false;
+}
+
+void celebrate(Game& game, float x, float y, std::uint32_t colour, std::uint8_t sound, const char* key) {
+  spawn_particles(game, 5, x, y, 0.4f, 18, 1.2f, 1.0f, 1.2f, colour, 0.12f);
+  add_effect(game, 7, x, y, x, y, 1.0f, colour);
+  sound_at(game, sound, x, y);
+  post_message(game, key);
+}
+
+}  // namespace
+
+void clear_start_area(std::span<Tile> tiles, std::uint8_t side, std::int32_t x, std::int32_t y) {
+  const Side o = owner_of(side);
+  const auto w = static_cast<std::int64_t>(MAP_SIZE.w), h = static_cast<std::int64_t>(MAP_SIZE.h);
+  for (std::int32_t ty = y - 3; ty <= y + 5; ++ty) {
+    if (ty < 2 || ty >= h - 2) continue;
+    for (std::int32_t tx = x - 3; tx <= x + 5; ++tx) {
+      if (tx < 2 || tx >= w - 2) continue;
+      Tile& t = tiles[tile_index(tx, ty)];
+      if (t.k == Core || t.k == Portal || t.k == Gate) continue;
+      make_owned(t, Floor, o);
+    }
+  }
+  for (std::int32_t ty = y; ty < y + 3; ++ty) {
+    for (std::int32_t tx = x; tx < x + 3; ++tx) {
+      if (!in_map(tx, ty)) continue;
+      Tile& t = tiles[tile_index(tx, ty)];
+      t.k = Core;
+      t.o = o;
+    }
+  }
+}
+
+void place_portal(Game& game, std::uint8_t side, std::int32_t x, std::int32_t y) {
+  const auto w = static_cast<std::int64_t>(MAP_SIZE.w), h = static_cast<std::int64_t>(MAP_SIZE.h);
+  if (y < 2 || std::int64_t{x} + 9 >= w - 2 || std::int64_t{y} + 3 >= h - 2) return;
+  for (std::int32_t ty = y; ty < y + 3; ++ty) {
+    for (std::int32_t tx = x + 6; tx < x + 9; ++tx) {
+      if (!in_map(tx, ty)) continue;
+      Tile& t = game.map.t[tile_index(tx, ty)];
+      if (t.k == Core || t.k == Gate) continue;
+      make_owned(t, Portal, owner_of(side));
+    }
+  }
+  const TilePos at{x + 6, y};
+  if (std::find(game.map.portals.begin(), game.map.portals.end(), at) == game.map.portals.end())
+    game.map.portals.push_back(at);
+}
+
+void garrison_forts(Game& game) {
+  // Copied: spawning appends units and must not disturb the list being walked.
+  const std::vector<TilePos> forts = game.map.treasures;
+  for (std::size_t i = 0; i < forts.size(); ++i) {
+    const float cx = static_cast<float>(forts[i].x) + 0.5f, cy = static_cast<float>(forts[i].y) + 0.5f;
+    const CreatureKind last = i % 2 == 1 ? CreatureKind::Knight : CreatureKind::Priest;
+    const std::pair<CreatureKind, float> guards[] = {
+        {CreatureKind::Knight, -0.9f}, {CreatureKind::Archer, -0.3f}, {CreatureKind::Dwarf, 0.3f}, {last, 0.9f}};
+    for (const auto& [kind, dx] : guards) {
+      spawn_unit(game, kind, true, cx + dx, cy, 2);
+      Ent& u = game.ents.back();
+      u.guard = true;
+      u.home = std::pair{cx, cy};
+    }
+  }
+}
+
+std::optional<std::size_t> can_claim(const Game& game, std::size_t tile, std::uint32_t claimant) {
+  const Tile& t = game.map.t[tile];
+  const auto o = static_cast<std::uint8_t>(t.o);
+  if (o == game.team) return std::nullopt;
+  if (o == 0) {
+    if (!kind_in(CLAIM_UNOWNED, t.k)) return std::nullopt;
+  } else {
+    if (t.o != Side::Hero && are_allies(game, game.side, static_cast<std::uint8_t>(o - 1))) return std::nullopt;
+    const bool taken = tile < game.reserved.size() && game.reserved[tile] != 0;
+    if (!kind_in(CLAIM_ENEMY, t.k) || taken) return std::nullopt;
+  }
+  if (t.r != 0 && t.r != claimant) return std::nullopt;
+  const auto [x, y] = tile_xy(tile);
+  for (const Dir d : DIRS4) {
+    const std::int32_t nx = static_cast<std::int32_t>(x) + d.dx, ny = static_cast<std::int32_t>(y) + d.dy;
+    const Tile* n = tile_at(game.map.t, nx, ny);
+    if (n != nullptr && static_cast<std::uint8_t>(n->o) == game.team) return tile_index(nx, ny);
+  }
+  return std::nullopt;
+}
+
+void capture_claimed_tile(Game& game, std::size_t tile) {
+  Tile& t = game.map.t[tile];
+  const auto [x, y] = tile_xy(tile);
+  const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+  switch (t.k) {
+    case Treasury:
+      if (t.g <= 0) return;
+      // A knights' vault: its gold becomes ours where it lies.
+      game.gold += static_cast<float>(t.g);
+      game.loot += static_cast<float>(t.g);
+      spawn_particles(game, 5, cx, cy, 0.4f, 5, 1.0f, 1.0f, 1.0f, 0xff3cd2ffu, 0.1f);
+      add_effect(game, 5, cx, cy, cx, cy, 0.8f, 0xff3cd2ffu);
+      sound_at(game, 23, cx, cy);
+      post_message(game, "msg.vault_taken", {std::to_string(t.g)});
+      return;
+    case ManaSpring: celebrate(game, cx, cy, 0xffffe060u, 31, "msg.spring_taken"); return;
+    case Shard:
+      game.shards_taken += 1;
+      celebrate(game, cx, cy, 0xff6060ffu, 20, "msg.shard_taken");
+      return;
+    case RuneChest:
+      t.k = Floor;
+      game.rune_free += 1;
+      celebrate(game, cx, cy, 0xff40c0ffu, 20, "msg.rune_chest");
+      return;
+    default: return;
+  }
+}
+
+}  // namespace vt

@@ -1,0 +1,317 @@
+#include "game/workers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/num.h"
+#include "bridges.h"
+#include "game/movement.h"
+#include "game/rng.h"
+#include "game/searches.h"
+#include "game/start_layout.h"
+#include "game/towers.h"
+#include "game/worker_jobs.h"
+#include "game/world.h"
+#include "map/path.h"
+#include "traps.h"
+
+namespace vt {
+
+namespace {
+
+using enum TileKind;
+
+Side team_of(const Game& game) { return static_cast<Side>(game.team); }
+
+std::size_t goal_of(const Path& path, std::size_t here) { return path.empty() ? here : path.back(); }
+
+void take(Ent& u, const Path& path, Job job) {
+  u.path.assign(path.begin(), path.end());
+  u.job = job;
+}
+
+// Where knocked-out, uncarried heroes lie, while some Torture cell stands empty.
+bool knocked_out_hero_waits(const Game& game, std::vector<TilePos>& spots) {
+  bool waiting = false;
+  for (const Ent& u : game.ents) {
+    if (!u.alive || u.captive != 1 || u.carrier != 0) continue;
+    waiting = true;
+    if (u.hero) spots.push_back({sat_cast<std::int32_t>(u.x), sat_cast<std::int32_t>(u.y)});
+  }
+  if (!waiting) return false;
+  return std::any_of(game.map.t.begin(), game.map.t.end(),
+                     [](const Tile& t) { return t.k == Torture && t.b == 0; });
+}
+
+bool fetch_prisoner(Game& game, std::size_t unit, std::size_t here) {
+  std::vector<TilePos> spots;
+  if (!knocked_out_hero_waits(game, spots)) return false;
+  auto path = find_captive_hero(game.map.t, here, spots);
+  if (!path) return false;
+  auto hero_id = captive_hero_near(game.ents, goal_of(*path, here));
+  if (!hero_id) return false;
+  Ent* hero = nullptr;
+  for (Ent& u : game.ents)
+    if (u.id == *hero_id && u.alive && !u.held) {
+      hero = &u;
+      break;
+    }
+  if (hero == nullptr) return false;
+  Ent& w = game.ents[unit];
+  hero->carrier = w.id;
+  take(w, *path, Job::of(JobKind::Carry, *hero_id));
+  return true;
+}
+
+bool go_claim(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark) {
+  auto path = find_claim_spot(game.map.t, here, [&](std::size_t t) { return can_claim(game, t, mark).has_value(); });
+  if (!path) return false;
+  const std::size_t goal = goal_of(*path, here);
+  game.map.t[goal].r = mark;
+  take(game.ents[unit], *path, Job::of(JobKind::Claim, goal));
+  return true;
+}
+
+bool go_dig(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark) {
+  const std::uint8_t code = mark_code(team_of(game));
+  const std::span<const Tile> tiles(game.map.t);
+  auto path = find_dig_spot(tiles, here, [&](std::size_t t) {
+    return marked_dig_neighbour(tiles, t, mark, code).has_value();
+  });
+  if (!path) return false;
+  auto wall = marked_dig_neighbour(tiles, goal_of(*path, here), mark, code);
+  if (!wall) return false;
+  game.map.t[*wall].r = mark;
+  take(game.ents[unit], *path, Job::of(JobKind::Dig, *wall));
+  return true;
+}
+
+bool go_install(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark) {
+  if (game.traps.empty()) return false;
+  auto route = find_trap_to_install(game, here);
+  if (!route) return false;
+  for (Trap& t : game.traps)
+    if (t.id == route->trap) {
+      t.carrier = mark;
+      break;
+    }
+  Ent& w = game.ents[unit];
+  take(w, route->path, Job::of(JobKind::Install, route->trap));
+  w.timer = 0.0f;
+  return true;
+}
+
+bool go_repair(Game& game, std::size_t unit, std::size_t here) {
+  std::vector<TilePos> damaged;
+  for (const vt::Tower& t : game.towers) {
+    if (t.hero || !(t.hp < tower_full_hp(t.kind, t.level) - 1.0f)) continue;
+    const auto [x, y] = tile_xy(t.tile);
+    damaged.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+  }
+  if (damaged.empty()) return false;
+  auto path = find_tower_to_repair(game.map.t, here, damaged);
+  if (!path) return false;
+  auto tower = damaged_tower_near(game.towers, goal_of(*path, here));
+  if (!tower) return false;
+  take(game.ents[unit], *path, Job::of(JobKind::Repair, *tower));
+  return true;
+}
+
+bool go_raise_wall(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark) {
+  if (game.wall_plans.empty()) return false;
+  auto path = find_wall_plan_spot(game.map.t, here, game.wall_plans, game.side, mark);
+  if (!path) return false;
+  auto plan = wall_plan_next_to(game.map.t, game.wall_plans, game.side, goal_of(*path, here), mark);
+  if (!plan) return false;
+  game.map.t[*plan].r = mark;
+  Ent& w = game.ents[unit];
+  take(w, *path, Job::of(JobKind::RaiseWall, *plan));
+  w.timer = 0.0f;
+  return true;
+}
+
+bool go_mend_bridge(Game& game, std::size_t unit, std::size_t here) {
+  if (game.bridgework.wear.empty()) return false;
+  auto path = find_bridge_work(game.map.t, here, [&](std::size_t t) { return bridge_needs_mending(game, t).has_value(); });
+  if (!path) return false;
+  auto bridge = bridge_needs_mending(game, goal_of(*path, here));
+  if (!bridge) return false;
+  take(game.ents[unit], *path, Job::of(JobKind::MendBridge, *bridge));
+  return true;
+}
+
+bool go_reinforce(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark) {
+  auto path = find_reinforce_spot(game.map.t, here, [&](std::size_t t) {
+    return wall_to_reinforce(game, t, mark).has_value();
+  });
+  if (!path) return false;
+  auto wall = wall_to_reinforce(game, goal_of(*path, here), mark);
+  if (!wall) return false;
+  game.map.t[*wall].r = mark;
+  Ent& w = game.ents[unit];
+  take(w, *path, Job::of(JobKind::Reinforce, *wall));
+  w.timer = 0.0f;
+  return true;
+}
+
+void choose_job(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark) {
+  {
+    Ent& w = game.ents[unit];
+    if (w.think > 0.0f) return;
+    w.think = 0.3f + 0.2f * rand_float(game.rng);
+    w.timer = 0.0f;
+  }
+  const std::int32_t carry = game.ents[unit].carry;
+  if (carry >= 300 && seek_treasury(game, unit)) return;
+  if (fetch_prisoner(game, unit, here)) return;
+  // Every living Worker counts, the chooser too: up to 9 Workers one may claim at a
+  // time, 10 to 19 two, and so on.
+  const std::size_t workers = count_workers(game.ents), claiming = count_claiming_workers(game.ents);
+  const auto quota = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(static_cast<float>(workers + 1) * 0.1f)));
+  // A failed claim search fails again in step 11: nothing in between changes the
+  // world unless it succeeds (and then the choice is over).
+  const bool claim_searched = claiming < quota;
+  if (claim_searched && go_claim(game, unit, here, mark)) return;
+  if (go_dig(game, unit, here, mark)) return;
+  if (carry >= 1 && seek_treasury(game, unit)) return;
+  if (go_install(game, unit, here, mark)) return;
+  if (go_repair(game, unit, here)) return;
+  if (go_raise_wall(game, unit, here, mark)) return;
+  if (go_mend_bridge(game, unit, here)) return;
+  if (!claim_searched && go_claim(game, unit, here, mark)) return;
+  if (go_reinforce(game, unit, here, mark)) return;
+  if (find_help_target(game, unit)) return;
+  game.ents[unit].think = 1.0f;
+  wander_near(game, unit, 3);
+}
+
+}  // namespace
+
+void worker_ai(Game& game, std::size_t unit, float dt) {
+  if (step_along_path(game, unit, dt)) return;
+  const Ent& w = game.ents[unit];
+  const worker_jobs::Turn turn{unit, pos_to_tile(w.x, w.y), w.id + 1, dt};
+  switch (w.job.kind) {
+    case JobKind::None: choose_job(game, unit, turn.here, turn.mark); return;
+    case JobKind::Dig: worker_jobs::dig(game, turn); return;
+    case JobKind::Claim: worker_jobs::claim(game, turn); return;
+    case JobKind::Deliver: worker_jobs::deliver(game, turn); return;
+    case JobKind::Wander: worker_jobs::wander(game, turn); return;
+    case JobKind::Reinforce: worker_jobs::reinforce(game, turn); return;
+    case JobKind::Repair: worker_jobs::repair(game, turn); return;
+    case JobKind::Carry: worker_jobs::carry(game, turn); return;
+    case JobKind::Help: worker_jobs::help(game, turn); return;
+    case JobKind::Install: worker_jobs::install(game, turn); return;
+    case JobKind::MendBridge: worker_jobs::mend_bridge(game, turn); return;
+    case JobKind::RaiseWall: worker_jobs::raise_wall(game, turn); return;
+    default: game.ents[unit].job = Job::none(); return;  // creature jobs are not a worker's
+  }
+}
+
+bool seek_treasury(Game& game, std::size_t unit) {
+  Ent& w = game.ents[unit];
+  const std::span<const Tile> tiles(game.map.t);
+  const Side team = team_of(game);
+  const bool no_treasury = game.counts[0] == 0;
+  auto path = find_nearest_where(tiles, pos_to_tile(w.x, w.y), false, [&](std::size_t i) {
+    const Tile& t = tiles[i];
+    if (t.k == Treasury && t.o == team) return true;
+    return no_treasury && core_next_to(tiles, i, Side::Player).has_value();
+  });
+  if (!path) return false;
+  take(w, *path, Job::of(JobKind::Deliver));
+  return true;
+}
+
+void wander_near(Game& game, std::size_t unit, std::int32_t radius) {
+  const std::size_t here = pos_to_tile(game.ents[unit].x, game.ents[unit].y);
+  const auto [hx, hy] = tile_xy(here);
+  const auto span = static_cast<std::uint32_t>(2 * radius + 1);
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    const std::uint32_t a = xorshift32(game.rng);
+    const std::uint32_t b = xorshift32(game.rng);
+    const std::int32_t x = static_cast<std::int32_t>(hx) + static_cast<std::int32_t>(a % span) - radius;
+    const std::int32_t y = static_cast<std::int32_t>(hy) + static_cast<std::int32_t>(b % span) - radius;
+    if (!is_walkable(game.map.t, x, y) || game.map.t[tile_index(x, y)].o != team_of(game)) continue;
+    auto path = find_walk_path(game.map.t, here, tile_index(x, y));
+    if (!path || path->size() > static_cast<std::size_t>(2 * radius + 2)) continue;
+    game.ents[unit].path.assign(path->begin(), path->end());
+    break;
+  }
+  Ent& w = game.ents[unit];
+  const float r = rand_float(game.rng);
+  w.job = Job::of(JobKind::Wander);
+  w.timer = 1.0f + 2.0f * r;
+}
+
+void alarm_heroes(std::span<Ent> units, float x, float y, std::uint32_t target) {
+  for (Ent& u : units) {
+    if (!u.hero || !u.alive || u.held || u.captive != 0) continue;
+    if (!u.guard && u.patrol.empty()) continue;
+    if (u.job.kind == JobKind::Attack) continue;
+    const float dx = u.x - x, dy = u.y - y;
+    if (dx * dx + dy * dy > 169.0f) continue;
+    u.job = Job::of(JobKind::Attack, target);
+    u.path.clear();
+    u.repath = 0.0f;
+  }
+}
+
+std::size_t count_assisting(std::span<const Ent> units, std::size_t tile) {
+  const auto [tx, ty] = tile_xy(tile);
+  const float cx = static_cast<float>(tx) + 0.5f, cy = static_cast<float>(ty) + 0.5f;
+  const Job helping = Job::of(JobKind::Help, tile);
+  return static_cast<std::size_t>(std::count_if(units.begin(), units.end(), [&](const Ent& u) {
+    return u.alive && u.kind == CreatureKind::Worker && u.job == helping && u.path.empty() &&
+           std::fabs(u.x - cx) < 1.6f && std::fabs(u.y - cy) < 1.6f;
+  }));
+}
+
+float help_bonus(std::span<const Ent> units, std::size_t tile) {
+  return 1.0f + 0.25f * static_cast<float>(std::min<std::size_t>(count_assisting(units, tile), 4));
+}
+
+std::size_t count_workers(std::span<const Ent> units) {
+  return static_cast<std::size_t>(std::count_if(units.begin(), units.end(), [](const Ent& u) {
+    return u.alive && !u.hero && u.kind == CreatureKind::Worker;
+  }));
+}
+
+std::size_t count_claiming_workers(std::span<const Ent> units) {
+  return static_cast<std::size_t>(std::count_if(units.begin(), units.end(), [](const Ent& u) {
+    return u.alive && !u.hero && u.kind == CreatureKind::Worker && u.job.kind == JobKind::Claim;
+  }));
+}
+
+bool has_dig_ability(const Ent& unit) { return !unit.hero && unit.kind == CreatureKind::Worker && unit.level >= 3; }
+
+bool is_orth_adjacent(std::size_t a, std::size_t b) {
+  const auto [ax, ay] = tile_xy(a);
+  const auto [bx, by] = tile_xy(b);
+  return std::abs(static_cast<std::int64_t>(ax) - bx) + std::abs(static_cast<std::int64_t>(ay) - by) == 1;
+}
+
+std::optional<std::uint32_t> damaged_tower_near(std::span<const vt::Tower> towers, std::size_t tile) {
+  const auto [x, y] = tile_xy(tile);
+  for (const vt::Tower& t : towers) {
+    if (t.hero) continue;
+    const auto [tx, ty] = tile_xy(t.tile);
+    if (std::abs(static_cast<std::int64_t>(tx) - x) > 1 || std::abs(static_cast<std::int64_t>(ty) - y) > 1) continue;
+    if (t.hp < tower_full_hp(t.kind, t.level) - 1.0f) return t.id;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> wall_to_reinforce(const Game& game, std::size_t tile, std::uint32_t mark) {
+  if (static_cast<std::uint8_t>(game.map.t[tile].o) != game.team) return std::nullopt;
+  const auto [x, y] = tile_xy(tile);
+  for (const Dir d : DIRS4) {
+    const std::int32_t nx = static_cast<std::int32_t>(x) + d.dx, ny = static_cast<std::int32_t>(y) + d.dy;
+    const Tile* n = tile_at(game.map.t, nx, ny);
+    if (n == nullptr || n->k != Earth || n->rf || n->m) continue;
+    if (n->r == 0 || n->r == mark) return tile_index(nx, ny);
+  }
+  return std::nullopt;
+}
+
+}  // namespace vt

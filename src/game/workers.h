@@ -1,0 +1,47 @@
+#pragma once
+// Workers: the master's hands. Once per tick each living Worker walks its path or
+// works its job; an idle one picks the next job in a fixed order of priority
+// (deliver a full load, carry a prisoner, claim, dig, deliver, install crates,
+// repair towers, raise planned walls, mend bridges, claim, reinforce, help, wander).
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "map.h"
+
+namespace vt {
+
+struct Game;
+struct Ent;
+struct Tower;
+
+// One tick of the Worker at `unit` in `ents`, with its side swapped in.
+void worker_ai(Game& game, std::size_t unit, float dt);
+
+// The walking path to the nearest tile where the load can be delivered; takes it
+// with job Deliver. False (and nothing changed) when there is none.
+bool seek_treasury(Game& game, std::size_t unit);
+// A short random walk on own ground, then job Wander for 1 to 3 seconds.
+void wander_near(Game& game, std::size_t unit, std::int32_t radius);
+// Garrison and patrolling heroes within 13 tiles of a point turn on a unit.
+void alarm_heroes(std::span<Ent> units, float x, float y, std::uint32_t target);
+
+// Living Workers standing by to help at a tile (job Help of the tile, no path left,
+// within 1.6 tiles of its centre on both axes).
+std::size_t count_assisting(std::span<const Ent> units, std::size_t tile);
+// The work-rate factor of the helpers at a tile: 1 + 0.25 x min(helpers, 4).
+float help_bonus(std::span<const Ent> units, std::size_t tile);
+inline float assist_factor(std::span<const Ent> units, std::size_t tile) { return help_bonus(units, tile); }
+
+std::size_t count_workers(std::span<const Ent> units);
+std::size_t count_claiming_workers(std::span<const Ent> units);
+bool has_dig_ability(const Ent& unit);
+bool is_orth_adjacent(std::size_t a, std::size_t b);
+// The first masters' tower within one tile of `tile` that lacks hit points.
+std::optional<std::uint32_t> damaged_tower_near(std::span<const Tower> towers, std::size_t tile);
+// The first Earth wall beside an own tile (N, E, S, W) that is neither reinforced
+// nor marked for digging and is free or reserved by `mark`.
+std::optional<std::size_t> wall_to_reinforce(const Game& game, std::size_t tile, std::uint32_t mark);
+
+}  // namespace vt

@@ -1,0 +1,109 @@
+#include "game/searches.h"
+
+#include <gtest/gtest.h>
+
+#include "game/world.h"
+#include "game_fixture.h"
+
+namespace vt {
+namespace {
+
+using enum TileKind;
+
+struct GameSearches : ::testing::Test {
+  Game game = new_game(testing::pocket_map(), 13);
+  Tile& at(std::int32_t x, std::int32_t y) { return game.map.t[tile_index(x, y)]; }
+  std::size_t worker(float x, float y, Job job) {
+    spawn_unit(game, CreatureKind::Worker, false, x, y, 1);
+    game.ents.back().job = job;
+    return game.ents.size() - 1;
+  }
+};
+
+TEST_F(GameSearches, MarkedDigNeighbourPrefersItsOwnReservation) {
+  for (auto [x, y] : {std::pair{26, 25}, std::pair{25, 26}}) at(x, y) = Tile{.k = Earth, .m = true, .mb = 0};
+  at(25, 26).r = 7;  // west, already reserved by the asker
+  EXPECT_EQ(marked_dig_neighbour(game.map.t, tile_index(26, 26), 7, 0), tile_index(25, 26));
+  EXPECT_EQ(marked_dig_neighbour(game.map.t, tile_index(26, 26), 8, 0), tile_index(26, 25));
+  EXPECT_FALSE(marked_dig_neighbour(game.map.t, tile_index(26, 26), 8, 2));  // another side's code
+  at(26, 25) = Tile{.k = Mushroom, .m = true, .f = 2.0f};
+  EXPECT_FALSE(marked_dig_neighbour(game.map.t, tile_index(26, 26), 8, 0));
+  at(26, 25).f = 0.0f;
+  EXPECT_EQ(marked_dig_neighbour(game.map.t, tile_index(26, 26), 8, 0), tile_index(26, 25));
+}
+
+TEST_F(GameSearches, TouchesGoalMatchesAWallOnlyFromBeside) {
+  at(26, 26).k = Earth;
+  const std::vector<std::size_t> goals{tile_index(26, 26)};
+  EXPECT_FALSE(touches_goal(goals, game.map.t, tile_index(26, 26)));
+  for (auto [x, y] : {std::pair{26, 25}, std::pair{27, 26}, std::pair{26, 27}, std::pair{25, 26}})
+    EXPECT_EQ(touches_goal(goals, game.map.t, tile_index(x, y)), tile_index(26, 26));
+  EXPECT_FALSE(touches_goal(goals, game.map.t, tile_index(27, 27)));
+  at(26, 26).k = Floor;
+  EXPECT_EQ(touches_goal(goals, game.map.t, tile_index(26, 26)), tile_index(26, 26));
+}
+
+TEST_F(GameSearches, HelpGoesToWorkersWithFewerThanFourHelpers) {
+  at(26, 25).k = Earth;
+  const std::size_t target = tile_index(26, 25);
+  worker(26.5f, 26.5f, Job::of(JobKind::Dig, target));
+  for (int i = 0; i < 4; ++i) worker(27.5f, 26.5f, Job::of(JobKind::Help, target));
+  const std::size_t idle = worker(35.5f, 35.5f, Job::none());
+  EXPECT_FALSE(find_help_target(game, idle));
+
+  game.ents[idle - 1].job = Job::none();  // three helpers left
+  ASSERT_TRUE(find_help_target(game, idle));
+  const Ent& w = game.ents[idle];
+  EXPECT_EQ(w.job, Job::of(JobKind::Help, target));
+  EXPECT_FLOAT_EQ(w.think, 1.5f);
+  ASSERT_FALSE(w.path.empty());
+  EXPECT_TRUE(touches_goal(std::vector<std::size_t>{target}, game.map.t, w.path.back()));
+}
+
+TEST_F(GameSearches, CaptiveHeroNearSkipsCarriedOnes) {
+  spawn_unit(game, CreatureKind::Knight, true, 27.9f, 26.2f, 1);
+  Ent& knight = game.ents.back();
+  knight.captive = 1;
+  knight.carrier = 3;
+  EXPECT_FALSE(captive_hero_near(game.ents, tile_index(26, 26)));
+  knight.carrier = 0;
+  EXPECT_EQ(captive_hero_near(game.ents, tile_index(26, 26)), knight.id);
+  EXPECT_FALSE(captive_hero_near(game.ents, tile_index(25, 26)));
+}
+
+TEST_F(GameSearches, PortalContainingAndUntendedPrisoners) {
+  const std::vector<TilePos> portals{{10, 10}, {11, 11}};
+  EXPECT_EQ(portal_containing(portals, 12, 12), 0u);
+  EXPECT_EQ(portal_containing(portals, 13, 13), 1u);
+  EXPECT_FALSE(portal_containing(portals, 9, 10));
+
+  spawn_unit(game, CreatureKind::Knight, true, 26.5f, 26.5f, 1);
+  spawn_unit(game, CreatureKind::Archer, true, 26.5f, 26.5f, 1);
+  game.ents[game.ents.size() - 2].captive = 3;
+  game.ents.back().captive = 3;
+  const std::uint32_t first = game.ents[game.ents.size() - 2].id;
+  EXPECT_EQ(next_untended_prisoner(game.ents, {}), game.ents.size() - 2);
+  EXPECT_EQ(next_untended_prisoner(game.ents, std::vector<std::uint32_t>{first}), game.ents.size() - 1);
+}
+
+TEST_F(GameSearches, DigPathOutsideWalksAroundTheGoalOwnersGround) {
+  // Earth from x 10 to 20 on rows 10..14; a rival's claimed strip at x 15 (rows
+  // 10..13) with its target tile at (15, 10). The straight way leads through the
+  // strip; the path must go around it, below row 13.
+  for (std::int32_t y = 10; y <= 14; ++y)
+    for (std::int32_t x = 10; x <= 20; ++x) at(x, y) = Tile{.k = Earth};
+  for (std::int32_t y = 10; y <= 13; ++y) at(15, y) = Tile{.k = Floor, .o = Side::Rival1};
+  auto path = find_dig_path_outside(game.map.t, tile_index(10, 12), tile_index(15, 10));
+  ASSERT_TRUE(path);
+  for (std::size_t i : *path)
+    if (i != tile_index(15, 10)) {
+      EXPECT_NE(game.map.t[i].o, Side::Rival1) << i;
+    }
+  EXPECT_EQ(path->back(), tile_index(15, 10));
+  // A start ringed by the owner's ground has no way out.
+  for (const Dir d : DIRS8) at(10 + d.dx, 12 + d.dy) = Tile{.k = Floor, .o = Side::Rival1};
+  EXPECT_FALSE(find_dig_path_outside(game.map.t, tile_index(10, 12), tile_index(15, 10)));
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,159 @@
+#include "game/start_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/sides.h"
+#include "game/world.h"
+#include "game_fixture.h"
+
+namespace vt {
+namespace {
+
+using enum TileKind;
+
+struct GameStartLayout : ::testing::Test {
+  Game game = new_game(testing::pocket_map(), 11);
+  Tile& at(std::int32_t x, std::int32_t y) { return game.map.t[tile_index(x, y)]; }
+};
+
+TEST_F(GameStartLayout, StartAreaStaysInsideTheBorderAndKeepsGatesAndPortals) {
+  at(4, 4) = Tile{.k = Gate};
+  at(5, 4) = Tile{.k = Portal};
+  at(6, 4) = Tile{.k = Earth, .g = 40, .m = true, .rf = true};
+  clear_start_area(game.map.t, 2, 1, 1);  // square from (-2, -2) to (6, 6)
+  for (std::int32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(at(i, 5).k, Rock) << i;
+    EXPECT_EQ(at(5, i).k, Rock) << i;
+  }
+  EXPECT_EQ(at(4, 4).k, Gate);
+  EXPECT_EQ(at(5, 4).k, Portal);
+  const Tile& cleared = at(6, 4);
+  EXPECT_EQ(cleared.k, Floor);
+  EXPECT_EQ(cleared.o, Side::Rival1);
+  EXPECT_EQ(cleared.g, 0);
+  EXPECT_FALSE(cleared.m);
+  EXPECT_FALSE(cleared.rf);
+  EXPECT_EQ(at(2, 5).k, Floor);
+  EXPECT_EQ(at(7, 4).k, Rock);  // past the square
+  // The core is written whole, border or not.
+  for (std::int32_t y = 1; y <= 3; ++y)
+    for (std::int32_t x = 1; x <= 3; ++x) {
+      EXPECT_EQ(at(x, y).k, Core);
+      EXPECT_EQ(at(x, y).o, Side::Rival1);
+    }
+  // The far border works the same way: columns from W - 2 on keep their tiles.
+  clear_start_area(game.map.t, 3, 58, 40);
+  EXPECT_EQ(at(61, 38).k, Floor);
+  EXPECT_EQ(at(62, 38).k, Rock);
+}
+
+TEST_F(GameStartLayout, PortalIsPlacedOnceAndNotTooCloseToTheBorder) {
+  const std::size_t before = game.map.portals.size();
+  place_portal(game, 2, 40, 10);
+  place_portal(game, 2, 40, 10);
+  ASSERT_EQ(game.map.portals.size(), before + 1);
+  EXPECT_EQ(game.map.portals.back(), (TilePos{46, 10}));
+  for (std::int32_t y = 10; y < 13; ++y)
+    for (std::int32_t x = 46; x < 49; ++x) EXPECT_EQ(at(x, y).k, Portal);
+  EXPECT_EQ(at(46, 10).o, Side::Rival1);
+
+  place_portal(game, 2, 53, 10);  // 53 + 9 >= 62
+  place_portal(game, 2, 10, 1);   // y < 2
+  place_portal(game, 2, 10, 59);  // 59 + 3 >= 62
+  EXPECT_EQ(game.map.portals.size(), before + 1);
+}
+
+TEST_F(GameStartLayout, FortsGetTheirGarrison) {
+  game.map.treasures = {{10, 10}, {40, 10}};
+  const std::size_t before = game.ents.size();
+  garrison_forts(game);
+  ASSERT_EQ(game.ents.size(), before + 8);
+  const CreatureKind expected[] = {CreatureKind::Knight, CreatureKind::Archer, CreatureKind::Dwarf,
+                                   CreatureKind::Priest, CreatureKind::Knight, CreatureKind::Archer,
+                                   CreatureKind::Dwarf,  CreatureKind::Knight};
+  for (std::size_t i = 0; i < 8; ++i) {
+    const Ent& u = game.ents[before + i];
+    EXPECT_EQ(u.kind, expected[i]) << i;
+    EXPECT_TRUE(u.hero);
+    EXPECT_TRUE(u.guard);
+    EXPECT_EQ(u.level, 2u);
+    EXPECT_FLOAT_EQ(u.y, 10.5f);
+  }
+  EXPECT_FLOAT_EQ(game.ents[before].x, 10.5f - 0.9f);
+  EXPECT_EQ(game.ents[before + 4].home, (std::pair{40.5f, 10.5f}));
+}
+
+TEST_F(GameStartLayout, WhatMayBeClaimed) {
+  // Tile (26, 26) is claimed from the own floor to its west at (25, 26).
+  at(25, 26).o = Side::Player;
+  add_side(game, 2, 5, 5);
+  struct Case {
+    Tile tile;
+    bool reserved_this_tick;
+    bool claimable;
+  };
+  const Case cases[] = {
+      {Tile{.k = Floor}, false, true},
+      {Tile{.k = Portal}, false, true},
+      {Tile{.k = RuneChest}, false, true},
+      {Tile{.k = Lair}, false, false},  // unowned: only the listed kinds
+      {Tile{.k = Earth}, false, false},
+      {Tile{.k = Lair, .o = Side::Rival1}, false, true},
+      {Tile{.k = Lair, .o = Side::Rival1}, true, false},
+      {Tile{.k = Training, .o = Side::Hero}, false, true},
+      {Tile{.k = Portal, .o = Side::Hero}, false, false},
+      {Tile{.k = Floor, .o = Side::Player}, false, false},  // already ours
+      {Tile{.k = Floor, .r = 5}, false, false},             // taken by another worker
+      {Tile{.k = Floor, .r = 9}, false, true},              // taken by the claimant
+  };
+  for (const Case& c : cases) {
+    at(26, 26) = c.tile;
+    game.reserved.assign(game.map.t.size(), 0);
+    if (c.reserved_this_tick) game.reserved[tile_index(26, 26)] = 1;
+    auto from = can_claim(game, tile_index(26, 26), 9);
+    EXPECT_EQ(from.has_value(), c.claimable) << tile_kind_name(c.tile.k) << " " << int(c.tile.o);
+    if (from) {
+      EXPECT_EQ(*from, tile_index(25, 26));
+    }
+  }
+  // An ally's ground is not taken.
+  game.all_allied = true;
+  at(26, 26) = Tile{.k = Floor, .o = Side::Rival1};
+  EXPECT_FALSE(can_claim(game, tile_index(26, 26), 9));
+  // Without an own tile beside it nothing can be claimed.
+  at(26, 26) = Tile{.k = Floor};
+  at(25, 26).o = Side::None;
+  EXPECT_FALSE(can_claim(game, tile_index(26, 26), 9));
+}
+
+TEST_F(GameStartLayout, ClaimedPlacesBringTheirPrize) {
+  at(26, 26) = Tile{.k = Treasury, .o = Side::Hero, .g = 400};
+  const float gold = game.gold;
+  capture_claimed_tile(game, tile_index(26, 26));
+  EXPECT_FLOAT_EQ(game.gold, gold + 400.0f);
+  EXPECT_FLOAT_EQ(game.loot, 400.0f);
+  EXPECT_EQ(at(26, 26).g, 400);
+  EXPECT_EQ(game.messages.back().key, "msg.vault_taken");
+  EXPECT_EQ(game.messages.back().args, (std::vector<std::string>{"400"}));
+
+  game.messages.clear();
+  at(26, 26) = Tile{.k = Treasury, .o = Side::Hero};
+  capture_claimed_tile(game, tile_index(26, 26));
+  EXPECT_TRUE(game.messages.empty());
+
+  at(26, 26) = Tile{.k = RuneChest};
+  capture_claimed_tile(game, tile_index(26, 26));
+  EXPECT_EQ(at(26, 26).k, Floor);
+  EXPECT_EQ(game.rune_free, 1u);
+  EXPECT_EQ(game.messages.back().key, "msg.rune_chest");
+
+  at(26, 26) = Tile{.k = Shard};
+  capture_claimed_tile(game, tile_index(26, 26));
+  EXPECT_EQ(game.shards_taken, 1u);
+  EXPECT_EQ(game.messages.back().key, "msg.shard_taken");
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,98 @@
+// simrun: runs the world headless for a number of seconds of game time and prints
+// a short report and a hash of the tiles and units. Usage text below.
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "game/rules.h"
+#include "game/sides.h"
+#include "game/simrun.h"
+#include "game/stats.h"
+#include "game/step.h"
+#include "game/world.h"
+#include "platform/os.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: simrun SEED WIDTH HEIGHT SECONDS [COMMANDS]\n"
+    "  Builds a world (WIDTH and HEIGHT 32..256), applies the commands of the file\n"
+    "  COMMANDS at their times, runs SECONDS of game time and prints a report and a\n"
+    "  hash of the tiles and units. COMMANDS holds one command per line:\n"
+    "    TIME dig|sell|steel|wall|drawbridge X0 Y0 X1 Y1\n"
+    "    TIME room KIND X0 Y0 X1 Y1      KIND Treasury, Lair, ... Altar or 0..13\n"
+    "    TIME tower Arrow|Cannon|Magic|Rune X Y\n"
+    "    TIME siege ram|catapult X Y\n"
+    "    TIME workers N                  N more Workers beside the core\n"
+    "  TIME is in seconds of game time; '#' starts a comment.\n";
+
+bool parse_u32(const char* s, std::uint32_t& out) {
+  char* end = nullptr;
+  const unsigned long v = std::strtoul(s, &end, 10);
+  if (end == s || *end != '\0' || v > 0xffffffffu) return false;
+  out = static_cast<std::uint32_t>(v);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vt;
+  std::uint32_t seed = 0, width = 0, height = 0, seconds = 0;
+  if ((argc != 5 && argc != 6) || !parse_u32(argv[1], seed) || !parse_u32(argv[2], width) ||
+      !parse_u32(argv[3], height) || !parse_u32(argv[4], seconds) || width < 32 || width > 256 || height < 32 ||
+      height > 256 || seconds > 360000) {
+    std::fputs(USAGE, stderr);
+    return 2;
+  }
+  std::vector<ScriptLine> script;
+  if (argc == 6) {
+    auto bytes = os::read_file(argv[5]);
+    if (!bytes) {
+      std::printf("simrun: %s\n", bytes.error().c_str());
+      return 1;
+    }
+    auto parsed = parse_sim_script(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!parsed) {
+      std::printf("simrun: %s: %s\n", argv[5], parsed.error().c_str());
+      return 1;
+    }
+    script = std::move(*parsed);
+  }
+
+  // The world. Once map generation is on main this line becomes
+  //   Map map = generate_map(seed, width, height, MapGenOptions{});
+  Map map = earth_pocket_map(seed, width, height);
+  Game game = new_game(std::move(map), seed);
+
+  const auto total = static_cast<std::uint64_t>(seconds) * 50;
+  std::size_t next = 0;
+  const double start = os::monotonic_seconds();
+  for (std::uint64_t tick = 0; tick < total; ++tick) {
+    std::vector<Command> commands;
+    for (; next < script.size() && script[next].time <= game.time + 1e-4f; ++next) {
+      if (script[next].workers > 0) add_workers(game, script[next].workers);
+      if (script[next].act) commands.push_back(Command{*script[next].act, game.command_seq++, game.local_side});
+    }
+    step_game(game, std::move(commands), 1);
+  }
+  const double elapsed = os::monotonic_seconds() - start;
+
+  std::size_t claimed = 0;
+  for (const Tile& t : game.map.t)
+    if (static_cast<std::uint8_t>(t.o) == game.team) ++claimed;
+  std::map<std::string, std::size_t> kinds;
+  for (const Ent& u : game.ents)
+    if (u.alive) ++kinds[std::string(creature_kind_name(u.kind))];
+  const float dug = game.stats.c.size() > STAT_DUG ? game.stats.c[STAT_DUG] : 0.0f;
+
+  std::printf("time %.2f s\n", static_cast<double>(game.time));
+  std::printf("gold %.0f\n", static_cast<double>(game.gold));
+  std::printf("dug %.0f tiles\n", static_cast<double>(dug));
+  std::printf("claimed %zu tiles\n", claimed);
+  for (const auto& [name, count] : kinds) std::printf("units %s %zu\n", name.c_str(), count);
+  std::printf("steps %llu in %.3f s (%.0f steps/s)\n", static_cast<unsigned long long>(total), elapsed,
+              elapsed > 0.0 ? static_cast<double>(total) / elapsed : 0.0);
+  std::printf("hash %016llx\n", static_cast<unsigned long long>(world_hash(game)));
+  return 0;
+}
