@@ -10,13 +10,14 @@
 #include "game/stats.h"
 #include "game/step.h"
 #include "game/world.h"
+#include "mapgen.h"
 #include "platform/os.h"
 
 namespace {
 
 constexpr const char* USAGE =
     "usage: simrun SEED WIDTH HEIGHT SECONDS [COMMANDS]\n"
-    "  Builds a world (WIDTH and HEIGHT 32..256), applies the commands of the file\n"
+    "  Builds a world on a generated map (WIDTH and HEIGHT 64..256), applies the commands of the file\n"
     "  COMMANDS at their times, runs SECONDS of game time and prints a report and a\n"
     "  hash of the tiles and units. COMMANDS holds one command per line:\n"
     "    TIME dig|sell|steel|wall|drawbridge X0 Y0 X1 Y1\n"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
   using namespace vt;
   std::uint32_t seed = 0, width = 0, height = 0, seconds = 0;
   if ((argc != 5 && argc != 6) || !parse_u32(argv[1], seed) || !parse_u32(argv[2], width) ||
-      !parse_u32(argv[3], height) || !parse_u32(argv[4], seconds) || width < 32 || width > 256 || height < 32 ||
+      !parse_u32(argv[3], height) || !parse_u32(argv[4], seconds) || width < 64 || width > 256 || height < 64 ||
       height > 256 || seconds > 360000) {
     std::fputs(USAGE, stderr);
     return 2;
@@ -60,9 +61,7 @@ int main(int argc, char** argv) {
     script = std::move(*parsed);
   }
 
-  // The world. Once map generation is on main this line becomes
-  //   Map map = generate_map(seed, width, height, MapGenOptions{});
-  Map map = earth_pocket_map(seed, width, height);
+  Map map = generate_map(seed, width, height, MapGenOptions{});
   Game game = new_game(std::move(map), seed);
 
   const auto total = static_cast<std::uint64_t>(seconds) * 50;
