@@ -44,7 +44,7 @@
 //
 // Then `json::write(beacon)` gives {"tile":7,"fuel":2.5,"flame":"Red","seen_by":[],
 // "label":null} and `json::read<Beacon>(bytes)` gives the record or the error text, for
-// example "missing field `fuel` at line 1 column 11" or, for the array form [7],
+// example "missing field `fuel` at line 1 column 10" for {"tile":7} or, for [7],
 // "invalid length 1, expected struct Beacon with 5 elements at line 1 column 3".
 // Lists, optionals, fixed arrays, pairs and maps of such records work by themselves.
 //
@@ -53,4 +53,5 @@
 #include "json/read.h"
 #include "json/reader.h"
 #include "json/tagged.h"
+#include "json/value.h"
 #include "json/writer.h"

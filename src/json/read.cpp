@@ -78,7 +78,7 @@ bool read_json(Reader& r, float& out) {
     return r.read_null("f32");
   }
   Number n;
-  if (!r.read_number(n, "f32")) return false;
+  if (!r.read_number(n, "f32", false)) return false;
   switch (n.kind) {
     case Number::Kind::Unsigned: out = static_cast<float>(n.u); return true;
     case Number::Kind::Signed: out = static_cast<float>(n.i); return true;
@@ -88,11 +88,12 @@ bool read_json(Reader& r, float& out) {
   const char* first = n.text.data();
   const char* last = first + n.text.size();
   auto res = std::from_chars(first, last, out);
-  if (res.ec != std::errc{} || res.ptr != last) {
-    // Beyond the f32 range: overflow gives an infinity, underflow a zero.
-    float mag = std::fabs(n.f) >= 1.0 ? std::numeric_limits<float>::infinity() : 0.0f;
-    out = std::signbit(n.f) ? -mag : mag;
-  }
+  if (res.ec == std::errc{} && res.ptr == last) return true;
+  // Beyond the f32 range: overflow gives an infinity, underflow a zero; beyond the range
+  // of a double the number is refused like anywhere else.
+  if (!r.number_in_range(n)) return false;
+  float mag = std::fabs(n.f) >= 1.0 ? std::numeric_limits<float>::infinity() : 0.0f;
+  out = std::signbit(n.f) ? -mag : mag;
   return true;
 }
 

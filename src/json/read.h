@@ -127,8 +127,8 @@ bool read_json(Reader& r, std::tuple<T...>& out) {
 }
 
 // A table with free text keys; a repeated key keeps the later value.
-template <class T>
-bool read_json(Reader& r, std::map<std::string, T, std::less<>>& out) {
+template <class T, class C>
+bool read_json(Reader& r, std::map<std::string, T, C>& out) {
   if (!r.begin_object("a map")) return false;
   out.clear();
   bool first = true;

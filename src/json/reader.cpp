@@ -196,7 +196,7 @@ bool Reader::finish() {
   return true;
 }
 
-int Reader::peek() {
+int Reader::peek_slow() {
   if (failed_) return -1;
   while (pos_ < doc_.size() && is_space(p_[pos_])) ++pos_;
   return pos_ < doc_.size() ? static_cast<unsigned char>(p_[pos_]) : -1;
@@ -242,18 +242,18 @@ bool Reader::read_bool(bool& out) {
   return invalid_type("a boolean");
 }
 
-bool Reader::read_number(Number& out, std::string_view expected) {
+bool Reader::read_number(Number& out, std::string_view expected, bool need_double) {
   int c = peek_value();
   if (c < 0) return false;
   if (c == '-') {
     ++pos_;
-    return parse_number(true, out);
+    return parse_number(true, out, need_double);
   }
-  if (is_digit(static_cast<char>(c))) return parse_number(false, out);
+  if (is_digit(static_cast<char>(c))) return parse_number(false, out, need_double);
   return invalid_type(expected);
 }
 
-bool Reader::parse_number(bool negative, Number& out) {
+bool Reader::parse_number(bool negative, Number& out, bool need_double) {
   const std::size_t start = negative ? pos_ - 1 : pos_;
   const std::size_t size = doc_.size();
   if (pos_ >= size) return fail_here("EOF while parsing a value");
@@ -264,11 +264,16 @@ bool Reader::parse_number(bool negative, Number& out) {
     if (pos_ < size && is_digit(p_[pos_])) return fail_peek("invalid number");
   } else if (c >= '1' && c <= '9') {
     sig = static_cast<std::uint64_t>(c - '0');
+    const std::size_t digits_start = pos_ - 1;
     while (pos_ < size && is_digit(p_[pos_])) {
       auto d = static_cast<std::uint64_t>(p_[pos_] - '0');
-      // Beyond 64 bits the integer is kept as a double, like any other large number.
-      if (sig > (UINT64_MAX - d) / 10) is_float = true;
-      sig = sig * 10 + d;
+      // 19 digits always fit; beyond that, an integer past 64 bits is kept as a double,
+      // like any other large number.
+      if (pos_ - digits_start < 19) {
+        sig = sig * 10 + d;
+      } else if (!is_float && (__builtin_mul_overflow(sig, 10u, &sig) || __builtin_add_overflow(sig, d, &sig))) {
+        is_float = true;
+      }
       ++pos_;
     }
   } else {
@@ -303,8 +308,14 @@ bool Reader::parse_number(bool negative, Number& out) {
     }
     // "-0" and integers below the signed range are read as floating point.
   }
+  if (!need_double) {
+    out.kind = Number::Kind::Float;
+    return true;
+  }
   return number_tail(out);
 }
+
+bool Reader::number_in_range(Number& n) { return number_tail(n); }
 
 bool Reader::number_tail(Number& out) {
   out.kind = Number::Kind::Float;

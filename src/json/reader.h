@@ -68,14 +68,22 @@ class Reader {
   std::string_view document() const { return doc_; }
 
   // Skips white space and returns the next byte, or -1 at the end. Does not take it.
-  int peek();
+  int peek() {
+    if (pos_ < doc_.size() && static_cast<unsigned char>(p_[pos_]) > ' ' && !failed_)
+      return static_cast<unsigned char>(p_[pos_]);
+    return peek_slow();
+  }
   // Like peek, but the end of the input fails with "EOF while parsing a value".
   int peek_value();
 
   // ---- scalars ---------------------------------------------------------------
   bool read_null(std::string_view expected);  // only the literal null
   bool read_bool(bool& out);
-  bool read_number(Number& out, std::string_view expected);
+  // With `need_double` false a fraction or exponent is only checked, not converted: `f`
+  // stays unset and the caller converts `text` itself (then `number_in_range` tells
+  // whether it fits a double).
+  bool read_number(Number& out, std::string_view expected, bool need_double = true);
+  bool number_in_range(Number& n);
   // The literal word after its first byte ("ull" for null); mismatch is "expected ident".
   bool read_ident(std::string_view rest);
 
@@ -114,13 +122,21 @@ class Reader {
   };
   Mark mark() const { return {pos_, depth_left_}; }
   void rewind(Mark m) { pos_ = m.pos, depth_left_ = m.depth_left; }
+  // Forgets a failure and goes back to `m`: for a value that may take one of several
+  // shapes, tried one after the other (an untagged form).
+  void retry_from(Mark m) {
+    failed_ = placed_ = false;
+    err_msg_.clear();
+    rewind(m);
+  }
 
  private:
   bool read_str_slow(std::size_t start, std::string_view& out);
   bool read_escape();
   bool read_hex4(std::uint32_t& out);
   bool finish_str(std::string_view s);
-  bool parse_number(bool negative, Number& out);
+  int peek_slow();
+  bool parse_number(bool negative, Number& out, bool need_double);
   bool number_tail(Number& out);
   void close() { ++depth_left_; }
 

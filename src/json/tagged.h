@@ -17,6 +17,10 @@
 //
 // Adjacently tagged: the name under one key and the content under another,
 // {"p":"Zone","zone":"den"}, or the pair ["Zone","den"]; see read_adjacent.
+//
+// Untagged (one of several shapes): take `Reader::mark()`, try a shape, and on failure
+// `retry_from(mark)` and try the next; when none fits, skip the value and fail with
+// "data did not match any variant of untagged enum X" (`fail_unplaced`).
 #include <cstddef>
 #include <initializer_list>
 #include <span>

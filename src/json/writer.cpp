@@ -23,74 +23,97 @@ constexpr std::array<char, 256> kEscape = [] {
   return t;
 }();
 
-// Shortest digits of a finite non-zero value, laid out by the game's rule: plain
-// notation for decimal exponents -6..12, scientific ("1e+13", "1.5e-7") otherwise.
+// Writes the number at `d` and returns the end (at most 40 bytes). The shortest digits
+// of the value, laid out by the game's rule: plain notation for decimal exponents
+// -6..12 ("1500.0", "0.000001"), scientific otherwise ("1e+13", "1.5e-7").
 template <class F>
-void append_float(std::string& out, F v) {
+char* format_float(char* d, F v) {
+  auto put = [&](std::string_view s) {
+    std::memcpy(d, s.data(), s.size());
+    d += s.size();
+  };
   if (std::isnan(v)) {
-    out += "null";
-    return;
+    put("null");
+    return d;
   }
   if (std::isinf(v)) {
     // Just past the f32 range, so an f32 reads it back as the same infinity. A double
     // has no such number: like NaN it becomes null.
     if constexpr (std::is_same_v<F, float>) {
-      out += v > 0 ? "1e39" : "-1e39";
+      put(v > 0 ? "1e39" : "-1e39");
     } else {
-      out += "null";
+      put("null");
     }
-    return;
+    return d;
   }
   if (v == 0) {
-    out += std::signbit(v) ? "-0.0" : "0.0";
-    return;
+    put(std::signbit(v) ? "-0.0" : "0.0");
+    return d;
   }
-  char buf[64];
+  char buf[48];
   auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
   // buf holds "-d.ddde+XX": split into sign, digits and exponent.
   const char* p = buf;
   if (*p == '-') {
-    out += '-';
+    *d++ = '-';
     ++p;
   }
-  char digits[32];
+  char digits[24];
   int n = 0;
   for (; p < res.ptr && *p != 'e'; ++p)
     if (*p != '.') digits[n++] = *p;
   int e = 0;
-  std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, res.ptr, e);
-  if (e >= -6 && e <= 12) {
-    if (e >= 0) {
-      int before = e + 1;
-      for (int i = 0; i < before; ++i) out += i < n ? digits[i] : '0';
-      out += '.';
-      if (n > before) {
-        out.append(digits + before, static_cast<std::size_t>(n - before));
-      } else {
-        out += '0';
-      }
+  std::from_chars(p[1] == '+' ? p + 2 : p + 1, res.ptr, e);
+  if (e >= 0 && e <= 12) {
+    int before = e + 1;
+    for (int i = 0; i < before; ++i) *d++ = i < n ? digits[i] : '0';
+    *d++ = '.';
+    if (n > before) {
+      put(std::string_view(digits + before, static_cast<std::size_t>(n - before)));
     } else {
-      out += "0.";
-      out.append(static_cast<std::size_t>(-e - 1), '0');
-      out.append(digits, static_cast<std::size_t>(n));
+      *d++ = '0';
     }
-    return;
+    return d;
   }
-  out += digits[0];
+  if (e < 0 && e >= -6) {
+    put("0.");
+    for (int i = 0; i < -e - 1; ++i) *d++ = '0';
+    put(std::string_view(digits, static_cast<std::size_t>(n)));
+    return d;
+  }
+  *d++ = digits[0];
   if (n > 1) {
-    out += '.';
-    out.append(digits + 1, static_cast<std::size_t>(n - 1));
+    *d++ = '.';
+    put(std::string_view(digits + 1, static_cast<std::size_t>(n - 1)));
   }
-  out += e < 0 ? "e-" : "e+";
-  char ebuf[8];
-  auto er = std::to_chars(ebuf, ebuf + sizeof ebuf, e < 0 ? -e : e);
-  out.append(ebuf, er.ptr);
+  put(e < 0 ? "e-" : "e+");
+  return std::to_chars(d, d + 8, e < 0 ? -e : e).ptr;
+}
+
+bool needs_escape(std::string_view s) {
+  for (char c : s)
+    if (kEscape[static_cast<unsigned char>(c)] != 0) return true;
+  return false;
+}
+
+// Appends the bytes of a few pieces with one growth of the string.
+void append_at_once(std::string& out, const char* first, const char* last) {
+  out.append(first, static_cast<std::size_t>(last - first));
 }
 
 }  // namespace
 
 void append_escaped(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
+  if (!needs_escape(s)) {
+    std::size_t n = out.size();
+    out.resize(n + s.size() + 2);
+    char* d = out.data() + n;
+    *d++ = '"';
+    std::memcpy(d, s.data(), s.size());
+    d[s.size()] = '"';
+    return;
+  }
   out += '"';
   const char* p = s.data();
   const char* end = p + s.size();
@@ -101,19 +124,25 @@ void append_escaped(std::string& out, std::string_view s) {
     if (p == end) break;
     auto c = static_cast<unsigned char>(*p++);
     char esc = kEscape[c];
-    out += '\\';
     if (esc == 'u') {
-      const char u[5] = {'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-      out.append(u, 5);
+      const char u[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+      out.append(u, 6);
     } else {
-      out += esc;
+      const char two[2] = {'\\', esc};
+      out.append(two, 2);
     }
   }
   out += '"';
 }
 
-void append_f32(std::string& out, float v) { append_float(out, v); }
-void append_f64(std::string& out, double v) { append_float(out, v); }
+void append_f32(std::string& out, float v) {
+  char buf[64];
+  append_at_once(out, buf, format_float(buf, v));
+}
+void append_f64(std::string& out, double v) {
+  char buf[64];
+  append_at_once(out, buf, format_float(buf, v));
+}
 
 Writer::Writer(bool indented, std::size_t reserve) : indented_(indented) { out_.reserve(reserve); }
 
@@ -151,57 +180,81 @@ void Writer::end_array() {
 }
 
 void Writer::key(std::string_view k) {
-  if (need_comma_) out_ += ',';
-  if (indented_) newline();
-  append_escaped(out_, k);
-  out_ += indented_ ? ": " : ":";
+  if (!indented_ && !needs_escape(k)) {
+    std::size_t n = out_.size();
+    out_.resize(n + k.size() + 3 + (need_comma_ ? 1 : 0));
+    char* d = out_.data() + n;
+    if (need_comma_) *d++ = ',';
+    *d++ = '"';
+    std::memcpy(d, k.data(), k.size());
+    d += k.size();
+    *d++ = '"';
+    *d = ':';
+  } else {
+    if (need_comma_) out_ += ',';
+    if (indented_) newline();
+    append_escaped(out_, k);
+    out_ += indented_ ? ": " : ":";
+  }
   after_key_ = true;
 }
 
-void Writer::null_value() {
-  before_value();
-  out_ += "null";
+char* Writer::prefix(char* d) {
+  if (indented_) {
+    before_value();
+  } else if (after_key_) {
+    after_key_ = false;
+  } else if (need_comma_ && depth_ > 0) {
+    *d++ = ',';
+  }
   need_comma_ = true;
+  return d;
+}
+
+void Writer::null_value() {
+  char buf[8];
+  char* d = prefix(buf);
+  std::memcpy(d, "null", 4);
+  append_at_once(out_, buf, d + 4);
 }
 
 void Writer::bool_value(bool v) {
-  before_value();
-  out_ += v ? "true" : "false";
-  need_comma_ = true;
+  char buf[8];
+  char* d = prefix(buf);
+  std::string_view t = v ? "true" : "false";
+  std::memcpy(d, t.data(), t.size());
+  append_at_once(out_, buf, d + t.size());
 }
 
 void Writer::uint_value(std::uint64_t v) {
-  before_value();
-  char buf[24];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out_.append(buf, res.ptr);
-  need_comma_ = true;
+  char buf[32];
+  char* d = prefix(buf);
+  append_at_once(out_, buf, std::to_chars(d, buf + sizeof buf, v).ptr);
 }
 
 void Writer::int_value(std::int64_t v) {
-  before_value();
-  char buf[24];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  out_.append(buf, res.ptr);
-  need_comma_ = true;
+  char buf[32];
+  char* d = prefix(buf);
+  append_at_once(out_, buf, std::to_chars(d, buf + sizeof buf, v).ptr);
 }
 
 void Writer::f32_value(float v) {
-  before_value();
-  append_f32(out_, v);
-  need_comma_ = true;
+  char buf[64];
+  char* d = prefix(buf);
+  append_at_once(out_, buf, format_float(d, v));
 }
 
 void Writer::f64_value(double v) {
-  before_value();
-  append_f64(out_, v);
-  need_comma_ = true;
+  char buf[64];
+  char* d = prefix(buf);
+  append_at_once(out_, buf, format_float(d, v));
 }
 
 void Writer::string_value(std::string_view s) {
-  before_value();
+  char buf[8];
+  char* d = prefix(buf);
+  append_at_once(out_, buf, d);
   append_escaped(out_, s);
-  need_comma_ = true;
 }
 
 }  // namespace vt::json

@@ -60,6 +60,8 @@ class Writer {
     }
   }
   void newline();
+  // The separator before a scalar: written at `d` in compact mode, else straight out.
+  char* prefix(char* d);
 
   std::string out_;
   int depth_ = 0;

@@ -115,6 +115,13 @@ TEST(JsonRecord, AbsentOptionalValueIsNoneOnlyInObjectForm) {
   EXPECT_EQ(full->flame, Flame::Blue);
 }
 
+TEST(JsonRecord, HeaderExampleTexts) {
+  EXPECT_EQ(error_of<Beacon>(R"({"tile":7})"), "missing field `fuel` at line 1 column 10");
+  EXPECT_EQ(error_of<Beacon>("[7]"), "invalid length 1, expected struct Beacon with 5 elements at line 1 column 3");
+  EXPECT_EQ(json::write(Beacon{7, 2.5f, Flame::Red, {}, std::nullopt}),
+            R"({"tile":7,"fuel":2.5,"flame":"Red","seen_by":[],"label":null})");
+}
+
 TEST(JsonRecord, WriterAndReaderAgree) {
   Beacon b{12, 0.25f, Flame::Blue, {1, 2}, "north"};
   std::string text = json::write(b);
@@ -208,7 +215,7 @@ TEST(JsonRecord, ContainersAndFixedShapes) {
   EXPECT_EQ(error_of<std::vector<int>>("5"), "invalid type: integer `5`, expected a sequence at line 1 column 1");
   EXPECT_EQ(error_of<std::string>("[]"), "invalid type: sequence, expected a string at line 1 column 0");
   EXPECT_EQ(error_of<bool>("1"), "invalid type: integer `1`, expected a boolean at line 1 column 1");
-  using Map = std::map<std::string, std::vector<std::optional<int>>, std::less<>>;
+  using Map = std::map<std::string, std::vector<std::optional<int>>>;
   auto m = json::read<Map>(R"({"b":[1,null],"a":[]})");
   ASSERT_TRUE(m) << m.error();
   EXPECT_EQ(json::write(*m), R"({"a":[],"b":[1,null]})");

@@ -142,3 +142,42 @@ TEST(JsonTagged, AdjacentlyTaggedForms) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+// An untagged value: a packed string, or else a list of numbers; when neither fits, the
+// error names the enumeration.
+bool read_packed_or_list(json::Reader& r, std::vector<std::uint32_t>& out) {
+  const json::Reader::Mark start = r.mark();
+  if (r.peek_value() == '"') {
+    std::string s;
+    if (r.read_string(s)) {
+      out.assign(s.size(), 1);
+      return true;
+    }
+  } else if (json::read_json(r, out)) {
+    return true;
+  }
+  r.retry_from(start);
+  if (!r.skip_value()) return false;
+  return r.fail_unplaced("data did not match any variant of untagged enum Packed");
+}
+
+TEST(JsonTagged, UntaggedFormsTriedInTurn) {
+  auto read = [](std::string_view doc) {
+    json::Reader r(doc);
+    std::vector<std::uint32_t> v;
+    bool ok = read_packed_or_list(r, v) && r.finish();
+    return ok ? std::to_string(v.size()) : r.error_text();
+  };
+  EXPECT_EQ(read(R"("abc")"), "3");
+  EXPECT_EQ(read("[1,2]"), "2");
+  EXPECT_EQ(read("[1,-2]"), "data did not match any variant of untagged enum Packed at line 1 column 6");
+  EXPECT_EQ(read("{\"a\":1}"), "data did not match any variant of untagged enum Packed at line 1 column 7");
+  // A syntax error is still the syntax error.
+  EXPECT_EQ(read("[1,"), "EOF while parsing a list at line 1 column 3");
+}
+
+}  // namespace
+}  // namespace vt
