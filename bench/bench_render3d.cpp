@@ -4,9 +4,9 @@
 // room for the HUD and the simulation inside 16 ms.
 #include <benchmark/benchmark.h>
 
-#include "app/sample_world.h"
 #include "game/step.h"
 #include "game/world.h"
+#include "sample_world.h"
 #include "platform/draw.h"
 #include "platform/window.h"
 #include "render3d/pointer_overlay.h"
@@ -29,9 +29,8 @@ void run_frames(benchmark::State& state, std::uint32_t pixel_rows) {
     return;
   }
   poll_frame();
-  Map map = sample_map(3, 128, 128);
-  apply_map_size(map);
-  Game game = new_game(std::move(map), 3);
+  Game game = generate_sample_world(SampleWorldOptions{
+      .seed = 3, .width = 128, .height = 128, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
   for (int i = 0; i < 180; ++i) update_game(game, 1.0f / 60.0f);
   TextureSet textures = make_texture_set();
   auto cache = make_render_cache();
@@ -46,7 +45,7 @@ void run_frames(benchmark::State& state, std::uint32_t pixel_rows) {
   auto frame = [&] {
     PIXEL_ROWS = pixel_rows;
     set_camera(Camera2D{ScreenRect{0.0f, 0.0f, 1280.0f, 800.0f}}, &screen);
-    clear({0.0f, 0.0f, 0.0f, 1.0f});
+    clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
     draw_world_3d(*cache, game, textures, cam, time, PointerOverlay{}, &screen);
     end_ui_pass();
     flush_drawing();

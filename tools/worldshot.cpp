@@ -1,16 +1,17 @@
-// worldshot SEED WIDTH HEIGHT OUT.png [YAW PITCH ZOOM]: builds a WIDTH x HEIGHT
-// world from SEED, lets it run three seconds, renders one 1280 x 800 frame of the
-// 3D view with the opening camera (or the given one) off-screen and writes it as a
-// PNG. Needs a display (run it under xvfb-run on a headless machine).
+// worldshot SEED WIDTH HEIGHT OUT.png [YAW PITCH ZOOM]: generates a WIDTH x HEIGHT
+// world from SEED (every map generator step, then the game on it), lets it run
+// three seconds, renders one 1280 x 800 frame of the 3D view with the opening
+// camera (or the given one) off-screen and writes it as a PNG. Needs a display (run it under xvfb-run on a headless machine).
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "app/sample_world.h"
 #include "game/step.h"
 #include "game/world.h"
+#include "mapgen.h"
+#include "sample_world.h"
 #include "platform/draw.h"
 #include "platform/os.h"
 #include "platform/png.h"
@@ -48,12 +49,12 @@ int main(int argc, char** argv) {
     return fail("usage: worldshot SEED WIDTH HEIGHT OUT.png [YAW PITCH ZOOM]");
   std::uint32_t seed = 0, w = 0, h = 0;
   if (!parse(argv[1], seed) || !parse(argv[2], w) || !parse(argv[3], h)) return fail("SEED, WIDTH and HEIGHT are whole numbers");
-  if (w < 16 || h < 16 || w > 256 || h > 256) return fail("WIDTH and HEIGHT must lie in 16..256");
+  if (w < MIN_GEN_SIDE || h < MIN_GEN_SIDE || w > MAX_GEN_SIDE || h > MAX_GEN_SIDE)
+    return fail("WIDTH and HEIGHT must lie in 64..256");
   const std::string out_path = argv[4];
 
-  Map map = sample_map(seed, w, h);
-  apply_map_size(map);
-  Game game = new_game(std::move(map), seed);
+  Game game = generate_sample_world(SampleWorldOptions{
+      .seed = seed, .width = w, .height = h, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
   Cam cam = opening_cam(game.map);
   if (argc == 8) {
     if (!parse(argv[5], cam.yaw) || !parse(argv[6], cam.pitch) || !parse(argv[7], cam.zoom))
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
   PIXEL_ROWS = pixel_rows_for(ui_window(), cache->pixel_rows, UI_FACTOR);
   RenderTarget shot = create_render_target(SHOT_W, SHOT_H);
   set_camera(Camera2D{ScreenRect{0.0f, 0.0f, static_cast<float>(SHOT_W), static_cast<float>(SHOT_H)}}, &shot);
-  clear({0.0f, 0.0f, 0.0f, 1.0f});
+  clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
   draw_world_3d(*cache, game, textures, cam, RUN_SECONDS, PointerOverlay{}, &shot);
   end_ui_pass();
   const RgbaImage image = read_pixels(&shot);

@@ -1,9 +1,9 @@
 #include "app/app.h"
 
-#include "app/sample_world.h"
 #include "app/window_icon.h"
 #include "game/step.h"
 #include "game/world.h"
+#include "sample_world.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/os.h"
@@ -48,7 +48,7 @@ void app_frame(AppState& app, const Input& in) {
   const auto dt = static_cast<float>(in.frame_time);
   update_game(app.game, dt);
   ease_cam_view(app.cam, dt);
-  clear({0.0f, 0.0f, 0.0f, 1.0f});
+  clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
   draw_world_3d(app.cache, app.game, app.textures, app.cam, in.time, PointerOverlay{});
   end_ui_pass();
 }
@@ -70,9 +70,8 @@ int run_app() {
     return 1;
   }
   app.cache = std::move(*cache);
-  Map map = sample_map(1, 64, 64);
-  apply_map_size(map);
-  app.game = new_game(std::move(map), 1);
+  app.game = generate_sample_world(SampleWorldOptions{
+      .seed = 1, .width = 64, .height = 64, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
   app.cam = opening_cam(app.game.map);
   while (poll_frame()) {
     app_frame(app, input());

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "app/sample_world.h"
 #include "game/world.h"
+#include "mapgen.h"
 #include "platform/draw.h"
 #include "platform/mesh.h"
 #include "platform/shapes.h"
@@ -118,7 +118,7 @@ TextureSet Render3dFrame::textures_;
 RenderCache Render3dFrame::cache_;
 
 TEST_F(Render3dFrame, PixelLookClearsTheWorldTarget) {
-  Map map = sample_map(1, 16, 16);
+  Map map = generate_map(1, 64, 64, MapGenOptions{});
   apply_map_size(map);
   const Game game = new_game(std::move(map), 1);
   Cam cam;
