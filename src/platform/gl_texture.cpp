@@ -32,6 +32,14 @@ void update_texture(const Texture& texture, std::span<const std::uint8_t> rgba) 
                   rgba.data());
 }
 
+void set_texture_filter(const Texture& texture, TextureFilter filter) {
+  flush_drawing();
+  GLint mode = filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
+  glBindTexture(GL_TEXTURE_2D, texture.id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mode);
+}
+
 void destroy_texture(Texture& texture) {
   if (texture.id == 0) return;
   flush_drawing();

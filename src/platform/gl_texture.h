@@ -17,4 +17,9 @@ Texture create_texture(int width, int height, std::span<const std::uint8_t> rgba
 void update_texture(const Texture& texture, std::span<const std::uint8_t> rgba);
 void destroy_texture(Texture& texture);
 
+// Textures start unfiltered; a picture that is shrunk to fit the window can ask
+// for linear filtering instead (never mipmapped).
+enum class TextureFilter : std::uint8_t { Nearest, Linear };
+void set_texture_filter(const Texture& texture, TextureFilter filter);
+
 }  // namespace vt

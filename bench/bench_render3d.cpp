@@ -1,0 +1,71 @@
+// One frame's 3D pass over a 128 x 128 world, as the frame loop runs it: the
+// chunk update, the lights, every pass and the interface blit, handed to the
+// driver. Needs a display (xvfb-run on a headless machine). The frame must leave
+// room for the HUD and the simulation inside 16 ms.
+#include <benchmark/benchmark.h>
+
+#include "game/step.h"
+#include "game/world.h"
+#include "sample_world.h"
+#include "platform/draw.h"
+#include "platform/window.h"
+#include "render3d/pointer_overlay.h"
+#include "render3d/render_cache.h"
+#include "render3d/texture_set.h"
+#include "render3d/world_3d.h"
+#include "ui/ui_pass.h"
+#include "ui/ui_values.h"
+
+namespace {
+
+void run_frames(benchmark::State& state, std::uint32_t pixel_rows) {
+  using namespace vt;
+  WindowConfig config;
+  config.title = "bench_render3d";
+  config.high_dpi = false;
+  config.hidden = true;
+  if (auto opened = open_window(config); !opened) {
+    state.SkipWithError(opened.error().c_str());
+    return;
+  }
+  poll_frame();
+  Game game = generate_sample_world(SampleWorldOptions{
+      .seed = 3, .width = 128, .height = 128, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+  for (int i = 0; i < 180; ++i) update_game(game, 1.0f / 60.0f);
+  TextureSet textures = make_texture_set();
+  auto cache = make_render_cache();
+  if (!cache) {
+    state.SkipWithError(cache.error().c_str());
+    close_window();
+    return;
+  }
+  const Cam cam = opening_cam(game.map);
+  RenderTarget screen = create_render_target(config.width, config.height);
+  double time = 3.0;
+  auto frame = [&] {
+    PIXEL_ROWS = pixel_rows;
+    set_camera(Camera2D{ScreenRect{0.0f, 0.0f, 1280.0f, 800.0f}}, &screen);
+    clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
+    draw_world_3d(*cache, game, textures, cam, time, PointerOverlay{}, &screen);
+    end_ui_pass();
+    flush_drawing();
+    time += 1.0 / 60.0;
+  };
+  frame();  // builds the chunk meshes once, as the first frame of a game does
+  for (auto _ : state) frame();
+  PIXEL_ROWS = 0;
+  destroy_render_target(screen);
+  release_ui_pass();
+  release_render_cache(*cache);
+  destroy_texture_set(textures);
+  close_window();
+}
+
+void BM_World3dFrame(benchmark::State& state) { run_frames(state, 0); }
+// The pixel look at 720 interface rows: the world drawn at 360 rows and enlarged.
+void BM_World3dFramePixelLook(benchmark::State& state) { run_frames(state, 720); }
+
+}  // namespace
+
+BENCHMARK(BM_World3dFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_World3dFramePixelLook)->Unit(benchmark::kMillisecond);

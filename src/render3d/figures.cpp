@@ -1,0 +1,89 @@
+#include "render3d/figures.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "base/check.h"
+#include "platform/mesh.h"
+#include "render3d/cam.h"
+
+namespace vt {
+
+namespace {
+
+MeshVertex figure_vertex(glm::vec3 position, Rgba8 colour) {
+  MeshVertex v;
+  v.position = position;
+  v.uv = {0.0f, 0.0f};
+  for (int i = 0; i < 4; ++i) v.color[i] = colour[i];
+  v.normal = {0.0f, 1.0f, 0.0f, 0.0f};
+  return v;
+}
+
+Rgba8 colour_bytes(Color c) { return {color_byte(c.r), color_byte(c.g), color_byte(c.b), color_byte(c.a)}; }
+
+// Appends the centre and n rim points with their fan of triangles.
+void append_disc(MeshBatch& batch, glm::vec3 centre, float radius, Rgba8 colour, std::uint32_t n) {
+  VT_CHECK(n >= 3);
+  const auto b = static_cast<std::uint32_t>(batch.vertices.size());
+  batch.vertices.push_back(figure_vertex(centre, colour));
+  const auto fn = static_cast<float>(n);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const float a = static_cast<float>(i) / fn * (2.0f * std::numbers::pi_v<float>);
+    batch.vertices.push_back(
+        figure_vertex({centre.x + radius * std::cos(a), centre.y, centre.z + radius * std::sin(a)}, colour));
+  }
+  auto idx = [b](std::uint32_t local) { return static_cast<std::uint16_t>(b + local); };
+  for (std::uint32_t j = 1; j < n; ++j) batch.indices.insert(batch.indices.end(), {idx(0), idx(j), idx(j + 1)});
+  batch.indices.insert(batch.indices.end(), {idx(0), idx(n), idx(1)});
+}
+
+void draw_batch_now(const MeshBatch& batch) { draw_mesh(batch.vertices, batch.indices); }
+
+}  // namespace
+
+std::array<glm::vec3, 4> line_quad_corners(glm::vec3 a, glm::vec3 b, float width, glm::vec3 dir) {
+  const glm::vec3 d = b - a;
+  glm::vec3 n{d.y * dir.z - d.z * dir.y, d.z * dir.x - d.x * dir.z, d.x * dir.y - d.y * dir.x};
+  const float inv = 1.0f / std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  n = std::isfinite(inv) && inv > 0.0f ? n * inv : glm::vec3{0.0f};
+  const glm::vec3 o = n * (width / 2.0f);
+  return {a - o, a + o, b + o, b - o};
+}
+
+void draw_line_quad(glm::vec3 a, glm::vec3 b, float width, Color colour) {
+  const auto corners = line_quad_corners(a, b, width, CAMERA_DIR);
+  const Rgba8 c = colour_bytes(colour);
+  const MeshVertex vertices[4] = {figure_vertex(corners[0], c), figure_vertex(corners[1], c),
+                                  figure_vertex(corners[2], c), figure_vertex(corners[3], c)};
+  const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+  draw_mesh(vertices, indices);
+}
+
+void draw_disc(glm::vec3 centre, float radius, Color colour, std::uint32_t n) {
+  MeshBatch disc;
+  append_disc(disc, centre, radius, colour_bytes(colour), n);
+  draw_batch_now(disc);
+}
+
+void push_disc(MeshBatch& batch, glm::vec3 centre, float radius, Color colour, std::uint32_t n) {
+  if (batch.vertices.size() + n > DISC_BATCH_LIMIT) return;
+  append_disc(batch, centre, radius, colour_bytes(colour), n);
+}
+
+MeshBatch polygon_fan_batch(glm::vec3 origin, glm::vec3 axis, std::span<const glm::vec2> points, Rgba8 colour) {
+  MeshBatch fan;
+  if (points.size() < 3) return fan;
+  for (glm::vec2 p : points) fan.vertices.push_back(figure_vertex(origin + p.x * axis + glm::vec3{0.0f, p.y, 0.0f}, colour));
+  for (std::size_t j = 1; j + 1 < points.size(); ++j)
+    fan.indices.insert(fan.indices.end(),
+                       {std::uint16_t{0}, static_cast<std::uint16_t>(j), static_cast<std::uint16_t>(j + 1)});
+  return fan;
+}
+
+void draw_polygon_fan(glm::vec3 origin, glm::vec3 axis, std::span<const glm::vec2> points, Rgba8 colour) {
+  const MeshBatch fan = polygon_fan_batch(origin, axis, points, colour);
+  if (!fan.indices.empty()) draw_batch_now(fan);
+}
+
+}  // namespace vt

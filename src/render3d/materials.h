@@ -1,0 +1,45 @@
+#pragma once
+// The three materials of the 3D view, built once at start-up in this order:
+//  - lit: per-pixel point lights, flowing and swelling liquids, a see-through
+//    dither; terrain and unit billboards.
+//  - glow: vertex colour times texel, alpha blended; outlines, marks and every
+//    figure drawn after them.
+//  - opaque: vertex colour times texel with alpha 1 and no depth test; the blit of
+//    the low-resolution world picture.
+#include <cstddef>
+#include <expected>
+#include <span>
+#include <string>
+
+#include "platform/material.h"
+
+namespace vt {
+
+struct WorldMaterials {
+  Material lit;
+  Material glow;
+  Material opaque;
+};
+
+// Fails with the material's label and the drawing layer's error, for example
+// "lit material: 0:12(3): error: ...".
+std::expected<WorldMaterials, std::string> create_world_materials();
+void destroy_world_materials(WorldMaterials& materials);
+
+inline constexpr std::size_t MAX_POINT_LIGHTS = 24;
+inline constexpr float ATLAS_W = 256.0f, ATLAS_H = 224.0f;
+
+// One light of the 3D frame; `key` orders the gathered lights.
+struct PointLight {
+  float x = 0.0f, height = 0.0f, z = 0.0f;
+  float radius = 0.0f;
+  float key = 0.0f;
+  float r = 0.0f, g = 0.0f, b = 0.0f;
+  float intensity = 0.0f;
+};
+
+// Hands the first (at most 24) lights, the clock (seconds, taken modulo 1000) and
+// the atlas size to the lit material. Unused light slots are zero.
+void set_lit_uniforms(const Material& lit, std::span<const PointLight> lights, double time);
+
+}  // namespace vt

@@ -1,0 +1,99 @@
+// worldshot SEED WIDTH HEIGHT OUT.png [YAW PITCH ZOOM]: generates a WIDTH x HEIGHT
+// world from SEED (every map generator step, then the game on it), lets it run
+// three seconds, renders one 1280 x 800 frame of the 3D view with the opening
+// camera (or the given one) off-screen and writes it as a PNG. Needs a display (run it under xvfb-run on a headless machine).
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "game/step.h"
+#include "game/world.h"
+#include "mapgen.h"
+#include "sample_world.h"
+#include "platform/draw.h"
+#include "platform/os.h"
+#include "platform/png.h"
+#include "platform/window.h"
+#include "render3d/cam.h"
+#include "render3d/pointer_overlay.h"
+#include "render3d/render_cache.h"
+#include "render3d/texture_set.h"
+#include "render3d/world_3d.h"
+#include "ui/ui_pass.h"
+#include "ui/ui_values.h"
+
+namespace {
+
+constexpr int SHOT_W = 1280, SHOT_H = 800;
+constexpr double RUN_SECONDS = 3.0;
+constexpr float STEP = 1.0f / 60.0f;
+
+template <typename T>
+bool parse(std::string_view text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc{} && end == text.data() + text.size();
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "worldshot: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vt;
+  if (argc != 5 && argc != 8)
+    return fail("usage: worldshot SEED WIDTH HEIGHT OUT.png [YAW PITCH ZOOM]");
+  std::uint32_t seed = 0, w = 0, h = 0;
+  if (!parse(argv[1], seed) || !parse(argv[2], w) || !parse(argv[3], h)) return fail("SEED, WIDTH and HEIGHT are whole numbers");
+  if (w < MIN_GEN_SIDE || h < MIN_GEN_SIDE || w > MAX_GEN_SIDE || h > MAX_GEN_SIDE)
+    return fail("WIDTH and HEIGHT must lie in 64..256");
+  const std::string out_path = argv[4];
+
+  Game game = generate_sample_world(SampleWorldOptions{
+      .seed = seed, .width = w, .height = h, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+  Cam cam = opening_cam(game.map);
+  if (argc == 8) {
+    if (!parse(argv[5], cam.yaw) || !parse(argv[6], cam.pitch) || !parse(argv[7], cam.zoom))
+      return fail("YAW, PITCH and ZOOM are numbers");
+  }
+  for (double t = 0.0; t < RUN_SECONDS; t += STEP) update_game(game, STEP);
+
+  WindowConfig config;
+  config.title = "worldshot";
+  config.width = SHOT_W;
+  config.height = SHOT_H;
+  config.high_dpi = false;
+  config.resizable = false;
+  config.hidden = true;
+  if (auto opened = open_window(config); !opened) return fail(opened.error());
+  if (!poll_frame()) return fail("the window closed at once");
+
+  TextureSet textures = make_texture_set();
+  auto cache = make_render_cache();
+  if (!cache) return fail(cache.error());
+  PIXEL_ROWS = pixel_rows_for(ui_window(), cache->pixel_rows, UI_FACTOR);
+  RenderTarget shot = create_render_target(SHOT_W, SHOT_H);
+  set_camera(Camera2D{ScreenRect{0.0f, 0.0f, static_cast<float>(SHOT_W), static_cast<float>(SHOT_H)}}, &shot);
+  clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
+  draw_world_3d(*cache, game, textures, cam, RUN_SECONDS, PointerOverlay{}, &shot);
+  end_ui_pass();
+  const RgbaImage image = read_pixels(&shot);
+
+  destroy_render_target(shot);
+  release_ui_pass();
+  release_render_cache(*cache);
+  destroy_texture_set(textures);
+  close_window();
+
+  const std::vector<std::uint8_t> png = encode_png(image);
+  auto written = os::write_file_synced(out_path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  if (!written) return fail("cannot write " + out_path + ": " + written.error());
+  std::printf("worldshot: %u x %u world, seed %u, camera yaw %g pitch %g zoom %g -> %s\n", w, h, seed,
+              static_cast<double>(cam.yaw), static_cast<double>(cam.pitch), static_cast<double>(cam.zoom),
+              out_path.c_str());
+  return 0;
+}
