@@ -39,6 +39,8 @@ void push_flat_strip(MeshBatch& batch, float px, float pz, float qx, float qz, f
 
 namespace {
 
+constexpr std::uint32_t MAX_ROOM_RINGS = 4;  // insets 0.08, 0.20, 0.32, 0.44
+
 void push_room_ring(MeshBatch& batch, float px, float pz, float qx, float qz) {
   push_flat_strip(batch, px, pz, qx, qz, 0.02625f, 0.018f, ROOM_RING_COLOUR);
 }
@@ -63,7 +65,9 @@ void build_room_rings(TileBuild& b) {
       const Tile& t = b.map.t[tile_index(nx, ny)];
       if (t.k == b.tile->k && t.o == b.tile->o) continue;
     }
-    for (std::uint32_t k = 0; k + 2 <= level; ++k) {
+    // A level read from a save can be any byte; past four rings the insets would
+    // cross the tile's middle, and thousands of rings would overflow the batch.
+    for (std::uint32_t k = 0; k + 2 <= level && k < MAX_ROOM_RINGS; ++k) {
       const float d = 0.08f + 0.12f * static_cast<float>(k);
       switch (s) {
         case 0: push_room_ring(b.outlines, x + d, y + d, x + 1 - d, y + d); break;
