@@ -37,6 +37,7 @@ static_assert(CORNER_BLOCKING_KINDS == kinds({Rock, Earth, Gold, Core, Tower, Wa
 static_assert(SIGHT_BLOCKING_KINDS == kinds({Rock, Earth, Gold, Core, Silver, Ruby, Diamond, Steel}));
 static_assert(SOLID_KINDS == kinds({Rock, Earth, Gold, Silver, Ruby, Diamond, Steel}));
 static_assert(ORE_KINDS == kinds({Gold, Silver, Ruby, Diamond}));
+static_assert(sizeof(Tile) == 32, "two tiles per cache line");
 static_assert(KIND_NAMES.back() == "Grove" && static_cast<std::size_t>(Grove) + 1 == TILE_KIND_COUNT);
 
 }  // namespace
@@ -101,6 +102,7 @@ Side portal_owner(const Map& map, std::size_t n) {
 }
 
 void apply_map_size(Map& map) {
+  VT_CHECK(map.w > 0 && map.h > 0);  // stored maps pass check_map first
   set_map_size(map.w, map.h);
   if (map.portals.empty() && map.portal.has_value()) {
     map.portals.push_back(*map.portal);

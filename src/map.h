@@ -85,7 +85,8 @@ inline constexpr std::uint8_t RS_AUTOMATIC = 2;         // Drawbridge rises when
 inline constexpr std::uint8_t RS_OVER_LAVA = 4;         // Drawbridge collapses into Lava
 
 // One map cell. Field names are the keys of the stored form.
-struct Tile {
+// Aligned so that a tile never straddles two cache lines (the searches read many).
+struct alignas(32) Tile {
   TileKind k = TileKind::Rock;  // what the tile is
   Side o = Side::None;          // owner that claimed it
   float h = 0.0f;               // hit points of the wall
@@ -220,8 +221,9 @@ Side portal_owner(const Map& map, std::size_t n);
 // empty portal list.
 void apply_map_size(Map& map);
 
-// Checks a map read from outside input before it is taken into use: a size of at
-// least 1 x 1, exactly w * h tiles, and no per-tile flag list longer than the map.
+// Checks a map read from outside input before it is taken into use (before
+// apply_map_size): a size of at least 1 x 1, exactly w * h tiles, and no per-tile
+// flag list longer than the map.
 std::expected<void, std::string> check_map(const Map& map);
 
 // The index of a neighbour of tile i (N, E, S, W) that holds a wall plan of

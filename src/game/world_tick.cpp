@@ -3,6 +3,7 @@
 #include "game/fallen.h"
 #include "game/towers.h"
 #include "game/unit_update.h"
+#include "wood.h"
 
 namespace vt {
 
@@ -11,6 +12,7 @@ void world_tick(Game& game) {
   update_units(game);
   update_towers(game);
   graves_tick(game);
+  wood_tick(game);
 }
 
 }  // namespace vt

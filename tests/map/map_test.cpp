@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "map_fixture.h"
+
 namespace vt {
 namespace {
 
-// Sets MAP_SIZE for one test and puts back the previous size afterwards.
-struct SizeGuard {
-  MapSize saved = map_size();
-  SizeGuard(std::uint64_t w, std::uint64_t h) { set_map_size(w, h); }
-  ~SizeGuard() { MAP_SIZE = saved; }
-};
+using SizeGuard = testing::MapSizeGuard;
 
 std::vector<Tile> filled(TileKind kind) {
   Tile t;

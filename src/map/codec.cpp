@@ -1,0 +1,228 @@
+#include "map/codec.h"
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstring>
+
+#include "base/check.h"
+
+namespace vt {
+
+namespace {
+
+constexpr std::string_view BASE64_ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+constexpr std::array<std::int8_t, 256> BASE64_VALUES = [] {
+  std::array<std::int8_t, 256> values{};
+  values.fill(-1);
+  for (std::size_t i = 0; i < BASE64_ALPHABET.size(); ++i) {
+    values[static_cast<unsigned char>(BASE64_ALPHABET[i])] = static_cast<std::int8_t>(i);
+  }
+  return values;
+}();
+
+constexpr std::size_t RUN_BYTES = 25;
+constexpr std::size_t RUN_BODY_BYTES = 23;
+constexpr std::size_t MAX_RUN = 65535;
+
+std::string bad_tile_data() { return "bad tile data"; }
+
+// --- Little-endian byte helpers
+
+void put_u16(std::uint8_t* out, std::uint16_t v) {
+  out[0] = static_cast<std::uint8_t>(v);
+  out[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void put_u32(std::uint8_t* out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::uint16_t get_u16(const std::uint8_t* in) { return static_cast<std::uint16_t>(in[0] | (in[1] << 8)); }
+
+std::uint32_t get_u32(const std::uint8_t* in) {
+  return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
+         static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
+}
+
+// The flags byte: m, rf, rs bits 0-1, mb, and rs bit 2 (a drawbridge over lava) in
+// the top bit. Blocks written before the top bit was used hold 0 there and read
+// exactly as they always did.
+std::uint8_t tile_flags(const Tile& t) {
+  return static_cast<std::uint8_t>((t.m ? 1 : 0) | (t.rf ? 2 : 0) | (t.rs & 3) << 2 | (t.mb & 7) << 4 |
+                                   ((t.rs >> 2) & 1) << 7);
+}
+
+using RunBody = std::array<std::uint8_t, RUN_BODY_BYTES>;
+
+RunBody run_body(const Tile& t) {
+  RunBody body{};
+  body[0] = static_cast<std::uint8_t>(t.k);
+  body[1] = static_cast<std::uint8_t>(t.o);
+  body[2] = tile_flags(t);
+  put_u32(&body[3], std::bit_cast<std::uint32_t>(t.h));
+  put_u32(&body[7], static_cast<std::uint32_t>(t.g));
+  put_u32(&body[11], std::bit_cast<std::uint32_t>(t.f));
+  put_u32(&body[15], t.r);
+  put_u32(&body[19], t.b);
+  return body;
+}
+
+Tile tile_from_run(const std::uint8_t* body) {
+  Tile t;
+  t.k = body[0] < TILE_KIND_COUNT ? static_cast<TileKind>(body[0]) : TileKind::Rock;
+  t.o = body[1] < SIDE_COUNT ? static_cast<Side>(body[1]) : Side::None;
+  const std::uint8_t flags = body[2];
+  t.m = (flags & 1) != 0;
+  t.rf = (flags & 2) != 0;
+  t.rs = static_cast<std::uint8_t>(((flags >> 2) & 3) | ((flags >> 7) & 1) << 2);
+  t.mb = static_cast<std::uint8_t>((flags >> 4) & 7);
+  t.h = std::bit_cast<float>(get_u32(&body[3]));
+  t.g = static_cast<std::int32_t>(get_u32(&body[7]));
+  t.f = std::bit_cast<float>(get_u32(&body[11]));
+  t.r = get_u32(&body[15]);
+  t.b = get_u32(&body[19]);
+  return t;
+}
+
+}  // namespace
+
+std::string base64_encode(std::span<const std::uint8_t> bytes) {
+  std::string out((bytes.size() + 2) / 3 * 4, '=');
+  char* o = out.data();
+  std::size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3, o += 4) {
+    const std::uint32_t v = static_cast<std::uint32_t>(bytes[i]) << 16 | static_cast<std::uint32_t>(bytes[i + 1]) << 8 |
+                            bytes[i + 2];
+    o[0] = BASE64_ALPHABET[(v >> 18) & 63];
+    o[1] = BASE64_ALPHABET[(v >> 12) & 63];
+    o[2] = BASE64_ALPHABET[(v >> 6) & 63];
+    o[3] = BASE64_ALPHABET[v & 63];
+  }
+  const std::size_t rest = bytes.size() - i;
+  if (rest > 0) {
+    // One or two bytes left: two or three characters, the rest stays '='.
+    const std::uint32_t v = static_cast<std::uint32_t>(bytes[i]) << 16 |
+                            (rest == 2 ? static_cast<std::uint32_t>(bytes[i + 1]) << 8 : 0u);
+    o[0] = BASE64_ALPHABET[(v >> 18) & 63];
+    o[1] = BASE64_ALPHABET[(v >> 12) & 63];
+    if (rest == 2) o[2] = BASE64_ALPHABET[(v >> 6) & 63];
+  }
+  return out;
+}
+
+std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
+  std::vector<std::uint8_t> out;
+  out.reserve(text.size() / 4 * 3 + 2);
+  std::uint32_t group = 0;
+  int filled = 0;
+  for (const char c : text) {
+    if (c == '=') continue;
+    const std::int8_t v = BASE64_VALUES[static_cast<unsigned char>(c)];
+    if (v < 0) return std::nullopt;
+    group = group << 6 | static_cast<std::uint32_t>(v);
+    if (++filled == 4) {
+      out.push_back(static_cast<std::uint8_t>(group >> 16));
+      out.push_back(static_cast<std::uint8_t>(group >> 8));
+      out.push_back(static_cast<std::uint8_t>(group));
+      group = 0;
+      filled = 0;
+    }
+  }
+  // A last group of three characters carries two bytes, of two one byte, of one nothing.
+  if (filled == 3) {
+    out.push_back(static_cast<std::uint8_t>(group >> 10));
+    out.push_back(static_cast<std::uint8_t>(group >> 2));
+  } else if (filled == 2) {
+    out.push_back(static_cast<std::uint8_t>(group >> 4));
+  }
+  return out;
+}
+
+std::string pack_tiles(std::span<const Tile> tiles) {
+  VT_CHECK(tiles.size() <= 0xffffffffu);
+  const std::size_t count = tiles.size();
+  std::vector<std::uint8_t> block(4 + (count + 3) / 4);
+  block.reserve(block.size() + count * RUN_BYTES);
+  put_u32(block.data(), static_cast<std::uint32_t>(count));
+  for (std::size_t j = 0; j < count; ++j) {
+    block[4 + j / 4] |= static_cast<std::uint8_t>((tiles[j].v & 3) << (2 * (j % 4)));
+  }
+  RunBody next = count > 0 ? run_body(tiles[0]) : RunBody{};
+  for (std::size_t j = 0; j < count;) {
+    const RunBody body = next;
+    std::size_t length = 1;
+    while (j + length < count && length < MAX_RUN) {
+      next = run_body(tiles[j + length]);
+      if (next != body) break;
+      ++length;
+    }
+    if (length == MAX_RUN && j + length < count) next = run_body(tiles[j + length]);
+    std::uint8_t run[RUN_BYTES];
+    put_u16(run, static_cast<std::uint16_t>(length));
+    std::memcpy(run + 2, body.data(), body.size());
+    block.insert(block.end(), run, run + RUN_BYTES);
+    j += length;
+  }
+  return "v2:" + base64_encode(block);
+}
+
+std::expected<std::vector<Tile>, std::string> unpack_packed_tiles(std::string_view text) {
+  if (!text.starts_with("v2:")) return std::unexpected(bad_tile_data());
+  const auto block = base64_decode(text.substr(3));
+  if (!block || block->size() < 4) return std::unexpected(bad_tile_data());
+  const std::uint32_t count = get_u32(block->data());
+  if (count > MAX_MAP_TILES) return std::unexpected(std::string("map too large"));
+  std::vector<Tile> tiles;
+  if (count == 0) return tiles;
+
+  const std::size_t plane = (static_cast<std::size_t>(count) + 3) / 4;
+  std::size_t at = 4 + plane;
+  tiles.reserve(count);
+  while (tiles.size() < count) {
+    if (block->size() < at || block->size() - at < RUN_BYTES) return std::unexpected(bad_tile_data());
+    const std::uint8_t* run = block->data() + at;
+    const std::size_t length = std::min<std::size_t>(get_u16(run), count - tiles.size());
+    tiles.insert(tiles.end(), length, tile_from_run(run + 2));
+    at += RUN_BYTES;
+  }
+  // The runs are complete, so the plane (which lies before them) is there in full.
+  for (std::size_t j = 0; j < count; ++j) {
+    tiles[j].v = static_cast<std::uint8_t>(((*block)[4 + j / 4] >> (2 * (j % 4))) & 3);
+  }
+  return tiles;
+}
+
+std::string pack_bits(std::span<const std::uint8_t> flags) {
+  std::vector<std::uint8_t> bytes((flags.size() + 7) / 8);
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    if (flags[i] != 0) bytes[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+  }
+  return std::to_string(flags.size()) + ":" + base64_encode(bytes);
+}
+
+std::expected<TileFlags, std::string> unpack_bits(std::string_view text, std::size_t max_count) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return TileFlags{};
+  // The count: decimal with an optional '+'; anything malformed or overflowing reads as 0.
+  std::string_view digits = text.substr(0, colon);
+  if (digits.starts_with('+')) digits.remove_prefix(1);
+  std::uint64_t count = 0;
+  const bool numeric = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  if (numeric) {
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+    if (ec != std::errc() || end != digits.data() + digits.size()) count = 0;
+  }
+  if (count > max_count) return std::unexpected(std::string("flag list longer than the map"));
+
+  const auto bytes = base64_decode(text.substr(colon + 1));
+  TileFlags flags(static_cast<std::size_t>(count), 0);
+  if (bytes) {
+    const std::size_t known = std::min<std::size_t>(flags.size(), bytes->size() * 8);
+    for (std::size_t i = 0; i < known; ++i) flags[i] = ((*bytes)[i / 8] >> (i % 8)) & 1;
+  }
+  return flags;
+}
+
+}  // namespace vt
