@@ -5,6 +5,8 @@
 
 #include "platform/batch.h"
 #include "render3d/chunk_tile.h"
+#include "render3d/light_field.h"
+#include "render3d/outlines.h"
 #include "render3d/season.h"
 #include "render3d/view_keys.h"
 
@@ -16,6 +18,10 @@ std::uint32_t subdivision_for_wall_detail(std::uint32_t wall_detail) {
 
 bool open_neighbour(const Map& map, std::int32_t x, std::int32_t y) {
   return in_map(x, y) && !kind_in(SOLID_KINDS, map.t[tile_index(x, y)].k);
+}
+
+float tile_lava_sample(const TileBuild& b, float x, float z) {
+  return b.lava_near ? lava_light_sample(b.lava, x, z) : 0.0f;
 }
 
 std::uint8_t light_byte(float v) { return color_byte(std::clamp(v, 0.0f, 1.0f)); }
@@ -152,6 +158,42 @@ void dispatch_tile(TileBuild& b) {
   build_floor_decorations(b);
 }
 
+struct BatchSizes {
+  std::size_t terrain = 0, outlines = 0, marks = 0;
+};
+
+// A cheap upper bound of what a tile adds, so each batch is allocated once: growing
+// by doubling would copy and touch about twice the memory.
+void add_tile_bound(BatchSizes& s, const Map& map, std::int32_t x, std::int32_t y, std::size_t n) {
+  const std::size_t i = tile_index(x, y);
+  const std::size_t grid = (n + 1) * (n + 1);
+  if (tile_hidden(map, i)) {
+    s.terrain += 20;
+    return;
+  }
+  const Tile& t = map.t[i];
+  if (kind_in(SOLID_KINDS, t.k)) {
+    std::size_t open = 0;
+    for (const Dir d : DIRS4) open += open_neighbour(map, x + d.dx, y + d.dy);
+    s.terrain += 4 + grid * (1 + open);
+    s.outlines += 4 * n * (4 + 2 * open);
+    if (t.m) s.marks += 5 * grid + 48 * n;
+    return;
+  }
+  s.terrain += 72;  // a floor with its largest decoration, or a liquid with its bridge
+  s.outlines += 72;
+}
+
+// Whether any lava glow lies within two tiles: every point a tile's surfaces
+// sample (displaced, or half a tile out in front of a wall) reads the field only there.
+bool lava_near_tile(std::span<const float> lava, std::int32_t x, std::int32_t y) {
+  if (lava.size() != map_tile_count()) return false;
+  for (std::int32_t yy = y - 2; yy <= y + 2; ++yy)
+    for (std::int32_t xx = x - 2; xx <= x + 2; ++xx)
+      if (in_map(xx, yy) && lava[tile_index(xx, yy)] != 0.0f) return true;
+  return false;
+}
+
 std::optional<MeshBatch> keep_if_filled(MeshBatch& batch) {
   if (batch.vertices.empty()) return std::nullopt;
   return std::move(batch);
@@ -162,12 +204,29 @@ std::optional<MeshBatch> keep_if_filled(MeshBatch& batch) {
 ChunkMeshes build_chunk_mesh(const Map& map, std::span<const float> ambient, std::span<const float> lava,
                              std::int32_t cx, std::int32_t cy, std::uint32_t n) {
   MeshBatch terrain, outlines, marks;
-  TileBuild b{map, ambient, lava, std::max<std::uint32_t>(n, 1), terrain, outlines, marks, 0, 0, 0, nullptr, 0, {}, false,
-              {}, {}};
+  TileBuild b{map,  ambient, lava, std::max<std::uint32_t>(n, 1), terrain, outlines, marks, 0, 0, 0, nullptr, 0, {},
+              false, true,   {},   {},                             {},      {},       0,     0};
   const auto w = static_cast<std::int64_t>(MAP_SIZE.w), h = static_cast<std::int64_t>(MAP_SIZE.h);
   const std::int64_t x0 = std::int64_t{cx} * CHUNK_TILES, y0 = std::int64_t{cy} * CHUNK_TILES;
-  for (std::int64_t y = std::max<std::int64_t>(y0, 0); y < std::min(h, y0 + CHUNK_TILES); ++y)
-    for (std::int64_t x = std::max<std::int64_t>(x0, 0); x < std::min(w, x0 + CHUNK_TILES); ++x) {
+  const std::int64_t xs = std::max<std::int64_t>(x0, 0), xe = std::min(w, x0 + CHUNK_TILES);
+  const std::int64_t ys = std::max<std::int64_t>(y0, 0), ye = std::min(h, y0 + CHUNK_TILES);
+  BatchSizes bound;
+  for (std::int64_t y = ys; y < ye; ++y)
+    for (std::int64_t x = xs; x < xe; ++x)
+      add_tile_bound(bound, map, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), b.n);
+  terrain.vertices.reserve(bound.terrain);
+  terrain.indices.reserve(bound.terrain * 3 / 2 + 6);
+  outlines.vertices.reserve(bound.outlines);
+  outlines.indices.reserve(bound.outlines * 3 / 2);
+  marks.vertices.reserve(std::min<std::size_t>(bound.marks, MARK_BATCH_LIMIT + 5 * (b.n + 1) * (b.n + 1) + 48 * b.n));
+  marks.indices.reserve(std::min<std::size_t>(bound.marks * 3 / 2, 65536 * 3 / 2));
+  const std::size_t side = static_cast<std::size_t>(CHUNK_TILES) * b.n + 1;
+  b.top_points.resize(side * side);
+  b.top_known.assign(side * side, 0);
+  b.origin_x = static_cast<std::int32_t>(xs);
+  b.origin_y = static_cast<std::int32_t>(ys);
+  for (std::int64_t y = ys; y < ye; ++y)
+    for (std::int64_t x = xs; x < xe; ++x) {
       b.x = static_cast<std::int32_t>(x);
       b.y = static_cast<std::int32_t>(y);
       b.i = tile_index(b.x, b.y);
@@ -175,6 +234,7 @@ ChunkMeshes build_chunk_mesh(const Map& map, std::span<const float> ambient, std
       b.cell = tile_atlas_cell(map, b.i);
       b.uv = atlas_uv(b.cell);
       b.mushroom = b.tile->k == TileKind::Mushroom;
+      b.lava_near = lava_near_tile(lava, b.x, b.y);
       if (tile_hidden(map, b.i)) {
         build_unexplored_cover(b);
         continue;

@@ -27,10 +27,19 @@ struct TileBuild {
   std::uint32_t cell = 0;
   AtlasUv uv{};
   bool mushroom = false;
+  bool lava_near = true;  // false when no lava glow reaches anything this tile samples
   // Scratch lists reused from tile to tile.
   std::vector<glm::vec3> points;
   std::vector<glm::vec3> line;
+  // Displaced top points of the chunk's rock lattice (16 n + 1 per side), shared by
+  // neighbouring blocks: their common edge points are the same world points.
+  std::vector<glm::vec3> top_points;
+  std::vector<std::uint8_t> top_known;
+  std::int32_t origin_x = 0, origin_y = 0;
 };
+
+// Lava glow at (x, z), or 0 without a look when no lava is near the tile.
+float tile_lava_sample(const TileBuild& b, float x, float z);
 
 // Kind sections, called for explored or visible tiles in the builder's order.
 void build_rock_block(TileBuild& b);          // solid kinds: base, top, outlines, dig mark, walls

@@ -122,7 +122,7 @@ void build_tree(TileBuild& b, DecorLight l) {
 
 void build_floor_decorations(TileBuild& b) {
   const float cx = static_cast<float>(b.x) + 0.5f, cz = static_cast<float>(b.y) + 0.5f;
-  const DecorLight l{light_sample(b.ambient, cx, cz), lava_light_sample(b.lava, cx, cz)};
+  const DecorLight l{light_sample(b.ambient, cx, cz), tile_lava_sample(b, cx, cz)};
   const Rgba8 light = glow_colour(l.amb, l.lava);
   const Tile& t = *b.tile;
   if (t.k == TileKind::Floor && t.o == Side::Player && current_season() == SEASON_AUTUMN) build_pumpkin(b);

@@ -48,7 +48,7 @@ void push_room_ring(MeshBatch& batch, float px, float pz, float qx, float qz) {
 Rgba8 corner_colour(const TileBuild& b, std::int32_t cx, std::int32_t cy) {
   const float f = 1.0f - 0.17f * static_cast<float>(solid_around_corner(b.map, cx, cy));
   const float px = static_cast<float>(cx), pz = static_cast<float>(cy);
-  const float a = light_sample(b.ambient, px, pz), l = lava_light_sample(b.lava, px, pz);
+  const float a = light_sample(b.ambient, px, pz), l = tile_lava_sample(b, px, pz);
   return {light_byte(f * a + 1.3f * f * l), light_byte(f * a + 0.56f * f * l), light_byte(f * a + 0.1f * f * l), 255};
 }
 

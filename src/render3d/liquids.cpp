@@ -211,7 +211,7 @@ void build_liquid_tile(TileBuild& b) {
   const float cx = static_cast<float>(b.x) + 0.5f, cz = static_cast<float>(b.y) + 0.5f;
   const bool lava = t.k == TileKind::Lava || t.k == TileKind::LavaBridge || t.k == TileKind::Obsidian ||
                     (t.k == TileKind::Drawbridge && (t.rs & RS_OVER_LAVA) != 0);
-  const LiquidLight l{light_sample(b.ambient, cx, cz), lava_light_sample(b.lava, cx, cz), lava};
+  const LiquidLight l{light_sample(b.ambient, cx, cz), tile_lava_sample(b, cx, cz), lava};
   build_surface(b, l);
   build_banks(b, l);
   switch (t.k) {

@@ -1,5 +1,6 @@
 #include "render3d/noise.h"
 
+#include <array>
 #include <cmath>
 
 #include "base/num.h"
@@ -16,52 +17,79 @@ struct Lattice {
 
 float smooth(float t) { return t * t * (3.0f - 2.0f * t); }
 
+// One axis: the lattice coordinate (floor, saturated to 32 bits, NaN gives 0) and
+// the smoothstep weight of the fraction. Values below 2^23 take a fast exact path;
+// larger ones (and NaN) are whole already.
+void lattice_axis(float v, std::uint32_t& i, float& w) {
+  if (std::abs(v) < 8388608.0f) {
+    std::int32_t iv = static_cast<std::int32_t>(v);
+    float fl = static_cast<float>(iv);
+    if (fl > v) fl -= 1.0f, iv -= 1;
+    i = static_cast<std::uint32_t>(iv);
+    w = smooth(v - fl);
+    return;
+  }
+  const float fl = std::floor(v);
+  i = static_cast<std::uint32_t>(sat_cast<std::int32_t>(fl));
+  w = smooth(v - fl);
+}
+
 Lattice lattice(glm::vec3 p) {
-  const float fx = std::floor(p.x), fy = std::floor(p.y), fz = std::floor(p.z);
-  return {static_cast<std::uint32_t>(sat_cast<std::int32_t>(fx)), static_cast<std::uint32_t>(sat_cast<std::int32_t>(fy)),
-          static_cast<std::uint32_t>(sat_cast<std::int32_t>(fz)), smooth(p.x - fx), smooth(p.y - fy), smooth(p.z - fz)};
+  Lattice l;
+  lattice_axis(p.x, l.x, l.wx);
+  lattice_axis(p.y, l.y, l.wy);
+  lattice_axis(p.z, l.z, l.wz);
+  return l;
 }
 
-// The seed-free part of a corner's hash; the seed term is XORed in last, so one
-// corner serves several seeds.
-std::uint32_t corner_base(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-  return (x * 0x165667B1u) ^ (y * 0x27D4EB2Fu) ^ (z * 0x7FFFFFFFu);
-}
+// Four lattice corners at a time: the rock faces of a large map take hundreds of
+// thousands of displacements, and the corner hashes are most of their cost.
+using U32x4 = std::uint32_t __attribute__((vector_size(16)));
+using I32x4 = std::int32_t __attribute__((vector_size(16)));
+using F32x4 = float __attribute__((vector_size(16)));
 
-float corner_value(std::uint32_t base, std::uint32_t seed) {
-  std::uint32_t h = base ^ (seed * 0x85EBCA77u);
+// The values of four corners from the seed-free parts of their hashes and the
+// seed's own term (seed x 0x85EBCA77), XORed in last so one corner serves several seeds.
+F32x4 corner_values(U32x4 base, std::uint32_t seed_term) {
+  U32x4 h = base ^ seed_term;
   h ^= h >> 13;
   h *= 0x4BF19F61u;
-  return static_cast<float>((h ^ (h >> 16)) & 65535u) / 32767.5f - 1.0f;
+  // The 16-bit value converts the same through a signed integer.
+  const I32x4 k = reinterpret_cast<I32x4>((h ^ (h >> 16)) & 65535u);
+  return __builtin_convertvector(k, F32x4) / 32767.5f - 1.0f;
 }
 
-// Blends the eight corners for up to three seeds at once. Each seed's sum is
-// formed with exactly the operations of a lone evaluation, so the results match
-// value_noise3 bit for bit.
-template <int N>
-void blend(glm::vec3 p, const std::uint32_t (&seeds)[N], float (&out)[N]) {
+// Blends the eight corners for several seeds at once. The corners are summed one
+// by one in a fixed order (x outer, then y, then z), so every seed's result is the
+// same whichever other seeds share the call.
+template <std::size_t N>
+void blend(glm::vec3 p, const std::array<std::uint32_t, N>& seeds, std::array<float, N>& out) {
   const Lattice l = lattice(p);
-  for (int s = 0; s < N; ++s) out[s] = 0.0f;
-  for (std::uint32_t a = 0; a < 2; ++a) {
-    const float wx = a ? l.wx : 1.0f - l.wx;
-    for (std::uint32_t b = 0; b < 2; ++b) {
-      const float wy = b ? l.wy : 1.0f - l.wy;
-      for (std::uint32_t c = 0; c < 2; ++c) {
-        const float wz = c ? l.wz : 1.0f - l.wz;
-        const float w = wx * wy * wz;
-        const std::uint32_t base = corner_base(l.x + a, l.y + b, l.z + c);
-        for (int s = 0; s < N; ++s) out[s] += w * corner_value(base, seeds[s]);
-      }
-    }
+  // The corner hash is an XOR of one term per axis; form each term once.
+  const std::uint32_t hx0 = l.x * 0x165667B1u, hx1 = (l.x + 1) * 0x165667B1u;
+  const std::uint32_t hy0 = l.y * 0x27D4EB2Fu, hy1 = (l.y + 1) * 0x27D4EB2Fu;
+  const std::uint32_t hz0 = l.z * 0x7FFFFFFFu, hz1 = (l.z + 1) * 0x7FFFFFFFu;
+  const float wx0 = 1.0f - l.wx, wy0 = 1.0f - l.wy, wz0 = 1.0f - l.wz;
+  // Corner order: (x, y, z) = 000, 001, 010, 011 in the low half, 100 .. 111 in the high.
+  const U32x4 base_lo = {hx0 ^ hy0 ^ hz0, hx0 ^ hy0 ^ hz1, hx0 ^ hy1 ^ hz0, hx0 ^ hy1 ^ hz1};
+  const U32x4 base_hi = {hx1 ^ hy0 ^ hz0, hx1 ^ hy0 ^ hz1, hx1 ^ hy1 ^ hz0, hx1 ^ hy1 ^ hz1};
+  const F32x4 w_lo = {wx0 * wy0 * wz0, wx0 * wy0 * l.wz, wx0 * l.wy * wz0, wx0 * l.wy * l.wz};
+  const F32x4 w_hi = {l.wx * wy0 * wz0, l.wx * wy0 * l.wz, l.wx * l.wy * wz0, l.wx * l.wy * l.wz};
+  for (std::size_t s = 0; s < N; ++s) {
+    const std::uint32_t term = seeds[s] * 0x85EBCA77u;
+    const F32x4 lo = w_lo * corner_values(base_lo, term), hi = w_hi * corner_values(base_hi, term);
+    float sum = 0.0f;
+    for (int k = 0; k < 4; ++k) sum += lo[k];
+    for (int k = 0; k < 4; ++k) sum += hi[k];
+    out[s] = sum;
   }
 }
 
 }  // namespace
 
 float value_noise3(glm::vec3 p, std::uint32_t seed) {
-  const std::uint32_t seeds[1] = {seed};
-  float out[1];
-  blend(p, seeds, out);
+  std::array<float, 1> out;
+  blend<1>(p, {seed}, out);
   return out[0];
 }
 
@@ -69,16 +97,14 @@ glm::vec3 displace_point(glm::vec3 p) {
   const glm::vec3 a = p * 2.3f, b = p * 5.1f;
   const bool lifts = !(p.y < 0.01f);
   if (lifts) {
-    const std::uint32_t sa[3] = {1, 2, 3}, sb[3] = {11, 12, 13};
-    float na[3], nb[3];
-    blend(a, sa, na);
-    blend(b, sb, nb);
+    std::array<float, 3> na, nb;
+    blend<3>(a, {1, 2, 3}, na);
+    blend<3>(b, {11, 12, 13}, nb);
     return {(na[0] + 0.35f * nb[0]) * 0.11f, (na[1] + 0.35f * nb[1]) * 0.6f * 0.11f, (na[2] + 0.35f * nb[2]) * 0.11f};
   }
-  const std::uint32_t sa[2] = {1, 3}, sb[2] = {11, 13};
-  float na[2], nb[2];
-  blend(a, sa, na);
-  blend(b, sb, nb);
+  std::array<float, 2> na, nb;
+  blend<2>(a, {1, 3}, na);
+  blend<2>(b, {11, 13}, nb);
   return {(na[0] + 0.35f * nb[0]) * 0.11f, 0.0f, (na[1] + 0.35f * nb[1]) * 0.11f};
 }
 

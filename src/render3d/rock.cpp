@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "render3d/chunk_mesh.h"
 #include "render3d/chunk_tile.h"
 #include "render3d/light_field.h"
 #include "render3d/noise.h"
@@ -95,10 +96,30 @@ void build_base(TileBuild& b) {
             {uv, uv, uv, uv}, {c, c, c, c}, {up, up, up, up});
 }
 
+// The displaced top points of the block in hand, each lattice point computed once
+// per chunk (the same arithmetic as rock_top_points, so the same values).
+void cached_top_points(TileBuild& b) {
+  const std::uint32_t n = b.n;
+  const std::size_t side = static_cast<std::size_t>(CHUNK_TILES) * n + 1;
+  const float fn = static_cast<float>(n), x = static_cast<float>(b.x), z = static_cast<float>(b.y);
+  const auto gx = static_cast<std::size_t>(b.x - b.origin_x) * n, gy = static_cast<std::size_t>(b.y - b.origin_y) * n;
+  b.points.clear();
+  for (std::uint32_t r = 0; r <= n; ++r)
+    for (std::uint32_t c = 0; c <= n; ++c) {
+      const std::size_t k = (gy + r) * side + gx + c;
+      if (!b.top_known[k]) {
+        const glm::vec3 q{x + static_cast<float>(c) / fn, ROCK_TOP_Y, z + static_cast<float>(r) / fn};
+        b.top_points[k] = q + displace_point(q);
+        b.top_known[k] = 1;
+      }
+      b.points.push_back(b.top_points[k]);
+    }
+}
+
 // Leaves the displaced top points in b.points for the outlines that follow.
 void build_top(TileBuild& b) {
   const std::uint32_t n = b.n;
-  rock_top_points(b.points, b.x, b.y, n);
+  cached_top_points(b);
   const float light = light_sample(b.ambient, static_cast<float>(b.x) + 0.5f, static_cast<float>(b.y) + 0.5f);
   const float bright = light * 0.95f + 0.1f;
   const std::size_t base = b.terrain.vertices.size();
@@ -108,7 +129,7 @@ void build_top(TileBuild& b) {
       const glm::vec3 p = b.points[r * (n + 1) + c];
       const glm::vec3 nrm = grid_normal(b.points, n, r, c, up, up);
       const float s = (std::max(glm::dot(nrm, SUN_DIR), 0.0f) * 0.25f + 0.75f) * bright;
-      const float g = lava_light_sample(b.lava, p.x, p.z) * 0.6f;
+      const float g = tile_lava_sample(b, p.x, p.z) * 0.6f;
       b.terrain.vertices.push_back(grid_vertex(p, grid_uv(b.uv, r, c, n), glow_colour(s, g), nrm));
     }
   push_grid_indices(b.terrain, base, n);
@@ -129,7 +150,7 @@ void build_wall(TileBuild& b, std::size_t d, glm::vec2 a, glm::vec2 e) {
       const float hf = std::clamp(p.y / ROCK_TOP_Y, 0.0f, 1.0f);
       // Walls darken towards their foot, where the lava glow is strongest.
       const float s = (std::max(glm::dot(nrm, SUN_DIR), 0.0f) + 1.0f) * 0.5f * wall_light * (0.55f + 0.45f * hf);
-      const float g = lava_light_sample(b.lava, p.x + 0.5f * dx, p.z + 0.5f * dz) * (1.0f - 0.35f * hf);
+      const float g = tile_lava_sample(b, p.x + 0.5f * dx, p.z + 0.5f * dz) * (1.0f - 0.35f * hf);
       b.terrain.vertices.push_back(grid_vertex(p, grid_uv(b.uv, r, c, n), glow_colour(s, g), nrm));
     }
   push_grid_indices(b.terrain, base, n);
