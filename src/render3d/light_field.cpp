@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
-#include <queue>
-#include <utility>
 
 #include "base/num.h"
 #include "render3d/view_keys.h"
@@ -33,14 +30,14 @@ bool is_lava_tile(const Tile& t) {
 
 namespace {
 
-float tile_base_light(const Map& map, std::size_t i) {
+float tile_base_light(const Map& map, std::size_t i, float sky_light) {
   const Tile& t = map.t[i];
   float value = 0.0f;
   if (!kind_in(SOLID_KINDS, t.k)) {
     const auto owner = static_cast<std::size_t>(t.o);
     value = owner < AMBIENT_BY_OWNER.size() ? AMBIENT_BY_OWNER[owner] : 0.0f;
   }
-  if (i < map.sky.size() && map.sky[i] != 0) value = static_cast<float>(WEATHER_LIGHT_KEY) / 10.0f;
+  if (i < map.sky.size() && map.sky[i] != 0) value = sky_light;
   if (!map.upgrades.empty()) {
     const std::uint8_t level = room_upgrade_level(map, t.k, t.o);
     if (level >= 2 && value > 0.0f) value += static_cast<float>(level - 1) * 0.25f;
@@ -51,23 +48,34 @@ float tile_base_light(const Map& map, std::size_t i) {
   return value;
 }
 
-// Each pass reads a copy: a tile keeps at least 85 % of its own light, darker
-// tiles rise towards the mean of their 3 x 3 block.
-void smooth_pass(std::vector<float>& field, std::size_t w, std::size_t h) {
-  const std::vector<float> copy = field;
-  for (std::size_t y = 0; y < h; ++y)
+// Each pass reads only the field as it was before the pass: a tile keeps at least
+// 85 % of its own light, darker tiles rise towards the mean of their 3 x 3 block
+// (the part of it inside the map). The block sums are formed separably: three
+// across into `rows`, then three down.
+void smooth_pass(std::vector<float>& field, std::vector<float>& rows, std::size_t w, std::size_t h) {
+  rows.resize(field.size());
+  for (std::size_t y = 0; y < h; ++y) {
+    const float* in = &field[y * w];
+    float* out = &rows[y * w];
     for (std::size_t x = 0; x < w; ++x) {
-      float sum = 0.0f;
-      int count = 0;
-      for (std::size_t yy = (y == 0 ? 0 : y - 1); yy <= std::min(y + 1, h - 1); ++yy)
-        for (std::size_t xx = (x == 0 ? 0 : x - 1); xx <= std::min(x + 1, w - 1); ++xx) {
-          sum += copy[yy * w + xx];
-          ++count;
-        }
-      const float mean = sum / static_cast<float>(count);
-      const float own = copy[y * w + x];
-      field[y * w + x] = std::isnan(own) ? mean : std::max(0.85f * own, mean);
+      float sum = in[x];
+      if (x > 0) sum += in[x - 1];
+      if (x + 1 < w) sum += in[x + 1];
+      out[x] = sum;
     }
+  }
+  for (std::size_t y = 0; y < h; ++y) {
+    const float rows_in = static_cast<float>(1 + (y > 0) + (y + 1 < h));
+    for (std::size_t x = 0; x < w; ++x) {
+      float sum = rows[y * w + x];
+      if (y > 0) sum += rows[(y - 1) * w + x];
+      if (y + 1 < h) sum += rows[(y + 1) * w + x];
+      const float cols_in = static_cast<float>(1 + (x > 0) + (x + 1 < w));
+      const float mean = sum / (rows_in * cols_in);
+      float& own = field[y * w + x];
+      own = std::isnan(own) ? mean : std::max(0.85f * own, mean);
+    }
+  }
 }
 
 }  // namespace
@@ -75,10 +83,12 @@ void smooth_pass(std::vector<float>& field, std::size_t w, std::size_t h) {
 std::vector<float> build_ambient_field(const Map& map) {
   const auto w = static_cast<std::size_t>(MAP_SIZE.w), h = static_cast<std::size_t>(MAP_SIZE.h);
   std::vector<float> field(w * h);
-  for (std::size_t i = 0; i < field.size(); ++i) field[i] = tile_base_light(map, i);
+  const float sky_light = static_cast<float>(WEATHER_LIGHT_KEY) / 10.0f;
+  for (std::size_t i = 0; i < field.size(); ++i) field[i] = tile_base_light(map, i, sky_light);
   if (w == 0 || h == 0) return field;
-  smooth_pass(field, w, h);
-  smooth_pass(field, w, h);
+  std::vector<float> rows;
+  smooth_pass(field, rows, w, h);
+  smooth_pass(field, rows, w, h);
   return field;
 }
 
@@ -86,34 +96,36 @@ std::vector<float> build_lava_field(const Map& map) {
   const auto w = static_cast<std::int32_t>(MAP_SIZE.w), h = static_cast<std::int32_t>(MAP_SIZE.h);
   const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   constexpr std::uint32_t UNREACHED = std::numeric_limits<std::uint32_t>::max();
+  constexpr std::uint32_t REACH = 100;
+  std::vector<float> field(count, 0.0f);
   std::vector<std::uint32_t> dist(count, UNREACHED);
-  using Entry = std::pair<std::uint32_t, std::uint32_t>;  // (distance, tile), smallest first
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap;
+  // A shortest-path search out from every lava tile. Steps cost 10 or 14 and the
+  // search stops at 100, so one bucket per distance serves as the priority queue;
+  // the distances come out the same in whatever order equal ones are taken.
+  std::vector<std::vector<std::uint32_t>> buckets(REACH + 1);
   for (std::size_t i = 0; i < count; ++i)
     if (is_lava_tile(map.t[i])) {
       dist[i] = 0;
-      heap.push({0, static_cast<std::uint32_t>(i)});
+      buckets[0].push_back(static_cast<std::uint32_t>(i));
     }
-  while (!heap.empty()) {
-    const auto [d, i] = heap.top();
-    heap.pop();
-    if (d > dist[i]) continue;
-    // Walls catch the glow but throw none further.
-    if (d > 0 && kind_in(SOLID_KINDS, map.t[i].k)) continue;
-    const auto x = static_cast<std::int32_t>(i % static_cast<std::uint32_t>(w));
-    const auto y = static_cast<std::int32_t>(i / static_cast<std::uint32_t>(w));
-    for (std::size_t k = 0; k < DIRS8.size(); ++k) {
-      const std::int32_t nx = x + DIRS8[k].dx, ny = y + DIRS8[k].dy;
-      if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-      const std::uint32_t n = d + (k < 4 ? 10u : 14u);
-      const auto ni = static_cast<std::size_t>(ny) * static_cast<std::size_t>(w) + static_cast<std::size_t>(nx);
-      if (n <= 100 && n < dist[ni]) {
-        dist[ni] = n;
-        heap.push({n, static_cast<std::uint32_t>(ni)});
+  for (std::uint32_t d = 0; d <= REACH; ++d)
+    for (const std::uint32_t i : buckets[d]) {
+      if (d > dist[i]) continue;
+      // Walls catch the glow but throw none further.
+      if (d > 0 && kind_in(SOLID_KINDS, map.t[i].k)) continue;
+      const auto x = static_cast<std::int32_t>(i % static_cast<std::uint32_t>(w));
+      const auto y = static_cast<std::int32_t>(i / static_cast<std::uint32_t>(w));
+      for (std::size_t k = 0; k < DIRS8.size(); ++k) {
+        const std::int32_t nx = x + DIRS8[k].dx, ny = y + DIRS8[k].dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        const std::uint32_t n = d + (k < 4 ? 10u : 14u);
+        const auto ni = static_cast<std::size_t>(ny) * static_cast<std::size_t>(w) + static_cast<std::size_t>(nx);
+        if (n <= REACH && n < dist[ni]) {
+          dist[ni] = n;
+          buckets[n].push_back(static_cast<std::uint32_t>(ni));
+        }
       }
     }
-  }
-  std::vector<float> field(count, 0.0f);
   for (std::size_t i = 0; i < count; ++i)
     if (dist[i] != UNREACHED)
       field[i] = std::pow(std::clamp(1.0f - static_cast<float>(dist[i]) / 100.0f, 0.0f, 1.0f), 1.6f);
