@@ -6,6 +6,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "base/check.h"
 #include "base/num.h"
 #include "game/world.h"
 #include "platform/draw.h"
@@ -152,6 +153,7 @@ bool chunk_in_view(const ChunkViewport& view, std::int32_t cx, std::int32_t cz) 
 }
 
 std::size_t update_chunk_cache(ChunkCache& cache, const Game& game, const ChunkViewport& view) {
+  VT_CHECK(game.map.t.size() == map_tile_count());  // MAP_SIZE must describe the world's map
   fit_chunk_grid(cache);
   update_view_keys(cache, game);
   std::vector<float> ambient;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/check.h"
 #include "platform/batch.h"
 #include "render3d/chunk_tile.h"
 #include "render3d/light_field.h"
@@ -203,6 +204,7 @@ std::optional<MeshBatch> keep_if_filled(MeshBatch& batch) {
 
 ChunkMeshes build_chunk_mesh(const Map& map, std::span<const float> ambient, std::span<const float> lava,
                              std::int32_t cx, std::int32_t cy, std::uint32_t n) {
+  VT_CHECK(map.t.size() == map_tile_count());  // MAP_SIZE must describe this map
   MeshBatch terrain, outlines, marks;
   TileBuild b{map,  ambient, lava, std::max<std::uint32_t>(n, 1), terrain, outlines, marks, 0, 0, 0, nullptr, 0, {},
               false, true,   {},   {},                             {},      {},       0,     0};
