@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/check.h"
-#include "platform/batch.h"
 #include "render3d/chunk_tile.h"
 #include "render3d/light_field.h"
 #include "render3d/outlines.h"
@@ -25,7 +24,11 @@ float tile_lava_sample(const TileBuild& b, float x, float z) {
   return b.lava_near ? lava_light_sample(b.lava, x, z) : 0.0f;
 }
 
-std::uint8_t light_byte(float v) { return color_byte(std::clamp(v, 0.0f, 1.0f)); }
+std::uint8_t light_byte(float v) {
+  // Written so that a value that is not a number lands on 0.
+  const float c = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+  return static_cast<std::uint8_t>(c * 255.0f);
+}
 
 Rgba8 glow_colour(float a, float g) {
   return {light_byte(a + 1.3f * g), light_byte(a + 0.56f * g), light_byte(a + 0.1f * g), 255};
