@@ -59,8 +59,8 @@ F32x4 corner_values(U32x4 base, std::uint32_t seed_term) {
   return __builtin_convertvector(k, F32x4) / 32767.5f - 1.0f;
 }
 
-// Blends the eight corners for several seeds at once. The corners are summed one
-// by one in a fixed order (x outer, then y, then z), so every seed's result is the
+// Blends the eight corners for several seeds at once. The corners are summed in a
+// fixed order (the two x halves first, then pairs), so every seed's result is the
 // same whichever other seeds share the call.
 template <std::size_t N>
 void blend(glm::vec3 p, const std::array<std::uint32_t, N>& seeds, std::array<float, N>& out) {
@@ -77,11 +77,8 @@ void blend(glm::vec3 p, const std::array<std::uint32_t, N>& seeds, std::array<fl
   const F32x4 w_hi = {l.wx * wy0 * wz0, l.wx * wy0 * l.wz, l.wx * l.wy * wz0, l.wx * l.wy * l.wz};
   for (std::size_t s = 0; s < N; ++s) {
     const std::uint32_t term = seeds[s] * 0x85EBCA77u;
-    const F32x4 lo = w_lo * corner_values(base_lo, term), hi = w_hi * corner_values(base_hi, term);
-    float sum = 0.0f;
-    for (int k = 0; k < 4; ++k) sum += lo[k];
-    for (int k = 0; k < 4; ++k) sum += hi[k];
-    out[s] = sum;
+    const F32x4 t = w_lo * corner_values(base_lo, term) + w_hi * corner_values(base_hi, term);
+    out[s] = (t[0] + t[1]) + (t[2] + t[3]);
   }
 }
 
