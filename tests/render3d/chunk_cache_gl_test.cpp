@@ -1,0 +1,106 @@
+// The chunk cache under a real OpenGL context: meshes reach the graphics card,
+// the processor copies are let go, and the terrain pass draws what was built.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "game/world.h"
+#include "platform/draw.h"
+#include "platform/window.h"
+#include "render3d/chunk_cache.h"
+#include "render3d/view_keys.h"
+#include "world_mesh_fixture.h"
+
+namespace vt {
+namespace {
+
+using testing::filled_map;
+using testing::tile;
+
+class Render3dChunkCacheGl : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    WindowConfig config;
+    config.title = "chunk cache test";
+    config.width = 64;
+    config.height = 64;
+    config.hidden = true;
+    auto opened = open_window(config);
+    ASSERT_TRUE(opened) << opened.error();
+    ASSERT_TRUE(poll_frame());
+  }
+  static void TearDownTestSuite() { close_window(); }
+
+  void SetUp() override {
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    atlas_ = create_texture(1, 1, white);  // vertex colours alone show
+    target_ = create_render_target(64, 64);
+    // Straight down on a 32 x 32 map, two pixels per tile, north up.
+    Camera3D cam;
+    cam.target = {16.0f, 0.0f, 16.0f};
+    cam.position = {16.0f, 60.0f, 16.0f};
+    cam.up = {0.0f, 0.0f, -1.0f};
+    cam.projection = Projection::Orthographic;
+    cam.fovy = 32.0f;
+    cam.near_plane = 1.0f;
+    cam.far_plane = 200.0f;
+    set_camera(cam, &target_);
+    view_ = {current_camera_matrix(), 64.0f, 64.0f};
+  }
+  void TearDown() override {
+    set_default_camera();
+    destroy_render_target(target_);
+    destroy_texture(atlas_);
+  }
+
+  std::array<int, 3> draw_and_read(const ChunkCache& cache, int px, int py) {
+    clear({0.2f, 0.4f, 0.6f, 1.0f});
+    draw_chunk_terrain(cache, default_material(), atlas_, view_);
+    draw_chunk_overlays(cache, default_material(), true);
+    use_default_material();
+    const RgbaImage image = read_pixels(&target_);
+    const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(py) * 64 + px) * 4];
+    return {p[0], p[1], p[2]};
+  }
+
+  Texture atlas_;
+  RenderTarget target_;
+  ChunkViewport view_;
+};
+
+TEST_F(Render3dChunkCacheGl, BuiltChunksAreDrawnFromTheGraphicsCard) {
+  Game game;
+  game.map = filled_map(32, 32, TileKind::Rock);
+  for (std::int32_t y = 12; y < 20; ++y)
+    for (std::int32_t x = 6; x < 14; ++x) tile(game.map, x, y) = Tile{.k = TileKind::Floor, .o = Side::Player};
+  game.map.explored.assign(32 * 32, 0);
+  for (std::int32_t y = 0; y < 32; ++y)
+    for (std::int32_t x = 0; x < 16; ++x) game.map.explored[tile_index(x, y)] = 1;
+
+  ChunkCache cache;
+  EXPECT_EQ(update_chunk_cache(cache, game, view_), 4u);
+  upload_chunk_meshes(cache);
+  for (const MeshChunk& chunk : cache.chunks) {
+    EXPECT_TRUE(chunk.gpu[CHUNK_TERRAIN]);
+    for (const auto& batch : chunk.built) EXPECT_FALSE(batch);  // let go once uploaded
+  }
+
+  const auto unexplored = draw_and_read(cache, 48, 33);
+  EXPECT_EQ(unexplored, (std::array<int, 3>{0, 0, 0}));
+  const auto rock = draw_and_read(cache, 5, 33), floor = draw_and_read(cache, 21, 33);
+  EXPECT_GT(rock[0], 20);
+  EXPECT_GT(floor[0], rock[0]);  // owned ground is lit, rock in the dark is dim
+
+  // Claiming the rock under that pixel rebuilds one chunk and the picture follows.
+  for (std::int32_t y = 12; y < 20; ++y)
+    for (std::int32_t x = 0; x < 4; ++x) tile(game.map, x, y) = Tile{.k = TileKind::Floor, .o = Side::Player};
+  EXPECT_EQ(update_chunk_cache(cache, game, view_), 2u);  // the hall straddles two chunk rows
+  upload_chunk_meshes(cache);
+  EXPECT_GT(draw_and_read(cache, 5, 33)[0], rock[0]);
+
+  release_chunk_cache(cache);
+  EXPECT_TRUE(cache.chunks.empty());
+}
+
+}  // namespace
+}  // namespace vt
