@@ -30,7 +30,7 @@ std::uint8_t light_byte(float v) {
   return static_cast<std::uint8_t>(c * 255.0f);
 }
 
-Rgba8 glow_colour(float a, float g) {
+ColorBytes glow_colour(float a, float g) {
   return {light_byte(a + 1.3f * g), light_byte(a + 0.56f * g), light_byte(a + 0.1f * g), 255};
 }
 
@@ -107,7 +107,7 @@ bool tile_hidden(const Map& map, std::size_t i) {
 
 namespace {
 
-Rgba8 cover_colour(const Tile& t) {
+ColorBytes cover_colour(const Tile& t) {
   if (!t.m || t.mb != TEAM_VIEW_KEY) return {0, 0, 0, 255};
   switch (t.mb) {
     case 2: return {32, 101, 42, 255};
@@ -122,11 +122,11 @@ Rgba8 cover_colour(const Tile& t) {
 void build_unexplored_cover(TileBuild& b) {
   const float x = static_cast<float>(b.x), y = static_cast<float>(b.y);
   const glm::vec2 uv{b.uv.u_left, b.uv.v_top};
-  const Rgba8 top = cover_colour(*b.tile);
+  const ColorBytes top = cover_colour(*b.tile);
   const glm::vec3 up{0, 1, 0};
   push_quad(b.terrain, {glm::vec3{x, 0.95f, y}, {x + 1, 0.95f, y}, {x + 1, 0.95f, y + 1}, {x, 0.95f, y + 1}},
             {uv, uv, uv, uv}, {top, top, top, top}, {up, up, up, up});
-  const Rgba8 black{0, 0, 0, 255};
+  const ColorBytes black{0, 0, 0, 255};
   for (std::size_t d = 0; d < DIRS4.size(); ++d) {
     const std::int32_t nx = b.x + DIRS4[d].dx, ny = b.y + DIRS4[d].dy;
     if (!open_neighbour(b.map, nx, ny) || tile_hidden(b.map, tile_index(nx, ny))) continue;

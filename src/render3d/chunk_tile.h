@@ -54,6 +54,6 @@ bool open_neighbour(const Map& map, std::int32_t x, std::int32_t y);
 // Colour component to byte for the baked light: clamped to 0..1, times 255, truncated.
 std::uint8_t light_byte(float v);
 // Light plus lava glow, tinted towards red: (a + 1.3 g, a + 0.56 g, a + 0.1 g).
-Rgba8 glow_colour(float a, float g);
+ColorBytes glow_colour(float a, float g);
 
 }  // namespace vt

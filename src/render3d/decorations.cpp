@@ -14,7 +14,7 @@ namespace vt {
 namespace {
 
 // Light a + lava glow g; a marked plant's light is tinted yellow-red.
-Rgba8 lit(float a, float g, bool marked) {
+ColorBytes lit(float a, float g, bool marked) {
   const float r = marked ? a * 1.3f : a, gr = marked ? a * 1.15f : a, bl = marked ? a * 0.5f : a;
   return {light_byte(r + 1.3f * g), light_byte(gr + 0.56f * g), light_byte(bl + 0.1f * g), 255};
 }
@@ -29,11 +29,11 @@ void build_pumpkin(TileBuild& b) {
   if ((h >> 7) % 37 != 0) return;
   const float p = static_cast<float>(b.x) + 0.3f + 0.1f * static_cast<float>((h >> 3) & 3u);
   const float y = static_cast<float>(b.y);
-  const Rgba8 white{255, 255, 255, 255};
+  const ColorBytes white{255, 255, 255, 255};
   push_atlas_box(b.terrain, {p - 0.14f, 0.0f, y + 0.21f}, {p + 0.14f, 0.24f, y + 0.49f}, 215, white, white);
 }
 
-void build_litter(TileBuild& b, Rgba8 light) {
+void build_litter(TileBuild& b, ColorBytes light) {
   if (is_open_ground(b.map, b.i)) return;
   const auto ux = static_cast<std::uint32_t>(b.x), uy = static_cast<std::uint32_t>(b.y);
   std::uint32_t h = (ux * 0x9E3779B1u) ^ (uy * 0x85EBCA77u);
@@ -52,7 +52,7 @@ void build_litter(TileBuild& b, Rgba8 light) {
             {light, light, light, light}, {up, up, up, up});
 }
 
-void build_gold_heap(TileBuild& b, Rgba8 light) {
+void build_gold_heap(TileBuild& b, ColorBytes light) {
   const Tile& t = *b.tile;
   if (t.g <= 10 || (13 * b.y + 7 * b.x) % 3 == 0) return;
   const float s = 0.35f + 0.55f * std::min(1.0f, static_cast<float>(t.g) / 500.0f);
@@ -61,7 +61,7 @@ void build_gold_heap(TileBuild& b, Rgba8 light) {
                    HEAPS[t.rs & 3u], light);
 }
 
-void build_plants(TileBuild& b, Rgba8 light) {
+void build_plants(TileBuild& b, ColorBytes light) {
   static constexpr std::array<std::array<float, 2>, 3> PLACES = {{{0.3f, 0.3f}, {0.7f, 0.4f}, {0.45f, 0.72f}}};
   const AtlasUv c = atlas_uv(61);
   const std::array<glm::vec2, 4> uv = {glm::vec2{c.u_left, c.v_top}, {c.u_right, c.v_top}, {c.u_right, c.v_bottom},
@@ -85,14 +85,14 @@ void build_mushroom(TileBuild& b, DecorLight l) {
   if (t.f > 0.0f) stage = std::min(static_cast<int>(4.0f * std::clamp(1.0f - t.f, 0.0f, 1.0f)), 3);
   const float s = (0.85f + 0.1f * static_cast<float>(t.v & 3u)) * (0.3f + 0.175f * static_cast<float>(stage));
   const float hs = 0.75f * s;
-  const Rgba8 stem = lit(std::max(l.amb, 0.35f), l.lava, t.m);
+  const ColorBytes stem = lit(std::max(l.amb, 0.35f), l.lava, t.m);
   const float a1 = std::max(l.amb, 0.7f);
   const std::array<float, 3> tint = stage == 4 ? std::array{0.55f, 1.35f, 1.25f} : std::array{0.95f, 0.8f, 0.62f};
   const float mr = t.m ? 1.3f : 1.0f, mg = t.m ? 1.15f : 1.0f, mbl = t.m ? 0.5f : 1.0f;
-  const Rgba8 cap{light_byte(tint[0] * a1 * mr + 1.3f * l.lava), light_byte(tint[1] * a1 * mg + 0.56f * l.lava),
+  const ColorBytes cap{light_byte(tint[0] * a1 * mr + 1.3f * l.lava), light_byte(tint[1] * a1 * mg + 0.56f * l.lava),
                   light_byte(tint[2] * a1 * mbl + 0.1f * l.lava), 255};
   const float cx = static_cast<float>(b.x) + 0.5f, cz = static_cast<float>(b.y) + 0.5f;
-  auto box = [&](float half, float y0, float y1, std::uint32_t cell, Rgba8 c) {
+  auto box = [&](float half, float y0, float y1, std::uint32_t cell, ColorBytes c) {
     push_atlas_box(b.terrain, {cx - half, y0, cz - half}, {cx + half, y1, cz + half}, cell, c, c);
   };
   box(0.12f * std::max(0.6f, s), 0.0f, hs, 199, stem);
@@ -105,10 +105,10 @@ void build_tree(TileBuild& b, DecorLight l) {
   const float ts = 0.85f + 0.1f * static_cast<float>(t.v & 3u);
   const float a = std::max(l.amb, 0.3f);
   const float cx = static_cast<float>(b.x) + 0.5f, cz = static_cast<float>(b.y) + 0.5f, y = static_cast<float>(b.y);
-  const Rgba8 bark = lit(a, l.lava, t.m);
+  const ColorBytes bark = lit(a, l.lava, t.m);
   push_atlas_box(b.terrain, {cx - 0.12f, 0.0f, cz - 0.12f}, {cx + 0.12f, 0.9f * ts, cz + 0.12f}, 201, bark, bark);
-  const Rgba8 side = lit(0.9f * a, l.lava, t.m);
-  Rgba8 top = lit(1.1f * a, l.lava, t.m);
+  const ColorBytes side = lit(0.9f * a, l.lava, t.m);
+  ColorBytes top = lit(1.1f * a, l.lava, t.m);
   if (current_season() == SEASON_WINTER) {
     const std::uint8_t w = light_byte(std::min(1.0f, 2.2f * a));
     top = {w, w, w, 255};
@@ -123,7 +123,7 @@ void build_tree(TileBuild& b, DecorLight l) {
 void build_floor_decorations(TileBuild& b) {
   const float cx = static_cast<float>(b.x) + 0.5f, cz = static_cast<float>(b.y) + 0.5f;
   const DecorLight l{light_sample(b.ambient, cx, cz), tile_lava_sample(b, cx, cz)};
-  const Rgba8 light = glow_colour(l.amb, l.lava);
+  const ColorBytes light = glow_colour(l.amb, l.lava);
   const Tile& t = *b.tile;
   if (t.k == TileKind::Floor && t.o == Side::Player && current_season() == SEASON_AUTUMN) build_pumpkin(b);
   switch (t.k) {

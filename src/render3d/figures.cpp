@@ -11,7 +11,7 @@ namespace vt {
 
 namespace {
 
-MeshVertex figure_vertex(glm::vec3 position, Rgba8 colour) {
+MeshVertex figure_vertex(glm::vec3 position, ColorBytes colour) {
   MeshVertex v;
   v.position = position;
   v.uv = {0.0f, 0.0f};
@@ -20,10 +20,10 @@ MeshVertex figure_vertex(glm::vec3 position, Rgba8 colour) {
   return v;
 }
 
-Rgba8 colour_bytes(Color c) { return {color_byte(c.r), color_byte(c.g), color_byte(c.b), color_byte(c.a)}; }
+ColorBytes colour_bytes(Color c) { return {color_byte(c.r), color_byte(c.g), color_byte(c.b), color_byte(c.a)}; }
 
 // Appends the centre and n rim points with their fan of triangles.
-void append_disc(MeshBatch& batch, glm::vec3 centre, float radius, Rgba8 colour, std::uint32_t n) {
+void append_disc(MeshBatch& batch, glm::vec3 centre, float radius, ColorBytes colour, std::uint32_t n) {
   VT_CHECK(n >= 3);
   const auto b = static_cast<std::uint32_t>(batch.vertices.size());
   batch.vertices.push_back(figure_vertex(centre, colour));
@@ -53,7 +53,7 @@ std::array<glm::vec3, 4> line_quad_corners(glm::vec3 a, glm::vec3 b, float width
 
 void draw_line_quad(glm::vec3 a, glm::vec3 b, float width, Color colour) {
   const auto corners = line_quad_corners(a, b, width, CAMERA_DIR);
-  const Rgba8 c = colour_bytes(colour);
+  const ColorBytes c = colour_bytes(colour);
   const MeshVertex vertices[4] = {figure_vertex(corners[0], c), figure_vertex(corners[1], c),
                                   figure_vertex(corners[2], c), figure_vertex(corners[3], c)};
   const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
@@ -71,7 +71,7 @@ void push_disc(MeshBatch& batch, glm::vec3 centre, float radius, Color colour, s
   append_disc(batch, centre, radius, colour_bytes(colour), n);
 }
 
-MeshBatch polygon_fan_batch(glm::vec3 origin, glm::vec3 axis, std::span<const glm::vec2> points, Rgba8 colour) {
+MeshBatch polygon_fan_batch(glm::vec3 origin, glm::vec3 axis, std::span<const glm::vec2> points, ColorBytes colour) {
   MeshBatch fan;
   if (points.size() < 3) return fan;
   for (glm::vec2 p : points) fan.vertices.push_back(figure_vertex(origin + p.x * axis + glm::vec3{0.0f, p.y, 0.0f}, colour));
@@ -81,7 +81,7 @@ MeshBatch polygon_fan_batch(glm::vec3 origin, glm::vec3 axis, std::span<const gl
   return fan;
 }
 
-void draw_polygon_fan(glm::vec3 origin, glm::vec3 axis, std::span<const glm::vec2> points, Rgba8 colour) {
+void draw_polygon_fan(glm::vec3 origin, glm::vec3 axis, std::span<const glm::vec2> points, ColorBytes colour) {
   const MeshBatch fan = polygon_fan_batch(origin, axis, points, colour);
   if (!fan.indices.empty()) draw_batch_now(fan);
 }

@@ -31,7 +31,7 @@ void push_disc(MeshBatch& batch, glm::vec3 centre, float radius, Color colour, s
 
 // An upright convex polygon: point (u, v) stands at origin + u * axis + (0, v, 0).
 // Triangles fan out from the first point.
-void draw_polygon_fan(glm::vec3 origin, glm::vec3 axis, std::span<const glm::vec2> points, Rgba8 colour);
-MeshBatch polygon_fan_batch(glm::vec3 origin, glm::vec3 axis, std::span<const glm::vec2> points, Rgba8 colour);
+void draw_polygon_fan(glm::vec3 origin, glm::vec3 axis, std::span<const glm::vec2> points, ColorBytes colour);
+MeshBatch polygon_fan_batch(glm::vec3 origin, glm::vec3 axis, std::span<const glm::vec2> points, ColorBytes colour);
 
 }  // namespace vt

@@ -20,7 +20,7 @@ int solid_around_corner(const Map& map, std::int32_t cx, std::int32_t cy) {
 }
 
 void push_flat_strip(MeshBatch& batch, float px, float pz, float qx, float qz, float half_width, float height,
-                     Rgba8 colour) {
+                     ColorBytes colour) {
   float ox = -(qz - pz), oz = qx - px;
   const float scale = half_width / std::sqrt(ox * ox + oz * oz);
   if (std::isfinite(scale) && scale > 0.0f) {
@@ -31,7 +31,7 @@ void push_flat_strip(MeshBatch& batch, float px, float pz, float qx, float qz, f
   }
   const float y = height;
   const glm::vec2 uv{0, 0};
-  const Rgba8 c = colour;
+  const ColorBytes c = colour;
   const glm::vec3 up{0, 1, 0};
   push_quad(batch, {glm::vec3{px - ox, y, pz - oz}, {qx - ox, y, qz - oz}, {qx + ox, y, qz + oz}, {px + ox, y, pz + oz}},
             {uv, uv, uv, uv}, {c, c, c, c}, {up, up, up, up});
@@ -45,7 +45,7 @@ void push_room_ring(MeshBatch& batch, float px, float pz, float qx, float qz) {
   push_flat_strip(batch, px, pz, qx, qz, 0.02625f, 0.018f, ROOM_RING_COLOUR);
 }
 
-Rgba8 corner_colour(const TileBuild& b, std::int32_t cx, std::int32_t cy) {
+ColorBytes corner_colour(const TileBuild& b, std::int32_t cx, std::int32_t cy) {
   const float f = 1.0f - 0.17f * static_cast<float>(solid_around_corner(b.map, cx, cy));
   const float px = static_cast<float>(cx), pz = static_cast<float>(cy);
   const float a = light_sample(b.ambient, px, pz), l = tile_lava_sample(b, px, pz);
@@ -83,7 +83,7 @@ void build_room_rings(TileBuild& b) {
 
 void build_floor_tile(TileBuild& b) {
   const float x = static_cast<float>(b.x), y = static_cast<float>(b.y);
-  const std::array<Rgba8, 4> colours = {corner_colour(b, b.x, b.y), corner_colour(b, b.x + 1, b.y),
+  const std::array<ColorBytes, 4> colours = {corner_colour(b, b.x, b.y), corner_colour(b, b.x + 1, b.y),
                                         corner_colour(b, b.x + 1, b.y + 1), corner_colour(b, b.x, b.y + 1)};
   const glm::vec3 up{0, 1, 0};
   push_quad(b.terrain, {glm::vec3{x, 0, y}, {x + 1, 0, y}, {x + 1, 0, y + 1}, {x, 0, y + 1}},

@@ -8,7 +8,7 @@
 
 namespace vt {
 
-inline constexpr Rgba8 ROOM_RING_COLOUR{255, 198, 63, 255};
+inline constexpr ColorBytes ROOM_RING_COLOUR{255, 198, 63, 255};
 
 // Unowned ground under open sky: no grid lines, no litter.
 bool is_open_ground(const Map& map, std::size_t i);
@@ -19,6 +19,6 @@ int solid_around_corner(const Map& map, std::int32_t cx, std::int32_t cy);
 // A flat strip from p to q (x, z pairs) at a height, 2 x half_width wide, uv 0,
 // facing up: room rings and the thin lines of bridges.
 void push_flat_strip(MeshBatch& batch, float px, float pz, float qx, float qz, float half_width, float height,
-                     Rgba8 colour);
+                     ColorBytes colour);
 
 }  // namespace vt

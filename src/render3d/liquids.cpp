@@ -42,7 +42,7 @@ std::array<glm::vec2, 4> top_face_uv(const AtlasUv& c) {
   return {glm::vec2{c.u_left, c.v_top}, {c.u_right, c.v_top}, {c.u_right, c.v_bottom}, {c.u_left, c.v_bottom}};
 }
 
-void push_flat(MeshBatch& batch, float x, float y, float height, const std::array<glm::vec2, 4>& uv, Rgba8 c) {
+void push_flat(MeshBatch& batch, float x, float y, float height, const std::array<glm::vec2, 4>& uv, ColorBytes c) {
   const glm::vec3 up{0, 1, 0};
   push_quad(batch, {glm::vec3{x, height, y}, {x + 1, height, y}, {x + 1, height, y + 1}, {x, height, y + 1}}, uv,
             {c, c, c, c}, {up, up, up, up});
@@ -50,7 +50,7 @@ void push_flat(MeshBatch& batch, float x, float y, float height, const std::arra
 
 // A strip from p to q widened by `across` x (q - p) to the half-width, moved by offset.
 void push_strip(MeshBatch& batch, glm::vec3 p, glm::vec3 q, glm::vec3 across, float half_width, glm::vec3 offset,
-                glm::vec3 normal, Rgba8 c) {
+                glm::vec3 normal, ColorBytes c) {
   glm::vec3 w = glm::cross(q - p, across);
   const float scale = half_width / std::sqrt(glm::dot(w, w));
   w = (std::isfinite(scale) && scale > 0.0f) ? w * scale : glm::vec3{0.0f};
@@ -65,7 +65,7 @@ struct LiquidLight {
 };
 
 void build_surface(TileBuild& b, const LiquidLight& l) {
-  Rgba8 colour{255, 242, 229, LIQ_LAVA_A};
+  ColorBytes colour{255, 242, 229, LIQ_LAVA_A};
   if (!l.is_lava) {
     colour = glow_colour(0.9f * l.amb + 0.25f, l.lava);
     colour[3] = LIQ_WATER_A;
@@ -91,7 +91,7 @@ std::array<glm::vec2, 2> bank_edge(std::size_t s, float x, float y) {
 }
 
 void build_banks(TileBuild& b, const LiquidLight& l) {
-  Rgba8 colour{178, 178, 178, 255};
+  ColorBytes colour{178, 178, 178, 255};
   if (!l.is_lava) colour = glow_colour(0.5f * l.amb + 0.18f, l.lava);
   const AtlasUv stone = atlas_uv(56);
   const float x = static_cast<float>(b.x), y = static_cast<float>(b.y);
@@ -125,7 +125,7 @@ void build_deck(TileBuild& b, const LiquidLight& l) {
   const float m = deck_light(l);
   push_flat(b.terrain, x, y, 0.03f, uv, glow_colour(m, l.lava));
   if (t.k == TileKind::Drawbridge) {
-    const Rgba8 grey{81, 81, 81, 255};
+    const ColorBytes grey{81, 81, 81, 255};
     if (across) {
       push_flat_strip(b.outlines, x + 0.18f, y, x + 0.18f, y + 1, 0.028f, 0.041f, grey);
       push_flat_strip(b.outlines, x + 0.82f, y, x + 0.82f, y + 1, 0.028f, 0.041f, grey);
@@ -135,7 +135,7 @@ void build_deck(TileBuild& b, const LiquidLight& l) {
     }
   }
   static constexpr KindSet OPEN_LIQUID = kind_bit(TileKind::Water) | kind_bit(TileKind::Lava);
-  const Rgba8 skirt{76, 76, 76, 255};
+  const ColorBytes skirt{76, 76, 76, 255};
   for (std::size_t s = 0; s < DIRS4.size(); ++s) {
     const float dx = static_cast<float>(DIRS4[s].dx), dz = static_cast<float>(DIRS4[s].dy);
     if (!neighbour_in(b.map, b.x + DIRS4[s].dx, b.y + DIRS4[s].dy, OPEN_LIQUID)) continue;
@@ -160,7 +160,7 @@ void build_deck(TileBuild& b, const LiquidLight& l) {
 // held by two chains.
 void build_raised_panels(TileBuild& b, const LiquidLight& l) {
   const float m = deck_light(l) * 0.85f;
-  const Rgba8 colour = glow_colour(m, l.lava);
+  const ColorBytes colour = glow_colour(m, l.lava);
   const AtlasUv c = atlas_uv(l.is_lava ? 106 : 104);
   const std::array<glm::vec2, 4> uv = {glm::vec2{c.u_left, c.v_bottom}, {c.u_right, c.v_bottom},
                                        {c.u_right, c.v_top}, {c.u_left, c.v_top}};

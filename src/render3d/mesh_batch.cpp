@@ -16,7 +16,7 @@ AtlasUv atlas_uv(std::uint32_t cell) {
 }
 
 void push_quad(MeshBatch& batch, const std::array<glm::vec3, 4>& positions, const std::array<glm::vec2, 4>& uvs,
-               const std::array<Rgba8, 4>& colours, const std::array<glm::vec3, 4>& normals) {
+               const std::array<ColorBytes, 4>& colours, const std::array<glm::vec3, 4>& normals) {
   const auto b = static_cast<std::uint16_t>(batch.vertices.size());
   for (int i = 0; i < 4; ++i) {
     MeshVertex v;
@@ -31,11 +31,11 @@ void push_quad(MeshBatch& batch, const std::array<glm::vec3, 4>& positions, cons
   batch.indices.insert(batch.indices.end(), quad, quad + 6);
 }
 
-void push_atlas_box(MeshBatch& batch, glm::vec3 lo, glm::vec3 hi, std::uint32_t cell, Rgba8 side, Rgba8 top) {
+void push_atlas_box(MeshBatch& batch, glm::vec3 lo, glm::vec3 hi, std::uint32_t cell, ColorBytes side, ColorBytes top) {
   const AtlasUv c = atlas_uv(cell);
   const std::array<glm::vec2, 4> uv = {glm::vec2{c.u_left, c.v_bottom}, glm::vec2{c.u_right, c.v_bottom},
                                        glm::vec2{c.u_right, c.v_top}, glm::vec2{c.u_left, c.v_top}};
-  auto quad = [&](std::array<glm::vec3, 4> p, glm::vec3 n, Rgba8 colour) {
+  auto quad = [&](std::array<glm::vec3, 4> p, glm::vec3 n, ColorBytes colour) {
     push_quad(batch, p, uv, {colour, colour, colour, colour}, {n, n, n, n});
   };
   quad({glm::vec3{lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}}, {0, 1, 0}, top);
@@ -46,12 +46,12 @@ void push_atlas_box(MeshBatch& batch, glm::vec3 lo, glm::vec3 hi, std::uint32_t 
 }
 
 void push_cross_quads(MeshBatch& batch, float x, float z, float width, float height, std::uint32_t cell,
-                      Rgba8 colour) {
+                      ColorBytes colour) {
   const AtlasUv c = atlas_uv(cell);
   const float h = width / 2.0f;
   const std::array<glm::vec2, 4> uv = {glm::vec2{c.u_left, c.v_top}, glm::vec2{c.u_right, c.v_top},
                                        glm::vec2{c.u_right, c.v_bottom}, glm::vec2{c.u_left, c.v_bottom}};
-  const std::array<Rgba8, 4> colours = {colour, colour, colour, colour};
+  const std::array<ColorBytes, 4> colours = {colour, colour, colour, colour};
   const glm::vec3 up{0, 1, 0};
   push_quad(batch, {glm::vec3{x - h, height, z}, {x + h, height, z}, {x + h, 0, z}, {x - h, 0, z}}, uv, colours,
             {up, up, up, up});
@@ -65,7 +65,7 @@ void push_outline_ribbon(MeshBatch& batch, glm::vec3 a, glm::vec3 b) {
   const float scale = 0.0175f / len;
   o = (std::isfinite(scale) && scale > 0.0f) ? o * scale : glm::vec3{0.0f};
   const glm::vec3 lift{0.0f, 0.006f, 0.0f};
-  const Rgba8 colour = {8, 5, 6, 150};
+  const ColorBytes colour = {8, 5, 6, 150};
   const glm::vec3 up{0, 1, 0};
   const glm::vec2 z{0, 0};
   push_quad(batch, {a - o + lift, b - o + lift, b + o + lift, a + o + lift}, {z, z, z, z},

@@ -17,7 +17,7 @@ struct MeshBatch {
   std::vector<std::uint16_t> indices;
 };
 
-using Rgba8 = std::array<std::uint8_t, 4>;
+using ColorBytes = std::array<std::uint8_t, 4>;
 
 // The liquid codes the lit material reads from a terrain vertex's alpha.
 inline constexpr std::uint8_t LIQ_LAVA_A = 107;
@@ -32,14 +32,14 @@ AtlasUv atlas_uv(std::uint32_t cell);
 
 // Appends one quad (two triangles 0-1-2 and 0-2-3); the only writer of a batch.
 void push_quad(MeshBatch& batch, const std::array<glm::vec3, 4>& positions, const std::array<glm::vec2, 4>& uvs,
-               const std::array<Rgba8, 4>& colours, const std::array<glm::vec3, 4>& normals);
+               const std::array<ColorBytes, 4>& colours, const std::array<glm::vec3, 4>& normals);
 
 // An open-bottomed textured box: top, front, back, left, right.
-void push_atlas_box(MeshBatch& batch, glm::vec3 lo, glm::vec3 hi, std::uint32_t cell, Rgba8 side, Rgba8 top);
+void push_atlas_box(MeshBatch& batch, glm::vec3 lo, glm::vec3 hi, std::uint32_t cell, ColorBytes side, ColorBytes top);
 
 // Two upright quads crossing at (x, z): a plant-like sprite lit like the floor.
 void push_cross_quads(MeshBatch& batch, float x, float z, float width, float height, std::uint32_t cell,
-                      Rgba8 colour);
+                      ColorBytes colour);
 
 // A thin flat ribbon along a segment, just above the surface it outlines.
 void push_outline_ribbon(MeshBatch& batch, glm::vec3 a, glm::vec3 b);

@@ -19,7 +19,7 @@ void push_flat_ribbons(MeshBatch& batch, const std::vector<glm::vec3>& line) {
 void push_upright_ribbons(MeshBatch& batch, const std::vector<glm::vec3>& line, glm::vec3 out) {
   const glm::vec3 lift = 0.006f * out;
   const glm::vec2 uv{0, 0};
-  const Rgba8 c = OUTLINE_COLOUR;
+  const ColorBytes c = OUTLINE_COLOUR;
   for (std::size_t k = 0; k + 1 < line.size(); ++k) {
     const glm::vec3 a = line[k], b = line[k + 1];
     glm::vec3 o = glm::cross(b - a, out);

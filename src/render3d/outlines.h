@@ -14,7 +14,7 @@ namespace vt {
 
 struct TileBuild;
 
-inline constexpr Rgba8 OUTLINE_COLOUR{8, 5, 6, 150};
+inline constexpr ColorBytes OUTLINE_COLOUR{8, 5, 6, 150};
 // The mark batch of a chunk takes no new patch past this many vertices.
 inline constexpr std::size_t MARK_BATCH_LIMIT = 33999;
 
@@ -26,7 +26,7 @@ void push_upright_ribbons(MeshBatch& batch, const std::vector<glm::vec3>& line, 
 
 // The dig-mark patch colours of a marking side code: fill (alpha 70) and edge (235).
 struct MarkColours {
-  Rgba8 fill, edge;
+  ColorBytes fill, edge;
 };
 MarkColours dig_mark_colours(std::uint8_t mb);
 

@@ -1,6 +1,5 @@
 #include "render3d/render_cache.h"
 
-#include "render3d/chunks.h"
 #include "render3d/materials.h"
 
 namespace vt {
@@ -23,7 +22,7 @@ void release_world_target(RenderCache& cache) {
 
 void release_render_cache(RenderCache& cache) {
   release_world_target(cache);
-  release_chunks(cache);
+  release_chunk_cache(cache.chunks);
   WorldMaterials m{cache.lit, cache.glow, cache.opaque};
   destroy_world_materials(m);
   cache.lit = cache.glow = cache.opaque = Material{};

@@ -11,24 +11,13 @@
 
 #include "platform/material.h"
 #include "platform/render_target.h"
-#include "render3d/mesh_batch.h"
+#include "render3d/chunk_cache.h"
 
 namespace vt {
 
-// The cached meshes of one 16 x 16-tile chunk: terrain, a spare place, outlines,
-// dig marks. Hash 0 means the chunk must be built before it is drawn.
-struct MeshChunk {
-  std::array<std::optional<MeshBatch>, 4> meshes;
-  std::uint64_t hash = 0;
-};
-
 struct RenderCache {
-  // ---- Chunk meshes: owned by the chunk cache (render3d/chunks.h) ----
-  std::vector<MeshChunk> chunks;   // row by row: chunk (cx, cz) at cx + cz * chunks_w
-  std::vector<float> lava_field;   // lava glow per tile, kept for the unit tints
-  std::int32_t chunks_w = 0, chunks_h = 0;
-  std::uint32_t subdivision = 3;   // rock-surface subdivision from the wall-detail setting
-  // ---- end of the chunk meshes ----
+  // The cached world mesh, chunk by chunk.
+  ChunkCache chunks;
 
   // The pixel look's low-resolution world picture, reused while its size holds.
   std::optional<RenderTarget> world_target;

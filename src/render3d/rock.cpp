@@ -72,7 +72,7 @@ void push_grid_indices(MeshBatch& batch, std::size_t base, std::uint32_t n) {
 
 namespace {
 
-MeshVertex grid_vertex(glm::vec3 pos, glm::vec2 uv, Rgba8 colour, glm::vec3 normal) {
+MeshVertex grid_vertex(glm::vec3 pos, glm::vec2 uv, ColorBytes colour, glm::vec3 normal) {
   MeshVertex v;
   v.position = pos;
   v.uv = uv;
@@ -90,7 +90,7 @@ glm::vec2 grid_uv(const AtlasUv& uv, std::uint32_t r, std::uint32_t c, std::uint
 void build_base(TileBuild& b) {
   const float x = static_cast<float>(b.x), z = static_cast<float>(b.y);
   const glm::vec2 uv{b.uv.u_left, b.uv.v_top};
-  const Rgba8 c{10, 10, 10, 255};
+  const ColorBytes c{10, 10, 10, 255};
   const glm::vec3 up{0, 1, 0};
   push_quad(b.terrain, {glm::vec3{x, -0.01f, z}, {x + 1, -0.01f, z}, {x + 1, -0.01f, z + 1}, {x, -0.01f, z + 1}},
             {uv, uv, uv, uv}, {c, c, c, c}, {up, up, up, up});

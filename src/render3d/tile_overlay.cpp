@@ -22,7 +22,7 @@ glm::vec3 scaled_or_zero(glm::vec3 v, float length) {
 // A strip of quads along a polyline; each quad is widened by `across` x (b - a)
 // scaled to the half-width, and moved by `offset`.
 void push_band(MeshBatch& batch, const std::vector<glm::vec3>& line, glm::vec3 across, float half_width,
-               glm::vec3 offset, glm::vec3 normal, Rgba8 colour) {
+               glm::vec3 offset, glm::vec3 normal, ColorBytes colour) {
   const glm::vec2 uv{0, 0};
   for (std::size_t k = 0; k + 1 < line.size(); ++k) {
     const glm::vec3 a = line[k], b = line[k + 1];
@@ -32,7 +32,7 @@ void push_band(MeshBatch& batch, const std::vector<glm::vec3>& line, glm::vec3 a
   }
 }
 
-void push_flat_grid(MeshBatch& batch, const std::vector<glm::vec3>& points, std::uint32_t n, Rgba8 colour,
+void push_flat_grid(MeshBatch& batch, const std::vector<glm::vec3>& points, std::uint32_t n, ColorBytes colour,
                     glm::vec3 normal) {
   const std::size_t base = batch.vertices.size();
   for (const glm::vec3& p : points) {
@@ -53,7 +53,7 @@ void shift(std::vector<glm::vec3>& line, glm::vec3 by) {
 }  // namespace
 
 void push_tile_overlay(MeshBatch& batch, std::span<const Tile> tiles, std::int32_t tx, std::int32_t ty,
-                       std::uint32_t n, Rgba8 fill, Rgba8 edge, float edge_scale, float lift) {
+                       std::uint32_t n, ColorBytes fill, ColorBytes edge, float edge_scale, float lift) {
   n = std::max<std::uint32_t>(n, 1);
   const float x = static_cast<float>(tx), z = static_cast<float>(ty), fn = static_cast<float>(n);
   const std::array<glm::vec3, 4> k = {glm::vec3{x, ROCK_TOP_Y, z}, {x + 1, ROCK_TOP_Y, z},

@@ -15,6 +15,6 @@ namespace vt {
 // Band widths scale with edge_scale; lift is how far the skin stands off the
 // block. Does not check the batch's vertex count: callers do.
 void push_tile_overlay(MeshBatch& batch, std::span<const Tile> tiles, std::int32_t tx, std::int32_t ty,
-                       std::uint32_t n, Rgba8 fill, Rgba8 edge, float edge_scale, float lift);
+                       std::uint32_t n, ColorBytes fill, ColorBytes edge, float edge_scale, float lift);
 
 }  // namespace vt

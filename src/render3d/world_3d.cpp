@@ -5,7 +5,7 @@
 
 #include "platform/draw.h"
 #include "platform/shapes.h"
-#include "render3d/chunks.h"
+#include "render3d/chunk_cache.h"
 #include "render3d/frame_passes.h"
 #include "render3d/render_cache.h"
 #include "render3d/texture_set.h"
@@ -62,9 +62,10 @@ void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textu
   const UiWindow window = ui_window();
   const FrameView view = make_frame_view(cam, time, window.width, window.height);
   const Camera3D camera = orbit_camera(cam, view.screen_w, view.screen_h);
-  const ChunkView chunk_view{view.view_proj, view.screen_w, view.screen_h};
+  const ChunkViewport chunk_view{view.view_proj, view.screen_w, view.screen_h};
 
-  update_chunks(cache, game, textures, chunk_view);
+  update_chunk_cache(cache.chunks, game, chunk_view);
+  upload_chunk_meshes(cache.chunks);
   CAMERA_DIR = view.dir;
   const auto target = choose_destination(cache, camera, view.screen_w, window_target);
 
@@ -73,7 +74,7 @@ void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textu
   set_lit_uniforms(cache.lit, lights, time);
 
   use_material(cache.lit);
-  draw_chunk_pass(cache, textures, ChunkPass::Terrain, chunk_view);
+  draw_chunk_terrain(cache.chunks, cache.lit, textures.terrain_atlas, chunk_view);
   draw_unit_billboards(cache, game, textures, view);
 
   use_default_material();
@@ -85,7 +86,7 @@ void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textu
   draw_boulders(game, view);
 
   use_material(cache.glow);
-  draw_chunk_pass(cache, textures, ChunkPass::Overlays, chunk_view);
+  draw_chunk_overlays(cache.chunks, cache.glow, cache.outlines);
   draw_torch_flames(game, view);
   draw_unit_shadows_and_rings(game, view);
   draw_map_markers(cache, game, overlay, view);

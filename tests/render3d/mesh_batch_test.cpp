@@ -7,7 +7,7 @@ namespace {
 
 TEST(Render3dMeshBatch, QuadIndicesFollowTheVertexCount) {
   MeshBatch batch;
-  const Rgba8 c{1, 2, 3, 4};
+  const ColorBytes c{1, 2, 3, 4};
   const glm::vec3 n{0, 1, 0};
   for (int q = 0; q < 3; ++q) push_quad(batch, {}, {}, {c, c, c, c}, {n, n, n, n});
   ASSERT_EQ(batch.indices.size(), 18u);
