@@ -38,7 +38,7 @@ bool near(std::array<int, 4> got, std::array<int, 4> want, int tolerance = 2) {
 int brightness(std::array<int, 4> p) { return p[0] + p[1] + p[2]; }
 
 // A flat quad over x, z in [0, 16] at height 0, seen from straight above.
-std::array<MeshVertex, 4> ground_quad(Rgba8 colour, AtlasUv uv) {
+std::array<MeshVertex, 4> ground_quad(ColorBytes colour, AtlasUv uv) {
   std::array<MeshVertex, 4> v;
   const glm::vec3 corners[4] = {{0, 0, 0}, {16, 0, 0}, {16, 0, 16}, {0, 0, 16}};
   const glm::vec2 uvs[4] = {{uv.u_left, uv.v_top}, {uv.u_right, uv.v_top}, {uv.u_right, uv.v_bottom},
