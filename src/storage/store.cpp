@@ -53,6 +53,10 @@ void report_write_failure(const std::string& target, const std::string& error) {
   os::stderr_line("Vellorinthas: cannot write " + target + ": " + error);
 }
 
+// Store values are short records and saved games; a file beyond this is no
+// value of ours and reads as absent rather than being allocated.
+constexpr std::size_t STORE_VALUE_MAX_BYTES = std::size_t{64} << 20;
+
 struct StoreCache {
   std::mutex lock;
   std::unordered_map<std::string, std::string> values;
@@ -108,7 +112,7 @@ std::optional<std::string> store_get(std::string_view key) {
   std::lock_guard guard(cache.lock);
   std::string k(key);
   if (auto it = cache.values.find(k); it != cache.values.end()) return it->second;
-  auto bytes = os::read_file(store_file_path(key));
+  auto bytes = os::read_file(store_file_path(key), STORE_VALUE_MAX_BYTES);
   if (!bytes) return std::nullopt;
   std::string text(bytes->begin(), bytes->end());
   if (!utf8_valid(text)) return std::nullopt;
