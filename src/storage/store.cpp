@@ -38,12 +38,17 @@ bool is_device_name(std::string_view name) {
 }
 
 // The sibling temporary file: the extension (after the last '.', unless that
-// is the first character) is replaced by "tmp", or ".tmp" is appended.
+// is the first character) is replaced by "tmp", or ".tmp" is appended. A name
+// whose extension already is "tmp" would be its own temporary file and lose the
+// all-or-nothing write, so it gets ".tmp" appended instead.
 std::string temp_path_for(const std::string& path) {
   std::size_t slash = path.rfind('/');
   std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
   std::size_t dot = path.rfind('.');
-  if (dot != std::string::npos && dot > name_start) return path.substr(0, dot + 1) + "tmp";
+  if (dot != std::string::npos && dot > name_start) {
+    std::string temp = path.substr(0, dot + 1) + "tmp";
+    if (temp != path) return temp;
+  }
   return path + ".tmp";
 }
 

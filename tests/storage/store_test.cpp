@@ -132,6 +132,17 @@ TEST(StorageWriteAtomic, FailedWriteKeepsOldContents) {
   EXPECT_EQ(read_all(dir.file("plain")), "file");
 }
 
+TEST(StorageWriteAtomic, TmpNameIsNotItsOwnTemporaryFile) {
+  testing::TempDataDir dir;
+  std::string target = dir.file("x.tmp");
+  ASSERT_TRUE(write_atomic(target, "old").has_value());
+  // Writing through the target itself would not be all-or-nothing: it goes
+  // through x.tmp.tmp, which a folder now blocks.
+  fs::create_directory(target + ".tmp");
+  EXPECT_FALSE(write_atomic(target, "new").has_value());
+  EXPECT_EQ(read_all(target), "old");
+}
+
 TEST(StorageStore, SetThenGetAndFileContents) {
   testing::TempDataDir dir;
   EXPECT_FALSE(store_get("test.absent").has_value());
