@@ -65,6 +65,11 @@ constexpr std::size_t STORE_VALUE_MAX_BYTES = std::size_t{64} << 20;
 struct StoreCache {
   std::mutex lock;
   std::unordered_map<std::string, std::string> values;
+  // Held by a writer across its cache update and its file write, so writes land
+  // in the same order in the cache and on disk, and keys whose files share a
+  // temporary file never write it at once. Reads take only `lock`, so they do
+  // not wait for the disk.
+  std::mutex write_lock;
 };
 
 // Created on first use, lives as long as the process and never shrinks.
@@ -126,8 +131,9 @@ std::optional<std::string> store_get(std::string_view key) {
 }
 
 void store_set(std::string_view key, std::string_view value) {
+  StoreCache& cache = STORE_CACHE();
+  std::lock_guard write_guard(cache.write_lock);
   {
-    StoreCache& cache = STORE_CACHE();
     std::lock_guard guard(cache.lock);
     cache.values.insert_or_assign(std::string(key), std::string(value));
   }
