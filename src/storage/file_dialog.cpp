@@ -23,9 +23,11 @@ struct FileDialogSlot {
   std::optional<std::vector<std::uint8_t>> bytes;
 };
 
+// Never destroyed: the detached dialog thread may still put its result here
+// while the process runs its static destructors at exit.
 FileDialogSlot& FILE_DIALOG_SLOT() {
-  static FileDialogSlot slot;
-  return slot;
+  static auto* slot = new FileDialogSlot;
+  return *slot;
 }
 
 // Saved games and campaign documents are far smaller; a larger pick (or a
