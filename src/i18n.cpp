@@ -4,25 +4,16 @@
 #include "names.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 
 #include "base/assets.h"
+#include "base/text.h"
 
 namespace vt {
 
 namespace {
 
 // Language keys of the unit kinds, in the order of their kind numbers.
-
-constexpr std::string_view WHITE_SPACE = " \t\n\r\f\v";
-
-std::string_view trim(std::string_view s) {
-  std::size_t first = s.find_first_not_of(WHITE_SPACE);
-  if (first == std::string_view::npos) return {};
-  std::size_t last = s.find_last_not_of(WHITE_SPACE);
-  return s.substr(first, last - first + 1);
-}
 
 thread_local std::optional<LangTable> LANG_TABLE;
 
@@ -46,11 +37,7 @@ const std::string* find_text(const Language& lang, std::string_view key) {
 // number, with an optional leading '+'.
 std::optional<std::uint32_t> parse_u32(std::string_view piece) {
   if (piece.starts_with('+')) piece.remove_prefix(1);
-  if (piece.empty()) return std::nullopt;
-  std::uint32_t value = 0;
-  auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-  if (ec != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
-  return value;
+  return parse_decimal<std::uint32_t>(piece);
 }
 
 // "%kind.seed.level": the unit's generated name, or its kind's name when it has

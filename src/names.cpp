@@ -1,5 +1,6 @@
 #include "names.h"
 
+#include "base/text.h"
 #include "i18n.h"
 
 namespace vt {
@@ -25,13 +26,6 @@ std::string_view race(CreatureKind kind) {
     case CreatureKind::CaveBear: case CreatureKind::Beetle: return "beast";
     default: return "human";
   }
-}
-
-std::string_view trim(std::string_view s) {
-  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && space(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 }  // namespace

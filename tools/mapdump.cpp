@@ -2,7 +2,6 @@
 // Generates a world and prints it as text, one character per tile kind, then the
 // core, the gate, the portals and the number of living units per side.
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -10,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "sample_world.h"
 
 namespace {
@@ -18,19 +18,11 @@ namespace {
 constexpr std::string_view KIND_CHARS = "#:$.tlfxbCPGuTm~=Hh*srdaSMcFDpgkALBoy^\"";
 static_assert(KIND_CHARS.size() == vt::TILE_KIND_COUNT);
 
-template <class T>
-std::optional<T> parse_number(std::string_view text) {
-  T value{};
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 bool parse_option(std::string_view arg, vt::SampleWorldOptions& o) {
   const std::size_t eq = arg.find('=');
   if (eq == std::string_view::npos) return false;
   const std::string_view name = arg.substr(0, eq);
-  const auto value = parse_number<std::uint32_t>(arg.substr(eq + 1));
+  const auto value = vt::parse_decimal<std::uint32_t>(arg.substr(eq + 1));
   if (!value) return false;
   if (name == "fortresses") {
     o.fortresses = *value;
@@ -65,9 +57,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   vt::SampleWorldOptions o;
-  const auto seed = parse_number<std::uint32_t>(argv[1]);
-  const auto width = parse_number<std::size_t>(argv[2]);
-  const auto height = parse_number<std::size_t>(argv[3]);
+  const auto seed = vt::parse_decimal<std::uint32_t>(argv[1]);
+  const auto width = vt::parse_decimal<std::size_t>(argv[2]);
+  const auto height = vt::parse_decimal<std::size_t>(argv[3]);
   if (!seed || !width || !height) {
     std::fprintf(stderr, "mapdump: SEED, WIDTH and HEIGHT must be unsigned numbers\n");
     return 2;

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstring>
 
 #include "base/check.h"
+#include "base/text.h"
 
 namespace vt {
 
@@ -208,12 +208,7 @@ std::expected<TileFlags, std::string> unpack_bits(std::string_view text, std::si
   // The count: decimal with an optional '+'; anything malformed or overflowing reads as 0.
   std::string_view digits = text.substr(0, colon);
   if (digits.starts_with('+')) digits.remove_prefix(1);
-  std::uint64_t count = 0;
-  const bool numeric = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
-  if (numeric) {
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-    if (ec != std::errc() || end != digits.data() + digits.size()) count = 0;
-  }
+  const std::uint64_t count = parse_decimal<std::uint64_t>(digits).value_or(0);
   if (count > max_count) return std::unexpected(std::string("flag list longer than the map"));
 
   const auto bytes = base64_decode(text.substr(colon + 1));

@@ -37,10 +37,27 @@ std::expected<void, std::string> make_dirs(const std::string& path) {
   return {};
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> read_file(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::expected<std::vector<std::uint8_t>, std::string> read_file(const std::string& path, std::size_t max_bytes) {
+  // Non-blocking, so opening a pipe without a writer cannot hang; a regular
+  // file reads the same either way.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::unexpected(errno_text());
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    std::string err = errno_text();
+    ::close(fd);
+    return std::unexpected(err);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::unexpected(std::string("not a regular file"));
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
+    ::close(fd);
+    return std::unexpected(std::string("file too large"));
+  }
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
   std::uint8_t buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -51,6 +68,11 @@ std::expected<std::vector<std::uint8_t>, std::string> read_file(const std::strin
       return std::unexpected(err);
     }
     if (n == 0) break;
+    // The file may have grown since it was measured.
+    if (static_cast<std::size_t>(n) > max_bytes - bytes.size()) {
+      ::close(fd);
+      return std::unexpected(std::string("file too large"));
+    }
     bytes.insert(bytes.end(), buffer, buffer + n);
   }
   ::close(fd);

@@ -1,5 +1,6 @@
 #pragma once
 // Operating-system services: environment, files and folders, clocks, standard error.
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -15,7 +16,14 @@ std::optional<std::string> env(const char* name);
 // Creates a folder and any missing parents; succeeds when it already exists.
 std::expected<void, std::string> make_dirs(const std::string& path);
 
-std::expected<std::vector<std::uint8_t>, std::string> read_file(const std::string& path);
+// Files larger than this are refused by read_file unless the caller allows more.
+inline constexpr std::size_t READ_FILE_DEFAULT_MAX_BYTES = std::size_t{256} << 20;
+
+// Reads a regular file whole. Anything else (a folder, a device, a pipe) and a
+// file larger than `max_bytes` is an error, never an endless read or a giant
+// allocation.
+std::expected<std::vector<std::uint8_t>, std::string> read_file(const std::string& path,
+                                                                std::size_t max_bytes = READ_FILE_DEFAULT_MAX_BYTES);
 
 // Writes the whole file, flushed to the disk before it returns.
 std::expected<void, std::string> write_file_synced(const std::string& path, std::string_view bytes);

@@ -64,6 +64,10 @@ std::expected<ProgramOutput, std::string> run_program(const std::vector<std::str
     if (n == 0) break;
     result.out.append(buffer, static_cast<std::size_t>(n));
   }
+  // Closed before waiting: after a failed read the child may still be blocked
+  // writing to a full pipe, and only a closed read end lets it go on (or end).
+  ::close(read_end.fd);
+  read_end.fd = -1;
 
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {

@@ -23,10 +23,16 @@ struct FileDialogSlot {
   std::optional<std::vector<std::uint8_t>> bytes;
 };
 
+// Never destroyed: the detached dialog thread may still put its result here
+// while the process runs its static destructors at exit.
 FileDialogSlot& FILE_DIALOG_SLOT() {
-  static FileDialogSlot slot;
-  return slot;
+  static auto* slot = new FileDialogSlot;
+  return *slot;
 }
+
+// Saved games and campaign documents are far smaller; a larger pick (or a
+// device such as /dev/zero) is refused instead of read.
+constexpr std::size_t MAX_PICKED_FILE_BYTES = std::size_t{256} << 20;
 
 // zenity exits with 0 when a file was chosen and 1 when the player cancelled;
 // anything else means the dialog itself failed.
@@ -80,7 +86,7 @@ void pick_save_file() {
   if (utf8_valid(folder)) start_folder = absolute_folder(folder);
 
   if (std::optional<std::string> path = run_dialog(start_folder)) {
-    if (auto bytes = os::read_file(*path)) {
+    if (auto bytes = os::read_file(*path, MAX_PICKED_FILE_BYTES)) {
       FileDialogSlot& slot = FILE_DIALOG_SLOT();
       std::lock_guard guard(slot.lock);
       slot.bytes = std::move(*bytes);

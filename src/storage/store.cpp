@@ -38,12 +38,17 @@ bool is_device_name(std::string_view name) {
 }
 
 // The sibling temporary file: the extension (after the last '.', unless that
-// is the first character) is replaced by "tmp", or ".tmp" is appended.
+// is the first character) is replaced by "tmp", or ".tmp" is appended. A name
+// whose extension already is "tmp" would be its own temporary file and lose the
+// all-or-nothing write, so it gets ".tmp" appended instead.
 std::string temp_path_for(const std::string& path) {
   std::size_t slash = path.rfind('/');
   std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
   std::size_t dot = path.rfind('.');
-  if (dot != std::string::npos && dot > name_start) return path.substr(0, dot + 1) + "tmp";
+  if (dot != std::string::npos && dot > name_start) {
+    std::string temp = path.substr(0, dot + 1) + "tmp";
+    if (temp != path) return temp;
+  }
   return path + ".tmp";
 }
 
@@ -53,9 +58,18 @@ void report_write_failure(const std::string& target, const std::string& error) {
   os::stderr_line("Vellorinthas: cannot write " + target + ": " + error);
 }
 
+// Store values are short records and saved games; a file beyond this is no
+// value of ours and reads as absent rather than being allocated.
+constexpr std::size_t STORE_VALUE_MAX_BYTES = std::size_t{64} << 20;
+
 struct StoreCache {
   std::mutex lock;
   std::unordered_map<std::string, std::string> values;
+  // Held by a writer across its cache update and its file write, so writes land
+  // in the same order in the cache and on disk, and keys whose files share a
+  // temporary file never write it at once. Reads take only `lock`, so they do
+  // not wait for the disk.
+  std::mutex write_lock;
 };
 
 // Created on first use, lives as long as the process and never shrinks.
@@ -108,7 +122,7 @@ std::optional<std::string> store_get(std::string_view key) {
   std::lock_guard guard(cache.lock);
   std::string k(key);
   if (auto it = cache.values.find(k); it != cache.values.end()) return it->second;
-  auto bytes = os::read_file(store_file_path(key));
+  auto bytes = os::read_file(store_file_path(key), STORE_VALUE_MAX_BYTES);
   if (!bytes) return std::nullopt;
   std::string text(bytes->begin(), bytes->end());
   if (!utf8_valid(text)) return std::nullopt;
@@ -117,8 +131,9 @@ std::optional<std::string> store_get(std::string_view key) {
 }
 
 void store_set(std::string_view key, std::string_view value) {
+  StoreCache& cache = STORE_CACHE();
+  std::lock_guard write_guard(cache.write_lock);
   {
-    StoreCache& cache = STORE_CACHE();
     std::lock_guard guard(cache.lock);
     cache.values.insert_or_assign(std::string(key), std::string(value));
   }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "temp_data_dir.h"
 
@@ -130,6 +132,33 @@ TEST(StorageWriteAtomic, FailedWriteKeepsOldContents) {
   write_raw(dir.file("plain"), "file");
   EXPECT_FALSE(write_atomic(dir.file("plain/vt.settings"), "new").has_value());
   EXPECT_EQ(read_all(dir.file("plain")), "file");
+}
+
+TEST(StorageWriteAtomic, TmpNameIsNotItsOwnTemporaryFile) {
+  testing::TempDataDir dir;
+  std::string target = dir.file("x.tmp");
+  ASSERT_TRUE(write_atomic(target, "old").has_value());
+  // Writing through the target itself would not be all-or-nothing: it goes
+  // through x.tmp.tmp, which a folder now blocks.
+  fs::create_directory(target + ".tmp");
+  EXPECT_FALSE(write_atomic(target, "new").has_value());
+  EXPECT_EQ(read_all(target), "old");
+}
+
+TEST(StorageStore, WritersOnSeveralThreadsKeepCacheAndDiskAlike) {
+  testing::TempDataDir dir;
+  // Both keys write through the same temporary file store/test.tmp.
+  const std::string keys[] = {"test.race_a", "test.race_b"};
+  ::testing::internal::CaptureStderr();
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([&keys, t] {
+      for (int i = 0; i < 100; ++i) store_set(keys[(t + i) % 2], std::string(1000 + t * 100 + i, 'a' + t));
+    });
+  }
+  for (std::thread& w : writers) w.join();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  for (const std::string& key : keys) EXPECT_EQ(store_get(key), read_all(dir.file("store/" + key))) << key;
 }
 
 TEST(StorageStore, SetThenGetAndFileContents) {
