@@ -112,11 +112,13 @@ void lay_hoard(Game& game, std::uint32_t& state, TilePos c, const ColonyWealth& 
 }  // namespace
 
 ColonyWealth colony_wealth(float distance) {
+  // A distance is never below 0; NaN counts as 0 too.
+  if (!(distance > 0.0f)) distance = 0.0f;
   ColonyWealth w;
   w.gold = sat_cast<std::int32_t>(std::min(distance * 20.0f + 1500.0f, 4000.0f));
   w.piles = std::clamp((w.gold + 499) / 500, 1, 8);
   w.dwarves = 4 + (distance > 60.0f ? 1 : 0) + (distance > 100.0f ? 1 : 0);
-  w.level = static_cast<std::uint32_t>(std::min(sat_cast<std::int32_t>(distance / 30.0f) + 2, 7));
+  w.level = static_cast<std::uint32_t>(std::min(sat_cast<std::int32_t>(distance / 30.0f), 5) + 2);
   return w;
 }
 

@@ -9,7 +9,8 @@ namespace vt {
 struct Game;
 
 // What a colony at `distance` tiles from the core's centre holds: its hoard, spread
-// over piles of at most 500 gold, and its dwarves with their level.
+// over piles of at most 500 gold, and its dwarves with their level (2 to 7). A
+// negative or NaN distance counts as 0.
 struct ColonyWealth {
   std::int32_t gold = 0;
   std::int32_t piles = 0;

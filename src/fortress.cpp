@@ -115,9 +115,9 @@ void build_vaults(Fort& f, const FortLayout& l) {
     bool east_door;
   };
   const std::array<Place, 4> places = {{
-      {l.x + 1, l.y + 1, true},
-      {std::int64_t{l.x} + l.w - 6, l.y + 1, false},
-      {l.x + 1, std::int64_t{l.y} + l.h - 6, true},
+      {std::int64_t{l.x} + 1, std::int64_t{l.y} + 1, true},
+      {std::int64_t{l.x} + l.w - 6, std::int64_t{l.y} + 1, false},
+      {std::int64_t{l.x} + 1, std::int64_t{l.y} + l.h - 6, true},
       {std::int64_t{l.x} + l.w - 6, std::int64_t{l.y} + l.h - 6, false},
   }};
   const std::int32_t gold = std::max(1, l.vault_gold / 9);
@@ -159,8 +159,9 @@ void build_towers(Fort& f, const FortLayout& l, std::int64_t cx, std::int64_t cy
   for (std::size_t i = 0; i < std::min<std::size_t>(l.towers.size(), spots.size()); ++i) {
     const auto [tx, ty] = spots[i];
     if (!f.writable(tx, ty) || f.at(tx, ty).k != TileKind::Floor) continue;
+    // The layout comes from a document: a kind the game does not know builds nothing.
     const auto kind = static_cast<std::size_t>(l.towers[i]);
-    VT_CHECK(kind < FORT_TOWER_HP.size());
+    if (kind >= FORT_TOWER_HP.size()) continue;
     f.set(tx, ty, TileKind::Tower);
     Tower tower;
     tower.tile = static_cast<std::uint64_t>(ty * f.w + tx);

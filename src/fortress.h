@@ -20,7 +20,8 @@ struct FortLayout {
   std::int32_t x = 0, y = 0;  // top-left tile of the wall rectangle
   std::int32_t w = 0, h = 0;
   std::vector<std::uint64_t> gates;  // wall sides with an opening: 0 north, 1 east, 2 south, 3 west
-  std::vector<TowerKind> towers;     // one kind per tower spot, in spot order; at most 8 are used
+  std::vector<TowerKind> towers;     // one kind per tower spot, in spot order; at most 8 are used;
+                                     // a kind out of range leaves its spot empty
   std::uint32_t tower_level = 1;
   std::vector<FortUnit> garrison;
   std::vector<std::vector<FortUnit>> patrols;

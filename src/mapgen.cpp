@@ -22,8 +22,13 @@ FeatureCounts feature_counts(std::int32_t w, std::int32_t h, const MapGenOptions
   const float j = static_cast<float>(w * h) / 4096.0f;
   auto count = [](float x) { return static_cast<std::uint32_t>(std::max(gen::nearest(x), 0)); };
   FeatureCounts c;
-  c.portals = options.portal_count ? *options.portal_count : std::max(1u, count(j));
-  c.caves = options.cave_count.value_or(0);
+  // Counts asked for by a document are capped at what the map can hold: a portal
+  // opens 7 x 7 tiles and a treasure cave's mound is 9 x 9, so no map fits more
+  // than w * h / 49 portals or w * h / 81 caves (the search for each spot grows
+  // with the count of those placed before it).
+  const auto area = static_cast<std::uint32_t>(w) * static_cast<std::uint32_t>(h);
+  c.portals = options.portal_count ? std::min(*options.portal_count, area / 49) : std::max(1u, count(j));
+  c.caves = std::min(options.cave_count.value_or(0), area / 81);
   c.pockets = count(22.0f * j);
   c.gold = count(16.0f * j);
   c.silver = count(7.0f * j);
@@ -254,9 +259,13 @@ Map generate_map(std::uint32_t seed, std::size_t width, std::size_t height, cons
   std::optional<std::int32_t> core_row = options.core_row;
   if (core_row) core_row = std::clamp(*core_row, 2, h - 5);
 
-  for (;;) {
+  // A map of a valid size finds a dig path within a few attempts; the cap only
+  // keeps a layout that can never have one from looping for ever, and then the
+  // last attempt is the map.
+  constexpr int MAX_ATTEMPTS = 1000;
+  for (int attempt = 1;; ++attempt) {
     Attempt a = make_attempt(seed, w, h, counts, options, core_row);
-    if (options.hero_gate) {
+    if (options.hero_gate && attempt < MAX_ATTEMPTS) {
       const std::size_t gate_centre = static_cast<std::size_t>(a.gate.y + 1) * static_cast<std::size_t>(w) +
                                       static_cast<std::size_t>(a.gate.x + 1);
       if (!find_dig_path_to_core(a.tiles, gate_centre)) {

@@ -71,6 +71,9 @@ std::vector<std::size_t> carve_river(Map& map, const RiverSpec& spec, std::uint3
     }
   }
 
+  // A bridge spans offsets -1..width: the river and one bank tile beyond each side.
+  // Width 0 or -1 still leaves bank tiles to open (no river, yet the crossing is
+  // dug); below -1 the span is empty and no bridge could change a tile.
   std::vector<std::size_t> laid;
   if (spec.bridges == 0 || spec.width < -1) return laid;
   for (std::uint32_t b = 0; b < spec.bridges; ++b) {

@@ -160,6 +160,11 @@ void generate_surface(Game& game, std::uint32_t seed, float fraction, std::uint3
   const MapSize size = map_size();
   const auto w = static_cast<std::int32_t>(size.w), h = static_cast<std::int32_t>(size.h);
   VT_CHECK(game.map.t.size() == map_tile_count());
+  // Documents may ask for anything: the edge stays within the map's width (NaN
+  // counts as 0), and the tunnels share the rows from 8 to h - 8, so more than
+  // h / 8 of them would only run into one another.
+  fraction = std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f);
+  tunnels = std::min(tunnels, static_cast<std::uint32_t>(h / 8));
   const Band band = lay_out_band(seed, fraction, tunnels, w, h);
   open_to_sky(game, band);
   clear_around_heroes(game.map, w, h);

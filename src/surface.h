@@ -9,8 +9,9 @@ namespace vt {
 
 struct Game;
 
-// `fraction` is the share of the width west of the edge; `tunnels` the number of
-// openings in the edge wall (callers pass map height / 64 + 2).
+// `fraction` is the share of the width west of the edge (clamped to 0..1);
+// `tunnels` the number of openings in the edge wall (callers pass map height / 64
+// + 2; at most height / 8 are dug).
 void generate_surface(Game& game, std::uint32_t seed, float fraction, std::uint32_t tunnels);
 
 // Smooth value noise in [0, 1] on the integer lattice keyed by `key`, at

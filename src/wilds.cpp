@@ -23,9 +23,10 @@ struct KeepOut {
   std::int32_t w, h;
   std::vector<std::uint8_t> flags;
 
-  void mark(std::int32_t x, std::int32_t y, std::int32_t r) {
-    for (std::int32_t ty = std::max(y - r, 0); ty <= std::min(y + r, h - 1); ++ty)
-      for (std::int32_t tx = std::max(x - r, 0); tx <= std::min(x + r, w - 1); ++tx)
+  // In 64 bits: a unit far off the map saturates its position to the int32 bounds.
+  void mark(std::int64_t x, std::int64_t y, std::int64_t r) {
+    for (std::int64_t ty = std::max<std::int64_t>(y - r, 0); ty <= std::min<std::int64_t>(y + r, h - 1); ++ty)
+      for (std::int64_t tx = std::max<std::int64_t>(x - r, 0); tx <= std::min<std::int64_t>(x + r, w - 1); ++tx)
         flags[static_cast<std::size_t>(ty) * static_cast<std::size_t>(w) + static_cast<std::size_t>(tx)] = 1;
   }
   bool at(std::int32_t x, std::int32_t y) const {
@@ -63,14 +64,14 @@ KeepOut mark_keep_out(const Game& game, std::int32_t w, std::int32_t h) {
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     if (tiles[i].o == Side::None && !kind_in(gen::LANDMARK_KINDS, tiles[i].k)) continue;
     const TileXY p = tile_xy(i);
-    keep.mark(static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y), 3);
+    keep.mark(static_cast<std::int64_t>(p.x), static_cast<std::int64_t>(p.y), 3);
   }
   for (const DwarfCave& c : game.dwarf_caves) keep.mark(c.at.x, c.at.y, 7);
   for (const Ent& u : game.ents) {
     const bool stays = u.chained || u.hero || (u.side >= 2 && u.side <= 4) || u.side == SIDE_WILD;
     if (u.alive && stays) keep.mark(sat_cast<std::int32_t>(u.x), sat_cast<std::int32_t>(u.y), 4);
   }
-  keep.mark(game.map.core.x + 1, game.map.core.y + 1, 9);
+  keep.mark(std::int64_t{game.map.core.x} + 1, std::int64_t{game.map.core.y} + 1, 9);
   return keep;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "base/hash.h"
 #include "game/rng.h"
 #include "game/start_layout.h"
 #include "game/world.h"
@@ -16,17 +17,8 @@ namespace {
 
 using enum TileKind;
 
-struct Fnv {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  void byte(std::uint8_t b) {
-    h ^= b;
-    h *= 0x100000001b3ull;
-  }
-  void u64(std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) byte(static_cast<std::uint8_t>(v >> (8 * i)));
-  }
-  void f32(float f) { u64(std::bit_cast<std::uint32_t>(f)); }
-};
+// A float goes into the world hash as its bit pattern widened to 64 bits.
+void f32(Fnv1a64& f, float v) { f.u64(std::bit_cast<std::uint32_t>(v)); }
 
 std::vector<std::string> words_of(std::string_view line) {
   std::vector<std::string> words;
@@ -167,15 +159,15 @@ void add_workers(Game& game, std::uint32_t count) {
 }
 
 std::uint64_t world_hash(const Game& game) {
-  Fnv f;
+  Fnv1a64 f;
   for (const Tile& t : game.map.t) {
     f.byte(static_cast<std::uint8_t>(t.k));
     f.byte(static_cast<std::uint8_t>(t.o));
-    f.f32(t.h);
+    f32(f, t.h);
     f.u64(static_cast<std::uint32_t>(t.g));
     f.byte(t.m);
     f.u64(t.r);
-    f.f32(t.f);
+    f32(f, t.f);
     f.u64(t.b);
     f.byte(t.rf);
     f.byte(t.rs);
@@ -185,9 +177,9 @@ std::uint64_t world_hash(const Game& game) {
     f.u64(u.id);
     f.byte(static_cast<std::uint8_t>(u.kind));
     f.byte(u.alive);
-    f.f32(u.x);
-    f.f32(u.y);
-    f.f32(u.hp);
+    f32(f, u.x);
+    f32(f, u.y);
+    f32(f, u.hp);
     f.byte(static_cast<std::uint8_t>(u.job.kind));
     f.u64(u.job.arg);
     f.u64(static_cast<std::uint32_t>(u.carry));

@@ -124,6 +124,16 @@ void put_cell_pixel(RgbaImage& image, int cell, int x, int y, Rgba8 colour) {
   image.pixels[o + 3] = colour.a;
 }
 
+void put_opaque_pixel(RgbaImage& image, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  VT_CHECK(x >= 0 && y >= 0 && x < image.width && y < image.height);
+  std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                   static_cast<std::size_t>(x)) * 4];
+  p[0] = r;
+  p[1] = g;
+  p[2] = b;
+  p[3] = 255;
+}
+
 Rgba8 get_cell_pixel(const RgbaImage& image, int cell, int x, int y) {
   const std::size_t o = cell_pixel_offset(image, cell, x, y);
   return {image.pixels[o], image.pixels[o + 1], image.pixels[o + 2], image.pixels[o + 3]};

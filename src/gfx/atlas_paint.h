@@ -2,7 +2,8 @@
 // Painting primitives of the terrain atlas: the lattice hash every texture grows
 // from, integer colours with clamping, the soil and brick painters, and pixel
 // access by cell. Pure CPU code: no drawing layer, no random generator, so the
-// atlas comes out byte-identical on every run.
+// atlas comes out byte-identical on every run. The icon, unit and cursor sheets
+// share the opaque pixel writer.
 #include <cstdint>
 #include <optional>
 
@@ -54,6 +55,10 @@ RgbaImage blank_atlas_image();
 void put_cell_pixel(RgbaImage& image, int cell, int x, int y, Rgba8 colour);
 
 Rgba8 get_cell_pixel(const RgbaImage& image, int cell, int x, int y);
+
+// Writes the opaque colour (r, g, b) at pixel (x, y) of the whole image (not of a
+// cell); out-of-range writes are a broken invariant.
+void put_opaque_pixel(RgbaImage& image, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
 // Calls pixel(x, y) for every pixel of the cell, row by row. The painter returns
 // a colour, or an empty optional to leave the pixel as it is.

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "base/check.h"
 #include "base/utf8.h"
+#include "gfx/atlas_paint.h"
 
 namespace vt {
 namespace {
@@ -60,15 +60,6 @@ constexpr std::array<std::string_view, 16> FIST = {
     "....kGGGGGk.....", ".....kkkkk......", "................", "................",
 };
 
-void put_opaque(RgbaImage& image, int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  VT_CHECK(x >= 0 && y >= 0 && x < image.width && y < image.height);
-  std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
-  p[0] = r;
-  p[1] = g;
-  p[2] = b;
-  p[3] = 255;
-}
-
 }  // namespace
 
 void paint_ascii_sprite(RgbaImage& image, int cell, std::span<const std::string_view> rows, bool mirror) {
@@ -80,7 +71,7 @@ void paint_ascii_sprite(RgbaImage& image, int cell, std::span<const std::string_
       const long n = static_cast<long>(ch) - 'G';
       if (n < 0 || n > 50 || !CURSOR_PALETTE.used[n]) continue;
       const int x = CURSOR_CELL * cell + (mirror ? CURSOR_CELL - 1 - c : c);
-      put_opaque(image, x, r, CURSOR_PALETTE.red[n], CURSOR_PALETTE.green[n], CURSOR_PALETTE.blue[n]);
+      put_opaque_pixel(image, x, r, CURSOR_PALETTE.red[n], CURSOR_PALETTE.green[n], CURSOR_PALETTE.blue[n]);
     }
   }
 }
@@ -95,9 +86,9 @@ RgbaImage paint_cursor_sheet() {
   paint_ascii_sprite(image, 4, FIST, false);
   // Motion lines behind the swinging hand, sparks around the striking fist.
   constexpr int motion[][2] = {{0, 5}, {1, 5}, {0, 7}, {1, 7}, {2, 7}, {0, 9}, {1, 9}};
-  for (const auto& m : motion) put_opaque(image, 48 + m[0], m[1], 255, 255, 255);
+  for (const auto& m : motion) put_opaque_pixel(image, 48 + m[0], m[1], 255, 255, 255);
   constexpr int sparks[][2] = {{0, 0}, {3, 0}, {2, 1}, {1, 2}, {4, 2}, {0, 3}, {2, 4}};
-  for (const auto& s : sparks) put_opaque(image, 64 + s[0], s[1], 255, 220, 80);
+  for (const auto& s : sparks) put_opaque_pixel(image, 64 + s[0], s[1], 255, 220, 80);
   return image;
 }
 

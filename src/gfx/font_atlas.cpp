@@ -70,13 +70,19 @@ std::expected<BitmapFont, std::string> font_from_sheets(const RgbaImage& uni, co
   return font;
 }
 
+std::expected<BitmapFont, std::string> font_from_pngs(std::span<const std::uint8_t> unicode_png,
+                                                      std::span<const std::uint8_t> cp437_png) {
+  auto uni = decode_png(unicode_png);
+  if (!uni) return std::unexpected(std::string(FONT_PNGS[0]) + ": " + uni.error());
+  auto cp = decode_png(cp437_png);
+  if (!cp) return std::unexpected(std::string(FONT_PNGS[1]) + ": " + cp.error());
+  return font_from_sheets(*uni, *cp);
+}
+
 BitmapFont build_font_atlas() {
-  auto uni = decode_png(embedded_asset(FONT_PNGS[0]));
-  auto cp = decode_png(embedded_asset(FONT_PNGS[1]));
-  std::expected<BitmapFont, std::string> font = std::unexpected("");
-  if (uni && cp) font = font_from_sheets(*uni, *cp);
+  std::expected<BitmapFont, std::string> font = font_from_pngs(embedded_asset(FONT_PNGS[0]), embedded_asset(FONT_PNGS[1]));
   if (!font) {
-    os::stderr_line("font");
+    os::stderr_line("Vellorinthas: font: " + font.error());
     std::exit(1);
   }
   return std::move(*font);

@@ -46,8 +46,14 @@ std::optional<int> unicode_sheet_cell(char32_t code);
 // only, its red is above 128 too. Fails on sheets that do not fit the layout.
 std::expected<BitmapFont, std::string> font_from_sheets(const RgbaImage& unicode_sheet, const RgbaImage& cp437_sheet);
 
-// Decodes FONT_PNGS and builds the font. The sheets are part of the program, so a
-// failure is a broken build: it stops the program with the message "font".
+// Decodes the two sheets (in FONT_PNGS order) and merges them; an error names the
+// sheet that failed to decode.
+std::expected<BitmapFont, std::string> font_from_pngs(std::span<const std::uint8_t> unicode_png,
+                                                      std::span<const std::uint8_t> cp437_png);
+
+// Builds the font from the embedded FONT_PNGS. The sheets are part of the program,
+// so a failure is a broken build: it stops the program with "Vellorinthas: font: "
+// and the error.
 BitmapFont build_font_atlas();
 
 }  // namespace vt

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/check.h"
+#include "gfx/atlas_paint.h"
 #include "gfx/icon_painters.h"
 
 namespace vt {
@@ -54,14 +54,7 @@ int neighbour_ramp(const IconCanvas& c, int x, int y) {
   return c.ramp(x, y);
 }
 
-void put(RgbaImage& image, int x, int y, IconRgb c) {
-  VT_CHECK(x >= 0 && y >= 0 && x < image.width && y < image.height);
-  std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
-  p[0] = c.r;
-  p[1] = c.g;
-  p[2] = c.b;
-  p[3] = 255;
-}
+void put(RgbaImage& image, int x, int y, IconRgb c) { put_opaque_pixel(image, x, y, c.r, c.g, c.b); }
 
 // A lit top-left edge is light, a bottom-right edge dark, the inside in between.
 int auto_shade(const IconCanvas& c, int x, int y, int ramp) {

@@ -6,6 +6,7 @@
 
 #include "base/check.h"
 #include "base/num.h"
+#include "gfx/atlas_paint.h"
 
 namespace vt {
 namespace {
@@ -109,13 +110,13 @@ constexpr std::string_view UNIT_TEMPLATES =
     ;
 static_assert(UNIT_TEMPLATES.size() == 100 * UNIT_SHEET_KINDS);
 
-struct Rgb {
+struct UnitRgb {
   std::uint8_t r, g, b;
 };
 
 struct PaletteEntry {
   char letter;
-  Rgb colour;
+  UnitRgb colour;
 };
 
 constexpr PaletteEntry UNIT_PALETTE[] = {
@@ -127,20 +128,20 @@ constexpr PaletteEntry UNIT_PALETTE[] = {
     {'u', {64, 104, 204}},  {'w', {240, 240, 236}}, {'y', {250, 210, 60}},
 };
 
-std::optional<Rgb> palette_colour(char letter) {
+std::optional<UnitRgb> palette_colour(char letter) {
   for (const PaletteEntry& e : UNIT_PALETTE)
     if (e.letter == letter) return e.colour;
   return std::nullopt;
 }
 
-constexpr Rgb BRONZE{196, 126, 60};
-constexpr Rgb SILVER{208, 214, 228};
-constexpr Rgb GOLD{250, 206, 72};
-constexpr Rgb HERO_CAPE{44, 74, 156};
-constexpr Rgb OWN_CAPE{128, 22, 34};
-constexpr Rgb PLUME{200, 40, 40};
-constexpr Rgb HORN{232, 222, 200};
-constexpr Rgb CROWN{255, 230, 90};
+constexpr UnitRgb BRONZE{196, 126, 60};
+constexpr UnitRgb SILVER{208, 214, 228};
+constexpr UnitRgb GOLD{250, 206, 72};
+constexpr UnitRgb HERO_CAPE{44, 74, 156};
+constexpr UnitRgb OWN_CAPE{128, 22, 34};
+constexpr UnitRgb PLUME{200, 40, 40};
+constexpr UnitRgb HORN{232, 222, 200};
+constexpr UnitRgb CROWN{255, 230, 90};
 
 // The drawing layer holds colours as floats (byte / 255) and stores
 // trunc(clamp(v * 255, 0, 255)); the dark tier colours are made in that float form.
@@ -148,7 +149,7 @@ std::uint8_t float_to_byte(float v) {
   return sat_cast<std::uint8_t>(std::clamp(v * 255.0f, 0.0f, 255.0f));
 }
 
-Rgb darkened(Rgb c) {
+UnitRgb darkened(UnitRgb c) {
   auto dark = [](std::uint8_t b) { return float_to_byte(static_cast<float>(b) / 255.0f * 0.6f); };
   return {dark(c.r), dark(c.g), dark(c.b)};
 }
@@ -211,7 +212,7 @@ void back_view(UnitTemplate& t, char body) {
 }
 
 // The 12 x 12 working grid of one cell; row 0 at the top.
-using Grid = std::array<std::array<std::optional<Rgb>, UNIT_SHEET_CELL>, UNIT_SHEET_CELL>;
+using Grid = std::array<std::array<std::optional<UnitRgb>, UNIT_SHEET_CELL>, UNIT_SHEET_CELL>;
 
 // First and last coloured column of a grid row, or none when the row is empty.
 std::optional<std::pair<int, int>> row_span(const Grid& g, int r) {
@@ -227,8 +228,8 @@ std::optional<std::pair<int, int>> row_span(const Grid& g, int r) {
 
 void decorate(Grid& g, int kind, int tier) {
   if (tier == 0) return;
-  const Rgb tier_colour = tier == 1 ? BRONZE : tier == 4 ? GOLD : SILVER;
-  const Rgb dark = darkened(tier_colour);
+  const UnitRgb tier_colour = tier == 1 ? BRONZE : tier == 4 ? GOLD : SILVER;
+  const UnitRgb dark = darkened(tier_colour);
   const bool hero = is_hero_kind(kind);
   constexpr int last_row = UNIT_SHEET_CELL - 1;
 
@@ -240,7 +241,7 @@ void decorate(Grid& g, int kind, int tier) {
     }
 
   if (tier >= 3) {  // cape: widens the body by one cell on each side
-    const Rgb cape = hero ? HERO_CAPE : OWN_CAPE;
+    const UnitRgb cape = hero ? HERO_CAPE : OWN_CAPE;
     for (int r = m + 3; r <= std::min(m + 8, last_row); ++r) {
       const auto span = row_span(g, r);
       if (!span) continue;
@@ -295,14 +296,7 @@ void decorate(Grid& g, int kind, int tier) {
   }
 }
 
-void put_pixel(RgbaImage& image, int x, int y, Rgb c) {
-  VT_CHECK(x >= 0 && y >= 0 && x < image.width && y < image.height);
-  std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
-  p[0] = c.r;
-  p[1] = c.g;
-  p[2] = c.b;
-  p[3] = 255;
-}
+void put_pixel(RgbaImage& image, int x, int y, UnitRgb c) { put_opaque_pixel(image, x, y, c.r, c.g, c.b); }
 
 }  // namespace
 
@@ -355,7 +349,7 @@ UnitTemplate facing_template(int kind, int facing) {
 RgbaImage unit_sprites() {
   RgbaImage image{UNIT_SHEET_WIDTH, UNIT_SHEET_HEIGHT, {}};
   image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
-  constexpr Rgb flash{255, 255, 255};
+  constexpr UnitRgb flash{255, 255, 255};
   for (int kind = 0; kind < UNIT_SHEET_KINDS; ++kind)
     for (int facing = 0; facing < UNIT_SHEET_FACINGS; ++facing) {
       const UnitTemplate t = facing_template(kind, facing);

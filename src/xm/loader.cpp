@@ -41,6 +41,10 @@ std::uint64_t add_offset(std::uint64_t a, std::uint64_t b) {
 // of 65535 empty 256-row patterns would otherwise cost gigabytes.
 constexpr std::size_t MAX_KEPT_PATTERNS = 256;
 
+// A cell names its instrument in one byte (1-255, 0 for none), so instruments past
+// 255 can never play. Nothing follows the instruments, so reading stops there.
+constexpr std::uint32_t MAX_KEPT_INSTRUMENTS = 255;
+
 constexpr char XM_SIGNATURE[] = "Extended Module: ";
 constexpr std::size_t XM_SIGNATURE_LEN = sizeof(XM_SIGNATURE) - 1;
 
@@ -143,7 +147,7 @@ std::expected<Song, std::string> load_xm(const ByteReader& r) {
     at = end;
   }
 
-  for (std::uint32_t i = 0; i < instrument_count; ++i) {
+  for (std::uint32_t i = 0; i < std::min<std::uint32_t>(instrument_count, MAX_KEPT_INSTRUMENTS); ++i) {
     Instrument inst;
     std::uint32_t inst_size = r.u32le(at);
     std::uint16_t sample_count = r.u16le(at + 27);

@@ -7,20 +7,19 @@
 #include <cstring>
 #include <vector>
 
+#include "base/hash.h"
+
 namespace vt {
 namespace {
 
 std::uint64_t fnv64(const std::vector<float>& samples) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
+  Fnv1a64 h;
   for (float f : samples) {
     std::uint32_t bits;
     std::memcpy(&bits, &f, 4);
-    for (int i = 0; i < 4; ++i) {
-      h ^= (bits >> (8 * i)) & 0xFFu;
-      h *= 0x100000001b3ull;
-    }
+    h.u32(bits);
   }
-  return h;
+  return h.h;
 }
 
 struct Golden {

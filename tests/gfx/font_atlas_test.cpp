@@ -4,6 +4,7 @@
 
 #include <numeric>
 
+#include "base/assets.h"
 #include "gfx_test_support.h"
 
 namespace vt {
@@ -111,6 +112,22 @@ TEST(FontAtlas, RejectsSheetsOfTheWrongSize) {
   RgbaImage short_pixels = blank(96, 128);
   short_pixels.pixels.resize(100);
   EXPECT_FALSE(font_from_sheets(blank(480, 384), short_pixels));
+}
+
+TEST(FontAtlas, DecodeErrorsNameTheSheetAndKeepTheReason) {
+  const std::vector<std::uint8_t> junk = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+  const std::string reason = decode_png(junk).error();
+  ASSERT_FALSE(reason.empty());
+  const auto uni = embedded_asset(FONT_PNGS[0]), cp = embedded_asset(FONT_PNGS[1]);
+  const auto bad_uni = font_from_pngs(junk, cp);
+  ASSERT_FALSE(bad_uni);
+  EXPECT_EQ(bad_uni.error(), "font/unicode.png: " + reason);
+  const auto bad_cp = font_from_pngs(uni, junk);
+  ASSERT_FALSE(bad_cp);
+  EXPECT_EQ(bad_cp.error(), "font/cp437.png: " + reason);
+  const auto good = font_from_pngs(uni, cp);
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->atlas.pixels, font().atlas.pixels);
 }
 
 TEST(FontAtlas, CellPresenceIgnoresPixelsBeyondTheCount) {

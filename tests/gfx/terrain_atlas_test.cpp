@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/hash.h"
+
 namespace vt {
 namespace {
 
@@ -28,15 +30,6 @@ bool cell_is_opaque(int cell) {
     }
   }
   return true;
-}
-
-std::uint64_t fnv1a64(const std::vector<std::uint8_t>& bytes) {
-  std::uint64_t h = 0xCBF29CE484222325ull;
-  for (std::uint8_t b : bytes) {
-    h ^= b;
-    h *= 0x100000001B3ull;
-  }
-  return h;
 }
 
 TEST(TerrainAtlas, HasTheAtlasGeometry) {

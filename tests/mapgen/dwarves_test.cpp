@@ -20,7 +20,8 @@ TEST(Dwarves, ColoniesFartherOutAreRicherAndStronger) {
     std::uint32_t level;
   };
   for (const Case c : {Case{25, 2000, 4, 4, 2}, Case{110, 3700, 8, 6, 5}, Case{0, 1500, 3, 4, 2},
-                       Case{61, 2720, 6, 5, 4}, Case{300, 4000, 8, 6, 7}}) {
+                       Case{61, 2720, 6, 5, 4}, Case{300, 4000, 8, 6, 7}, Case{-90, 1500, 3, 4, 2},
+                       Case{-INFINITY, 1500, 3, 4, 2}, Case{NAN, 1500, 3, 4, 2}, Case{INFINITY, 4000, 8, 6, 7}}) {
     const ColonyWealth w = colony_wealth(c.distance);
     EXPECT_EQ(w.gold, c.gold) << c.distance;
     EXPECT_EQ(w.piles, c.piles) << c.distance;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/rng.h"
 #include "mapgen_fixture.h"
 
@@ -165,6 +167,31 @@ TEST_F(Fortress, CornerTowersStepPastTheVaultsAndBlockedSpotsAreSkipped) {
   build_fortress(g, f);
   EXPECT_EQ(tower_tiles(g), (std::vector<std::size_t>{tile_index(27, 26), tile_index(32, 24)}));
   EXPECT_EQ(g.map.t[tile_index(27, 24)].k, TileKind::Shard);
+}
+
+TEST_F(Fortress, UnknownTowerKindsLeaveTheirSpotsEmpty) {
+  FortLayout f = rect(25, 20, 21, 17);
+  f.towers = {static_cast<TowerKind>(4), TowerKind::Cannon, static_cast<TowerKind>(255)};
+  build_fortress(game, f);
+  ASSERT_EQ(game.towers.size(), 1u);
+  EXPECT_EQ(game.towers[0].tile, tile_index(43, 22));
+  EXPECT_EQ(count_kind(game.map, TileKind::Tower), 1u);
+}
+
+// Layouts come from documents: a fortress at the far end of the coordinates
+// lies wholly off the map and changes nothing.
+TEST_F(Fortress, FortressFarOffTheMapChangesNothing) {
+  const Game before = game;
+  constexpr std::int32_t far = std::numeric_limits<std::int32_t>::max();
+  FortLayout f = rect(far, far, 21, 17);
+  f.vaults = 4;
+  f.vault_gold = 900;
+  f.towers.assign(8, TowerKind::Arrow);
+  f.gates = {0, 1, 2, 3};
+  f.shard = true;
+  build_fortress(game, f);
+  EXPECT_EQ(game.map, before.map);
+  EXPECT_TRUE(game.towers.empty());
 }
 
 TEST_F(Fortress, GarrisonStandsGuardOnARingAroundTheCentre) {

@@ -6,19 +6,17 @@
 #include <functional>
 
 #include "../map/map_fixture.h"
+#include "base/hash.h"
 #include "game/world.h"
 
 namespace vt::testing {
 
-// FNV-1a over every stored field of every tile, then the fixed places.
+// FNV-1a over every stored field of every tile, then the fixed places. It starts
+// from 1469598103934665603, the usual offset basis short of its last digit: that
+// is what the golden hashes were taken with.
 inline std::uint64_t map_hash(const Map& map) {
-  std::uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-      h ^= (v >> (8 * i)) & 0xffu;
-      h *= 1099511628211ull;
-    }
-  };
+  Fnv1a64 h{1469598103934665603ull};
+  auto mix = [&h](std::uint64_t v) { h.u64(v); };
   for (const Tile& t : map.t) {
     std::uint32_t hp = 0, f = 0;
     std::memcpy(&hp, &t.h, 4);
@@ -34,7 +32,7 @@ inline std::uint64_t map_hash(const Map& map) {
   for (TilePos p : map.portals) mix_pos(p);
   for (TilePos p : map.treasures) mix_pos(p);
   for (std::uint8_t s : map.sky) mix(s);
-  return h;
+  return h.h;
 }
 
 inline std::size_t count_tiles(const Map& map, const std::function<bool(const Tile&)>& test) {

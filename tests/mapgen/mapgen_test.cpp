@@ -168,6 +168,17 @@ TEST_F(Mapgen, WithoutPortalsOnlyTheFirstPortalsClearingIsMissing) {
   EXPECT_EQ(count_kind(b, TileKind::Portal), 9u);
 }
 
+// Counts from a document are capped at what the map holds: a 7 x 7 clearing per
+// portal, a 9 x 9 mound per treasure cave.
+TEST_F(Mapgen, PortalAndCaveCountsAreCappedByTheMapArea) {
+  MapGenOptions o;
+  o.portal_count = 4000000000u;
+  o.cave_count = 4000000000u;
+  const Map map = generate_map(9, 64, 64, o);
+  EXPECT_EQ(map.portals.size(), 64u * 64u / 49u);
+  EXPECT_EQ(map.treasures.size(), 64u * 64u / 81u);
+}
+
 TEST_F(Mapgen, WithoutTheGateNoHeroGroundExists) {
   const Map map = generate_map(5, 96, 80, MapGenOptions{});
   EXPECT_EQ(map.gate, (TilePos{0, 0}));

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/hash.h"
 #include "mapgen_fixture.h"
 
 namespace vt {
@@ -13,8 +14,8 @@ using testing::MapSizeGuard;
 
 // The map hash extended by the units, towers, colonies and growing mushrooms.
 std::uint64_t world_hash(const Game& game) {
-  std::uint64_t h = testing::map_hash(game.map);
-  auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  Fnv1a64 h{testing::map_hash(game.map)};
+  auto mix = [&h](std::uint64_t v) { h.word(v); };
   for (const Ent& e : game.ents) {
     std::uint32_t x = 0, y = 0;
     std::memcpy(&x, &e.x, 4);
@@ -27,7 +28,7 @@ std::uint64_t world_hash(const Game& game) {
   for (const DwarfCave& c : game.dwarf_caves) mix(static_cast<std::uint32_t>(c.at.x) | std::uint64_t{static_cast<std::uint32_t>(c.at.y)} << 32);
   for (const std::uint64_t i : game.woodwork.growing) mix(i);
   mix(game.rng);
-  return h;
+  return h.h;
 }
 
 SampleWorldOptions everything(std::uint32_t seed, std::size_t w, std::size_t h) {

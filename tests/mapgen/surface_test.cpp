@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "mapgen_fixture.h"
@@ -123,6 +124,24 @@ TEST_F(Surface, SameSeedGivesTheSameSurface) {
   Game third = testing::earth_world(64, 64, 30);
   generate_surface(third, 6, 0.4f, 2);
   EXPECT_NE(game.map, third.map);
+}
+
+// Values from a document out of range act as the nearest one that fits the map.
+TEST_F(Surface, FractionAndTunnelCountAreClampedToTheMap) {
+  struct Case {
+    float fraction;
+    std::uint32_t tunnels;
+    float as_fraction;
+    std::uint32_t as_tunnels;
+  };
+  for (const Case c : {Case{1e30f, 3, 1.0f, 3}, Case{-2.0f, 3, 0.0f, 3}, Case{std::nanf(""), 3, 0.0f, 3},
+                       Case{0.5f, 4000000000u, 0.5f, 8}}) {
+    Game asked = testing::earth_world(64, 64, 30);
+    Game same = asked;
+    generate_surface(asked, 9, c.fraction, c.tunnels);
+    generate_surface(same, 9, c.as_fraction, c.as_tunnels);
+    EXPECT_EQ(asked.map, same.map) << c.fraction << " " << c.tunnels;
+  }
 }
 
 TEST(SurfaceNoise, SmoothBetweenLatticePointsAndWithinRange) {

@@ -245,6 +245,17 @@ TEST_F(Wilds, BeastDensHoldOneOrTwoSettledBeastsOfNoMaster) {
   }
 }
 
+// A unit loaded from a document may stand far off the map: it keeps no cave away.
+TEST_F(Wilds, UnitsFarOffTheMapKeepNothingClear) {
+  Game plain = generate_sample_world({.seed = 5, .width = 96, .height = 96, .dwarves = true});
+  Game strays = plain;
+  for (const float at : {1e12f, -1e12f, 2147483520.0f, -2147483520.0f})
+    spawn_unit(strays, CreatureKind::Knight, true, at, -at, 1);
+  generate_wilds(plain, 5, false);
+  generate_wilds(strays, 5, false);
+  EXPECT_EQ(plain.map, strays.map);
+}
+
 TEST_F(Wilds, SameSeedAndWorldGiveTheSameWilds) {
   const Game start = generate_sample_world({.seed = 21, .width = 96, .height = 96, .dwarves = true});
   Game a = start, b = start;

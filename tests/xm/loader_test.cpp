@@ -114,6 +114,18 @@ TEST(XmLoader, PatternsPastTheByteRangeAreNotKept) {
   EXPECT_EQ(s.patterns[255].cells.size(), 256u * 32u);
 }
 
+// Cells name instruments in one byte: of a claimed 65535, only the first 255 can
+// play, and only they are read.
+TEST(XmLoader, InstrumentsPastTheByteRangeAreNotKept) {
+  test::XmModule m = test::simple_xm(1, 1, small_sample());
+  Bytes b = test::build_xm(m);
+  test::put_u16le(b, 72, 0xFFFF);
+  Song s = load_ok(b);
+  ASSERT_EQ(s.instruments.size(), 255u);
+  EXPECT_EQ(s.instruments[0].samples.size(), 1u);
+  EXPECT_TRUE(s.instruments[254].samples.empty());
+}
+
 TEST(XmLoader, EmptyInstrumentsSkipByHeaderSizeOrAtLeast29) {
   for (std::uint32_t size : {0u, 29u, 263u}) {
     test::XmModule m = test::simple_xm(1, 1, small_sample());
