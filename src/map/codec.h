@@ -28,8 +28,8 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text);
 
 // The packed form: the text of a JSON string (no quotes; it never needs escaping).
 std::string pack_tiles(std::span<const Tile> tiles);
-// Reads the text of a packed-form string ("v2:..."). Errors: "bad tile data",
-// "map too large". The count is not compared with any map size (see check_map).
+// Reads the text of a packed-form string ("v2:..."). Errors: "bad tile data" (also
+// for a tile whose `h` or `f` is not finite), "map too large". The count is not compared with any map size (see check_map).
 std::expected<std::vector<Tile>, std::string> unpack_packed_tiles(std::string_view text);
 // Reads a stored tile list given as the JSON text of its value: a packed-form string
 // or a plain array of tile objects. Anything else gives "data did not match any

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,8 @@ TEST(MapCodec, PackedReadingErrors) {
   add_run(missing_run, 2, 1);
   std::string with_break = pack_tiles(std::vector<Tile>(3));
   with_break.insert(10, "\n");
+  const float inf = std::numeric_limits<float>::infinity();
+  const auto one = [](Tile t) { return pack_tiles(std::vector<Tile>{Tile{}, t}); };
 
   const std::pair<std::string, const char*> cases[] = {
       {packed(too_large), "map too large"},
@@ -180,6 +183,9 @@ TEST(MapCodec, PackedReadingErrors) {
       {with_break, "bad tile data"},
       {"v2:AQAA", "bad tile data"},  // fewer than four bytes
       {"v2:AQAAAA==", "bad tile data"},  // one tile, no plane and no run
+      {one(Tile{.h = std::numeric_limits<float>::quiet_NaN()}), "bad tile data"},
+      {one(Tile{.h = inf}), "bad tile data"},
+      {one(Tile{.f = -inf}), "bad tile data"},
   };
   for (const auto& [text, error] : cases) {
     const auto result = unpack_packed_tiles(text);
