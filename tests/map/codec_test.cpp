@@ -232,6 +232,8 @@ TEST(MapCodec, JsonValuesThatAreNoTileList) {
       R"([{"k":"Rock","o":"None","h":0,"g":0,"m":0,"r":0,"f":0,"b":0,"v":0}])",
       R"([{"k":{"Rock":1},"o":"None","h":0,"g":0,"m":false,"r":0,"f":0,"b":0,"v":0}])",
       R"([{"k":"Rock","o":"None","h":null,"g":0,"m":false,"r":0,"f":0,"b":0,"v":0}])",
+      R"([{"k":"Rock","o":"None","h":0,"g":0,"m":false,"r":0,"f":null,"b":0,"v":0}])",
+      R"([{"k":"Rock","o":"None","h":0,"g":0,"m":false,"r":0,"f":-1e39,"b":0,"v":0}])",
       "[" + std::string(10000, '[') + std::string(10000, ']') + "]",
       "[{\"x\":" + std::string(10000, '[') + std::string(10000, ']') + "," + "\"k\":\"Rock\"," + tile + "}]",
   };
@@ -240,6 +242,36 @@ TEST(MapCodec, JsonValuesThatAreNoTileList) {
     ASSERT_FALSE(result) << json.substr(0, 120);
     EXPECT_EQ(result.error(), "data did not match any variant of untagged enum TilesIn") << json.substr(0, 120);
   }
+}
+
+// Floats read like everywhere else in a world: straight to the nearest float, so the
+// largest float as the writer prints it reads back, and no value is rounded twice.
+TEST(MapCodec, PlainFloatsRoundOnceToTheNearestFloat) {
+  const std::pair<const char*, float> cases[] = {
+      {"3.4028235e38", std::numeric_limits<float>::max()},
+      {"-3.4028235e38", -std::numeric_limits<float>::max()},
+      // Just above the midpoint of 1 and the next float; via a double it lands on the
+      // midpoint and then rounds to even.
+      {"1.000000059604644775390625001", std::nextafter(1.0f, 2.0f)},
+  };
+  for (const auto& [number, value] : cases) {
+    const std::string json =
+        std::string(R"([{"k":0,"o":0,"g":0,"m":false,"r":0,"f":0,"b":0,"v":0,"h":)") + number + "}]";
+    const auto tiles = unpack_tiles(json);
+    ASSERT_TRUE(tiles) << number << ": " << tiles.error();
+    EXPECT_EQ((*tiles)[0].h, value) << number;
+  }
+}
+
+// The plain array stops where the packed form does.
+TEST(MapCodec, PlainArrayHoldsAtMostTheLargestMap) {
+  const std::string tile = R"({"k":0,"o":0,"h":0,"g":0,"m":false,"r":0,"f":0,"b":0,"v":0})";
+  std::string json = "[" + tile;
+  for (std::size_t i = 1; i < MAX_MAP_TILES; ++i) json += "," + tile;
+  EXPECT_EQ(unpack_tiles(json + "]")->size(), MAX_MAP_TILES);
+  const auto more = unpack_tiles(json + "," + tile + "]");
+  ASSERT_FALSE(more);
+  EXPECT_EQ(more.error(), "map too large");
 }
 
 // --- bit lists
