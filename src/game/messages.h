@@ -27,6 +27,7 @@ void add_bolt(Game& game, float from_x, float from_y, float to_x, float to_y);
 void add_popup(Game& game, float x, float y, std::uint8_t code, std::uint8_t side, float seconds, bool sticky);
 
 // True when the straight line between two points crosses no solid ground and no Core.
+// Points off the map (or NaN) never block, so an infinite end gives a clear line.
 bool line_clear(const Game& game, float x0, float y0, float x1, float y1);
 
 }  // namespace vt
