@@ -25,6 +25,8 @@ void post_message(Game& game, const std::string& key, std::vector<std::string> a
   game.messages.push_back({key, std::move(args)});
 }
 
+std::string number_arg(float amount) { return std::to_string(sat_cast<std::int64_t>(amount)); }
+
 void post_to_side(Game& game, const std::string& own_key, const std::string& other_key,
                   std::vector<std::string> args, std::uint8_t side, std::uint8_t sound) {
   bool exists = side_exists(game, side);

@@ -11,6 +11,8 @@ namespace vt {
 struct Game;
 
 void post_message(Game& game, const std::string& key, std::vector<std::string> args = {});
+// An amount as a message argument: the whole number toward zero, saturating (NaN is 0).
+std::string number_arg(float amount);
 // Tells one side about something that concerns it (own key), or, in a network
 // match, tells the local player about another side's event (other key).
 void post_to_side(Game& game, const std::string& own_key, const std::string& other_key,

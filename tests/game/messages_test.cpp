@@ -67,6 +67,14 @@ TEST(GameMessages, PopupsMergeAndExpire) {
   EXPECT_EQ(game.popups.size(), 2u);
 }
 
+TEST(GameMessages, NumberArgumentsTruncateAndSaturate) {
+  const std::pair<float, const char*> cases[] = {
+      {2.9f, "2"}, {-2.9f, "-2"}, {std::nanf(""), "0"}, {1e30f, "9223372036854775807"},
+      {-std::numeric_limits<float>::infinity(), "-9223372036854775808"},
+  };
+  for (const auto& [amount, text] : cases) EXPECT_EQ(number_arg(amount), text) << amount;
+}
+
 TEST(GameMessages, LineOfSight) {
   Game game = new_game(testing::pocket_map(), 1);
   EXPECT_TRUE(line_clear(game, 25.5f, 26.5f, 35.5f, 26.5f));
