@@ -310,7 +310,7 @@ void sell_rect(Game& game, const Rect& r) {
   if (refund > 0.0f) {
     const float added = add_gold(game, refund);
     play_sound(game, 6);
-    post_message(game, "msg.sold", {std::to_string(static_cast<std::int64_t>(std::trunc(added)))});
+    post_message(game, "msg.sold", {number_arg(added)});
   }
 }
 

@@ -21,7 +21,6 @@ constexpr const char* BOSS_TITLES[] = {"boss.aldric", "boss.seraphine", "boss.ha
 
 std::string key_arg(std::string_view key) { return "@" + std::string(key); }
 std::string kind_arg(CreatureKind kind) { return key_arg(unit_kind_info(kind).name_key); }
-std::string int_arg(float amount) { return std::to_string(sat_cast<std::int64_t>(amount)); }
 
 float treasury_room(const Game& game) {
   float f = 1.0f;
@@ -112,7 +111,7 @@ bool capture_hero(Game& game, std::size_t i) {
   stat_add_for_local(game, STAT_CAPTURED);
   bounty_glitter(game, u.x, u.y);
   sound_at(game, 32, u.x, u.y);
-  post_message(game, "msg.hero_captured", {kind_arg(u.kind), int_arg(paid)});
+  post_message(game, "msg.hero_captured", {kind_arg(u.kind), number_arg(paid)});
   return true;
 }
 
@@ -131,7 +130,7 @@ void kill_unit(Game& game, std::size_t i) {
       burst(game, b.x, b.y, 0, 18, 1.6f, 3.0f, 1.4f, 0xff40e0ffu, 0.04f, 0.5f);
       effect_at(game, 7, b.x, b.y, 1.2f, 0xff40e0ffu);
       play_sound(game, 25);
-      post_message(game, "msg.boss_slain", {key_arg(BOSS_TITLES[title]), int_arg(paid)});
+      post_message(game, "msg.boss_slain", {key_arg(BOSS_TITLES[title]), number_arg(paid)});
     }
   }
   if (tame_beast(game, game.ents[i])) return;
@@ -156,7 +155,7 @@ void kill_unit(Game& game, std::size_t i) {
     float paid = add_gold(game, reward);
     bounty_glitter(game, dead.x, dead.y);
     sound_at(game, 10, dead.x, dead.y);
-    post_message(game, "msg.hero_slain", {kind_arg(dead.kind), int_arg(paid)});
+    post_message(game, "msg.hero_slain", {kind_arg(dead.kind), number_arg(paid)});
     return;
   }
   if (dead.side != SIDE_WILD && dead.side == game.local_side) {
@@ -168,14 +167,14 @@ void kill_unit(Game& game, std::size_t i) {
   if (dead.side == SIDE_WILD) {
     float paid = add_gold(game, 0.5f * info.bounty);
     sound_at(game, 10, dead.x, dead.y);
-    post_message(game, "msg.dwarf_slain", {int_arg(paid)});
+    post_message(game, "msg.dwarf_slain", {number_arg(paid)});
   } else if (dead.side == 0 || dead.side == 1) {
     sound_at(game, 9, dead.x, dead.y);
     if (!remembered) post_message(game, "msg.creature_died", {unit_ref_arg(dead)});
   } else {
     float paid = add_gold(game, 0.5f * info.wage);
     sound_at(game, 10, dead.x, dead.y);
-    post_message(game, "msg.rival_unit_slain", {kind_arg(dead.kind), int_arg(paid)});
+    post_message(game, "msg.rival_unit_slain", {kind_arg(dead.kind), number_arg(paid)});
   }
 }
 
@@ -195,7 +194,7 @@ void burn_unit(Game& game, std::size_t i) {
   sound_at(game, 9, dead.x, dead.y);
   if (dead.hero) {
     float paid = add_gold(game, unit_kind_info(dead.kind).bounty);
-    post_message(game, "msg.hero_burned", {kind_arg(dead.kind), int_arg(paid)});
+    post_message(game, "msg.hero_burned", {kind_arg(dead.kind), number_arg(paid)});
     return;
   }
   Ent remembered = dead;

@@ -1,5 +1,6 @@
 #include "game/messages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -23,6 +24,8 @@ void post_message(Game& game, const std::string& key, std::vector<std::string> a
   if (game.messages.size() >= MAX_MESSAGES) game.messages.erase(game.messages.begin());
   game.messages.push_back({key, std::move(args)});
 }
+
+std::string number_arg(float amount) { return std::to_string(sat_cast<std::int64_t>(amount)); }
 
 void post_to_side(Game& game, const std::string& own_key, const std::string& other_key,
                   std::vector<std::string> args, std::uint8_t side, std::uint8_t sound) {
@@ -88,12 +91,19 @@ void add_popup(Game& game, float x, float y, std::uint8_t code, std::uint8_t sid
 bool line_clear(const Game& game, float x0, float y0, float x1, float y1) {
   float dx = x1 - x0, dy = y1 - y0;
   std::int64_t n = sat_cast<std::int64_t>(std::sqrt(dx * dx + dy * dy) * 4.0f);
-  if (n + 1 < 2) return true;
+  // No line within the map needs more samples than this; a longer one (an infinite
+  // or far-off end) is cut to it, so the loop always ends. Points off the map, and
+  // points that are no number at all, never block.
+  const auto [w, h] = map_size();
+  n = std::min(n, static_cast<std::int64_t>(4 * (w + h)));
+  if (n < 1) return true;
   float steps = static_cast<float>(n + 1);
   for (std::int64_t i = 1; i <= n; ++i) {
     float f = static_cast<float>(i) / steps;
-    std::int32_t tx = sat_cast<std::int32_t>(x0 + dx * f);
-    std::int32_t ty = sat_cast<std::int32_t>(y0 + dy * f);
+    float px = x0 + dx * f, py = y0 + dy * f;
+    if (std::isnan(px) || std::isnan(py)) continue;
+    std::int32_t tx = sat_cast<std::int32_t>(px);
+    std::int32_t ty = sat_cast<std::int32_t>(py);
     const Tile* tile = tile_at(game.map.t, tx, ty);
     if (tile && (kind_in(SOLID_KINDS, tile->k) || tile->k == TileKind::Core)) return false;
   }

@@ -11,6 +11,8 @@ namespace vt {
 struct Game;
 
 void post_message(Game& game, const std::string& key, std::vector<std::string> args = {});
+// An amount as a message argument: the whole number toward zero, saturating (NaN is 0).
+std::string number_arg(float amount);
 // Tells one side about something that concerns it (own key), or, in a network
 // match, tells the local player about another side's event (other key).
 void post_to_side(Game& game, const std::string& own_key, const std::string& other_key,
@@ -27,6 +29,7 @@ void add_bolt(Game& game, float from_x, float from_y, float to_x, float to_y);
 void add_popup(Game& game, float x, float y, std::uint8_t code, std::uint8_t side, float seconds, bool sticky);
 
 // True when the straight line between two points crosses no solid ground and no Core.
+// Points off the map (or NaN) never block, so an infinite end gives a clear line.
 bool line_clear(const Game& game, float x0, float y0, float x1, float y1);
 
 }  // namespace vt

@@ -104,6 +104,7 @@ std::string job_debug_text(const Job& job) {
 }
 
 std::uint32_t spawn_unit(Game& game, CreatureKind kind, bool hero, float x, float y, std::uint32_t level) {
+  level = std::max(level, 1u);  // a document may ask for level 0; level - 1 below must not wrap
   Ent unit;
   unit.id = game.next_id++;
   unit.kind = kind;

@@ -132,7 +132,7 @@ struct Ent {
   std::pair<float, float> spawn_pos{0.0f, 0.0f};
 };
 
-// Appends a new unit for the current side and returns its id.
+// Appends a new unit for the current side and returns its id. Level 0 counts as 1.
 std::uint32_t spawn_unit(Game& game, CreatureKind kind, bool hero, float x, float y, std::uint32_t level);
 
 float unit_damage(const Ent& unit);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "base/check.h"
@@ -184,7 +185,11 @@ std::expected<std::vector<Tile>, std::string> unpack_packed_tiles(std::string_vi
     if (block->size() < at || block->size() - at < RUN_BYTES) return std::unexpected(bad_tile_data());
     const std::uint8_t* run = block->data() + at;
     const std::size_t length = std::min<std::size_t>(get_u16(run), count - tiles.size());
-    tiles.insert(tiles.end(), length, tile_from_run(run + 2));
+    const Tile tile = tile_from_run(run + 2);
+    // The game never stores a NaN or an infinity in a tile: such a block is damaged,
+    // and letting it through would hand the rules a wall that can never be worn down.
+    if (length > 0 && (!std::isfinite(tile.h) || !std::isfinite(tile.f))) return std::unexpected(bad_tile_data());
+    tiles.insert(tiles.end(), length, tile);
     at += RUN_BYTES;
   }
   // The runs are complete, so the plane (which lies before them) is there in full.

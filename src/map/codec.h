@@ -18,6 +18,10 @@
 
 #include "map.h"
 
+namespace vt::json {
+class Reader;
+}
+
 namespace vt {
 
 // Standard alphabet with '=' padding.
@@ -28,12 +32,14 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text);
 
 // The packed form: the text of a JSON string (no quotes; it never needs escaping).
 std::string pack_tiles(std::span<const Tile> tiles);
-// Reads the text of a packed-form string ("v2:..."). Errors: "bad tile data",
-// "map too large". The count is not compared with any map size (see check_map).
+// Reads the text of a packed-form string ("v2:..."). Errors: "bad tile data" (also
+// for a tile whose `h` or `f` is not finite), "map too large". The count is not compared with any map size (see check_map).
 std::expected<std::vector<Tile>, std::string> unpack_packed_tiles(std::string_view text);
-// Reads a stored tile list given as the JSON text of its value: a packed-form string
-// or a plain array of tile objects. Anything else gives "data did not match any
-// variant of untagged enum TilesIn".
+// Reads a stored tile list: a packed-form string or a plain array of tile objects (at
+// most MAX_MAP_TILES, else "map too large"). Anything else gives "data did not match
+// any variant of untagged enum TilesIn". On failure the reader holds the error.
+bool read_tiles(json::Reader& r, std::vector<Tile>& out);
+// The same for the JSON text of the value alone; the error has no position.
 std::expected<std::vector<Tile>, std::string> unpack_tiles(std::string_view json);
 std::expected<std::vector<Tile>, std::string> unpack_tiles_bytes(std::span<const std::uint8_t> json);
 

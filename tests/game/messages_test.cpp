@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "game/sides.h"
 #include "game/stats.h"
@@ -66,12 +67,32 @@ TEST(GameMessages, PopupsMergeAndExpire) {
   EXPECT_EQ(game.popups.size(), 2u);
 }
 
+TEST(GameMessages, NumberArgumentsTruncateAndSaturate) {
+  const std::pair<float, const char*> cases[] = {
+      {2.9f, "2"}, {-2.9f, "-2"}, {std::nanf(""), "0"}, {1e30f, "9223372036854775807"},
+      {-std::numeric_limits<float>::infinity(), "-9223372036854775808"},
+  };
+  for (const auto& [amount, text] : cases) EXPECT_EQ(number_arg(amount), text) << amount;
+}
+
 TEST(GameMessages, LineOfSight) {
   Game game = new_game(testing::pocket_map(), 1);
   EXPECT_TRUE(line_clear(game, 25.5f, 26.5f, 35.5f, 26.5f));
   EXPECT_FALSE(line_clear(game, 28.5f, 31.5f, 34.5f, 31.5f));  // through the core
   EXPECT_FALSE(line_clear(game, 25.5f, 26.5f, 20.5f, 26.5f));  // into rock
   EXPECT_TRUE(line_clear(game, 10.1f, 10.1f, 10.2f, 10.2f));   // too short to test a point
+}
+
+// Ends far off the map, or no number at all, once made the loop run (almost) forever.
+// Points off the map never block, so such a line is clear.
+TEST(GameMessages, LineOfSightToFarOrInfinitePoints) {
+  Game game = new_game(testing::pocket_map(), 1);
+  const float inf = std::numeric_limits<float>::infinity();
+  const float ends[][4] = {
+      {25.5f, 26.5f, inf, 26.5f},      {25.5f, 26.5f, -1e30f, 26.5f}, {inf, 26.5f, 25.5f, 26.5f},
+      {-inf, 26.5f, 25.5f, 26.5f},     {3e38f, 0.5f, -3e38f, 0.5f},   {25.5f, 26.5f, 25.5f, -inf},
+  };
+  for (const auto& e : ends) EXPECT_TRUE(line_clear(game, e[0], e[1], e[2], e[3])) << e[0] << " " << e[2];
 }
 
 TEST(GameStats, TalentPointsAndCounters) {

@@ -39,6 +39,18 @@ TEST(GameUnits, SpawnValues) {
   }
 }
 
+// A document may ask for level 0; it once wrapped to a level of four billion.
+TEST(GameUnits, LevelZeroSpawnsAtLevelOne) {
+  Game game = new_game(testing::pocket_map(), 9);
+  spawn_unit(game, CreatureKind::Knight, false, 3.5f, 4.5f, 0);
+  const Ent zero = game.ents.back();
+  spawn_unit(game, CreatureKind::Knight, false, 3.5f, 4.5f, 1);
+  const Ent one = game.ents.back();
+  EXPECT_EQ(zero.level, 1u);
+  EXPECT_EQ(zero.max_hp, one.max_hp);
+  EXPECT_EQ(unit_damage(zero), unit_damage(one));
+}
+
 TEST(GameUnits, DamageAndOwnership) {
   Ent u;
   u.kind = CreatureKind::Ogre;

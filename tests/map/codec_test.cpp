@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,8 @@ TEST(MapCodec, PackedReadingErrors) {
   add_run(missing_run, 2, 1);
   std::string with_break = pack_tiles(std::vector<Tile>(3));
   with_break.insert(10, "\n");
+  const float inf = std::numeric_limits<float>::infinity();
+  const auto one = [](Tile t) { return pack_tiles(std::vector<Tile>{Tile{}, t}); };
 
   const std::pair<std::string, const char*> cases[] = {
       {packed(too_large), "map too large"},
@@ -180,6 +183,9 @@ TEST(MapCodec, PackedReadingErrors) {
       {with_break, "bad tile data"},
       {"v2:AQAA", "bad tile data"},  // fewer than four bytes
       {"v2:AQAAAA==", "bad tile data"},  // one tile, no plane and no run
+      {one(Tile{.h = std::numeric_limits<float>::quiet_NaN()}), "bad tile data"},
+      {one(Tile{.h = inf}), "bad tile data"},
+      {one(Tile{.f = -inf}), "bad tile data"},
   };
   for (const auto& [text, error] : cases) {
     const auto result = unpack_packed_tiles(text);
@@ -226,6 +232,8 @@ TEST(MapCodec, JsonValuesThatAreNoTileList) {
       R"([{"k":"Rock","o":"None","h":0,"g":0,"m":0,"r":0,"f":0,"b":0,"v":0}])",
       R"([{"k":{"Rock":1},"o":"None","h":0,"g":0,"m":false,"r":0,"f":0,"b":0,"v":0}])",
       R"([{"k":"Rock","o":"None","h":null,"g":0,"m":false,"r":0,"f":0,"b":0,"v":0}])",
+      R"([{"k":"Rock","o":"None","h":0,"g":0,"m":false,"r":0,"f":null,"b":0,"v":0}])",
+      R"([{"k":"Rock","o":"None","h":0,"g":0,"m":false,"r":0,"f":-1e39,"b":0,"v":0}])",
       "[" + std::string(10000, '[') + std::string(10000, ']') + "]",
       "[{\"x\":" + std::string(10000, '[') + std::string(10000, ']') + "," + "\"k\":\"Rock\"," + tile + "}]",
   };
@@ -234,6 +242,36 @@ TEST(MapCodec, JsonValuesThatAreNoTileList) {
     ASSERT_FALSE(result) << json.substr(0, 120);
     EXPECT_EQ(result.error(), "data did not match any variant of untagged enum TilesIn") << json.substr(0, 120);
   }
+}
+
+// Floats read like everywhere else in a world: straight to the nearest float, so the
+// largest float as the writer prints it reads back, and no value is rounded twice.
+TEST(MapCodec, PlainFloatsRoundOnceToTheNearestFloat) {
+  const std::pair<const char*, float> cases[] = {
+      {"3.4028235e38", std::numeric_limits<float>::max()},
+      {"-3.4028235e38", -std::numeric_limits<float>::max()},
+      // Just above the midpoint of 1 and the next float; via a double it lands on the
+      // midpoint and then rounds to even.
+      {"1.000000059604644775390625001", std::nextafter(1.0f, 2.0f)},
+  };
+  for (const auto& [number, value] : cases) {
+    const std::string json =
+        std::string(R"([{"k":0,"o":0,"g":0,"m":false,"r":0,"f":0,"b":0,"v":0,"h":)") + number + "}]";
+    const auto tiles = unpack_tiles(json);
+    ASSERT_TRUE(tiles) << number << ": " << tiles.error();
+    EXPECT_EQ((*tiles)[0].h, value) << number;
+  }
+}
+
+// The plain array stops where the packed form does.
+TEST(MapCodec, PlainArrayHoldsAtMostTheLargestMap) {
+  const std::string tile = R"({"k":0,"o":0,"h":0,"g":0,"m":false,"r":0,"f":0,"b":0,"v":0})";
+  std::string json = "[" + tile;
+  for (std::size_t i = 1; i < MAX_MAP_TILES; ++i) json += "," + tile;
+  EXPECT_EQ(unpack_tiles(json + "]")->size(), MAX_MAP_TILES);
+  const auto more = unpack_tiles(json + "," + tile + "]");
+  ASSERT_FALSE(more);
+  EXPECT_EQ(more.error(), "map too large");
 }
 
 // --- bit lists
