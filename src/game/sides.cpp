@@ -240,16 +240,7 @@ void set_human_sides(Game& game, const std::vector<std::uint8_t>& sides, std::ui
 }
 
 float portal_interval_factor(const Game& game) {
-  std::int64_t m = 0, f = 0;
-  for (const Ent& u : game.ents) {
-    if (!u.alive || !is_own_creature(u)) continue;
-    ++m;
-    if (is_flyer(u.kind)) ++f;
-  }
-  std::int64_t room = std::max<std::int64_t>(0, 100 - m);
-  std::int64_t lair = std::max<std::int64_t>(0, static_cast<std::int64_t>(game.counts[1]) - (m - f));
-  std::int64_t aerie = std::max<std::int64_t>(0, static_cast<std::int64_t>(game.counts[7]) - f);
-  float factor = 8.0f / static_cast<float>(std::min(room, lair) + std::min(room, aerie) + 2);
+  float factor = 8.0f / static_cast<float>(free_beds(game) + 2);
   return std::clamp(factor, 0.35f, 3.0f);
 }
 
@@ -261,11 +252,7 @@ bool goal_met_any_side(const Game& game, GoalKind kind, std::uint32_t n) {
 }
 
 float credit_gold(Game& game, float amount, std::uint8_t source, std::optional<std::uint64_t> tile) {
-  float level_factor = 1.0f;
-  if (!game.room_level.empty() && game.room_level[0] > 0)
-    level_factor = 1.0f + 0.25f * static_cast<float>(game.room_level[0] - 1);
-  float room = std::max(static_cast<float>(game.counts[0]) * 500.0f * level_factor + 2000.0f - game.gold, 0.0f);
-  float paid = std::min(amount, room);
+  float paid = std::min(amount, treasury_room(game));
   if (!(paid > 0.0f)) return 0.0f;
   game.gold += paid;
   game.incoming.push_back({paid, source, tile});

@@ -24,17 +24,11 @@ namespace vt {
 
 namespace {
 
-constexpr std::size_t FARM_ROOM = 2;
 constexpr float SAMPLE_INTERVAL = 10.0f;
 constexpr std::size_t SAMPLE_LIMIT = 720;
 
 void swap_local_back(Game& game) {
   if (game.side != game.local_side) swap_in_side(game, game.local_side);
-}
-
-float farm_factor(const std::vector<std::uint8_t>& room_level) {
-  if (room_level.size() <= FARM_ROOM || room_level[FARM_ROOM] == 0) return 1.0f;
-  return 1.0f + 0.25f * static_cast<float>(room_level[FARM_ROOM] - 1);
 }
 
 // A side's farm factor grows the Farm tiles of its team; the first side (in side
@@ -47,7 +41,7 @@ void grow_farms(Game& game) {
       for (const MasterState& m : game.masters)
         if (m.side == side) levels = &m.room_level;
     }
-    teams.push_back({default_team(side), farm_factor(*levels)});
+    teams.push_back({default_team(side), room_level_factor(*levels, ROOM_FARM)});
   }
   for (Tile& tile : game.map.t) {
     if (tile.k != TileKind::Farm) continue;
