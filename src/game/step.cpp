@@ -125,12 +125,9 @@ void demo_tick(Game& game) {
       if (!u.hero && u.side == 0) creatures.push_back({u.x, u.y});
     }
     // The spell is chosen from the state half-way through the generator step.
-    std::uint32_t x = demo.seed;
-    x ^= x << 13;
-    x ^= x >> 17;
-    std::uint32_t choice = x & 3u;
-    x ^= x << 5;
-    demo.seed = x;
+    std::uint32_t mid = 0;
+    xorshift32_mid(demo.seed, mid);
+    const std::uint32_t choice = mid & 3u;
     constexpr SpellKind spells[] = {SpellKind::Quake, SpellKind::Plague, SpellKind::Haste, SpellKind::Stoneskin};
     const auto& targets = choice < 2 ? heroes : creatures;
     if (!targets.empty()) spell = {{spells[choice], targets[rand_index(demo.seed, static_cast<std::uint32_t>(targets.size()))]}};
