@@ -22,12 +22,6 @@ constexpr const char* BOSS_TITLES[] = {"boss.aldric", "boss.seraphine", "boss.ha
 std::string key_arg(std::string_view key) { return "@" + std::string(key); }
 std::string kind_arg(CreatureKind kind) { return key_arg(unit_kind_info(kind).name_key); }
 
-float treasury_room(const Game& game) {
-  float f = 1.0f;
-  if (!game.room_level.empty() && game.room_level[0] > 0) f = 1.0f + 0.25f * static_cast<float>(game.room_level[0] - 1);
-  return std::max(static_cast<float>(game.counts[ROOM_TREASURY]) * 500.0f * f + 2000.0f - game.gold, 0.0f);
-}
-
 // Prisons hold one prisoner per tile, torture chambers one per two tiles.
 bool prisoner_room(const Game& game) {
   auto prisoners = std::count_if(game.ents.begin(), game.ents.end(),

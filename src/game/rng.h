@@ -6,14 +6,22 @@
 
 namespace vt {
 
-// Advances the state one step and returns the new state.
-constexpr std::uint32_t xorshift32(std::uint32_t& state) {
+// Advances the state one step and returns the new state; `mid` receives the value
+// half-way, after the 13 and 17 shifts (the title-screen battle picks from it).
+constexpr std::uint32_t xorshift32_mid(std::uint32_t& state, std::uint32_t& mid) {
   std::uint32_t x = state;
   x ^= x << 13;
   x ^= x >> 17;
+  mid = x;
   x ^= x << 5;
   state = x;
   return x;
+}
+
+// Advances the state one step and returns the new state.
+constexpr std::uint32_t xorshift32(std::uint32_t& state) {
+  std::uint32_t mid = 0;
+  return xorshift32_mid(state, mid);
 }
 
 // A float in [0, 1): the top 24 bits of the next state divided by 2^24.

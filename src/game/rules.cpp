@@ -26,6 +26,16 @@ bool attacking_hero(const Ent& u) { return u.alive && u.hero && u.captive == 0; 
 
 }  // namespace
 
+float room_level_factor(const std::vector<std::uint8_t>& levels, std::size_t room) {
+  if (levels.size() <= room || levels[room] == 0) return 1.0f;
+  return 1.0f + 0.25f * static_cast<float>(levels[room] - 1);
+}
+
+float treasury_room(const Game& game) {
+  const float f = room_level_factor(game.room_level, ROOM_TREASURY);
+  return std::max(static_cast<float>(game.counts[ROOM_TREASURY]) * 500.0f * f + 2000.0f - game.gold, 0.0f);
+}
+
 void recount_rooms(Game& game) {
   game.counts.fill(0);
   game.springs = 0;

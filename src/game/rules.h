@@ -1,7 +1,9 @@
 #pragma once
 // Rule queries that many rules share. All work on the current side unless a side is
 // passed.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "game/records.h"
 
@@ -12,6 +14,12 @@ struct Game;
 inline constexpr std::size_t ROOM_TREASURY = 0, ROOM_LAIR = 1, ROOM_FARM = 2, ROOM_TORTURE = 5, ROOM_AERIE = 7,
                              ROOM_PRISON = 9, ROOM_GRAVEYARD = 10;
 
+// The factor of a room built up to `levels[room]`: 1 + 0.25 x (level - 1), and 1 for a
+// room without a level (0 or missing from the list).
+float room_level_factor(const std::vector<std::uint8_t>& levels, std::size_t room);
+// How much more gold the current side's treasury takes: 500 a Treasury tile (times
+// the room's level factor) plus 2000, less the gold counted; never below 0.
+float treasury_room(const Game& game);
 // Recounts the current side's room tiles and mana springs from the map.
 void recount_rooms(Game& game);
 // Wages due at the current side's next payday.

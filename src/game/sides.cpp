@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "base/check.h"
@@ -27,36 +28,80 @@ std::uint8_t current_side() { return CURRENT_SIDE; }
 
 std::uint8_t default_team(std::uint8_t side) { return side < 5 ? static_cast<std::uint8_t>(side + 1) : 0; }
 
+namespace {
+
+// The members a side keeps while parked, as (world record, parked state) pairs. Both
+// directions walk the same lists, so a member cannot be carried one way only. The
+// side number, its team and its core are done by hand.
+template <class T>
+using Member = std::pair<T Game::*, T MasterState::*>;
+
+// Copied into the parked state.
+constexpr auto KEPT_MEMBERS = std::tuple{
+    Member<float>{&Game::core_hp, &MasterState::core_hp},
+    Member<float>{&Game::gold, &MasterState::gold},
+    Member<float>{&Game::wood, &MasterState::wood},
+    Member<float>{&Game::mana, &MasterState::mana},
+    Member<float>{&Game::payday, &MasterState::payday},
+    Member<bool>{&Game::payday_warned, &MasterState::payday_warned},
+    Member<std::optional<std::uint64_t>>{&Game::flag, &MasterState::flag},
+    Member<float>{&Game::reserve, &MasterState::reserve},
+    Member<float>{&Game::training_bill, &MasterState::training_bill},
+    Member<RoomCounts>{&Game::counts, &MasterState::counts},
+    Member<std::vector<std::uint8_t>>{&Game::room_level, &MasterState::room_level},
+    Member<std::vector<std::uint16_t>>{&Game::gear_stock, &MasterState::gear_stock},
+    Member<float>{&Game::gear_work, &MasterState::gear_work},
+    Member<std::uint64_t>{&Game::springs, &MasterState::springs},
+    Member<float>{&Game::research, &MasterState::research},
+    Member<float>{&Game::forge_work, &MasterState::forge_work},
+    Member<std::uint32_t>{&Game::rune_free, &MasterState::rune_free},
+    Member<std::uint32_t>{&Game::rune_final, &MasterState::rune_final},
+    Member<std::uint32_t>{&Game::rune_next, &MasterState::rune_next},
+    Member<float>{&Game::portal_timer, &MasterState::portal_timer},
+    Member<float>{&Game::punch_ready, &MasterState::punch_ready},
+    Member<Talents>{&Game::talents, &MasterState::talents},
+};
+
+// Handed over whole: parking the side leaves them empty in the world record.
+constexpr auto HANDED_MEMBERS = std::tuple{
+    Member<std::vector<std::uint32_t>>{&Game::hand, &MasterState::hand},
+    Member<std::vector<Income>>{&Game::incoming, &MasterState::incoming},
+    Member<std::vector<std::uint64_t>>{&Game::guard_marks, &MasterState::guard_marks},
+    Member<std::vector<std::uint64_t>>{&Game::attack_marks, &MasterState::attack_marks},
+    Member<std::vector<bool>>{&Game::known, &MasterState::known},
+    Member<std::vector<bool>>{&Game::researchable, &MasterState::researchable},
+};
+
+// The number of members of an aggregate: the most initialisers its braces take.
+struct AnyMember {
+  template <class T>
+  operator T() const;
+};
+template <class T, class... A>
+constexpr std::size_t member_count() {
+  if constexpr (requires { T{A{}..., AnyMember{}}; })
+    return member_count<T, A..., AnyMember>();
+  else
+    return sizeof...(A);
+}
+
+// A member added to the parked state must go into a list (or be done by hand).
+static_assert(member_count<MasterState>() ==
+                  std::tuple_size_v<decltype(KEPT_MEMBERS)> + std::tuple_size_v<decltype(HANDED_MEMBERS)> + 3,
+              "side, owner and core are done by hand; every other member of MasterState needs a list");
+
+template <class Members, class F>
+void for_each_member(const Members& members, F f) {
+  std::apply([&](const auto&... member) { (f(member), ...); }, members);
+}
+
+}  // namespace
+
 void load_side(Game& game, MasterState s) {
-  game.flag = s.flag;
-  game.hand = std::move(s.hand);
-  game.incoming = std::move(s.incoming);
-  game.room_level = std::move(s.room_level);
-  game.gear_stock = std::move(s.gear_stock);
-  game.guard_marks = std::move(s.guard_marks);
-  game.attack_marks = std::move(s.attack_marks);
-  game.known = std::move(s.known);
-  game.researchable = std::move(s.researchable);
+  auto take = [&](const auto& member) { game.*member.first = std::move(s.*member.second); };
+  for_each_member(KEPT_MEMBERS, take);
+  for_each_member(HANDED_MEMBERS, take);
   game.map.core = s.core;
-  game.counts = s.counts;
-  game.springs = s.springs;
-  game.talents = s.talents;
-  game.core_hp = s.core_hp;
-  game.gold = s.gold;
-  game.wood = s.wood;
-  game.mana = s.mana;
-  game.payday = s.payday;
-  game.reserve = s.reserve;
-  game.training_bill = s.training_bill;
-  game.gear_work = s.gear_work;
-  game.research = s.research;
-  game.forge_work = s.forge_work;
-  game.rune_free = s.rune_free;
-  game.rune_final = s.rune_final;
-  game.rune_next = s.rune_next;
-  game.portal_timer = s.portal_timer;
-  game.punch_ready = s.punch_ready;
-  game.payday_warned = s.payday_warned;
   game.side = s.side;
   game.team = s.owner ? *s.owner : default_team(s.side);
   CURRENT_SIDE = s.side;
@@ -64,37 +109,12 @@ void load_side(Game& game, MasterState s) {
 
 MasterState store_side(Game& game) {
   MasterState s;
+  for_each_member(KEPT_MEMBERS, [&](const auto& member) { s.*member.second = game.*member.first; });
+  for_each_member(HANDED_MEMBERS,
+                  [&](const auto& member) { s.*member.second = std::exchange(game.*member.first, {}); });
   s.side = game.side;
   s.owner = game.team;
   s.core = game.map.core;
-  s.core_hp = game.core_hp;
-  s.gold = game.gold;
-  s.wood = game.wood;
-  s.mana = game.mana;
-  s.payday = game.payday;
-  s.payday_warned = game.payday_warned;
-  s.hand = std::exchange(game.hand, {});
-  s.flag = game.flag;
-  s.reserve = game.reserve;
-  s.incoming = std::exchange(game.incoming, {});
-  s.training_bill = game.training_bill;
-  s.counts = game.counts;
-  s.room_level = game.room_level;
-  s.gear_stock = game.gear_stock;
-  s.gear_work = game.gear_work;
-  s.guard_marks = std::exchange(game.guard_marks, {});
-  s.attack_marks = std::exchange(game.attack_marks, {});
-  s.springs = game.springs;
-  s.known = std::exchange(game.known, {});
-  s.researchable = std::exchange(game.researchable, {});
-  s.research = game.research;
-  s.forge_work = game.forge_work;
-  s.rune_free = game.rune_free;
-  s.rune_final = game.rune_final;
-  s.rune_next = game.rune_next;
-  s.portal_timer = game.portal_timer;
-  s.punch_ready = game.punch_ready;
-  s.talents = game.talents;
   return s;
 }
 
@@ -240,16 +260,7 @@ void set_human_sides(Game& game, const std::vector<std::uint8_t>& sides, std::ui
 }
 
 float portal_interval_factor(const Game& game) {
-  std::int64_t m = 0, f = 0;
-  for (const Ent& u : game.ents) {
-    if (!u.alive || !is_own_creature(u)) continue;
-    ++m;
-    if (is_flyer(u.kind)) ++f;
-  }
-  std::int64_t room = std::max<std::int64_t>(0, 100 - m);
-  std::int64_t lair = std::max<std::int64_t>(0, static_cast<std::int64_t>(game.counts[1]) - (m - f));
-  std::int64_t aerie = std::max<std::int64_t>(0, static_cast<std::int64_t>(game.counts[7]) - f);
-  float factor = 8.0f / static_cast<float>(std::min(room, lair) + std::min(room, aerie) + 2);
+  float factor = 8.0f / static_cast<float>(free_beds(game) + 2);
   return std::clamp(factor, 0.35f, 3.0f);
 }
 
@@ -261,11 +272,7 @@ bool goal_met_any_side(const Game& game, GoalKind kind, std::uint32_t n) {
 }
 
 float credit_gold(Game& game, float amount, std::uint8_t source, std::optional<std::uint64_t> tile) {
-  float level_factor = 1.0f;
-  if (!game.room_level.empty() && game.room_level[0] > 0)
-    level_factor = 1.0f + 0.25f * static_cast<float>(game.room_level[0] - 1);
-  float room = std::max(static_cast<float>(game.counts[0]) * 500.0f * level_factor + 2000.0f - game.gold, 0.0f);
-  float paid = std::min(amount, room);
+  float paid = std::min(amount, treasury_room(game));
   if (!(paid > 0.0f)) return 0.0f;
   game.gold += paid;
   game.incoming.push_back({paid, source, tile});

@@ -24,7 +24,6 @@ namespace vt {
 
 namespace {
 
-constexpr std::size_t FARM_ROOM = 2;
 constexpr float SAMPLE_INTERVAL = 10.0f;
 constexpr std::size_t SAMPLE_LIMIT = 720;
 
@@ -32,9 +31,26 @@ void swap_local_back(Game& game) {
   if (game.side != game.local_side) swap_in_side(game, game.local_side);
 }
 
-float farm_factor(const std::vector<std::uint8_t>& room_level) {
-  if (room_level.size() <= FARM_ROOM || room_level[FARM_ROOM] == 0) return 1.0f;
-  return 1.0f + 0.25f * static_cast<float>(room_level[FARM_ROOM] - 1);
+// Runs visit(i) for every tile i that `noted` picks, in index order. The whole-map
+// passes pick a handful of tiles among tens of thousands: testing eight tiles at once
+// without a branch and skipping the block keeps them close to the cost of reading the
+// map once.
+template <class Noted, class Visit>
+void for_noted_tiles(std::vector<Tile>& tiles, Noted noted, Visit visit) {
+  constexpr std::size_t BLOCK = 8;
+  Tile* const t = tiles.data();
+  const std::size_t n = tiles.size();
+  std::size_t i = 0;
+  for (; i + BLOCK <= n; i += BLOCK) {
+    bool any = [&]<std::size_t... J>(std::index_sequence<J...>) {
+      return (noted(t[i + J]) | ...);
+    }(std::make_index_sequence<BLOCK>{});
+    if (!any) continue;
+    for (std::size_t j = i; j < i + BLOCK; ++j)
+      if (noted(t[j])) visit(j);
+  }
+  for (; i < n; ++i)
+    if (noted(t[i])) visit(i);
 }
 
 // A side's farm factor grows the Farm tiles of its team; the first side (in side
@@ -47,19 +63,22 @@ void grow_farms(Game& game) {
       for (const MasterState& m : game.masters)
         if (m.side == side) levels = &m.room_level;
     }
-    teams.push_back({default_team(side), farm_factor(*levels)});
+    teams.push_back({default_team(side), room_level_factor(*levels, ROOM_FARM)});
   }
-  for (Tile& tile : game.map.t) {
-    if (tile.k != TileKind::Farm) continue;
-    float factor = 1.0f;
-    for (const auto& [team, f] : teams) {
-      if (team == static_cast<std::uint8_t>(tile.o)) {
-        factor = f;
-        break;
-      }
-    }
-    tile.f = std::min(tile.f + factor * 0.02f / 18.0f, 3.0f);
-  }
+  std::vector<Tile>& tiles = game.map.t;
+  for_noted_tiles(
+      tiles, [](const Tile& tile) { return tile.k == TileKind::Farm; },
+      [&](std::size_t i) {
+        Tile& tile = tiles[i];
+        float factor = 1.0f;
+        for (const auto& [team, f] : teams) {
+          if (team == static_cast<std::uint8_t>(tile.o)) {
+            factor = f;
+            break;
+          }
+        }
+        tile.f = std::min(tile.f + factor * 0.02f / 18.0f, 3.0f);
+      });
 }
 
 void run_economies(Game& game) {
@@ -131,12 +150,9 @@ void demo_tick(Game& game) {
       if (!u.hero && u.side == 0) creatures.push_back({u.x, u.y});
     }
     // The spell is chosen from the state half-way through the generator step.
-    std::uint32_t x = demo.seed;
-    x ^= x << 13;
-    x ^= x >> 17;
-    std::uint32_t choice = x & 3u;
-    x ^= x << 5;
-    demo.seed = x;
+    std::uint32_t mid = 0;
+    xorshift32_mid(demo.seed, mid);
+    const std::uint32_t choice = mid & 3u;
     constexpr SpellKind spells[] = {SpellKind::Quake, SpellKind::Plague, SpellKind::Haste, SpellKind::Stoneskin};
     const auto& targets = choice < 2 ? heroes : creatures;
     if (!targets.empty()) spell = {{spells[choice], targets[rand_index(demo.seed, static_cast<std::uint32_t>(targets.size()))]}};
@@ -262,21 +278,40 @@ void fill_pass(Game& game, const std::vector<std::uint64_t>& candidates, FillRul
   }
 }
 
-}  // namespace
+// Gold may lie on Treasury tiles and in ore veins only; the pass that lists the
+// Treasury tiles sweeps it from everywhere else.
+constexpr KindSet GOLD_HOLDING_KINDS = ORE_KINDS | kind_bit(TileKind::Treasury);
 
-void place_treasury_gold(Game& game) {
+// The Treasury tiles of every team, in index order. Gold lying on other tiles that
+// cannot hold it is swept away on the way.
+std::vector<std::uint64_t> list_treasuries(Game& game) {
+  std::vector<std::uint64_t> treasuries;
+  std::vector<Tile>& tiles = game.map.t;
+  for_noted_tiles(
+      tiles, [](const Tile& tile) { return (tile.k == TileKind::Treasury) | (tile.g != 0); },
+      [&](std::size_t i) {
+        Tile& tile = tiles[i];
+        if (tile.k == TileKind::Treasury) {
+          treasuries.push_back(i);
+        } else if (!kind_in(GOLD_HOLDING_KINDS, tile.k)) {
+          tile.g = 0;
+          tile.rs = 0;
+        }
+      });
+  return treasuries;
+}
+
+// place_treasury_gold over the Treasury tiles listed for all teams. The current side
+// keeps those of its team; the gold on them is counted now, after any side placed
+// before it with the same team.
+void place_side_gold(Game& game, const std::vector<std::uint64_t>& treasuries) {
   std::vector<std::uint64_t> treasury;
   std::int64_t stored = 0;
-  for (std::uint64_t i = 0; i < game.map.t.size(); ++i) {
-    Tile& tile = game.map.t[i];
-    if (tile.k == TileKind::Treasury && static_cast<std::uint8_t>(tile.o) == game.team) {
-      treasury.push_back(i);
-      stored += tile.g;
-    } else if (tile.g != 0 && tile.k != TileKind::Gold && tile.k != TileKind::Treasury &&
-               tile.k != TileKind::Silver && tile.k != TileKind::Ruby && tile.k != TileKind::Diamond) {
-      tile.g = 0;
-      tile.rs = 0;
-    }
+  for (std::uint64_t i : treasuries) {
+    const Tile& tile = game.map.t[i];
+    if (static_cast<std::uint8_t>(tile.o) != game.team) continue;
+    treasury.push_back(i);
+    stored += tile.g;
   }
   float d = game.gold - (static_cast<float>(stored) + game.reserve);
   std::vector<Income> incoming = std::exchange(game.incoming, {});
@@ -314,6 +349,10 @@ void place_treasury_gold(Game& game) {
   }
 }
 
+}  // namespace
+
+void place_treasury_gold(Game& game) { place_side_gold(game, list_treasuries(game)); }
+
 void step_game(Game& game, std::vector<Command> commands, std::uint32_t ticks) {
   for (const Command& command : commands) {
     if (!side_exists(game, command.side) || side_is_out(game, command.side)) continue;
@@ -335,9 +374,10 @@ void step_game(Game& game, std::vector<Command> commands, std::uint32_t ticks) {
         demo_tick(game);
       }
     }
+    const std::vector<std::uint64_t> treasuries = list_treasuries(game);
     for (std::uint8_t side : all_sides(game)) {
       swap_in_side(game, side);
-      place_treasury_gold(game);
+      place_side_gold(game, treasuries);
     }
     if (game.script) {
       if (game.side != SIDE_PLAYER) swap_in_side(game, SIDE_PLAYER);

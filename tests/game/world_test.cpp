@@ -93,6 +93,60 @@ TEST(GameStep, TreasuryPlacement) {
   EXPECT_EQ(game.map.t[tile_index(25, 26)].g, 0);
 }
 
+// 66 x 66 tiles: not a whole number of eight-tile blocks, so the last four tiles are
+// the tail of the whole-map passes.
+Map odd_map() {
+  set_map_size(66, 66);
+  Map map;
+  map.w = map.h = 66;
+  map.t.assign(66 * 66, Tile{.k = TileKind::Floor});
+  map.core = {30, 30};
+  return map;
+}
+
+TEST(GameStep, FarmsGrowByTheLevelOfTheFirstSideWithTheirTeam) {
+  Game game = new_game(odd_map(), 3);
+  game.room_level = {0, 0, 3};
+  add_side(game, 6, 40, 40);  // sides 5 and 6 both farm for team 0; side 5 comes first
+  add_side(game, 5, 40, 50);
+  add_side(game, 2, 50, 12);
+  game.masters[0].room_level = {0, 0, 5};
+  game.masters[1].room_level = {0, 0, 2};
+  game.masters[2].room_level = {0, 0, 4};
+  const std::size_t last = game.map.t.size() - 1;
+  game.map.t[last] = Tile{.k = TileKind::Farm, .o = Side::Player};
+  game.map.t[last - 1] = Tile{.k = TileKind::Farm, .o = Side::Rival2, .f = 2.9999f};
+  game.map.t[last - 2] = Tile{.k = TileKind::Farm, .o = Side::None};
+  game.map.t[5] = Tile{.k = TileKind::Farm, .o = Side::Rival1};
+  step_game(game, {}, 1);
+  EXPECT_FLOAT_EQ(game.map.t[last].f, 1.5f * 0.02f / 18.0f);
+  EXPECT_FLOAT_EQ(game.map.t[last - 1].f, 3.0f);  // no side of that team: factor 1, up to 3
+  EXPECT_FLOAT_EQ(game.map.t[last - 2].f, 1.25f * 0.02f / 18.0f);
+  EXPECT_FLOAT_EQ(game.map.t[5].f, 1.75f * 0.02f / 18.0f);
+}
+
+TEST(GameStep, SidesSharingATeamCountTheGoldLaidBeforeThem) {
+  Game game = new_game(odd_map(), 3);
+  int kept = 0;
+  for (Tile& t : game.map.t)
+    if (t.k == TileKind::Treasury && kept++ >= 3) t.k = TileKind::Floor;
+  game.gold = 1200.0f;
+  game.reserve = 0.0f;
+  add_side(game, 2, 50, 12);
+  game.masters[0].owner = 1;
+  game.masters[0].gold = 1300.0f;
+  game.paused = true;
+  game.map.t.back().g = 40;  // stray gold in the tail of the map
+  step_game(game, {}, 1);
+  std::vector<std::int32_t> gold;
+  for (const Tile& t : game.map.t)
+    if (t.k == TileKind::Treasury) gold.push_back(t.g);
+  EXPECT_EQ(gold, (std::vector<std::int32_t>{500, 500, 300}));  // side 2 finds 1200 of its 1300 there
+  EXPECT_FLOAT_EQ(game.reserve, 0.0f);
+  EXPECT_FLOAT_EQ(game.masters[0].reserve, 0.0f);
+  EXPECT_EQ(game.map.t.back().g, 0);
+}
+
 TEST(GameStep, SamplesAreThinnedAt720) {
   Game game = new_game(pocket_map(), 3);
   game.stats.samples.resize(720);
