@@ -269,9 +269,11 @@ void fill_pass(Game& game, const std::vector<std::uint64_t>& candidates, FillRul
     if (amount <= 0.5f) return;
     Tile& tile = game.map.t[i];
     if (!rule_takes(rule, tile, source)) continue;
-    float put = std::floor(std::min(amount, static_cast<float>(TREASURY_TILE_CAP - tile.g)));
+    // In 64 bits: a saved tile may hold any amount, even far below zero.
+    const std::int64_t room = std::int64_t{TREASURY_TILE_CAP} - tile.g;
+    float put = std::floor(std::min(amount, static_cast<float>(room)));
     if (put >= 1.0f) {
-      tile.g += static_cast<std::int32_t>(put);
+      tile.g = static_cast<std::int32_t>(tile.g + std::min(sat_cast<std::int64_t>(put), room));
       tile.rs = source;
       amount -= put;
     }

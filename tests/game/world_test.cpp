@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/rng.h"
 #include "game/sides.h"
 #include "game/step.h"
@@ -164,6 +166,25 @@ TEST(GameStep, SameSeedSameWorld) {
   EXPECT_EQ(a.rng, b.rng);
   EXPECT_EQ(a.map.t, b.map.t);
   EXPECT_EQ(a.tick, b.tick);
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+TEST(GameStep, TreasuryPlacementCopesWithAnyStoredGold) {
+  Game game = new_game(pocket_map(), 3);
+  for (Tile& t : game.map.t)
+    if (t.k == TileKind::Treasury) t.g = 0;
+  std::size_t first = 0;
+  while (game.map.t[first].k != TileKind::Treasury) ++first;
+  game.map.t[first].g = std::numeric_limits<std::int32_t>::min() + 10;  // a damaged save
+  game.reserve = 0.0f;
+  game.gold = 1000.0f;
+  place_treasury_gold(game);  // must not overflow (UBSan would stop here)
+  EXPECT_LE(game.map.t[first].g, 500);
 }
 
 }  // namespace
