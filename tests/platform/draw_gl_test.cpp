@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "gl_test_window.h"
 #include "platform/draw.h"
 #include "platform/mesh.h"
 #include "platform/shapes.h"
@@ -39,14 +40,8 @@ constexpr Color RED{1.0f, 0.0f, 0.0f, 1.0f};
 class PlatformDraw : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    WindowConfig config;
-    config.title = "platform draw test";
-    config.width = 64;
-    config.height = 64;
-    config.hidden = true;
-    auto opened = open_window(config);
+    auto opened = testing::open_test_window("platform draw test", 64, 64);
     ASSERT_TRUE(opened) << opened.error();
-    ASSERT_TRUE(poll_frame());
   }
   static void TearDownTestSuite() { close_window(); }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "../platform/gl_test_window.h"
 #include "game/world.h"
 #include "platform/draw.h"
 #include "platform/window.h"
@@ -20,14 +21,8 @@ using testing::tile;
 class Render3dChunkCacheGl : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    WindowConfig config;
-    config.title = "chunk cache test";
-    config.width = 64;
-    config.height = 64;
-    config.hidden = true;
-    auto opened = open_window(config);
+    auto opened = testing::open_test_window("chunk cache test", 64, 64);
     ASSERT_TRUE(opened) << opened.error();
-    ASSERT_TRUE(poll_frame());
   }
   static void TearDownTestSuite() { close_window(); }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "../platform/gl_test_window.h"
 #include "game/world.h"
 #include "mapgen.h"
 #include "platform/draw.h"
@@ -69,15 +70,8 @@ Camera3D top_down() {
 class Render3dFrame : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    WindowConfig config;
-    config.title = "3D frame test";
-    config.width = SIZE;
-    config.height = SIZE;
-    config.high_dpi = false;
-    config.hidden = true;
-    auto opened = open_window(config);
+    auto opened = testing::open_test_window("3D frame test", SIZE, SIZE);
     ASSERT_TRUE(opened) << opened.error();
-    ASSERT_TRUE(poll_frame());
     textures_ = make_texture_set();
     auto cache = make_render_cache();
     ASSERT_TRUE(cache) << cache.error();
