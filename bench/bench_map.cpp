@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "map.h"
+#include "map/map.h"
 #include "map/codec.h"
 #include "map/path.h"
 

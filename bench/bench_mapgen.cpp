@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "mapgen.h"
-#include "sample_world.h"
+#include "mapgen/mapgen.h"
+#include "mapgen/sample_world.h"
 
 namespace {
 

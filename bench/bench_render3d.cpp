@@ -6,7 +6,7 @@
 
 #include "game/step.h"
 #include "game/world.h"
-#include "sample_world.h"
+#include "mapgen/sample_world.h"
 #include "platform/draw.h"
 #include "platform/window.h"
 #include "render3d/pointer_overlay.h"

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/world.h"
-#include "mapgen.h"
+#include "mapgen/mapgen.h"
 #include "render3d/chunk_cache.h"
 #include "render3d/chunk_mesh.h"
 #include "render3d/light_field.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "base/text.h"
-#include "sample_world.h"
+#include "mapgen/sample_world.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/stats.h"
 #include "game/step.h"
 #include "game/world.h"
-#include "mapgen.h"
+#include "mapgen/mapgen.h"
 #include "platform/os.h"
 
 namespace {

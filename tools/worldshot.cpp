@@ -10,8 +10,8 @@
 
 #include "game/step.h"
 #include "game/world.h"
-#include "mapgen.h"
-#include "sample_world.h"
+#include "mapgen/mapgen.h"
+#include "mapgen/sample_world.h"
 #include "platform/draw.h"
 #include "platform/os.h"
 #include "platform/png.h"

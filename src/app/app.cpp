@@ -3,7 +3,7 @@
 #include "app/window_icon.h"
 #include "game/step.h"
 #include "game/world.h"
-#include "sample_world.h"
+#include "mapgen/sample_world.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/os.h"

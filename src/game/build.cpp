@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/check.h"
-#include "bridges.h"
+#include "economy/bridges.h"
 #include "game/evict.h"
 #include "game/messages.h"
 #include "game/rules.h"
@@ -13,8 +13,8 @@
 #include "game/stats.h"
 #include "game/towers.h"
 #include "game/world.h"
-#include "particles.h"
-#include "traps.h"
+#include "game/particles.h"
+#include "economy/traps.h"
 
 namespace vt {
 

@@ -10,8 +10,8 @@
 #include "game/sides.h"
 #include "game/stats.h"
 #include "game/world.h"
-#include "names.h"
-#include "particles.h"
+#include "economy/names.h"
+#include "game/particles.h"
 
 namespace vt {
 

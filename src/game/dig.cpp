@@ -3,7 +3,7 @@
 #include "game/messages.h"
 #include "game/stats.h"
 #include "game/world.h"
-#include "particles.h"
+#include "game/particles.h"
 
 namespace vt {
 

@@ -9,8 +9,8 @@
 #include "game/rules.h"
 #include "game/sides.h"
 #include "game/world.h"
-#include "names.h"
-#include "particles.h"
+#include "economy/names.h"
+#include "game/particles.h"
 
 namespace vt {
 

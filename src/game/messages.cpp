@@ -8,7 +8,7 @@
 #include "base/check.h"
 #include "base/num.h"
 #include "game/sides.h"
-#include "particles.h"
+#include "game/particles.h"
 #include "game/world.h"
 
 namespace vt {

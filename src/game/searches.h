@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "map.h"
+#include "map/map.h"
 #include "map/search.h"
 
 namespace vt {

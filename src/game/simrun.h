@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/command.h"
-#include "map.h"
+#include "map/map.h"
 
 namespace vt {
 

@@ -6,7 +6,7 @@
 #include "game/messages.h"
 #include "game/sides.h"
 #include "game/world.h"
-#include "particles.h"
+#include "game/particles.h"
 
 namespace vt {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "map.h"
+#include "map/map.h"
 
 namespace vt {
 

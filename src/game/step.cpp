@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/num.h"
-#include "demo.h"
+#include "campaign/demo.h"
 #include "game/commands.h"
 #include "game/economy.h"
 #include "game/rng.h"
@@ -16,9 +16,9 @@
 #include "game/visuals.h"
 #include "game/world.h"
 #include "game/world_tick.h"
-#include "mscript.h"
-#include "spells.h"
-#include "traps.h"
+#include "script/mscript.h"
+#include "economy/spells.h"
+#include "economy/traps.h"
 
 namespace vt {
 

@@ -6,7 +6,7 @@
 #include "game/rng.h"
 #include "game/sides.h"
 #include "game/world.h"
-#include "map.h"
+#include "map/map.h"
 
 namespace vt {
 

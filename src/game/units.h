@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "map.h"
+#include "map/map.h"
 
 namespace vt {
 

@@ -8,7 +8,7 @@
 #include "base/num.h"
 #include "game/rng.h"
 #include "game/world.h"
-#include "particles.h"
+#include "game/particles.h"
 
 namespace vt {
 

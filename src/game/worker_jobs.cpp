@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bridges.h"
+#include "economy/bridges.h"
 #include "game/dig.h"
 #include "game/messages.h"
 #include "game/movement.h"
@@ -16,8 +16,8 @@
 #include "game/workers.h"
 #include "game/world.h"
 #include "map/path.h"
-#include "particles.h"
-#include "wood.h"
+#include "game/particles.h"
+#include "economy/wood.h"
 
 namespace vt::worker_jobs {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/num.h"
-#include "bridges.h"
+#include "economy/bridges.h"
 #include "game/movement.h"
 #include "game/rng.h"
 #include "game/searches.h"
@@ -13,7 +13,7 @@
 #include "game/worker_jobs.h"
 #include "game/world.h"
 #include "map/path.h"
-#include "traps.h"
+#include "economy/traps.h"
 
 namespace vt {
 

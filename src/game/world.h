@@ -11,7 +11,7 @@
 #include "game/queues.h"
 #include "game/records.h"
 #include "game/units.h"
-#include "map.h"
+#include "map/map.h"
 
 namespace vt {
 

@@ -3,7 +3,7 @@
 #include "game/fallen.h"
 #include "game/towers.h"
 #include "game/unit_update.h"
-#include "wood.h"
+#include "economy/wood.h"
 
 namespace vt {
 

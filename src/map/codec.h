@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "map.h"
+#include "map/map.h"
 
 namespace vt::json {
 class Reader;

@@ -18,7 +18,7 @@
 #include <span>
 #include <type_traits>
 
-#include "map.h"
+#include "map/map.h"
 #include "map/search.h"
 
 namespace vt {

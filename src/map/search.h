@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "base/check.h"
-#include "map.h"
+#include "map/map.h"
 
 namespace vt {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "map.h"
+#include "map/map.h"
 
 namespace vt {
 

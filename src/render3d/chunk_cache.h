@@ -15,7 +15,7 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "map.h"
+#include "map/map.h"
 #include "platform/gl_texture.h"
 #include "platform/material.h"
 #include "platform/mesh.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "map.h"
+#include "map/map.h"
 #include "render3d/mesh_batch.h"
 
 namespace vt {

@@ -7,7 +7,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "map.h"
+#include "map/map.h"
 #include "render3d/mesh_batch.h"
 
 namespace vt {

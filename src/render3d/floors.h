@@ -3,7 +3,7 @@
 // closes in, grid outline strips, and gold rings inside upgraded rooms.
 #include <cstdint>
 
-#include "map.h"
+#include "map/map.h"
 #include "render3d/mesh_batch.h"
 
 namespace vt {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "map.h"
+#include "map/map.h"
 
 namespace vt {
 

@@ -4,7 +4,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "map.h"
+#include "map/map.h"
 
 namespace vt {
 

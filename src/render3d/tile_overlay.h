@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "map.h"
+#include "map/map.h"
 #include "render3d/mesh_batch.h"
 
 namespace vt {

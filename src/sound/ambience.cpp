@@ -1,7 +1,7 @@
 #include "sound/ambience.h"
 
 #include "base/num.h"
-#include "map.h"
+#include "map/map.h"
 
 namespace vt {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "map.h"
+#include "map/map.h"
 
 namespace vt::testing {
 

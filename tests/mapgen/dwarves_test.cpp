@@ -1,4 +1,4 @@
-#include "dwarves.h"
+#include "mapgen/dwarves.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "game/sides.h"
 #include "mapgen_fixture.h"
-#include "sample_world.h"
+#include "mapgen/sample_world.h"
 
 namespace vt {
 namespace {

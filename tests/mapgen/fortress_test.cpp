@@ -1,4 +1,4 @@
-#include "fortress.h"
+#include "mapgen/fortress.h"
 
 #include <gtest/gtest.h>
 

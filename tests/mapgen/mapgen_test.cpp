@@ -1,4 +1,4 @@
-#include "mapgen.h"
+#include "mapgen/mapgen.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "mapgen.h"
+#include "mapgen/mapgen.h"
 #include "mapgen_fixture.h"
 
 namespace vt {

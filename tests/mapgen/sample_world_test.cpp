@@ -1,4 +1,4 @@
-#include "sample_world.h"
+#include "mapgen/sample_world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "surface.h"
+#include "mapgen/surface.h"
 
 #include <gtest/gtest.h>
 

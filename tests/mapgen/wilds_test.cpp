@@ -1,4 +1,4 @@
-#include "wilds.h"
+#include "mapgen/wilds.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "game/sides.h"
 #include "mapgen_fixture.h"
-#include "sample_world.h"
-#include "wood.h"
+#include "mapgen/sample_world.h"
+#include "economy/wood.h"
 
 namespace vt {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <thread>
 
-#include "map.h"
+#include "map/map.h"
 #include "render3d/cam.h"
 #include "render3d/world_target.h"
 

@@ -7,7 +7,7 @@
 
 #include "../platform/gl_test_window.h"
 #include "game/world.h"
-#include "mapgen.h"
+#include "mapgen/mapgen.h"
 #include "platform/draw.h"
 #include "platform/mesh.h"
 #include "platform/shapes.h"

@@ -3,7 +3,7 @@
 // with flat light fields so the baked colours are easy to predict.
 #include <vector>
 
-#include "map.h"
+#include "map/map.h"
 #include "render3d/chunk_mesh.h"
 
 namespace vt::testing {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "map.h"
+#include "map/map.h"
 
 namespace vt {
 namespace {

@@ -1,8 +1,0 @@
-#include "mscript.h"
-
-namespace vt {
-
-// The script runtime fills this in.
-void run_scripts(Game&) {}
-
-}  // namespace vt

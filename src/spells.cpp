@@ -1,8 +1,0 @@
-#include "spells.h"
-
-namespace vt {
-
-// Spell effects come with the spell rules.
-void cast_spell(Game&, SpellKind, float, float) {}
-
-}  // namespace vt

@@ -1,0 +1,146 @@
+#include "i18n/i18n.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "base/assets.h"
+
+namespace vt {
+namespace {
+
+// Puts English back as the current language whatever a test changed.
+struct EnglishAfterwards {
+  ~EnglishAfterwards() { choose_language("en"); }
+};
+
+std::string english_file() {
+  auto bytes = embedded_asset("lang/en.txt");
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+TEST(I18nFile, ParsesLinesCommentsAndRepeats) {
+  LangTexts texts = parse_language_file(
+      "# comment\r\n"
+      "  a = first  \r\n"
+      "no equals sign here\n"
+      "a=b=c\n"
+      "= empty key\n"
+      "  # indented comment = not a key\n"
+      "esc = line\\nbreak {0}\n"
+      "blank =\n"
+      "last = no newline");
+  EXPECT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts["a"], "b=c");  // the later line wins, split at the first '='
+  EXPECT_EQ(texts[""], "empty key");
+  EXPECT_EQ(texts["esc"], "line\\nbreak {0}");  // no escapes are interpreted
+  EXPECT_EQ(texts["blank"], "");
+  EXPECT_EQ(texts["last"], "no newline");
+}
+
+TEST(I18nFile, EnglishDefinesExactlyTheListedKeys) {
+  std::ifstream list(std::string(VT_SOURCE_DIR) + "/tests/fixtures/lang_keys.txt");
+  ASSERT_TRUE(list.good());
+  std::set<std::string> expected;
+  for (std::string line; std::getline(list, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    EXPECT_TRUE(expected.insert(line).second) << "listed twice: " << line;
+  }
+
+  std::set<std::string> defined;
+  for (const auto& [key, text] : parse_language_file(english_file())) {
+    defined.insert(key);
+    EXPECT_FALSE(text.empty()) << key;
+  }
+  for (const std::string& key : expected) EXPECT_TRUE(defined.count(key)) << "missing: " << key;
+  for (const std::string& key : defined) EXPECT_TRUE(expected.count(key)) << "not listed: " << key;
+}
+
+TEST(I18nFile, EnglishBeginsWithFormatHeaderAndName) {
+  std::string text = english_file();
+  EXPECT_TRUE(text.starts_with("#"));
+  EXPECT_NE(text.find("# Format: key = text   Placeholders: {0}, {1}, ...   Lines starting with # are comments."),
+            std::string::npos);
+  EXPECT_EQ(tr_in("en", "lang.name"), "English");
+}
+
+TEST(I18nLookup, FallsBackToEnglishThenToTheKey) {
+  EnglishAfterwards restore;
+  EXPECT_EQ(tr("unit.ogre"), "Stone Ogre");
+  EXPECT_EQ(tr("no.such.key"), "no.such.key");
+  ASSERT_TRUE(choose_language("de"));
+  EXPECT_EQ(current_language(), "de");
+  EXPECT_EQ(tr("no.such.key"), "no.such.key");
+  EXPECT_FALSE(tr("unit.ogre").empty());
+}
+
+TEST(I18nLookup, TrInHasNoFallback) {
+  EnglishAfterwards restore;
+  choose_language("de");
+  EXPECT_EQ(tr_in("fr", "lang.name"), "lang.name");  // no such language
+  EXPECT_EQ(tr_in("en", "hud.gold"), "Gold");
+  EXPECT_EQ(tr_in("en", "no.such.key"), "no.such.key");
+}
+
+TEST(I18nLookup, ChoosingALanguageIsExact) {
+  EnglishAfterwards restore;
+  EXPECT_TRUE(choose_language("ru"));
+  EXPECT_FALSE(choose_language("RU"));
+  EXPECT_FALSE(choose_language(" de"));
+  EXPECT_FALSE(choose_language(""));
+  EXPECT_EQ(current_language(), "ru");
+}
+
+TEST(I18nArgs, FillsPlaceholdersInOrder) {
+  // Plain, empty and translated arguments.
+  EXPECT_EQ(tr_args("msg.payday", {"3", "@unit.ogre"}), "Payday: 3 creatures paid. First in line: Stone Ogre.");
+  EXPECT_EQ(tr_args("hud.wave", {""}), "Wave ");
+  EXPECT_EQ(tr_args("hud.wave", {"@no.such.key"}), "Wave no.such.key");
+  // Missing arguments leave their placeholders; extra ones are ignored.
+  EXPECT_EQ(tr_args("info.level", {"Kobold"}), "Kobold (level {1})");
+  EXPECT_EQ(tr_args("info.hp", {"1", "2", "3"}), "Health 1/2");
+  // A key without text is filled all the same.
+  EXPECT_EQ(tr_args("{0}-{1}", {"a", "b"}), "a-b");
+  // A replacement holding a later placeholder is filled by that later argument,
+  // but never by its own.
+  EXPECT_EQ(tr_args("{0} {1}", {"{1}{0}", "x"}), "x{0} x");
+}
+
+TEST(I18nArgs, UnitNameRequests) {
+  // A named unit shows its generated name, with an epithet from level 5.
+  EXPECT_EQ(tr_args("{0}", {"%4.77.3"}), "Tonk");
+  EXPECT_EQ(tr_args("{0}", {"%4.77.5"}), "Tonk Bonecrusher");
+  EXPECT_EQ(tr_args("{0}", {"%4.x.77.3"}), "Tonk");  // pieces that are no numbers are dropped
+  EXPECT_EQ(tr_args("{0}", {"%+4.77.+3"}), "Tonk");
+  EXPECT_EQ(tr_args("{0}", {"%4.0.3"}), "Stone Ogre");  // seed 0: no generated name, the kind's name
+  EXPECT_EQ(tr_args("{0}", {"%99.5.1"}), "Rusk");       // kinds above 30 count as 1 (Kobold)
+  EXPECT_EQ(tr_args("{0}", {"%30.0.1"}), "Inquisitor");
+  EXPECT_EQ(tr_args("{0}", {"%22.5.1"}), "Edmund");
+  EXPECT_EQ(tr_args("{0}", {"%4.77"}), "4.77");           // two numbers: shown as written
+  EXPECT_EQ(tr_args("{0}", {"%1.2.3.4"}), "1.2.3.4");
+  EXPECT_EQ(tr_args("{0}", {"%4.4294967296.3"}), "4.4294967296.3");  // beyond 32 bits is no number
+  EXPECT_EQ(tr_args("{0}", {"%-4.77.3"}), "-4.77.3");
+  EXPECT_EQ(tr_args("{0}", {"%"}), "");
+}
+
+TEST(I18nList, DisplayOrderAndPositions) {
+  std::vector<LanguageEntry> list = language_list();
+  std::vector<std::string> codes;
+  for (const LanguageEntry& e : list) codes.push_back(e.code);
+  EXPECT_EQ(codes, (std::vector<std::string>{"de", "en", "es", "pt", "nl", "da", "no", "sv", "fi", "ru", "hr", "hu",
+                                             "sr", "ro", "sk", "cs", "it", "el"}));
+  EXPECT_EQ(list[1].name, "English");
+  for (const LanguageEntry& e : list) EXPECT_FALSE(e.name.empty()) << e.code;
+
+  EXPECT_EQ(language_list_position(list, "de"), 0u);
+  EXPECT_EQ(language_list_position(list, "el"), 17u);
+  EXPECT_EQ(language_list_position(list, "fr"), std::nullopt);
+  EXPECT_EQ(language_order("it"), 16);
+  EXPECT_EQ(language_order("xx"), 18);
+  EXPECT_EQ(language_order(""), 18);
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,90 @@
+// Every built-in language file against the English reference: same keys, same
+// placeholders, nothing left empty, and only characters the pixel font can draw.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "base/assets.h"
+#include "gfx/gfx_test_support.h"
+#include "i18n/i18n.h"
+
+namespace vt {
+namespace {
+
+const std::map<std::string, std::string> OWN_NAMES = {
+    {"en", "English"},  {"de", "Deutsch"}, {"es", "Español"},   {"ru", "Русский"},   {"it", "Italiano"},
+    {"pt", "Português"}, {"nl", "Nederlands"}, {"da", "Dansk"}, {"no", "Norsk"},     {"sv", "Svenska"},
+    {"fi", "Suomi"},    {"hr", "Hrvatski"}, {"hu", "Magyar"},   {"sr", "Српски"},    {"ro", "Română"},
+    {"sk", "Slovenčina"}, {"cs", "Čeština"}, {"el", "Ελληνικά"},
+};
+
+std::string file_text(std::string_view code) {
+  auto bytes = embedded_asset("lang/" + std::string(code) + ".txt");
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The placeholders and argument forms a text carries: {0}, {1}, ...
+std::multiset<std::string> placeholders(const std::string& text) {
+  static const std::regex pattern(R"(\{[0-9]+\})");
+  std::multiset<std::string> found;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+    found.insert(it->str());
+  return found;
+}
+
+// The languages whose file is embedded.
+std::vector<std::string> present_languages() {
+  std::vector<std::string> codes;
+  for (std::string_view code : LANGUAGE_CODES)
+    if (!embedded_asset("lang/" + std::string(code) + ".txt").empty()) codes.emplace_back(code);
+  return codes;
+}
+
+TEST(LangFiles, EveryLanguageMatchesEnglish) {
+  const LangTexts en = parse_language_file(file_text("en"));
+  ASSERT_FALSE(en.empty());
+  const BitmapFont font = build_font_atlas();
+  for (const std::string& code : present_languages()) {
+    SCOPED_TRACE(code);
+    const std::string text = file_text(code);
+    const LangTexts lang = parse_language_file(text);
+    EXPECT_TRUE(text.starts_with("# ")) << "header comments first";
+    EXPECT_NE(text.find("# Format: key = text   Placeholders: {0}, {1}, ...   Lines starting with # are comments."),
+              std::string::npos);
+    auto name = lang.find("lang.name");
+    ASSERT_NE(name, lang.end());
+    EXPECT_EQ(name->second, OWN_NAMES.at(code));
+    for (const auto& [key, english] : en) {
+      auto it = lang.find(key);
+      if (it == lang.end()) {
+        ADD_FAILURE() << "missing key " << key;
+        continue;
+      }
+      EXPECT_EQ(placeholders(it->second), placeholders(english)) << key;
+      if (!english.empty()) {
+        EXPECT_FALSE(it->second.empty()) << key;
+      }
+      EXPECT_EQ(test::undrawable_chars(font, it->second), "") << key;
+    }
+    for (const auto& [key, value] : lang) EXPECT_TRUE(en.contains(key)) << "unknown key " << key;
+  }
+}
+
+TEST(LangFiles, EveryLanguageHasItsFile) { EXPECT_EQ(present_languages().size(), LANGUAGE_CODES.size()); }
+
+TEST(LangFiles, LookupUsesTheChosenLanguageWithEnglishFallback) {
+  ASSERT_TRUE(choose_language("de"));
+  EXPECT_EQ(tr("lang.name"), "Deutsch");
+  LangTexts& de = LANGS().languages[LANGS().current].texts;
+  std::string saved = de["unit.worker"];
+  de.erase("unit.worker");
+  EXPECT_EQ(tr("unit.worker"), "Pit Imp");
+  de["unit.worker"] = saved;
+  choose_language("en");
+}
+
+}  // namespace
+}  // namespace vt

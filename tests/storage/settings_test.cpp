@@ -1,0 +1,130 @@
+#include "storage/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "storage/store.h"
+#include "storage/temp_data_dir.h"
+
+namespace vt {
+namespace {
+
+constexpr const char* DEFAULT_TEXT =
+    R"({"language":"en","volume":0.7,"music_volume":0.6,"muted":false,"voice":true,"music_track":"",)"
+    R"("rotate_speed":1.0,"pan_speed":1.25,"zoom_speed":1.0,"edge_scroll":true,"invert_mouse":false,)"
+    R"("outlines":true,"wall_detail":2,"max_lights":24,"ui_factor":0,"render_scale":1,"pixel_rows":360,)"
+    R"("touch_ui":0,"debug_fps":false,"debug_frame_time":false,"debug_ping":false,"debug_trigger_zones":false,)"
+    R"("debug_command_markers":false,"debug_path_lines":false,"game_speed":1.0,"hints":true,"difficulty":1,)"
+    R"("map_w":64,"match_size":128,"map_h":64,"surface":false,"events":true,"keys":{}})";
+
+TEST(SettingsRecord, DefaultsAreWrittenCompactInOrder) {
+  EXPECT_EQ(write_settings(default_settings()), DEFAULT_TEXT);
+}
+
+TEST(SettingsRecord, RoundTripKeepsEveryField) {
+  Settings s = default_settings();
+  s.language = "ru";
+  s.volume = 0.3f;
+  s.muted = true;
+  s.music_track = "Deep \"Halls\"\n";
+  s.ui_factor = 7;      // out of the offered range: kept as it is
+  s.pixel_rows = 500;
+  s.map_w = 18446744073709551615u;
+  s.keys = {{"pause", "P"}, {"cam_back", "S"}, {"\xC3\xA9", "E"}};
+  std::string text = write_settings(s);
+  EXPECT_NE(text.find("\"keys\":{\"cam_back\":\"S\",\"pause\":\"P\",\"\xC3\xA9\":\"E\"}"), std::string::npos)
+      << "keys sorted byte-wise: " << text;
+  auto back = read_settings(text);
+  ASSERT_TRUE(back.has_value()) << back.error();
+  EXPECT_EQ(*back, s);
+  EXPECT_EQ(clone_settings(s), s);
+}
+
+TEST(SettingsRecord, AcceptedTexts) {
+  struct Case {
+    const char* text;
+    void (*change)(Settings&);
+  };
+  const Case cases[] = {
+      {"{}", [](Settings&) {}},
+      {"[]", [](Settings&) {}},
+      {"  {\"volume\":0.3}  \n", [](Settings& s) { s.volume = 0.3f; }},
+      {R"({"later":[1,{"x":null}],"hints":false,"other":{"a":[]}})", [](Settings& s) { s.hints = false; }},
+      {R"(["de",0.5])", [](Settings& s) { s.language = "de"; s.volume = 0.5f; }},
+      {R"({"volume":1e-1,"game_speed":2})", [](Settings& s) { s.volume = 0.1f; s.game_speed = 2.0f; }},
+      {R"({"wall_detail":255,"pixel_rows":65535})", [](Settings& s) { s.wall_detail = 255; s.pixel_rows = 65535; }},
+      {R"({"keys":{"pause":"P","pause":"Space"}})", [](Settings& s) { s.keys["pause"] = "Space"; }},
+  };
+  for (const Case& c : cases) {
+    Settings expected = default_settings();
+    c.change(expected);
+    auto read = read_settings(c.text);
+    ASSERT_TRUE(read.has_value()) << c.text << ": " << read.error();
+    EXPECT_EQ(*read, expected) << c.text;
+  }
+}
+
+TEST(SettingsRecord, RejectedTexts) {
+  const char* cases[] = {
+      R"({"volume":"0.3"})",  R"({"wall_detail":-1})",   R"({"wall_detail":300})", R"({"map_w":64.0})",
+      R"({"map_w":1e2})",     R"({"hints":null})",       R"({"volume":null})",     R"({"language":null})",
+      R"({"volume":0.3,"volume":0.4})",                  R"({"keys":{"pause":1}})", R"({"keys":[]})",
+      R"({"muted":0})",       R"({"language":5})",       R"({"pixel_rows":65536})",
+      R"({} x)",              R"({"volume":0.3)",        "",                       "null",
+      "\"en\"",               R"({"later":[1,})",
+  };
+  for (const char* text : cases) EXPECT_FALSE(read_settings(text).has_value()) << text;
+
+  // Thirty-four elements are one too many for the array form.
+  std::string long_array = "[\"en\"";
+  for (int i = 1; i < 34; ++i) long_array += ",0";
+  long_array += "]";
+  EXPECT_FALSE(read_settings(long_array).has_value());
+
+  auto dup = read_settings(R"({"volume":0.3,"volume":0.4})");
+  ASSERT_FALSE(dup.has_value());
+  EXPECT_NE(dup.error().find("duplicate field `volume`"), std::string::npos) << dup.error();
+}
+
+TEST(SettingsRecord, NonFiniteRealsAreWrittenAsNull) {
+  Settings s = default_settings();
+  s.volume = std::numeric_limits<float>::infinity();
+  s.pan_speed = std::nanf("");
+  std::string text = write_settings(s);
+  EXPECT_NE(text.find(R"("volume":null)"), std::string::npos);
+  EXPECT_NE(text.find(R"("pan_speed":null)"), std::string::npos);
+  EXPECT_FALSE(read_settings(text).has_value());
+}
+
+TEST(SettingsStartup, StoredRecordThenLanguageKeyThenPicker) {
+  // The store caches what it has read for the whole run, so the steps build on each
+  // other in one test: first nothing stored, then a language key, then settings.
+  testing::TempDataDir dir;
+  StartupSettings start = load_startup_settings();
+  EXPECT_TRUE(start.needs_language_pick);
+  EXPECT_EQ(start.settings, default_settings());
+
+  ASSERT_TRUE(write_atomic(dir.file("store/vt.lang"), "ru ").has_value());
+  start = load_startup_settings();
+  EXPECT_FALSE(start.needs_language_pick);
+  Settings expected = default_settings();
+  expected.language = "ru ";  // the whole text, not trimmed
+  EXPECT_EQ(start.settings, expected);
+
+  store_set(STORE_KEY_SETTINGS, R"({"volume":"0.3","language":"de"})");
+  start = load_startup_settings();
+  EXPECT_EQ(start.settings, expected);  // a rejected record falls back as a whole
+
+  Settings saved = default_settings();
+  saved.volume = 0.3f;
+  save_settings(saved);
+  start = load_startup_settings();
+  EXPECT_FALSE(start.needs_language_pick);
+  EXPECT_EQ(start.settings, saved);
+  EXPECT_EQ(store_get(STORE_KEY_LANG), "ru ");  // read, never written
+}
+
+}  // namespace
+}  // namespace vt
