@@ -25,7 +25,12 @@ constexpr const char* USAGE =
     "    TIME tower Arrow|Cannon|Magic|Rune X Y\n"
     "    TIME siege ram|catapult X Y\n"
     "    TIME workers N                  N more Workers beside the core\n"
-    "  TIME is in seconds of game time; '#' starts a comment.\n";
+    "  TIME is in seconds of game time; '#' starts a comment. Further lines:\n";
+
+void print_usage() {
+  std::fputs(USAGE, stderr);
+  for (const vt::SimVerb& verb : vt::sim_verbs()) std::fprintf(stderr, "    TIME %.*s\n", int(verb.usage.size()), verb.usage.data());
+}
 
 bool parse_u32(const char* s, std::uint32_t& out) {
   char* end = nullptr;
@@ -43,7 +48,7 @@ int main(int argc, char** argv) {
   if ((argc != 5 && argc != 6) || !parse_u32(argv[1], seed) || !parse_u32(argv[2], width) ||
       !parse_u32(argv[3], height) || !parse_u32(argv[4], seconds) || width < 64 || width > 256 || height < 64 ||
       height > 256 || seconds > 360000) {
-    std::fputs(USAGE, stderr);
+    print_usage();
     return 2;
   }
   std::vector<ScriptLine> script;
@@ -71,6 +76,7 @@ int main(int argc, char** argv) {
     std::vector<Command> commands;
     for (; next < script.size() && script[next].time <= game.time + 1e-4f; ++next) {
       if (script[next].workers > 0) add_workers(game, script[next].workers);
+      if (script[next].setup) script[next].setup(game);
       if (script[next].act) commands.push_back(Command{*script[next].act, game.command_seq++, game.local_side});
     }
     step_game(game, std::move(commands), 1);

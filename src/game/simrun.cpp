@@ -101,12 +101,18 @@ std::expected<ScriptLine, std::string> parse_line(const std::vector<std::string>
   } else if (a == "workers") {
     if (w.size() != 3 || !parse_number(w[2], line.workers) || line.workers == 0 || line.workers > 1000) return bad();
   } else {
-    return std::unexpected("unknown action \"" + a + "\"");
+    const auto verbs = sim_verbs();
+    const auto verb = std::find_if(verbs.begin(), verbs.end(), [&](const SimVerb& v) { return v.name == a; });
+    if (verb == verbs.end()) return std::unexpected("unknown action \"" + a + "\"");
+    if (auto done = verb->parse(w, line); !done) return std::unexpected(a + ": " + done.error());
   }
   return line;
 }
 
 }  // namespace
+
+bool sim_int(const std::string& s, std::int32_t& out) { return parse_number(s, out); }
+bool sim_float(const std::string& s, float& out) { return parse_number(s, out) && std::isfinite(out); }
 
 Map earth_pocket_map(std::uint32_t seed, std::uint32_t width, std::uint32_t height) {
   const std::uint32_t w = std::clamp<std::uint32_t>(width, 32, 256), h = std::clamp<std::uint32_t>(height, 32, 256);

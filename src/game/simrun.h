@@ -3,6 +3,8 @@
 // simple map to dig in, a text script of timed commands, and a hash of the world.
 #include <cstdint>
 #include <expected>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +20,30 @@ struct Game;
 // the middle of the map, the core's 9 x 9 square claimed. Sets MAP_SIZE.
 Map earth_pocket_map(std::uint32_t seed, std::uint32_t width, std::uint32_t height);
 
-// One line of a run script: at `time` seconds either a game command or, with
-// `workers` above 0, that many more Workers beside the core.
+// One line of a run script: at `time` seconds a game command, or, with `workers`
+// above 0, that many more Workers beside the core, or a set-up step of a verb
+// from the extra-verb table (a creature arriving, a hero placed, ...).
 struct ScriptLine {
   float time = 0.0f;
   std::optional<Action> act;
   std::uint32_t workers = 0;
+  std::function<void(Game&)> setup;
 };
+
+// An extra script verb: reads the words after the time and the verb itself
+// (words[0] is the time, words[1] the verb) and fills the line, or says why not.
+// Each rule module that wants a verb adds one row to `SIM_VERBS` (simrun_verbs.cpp)
+// and keeps its parser beside its own code.
+struct SimVerb {
+  std::string_view name;
+  std::string_view usage;  // "arrive KIND X Y      a creature arrives unsettled", for --help
+  std::expected<void, std::string> (*parse)(std::span<const std::string> words, ScriptLine& line);
+};
+std::span<const SimVerb> sim_verbs();
+
+// Number words of script lines, shared by the verb parsers.
+bool sim_int(const std::string& s, std::int32_t& out);
+bool sim_float(const std::string& s, float& out);
 
 // Lines "TIME ACTION ARGS...", '#' starts a comment. Actions:
 //   dig|sell|steel|wall|drawbridge X0 Y0 X1 Y1
@@ -32,6 +51,7 @@ struct ScriptLine {
 //   tower KIND X Y               KIND: Arrow, Cannon, Magic, Rune
 //   siege ram|catapult X Y
 //   workers N                    N more level-1 Workers beside the core (1..1000)
+//   and the verbs of `sim_verbs()`
 // The lines come back sorted by time (stable).
 std::expected<std::vector<ScriptLine>, std::string> parse_sim_script(std::string_view text);
 

@@ -1,0 +1,15 @@
+// The extra verbs of run scripts, one row each, in the order `simrun` lists them.
+// A verb's parser lives beside the rules it drives; this table only names it.
+#include <vector>
+
+#include "game/simrun.h"
+
+namespace vt {
+
+std::span<const SimVerb> sim_verbs() {
+  static const std::vector<SimVerb> verbs = {
+  };
+  return verbs;
+}
+
+}  // namespace vt
