@@ -66,7 +66,9 @@ void take_job(Ent& u, Job job) {
   u.repath = 0.0f;
 }
 
-void decide(Game& game, std::size_t unit) {
+}  // namespace
+
+void hero_decide(Game& game, std::size_t unit) {
   if (game.ents[unit].kind == Priest) priest_heal(game, unit);
   Ent& u = game.ents[unit];
   if (u.kind == Catapult && u.job.kind != JobKind::AttackTower) {
@@ -96,6 +98,8 @@ void decide(Game& game, std::size_t unit) {
       take_job(u, Job::of(JobKind::AttackTower, *tower));
   }
 }
+
+namespace {
 
 // Where a hero's leash is tied: its home, its current patrol point, or the gate.
 std::pair<float, float> post_of(const Game& game, const Ent& u) {
@@ -163,7 +167,7 @@ void hero_ai(Game& game, std::size_t unit, float dt) {
 
   if (game.ents[unit].think <= 0.0f) {
     game.ents[unit].think = DECISION_INTERVAL;
-    decide(game, unit);
+    hero_decide(game, unit);
   }
 
   Ent& u = game.ents[unit];

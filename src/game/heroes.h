@@ -27,7 +27,9 @@ std::optional<std::size_t> bridge_near(const Game& game, const Ent& hero);
 // The side a hero acts for this tick (see above).
 std::uint8_t hero_turn_side(const Game& game, const Ent& hero);
 
-// The job steps of hero_ai, one file each.
+// The parts of hero_ai.
+// The decision made twice a second: heal, pick a tower, a foe or a bridge.
+void hero_decide(Game& game, std::size_t unit);
 // Tears at the bridge of its TearBridge job; false when the job ended and the hero
 // should march instead.
 bool tear_bridge_step(Game& game, std::size_t unit, float dt);
