@@ -9,6 +9,7 @@
 #include "game/step.h"
 #include "game/world.h"
 #include "hero_fixture.h"
+#include "mapgen/mapgen.h"
 
 namespace vt {
 namespace {
@@ -245,6 +246,67 @@ TEST(GameWaveClock, WavesRunWhileTheMissionAllows) {
     step_game(game, {}, 1);
     EXPECT_EQ(game.wave_timer < 300.0f, c.runs) << c.mission << c.limit << c.wave;
   }
+}
+
+// A whole game on a generated map with the heroes' gate, as `simrun` plays it.
+TEST(GameWaveClock, HeadlessGameWarnsSendsWavesAndHeroesBesiegeTheCore) {
+  MapGenOptions options;
+  options.hero_gate = true;
+  Game game = new_game(generate_map(1, 64, 64, options), 1);
+  const TilePos gate = game.map.gate;
+  float warned_at = -1.0f, first_at = -1.0f, second_at = -1.0f, core_hit_at = -1.0f;
+  bool marched_on_waypoint = false;
+  while (game.time < 530.0f) {
+    const std::size_t before = game.messages.size();
+    const std::uint32_t wave = game.wave;
+    step_game(game, {}, 1);
+    for (std::size_t i = before; i < game.messages.size(); ++i) {
+      const Message& m = game.messages[i];
+      if (warned_at < 0.0f && m.key.starts_with("msg.wave_warn")) {
+        warned_at = game.time;
+        ASSERT_NE(m.key, "msg.wave_warn") << "the warning names directions";
+        for (std::size_t a = 1; a < m.args.size(); ++a) EXPECT_TRUE(m.args[a].starts_with("@dir.")) << m.args[a];
+      }
+    }
+    if (wave == 0 && game.wave == 1) {
+      first_at = game.time;
+      for (const Ent& u : game.ents) {
+        if (!u.hero) continue;
+        EXPECT_TRUE(u.kind == CreatureKind::Knight || u.kind == CreatureKind::Archer);
+        EXPECT_GE(u.x, static_cast<float>(gate.x));
+        EXPECT_LE(u.x, static_cast<float>(gate.x) + 3.0f);
+        EXPECT_TRUE(u.waypoint);
+      }
+    }
+    if (wave == 1 && game.wave == 2) second_at = game.time;
+    if (core_hit_at < 0.0f && game.core_hp < 2000.0f) core_hit_at = game.time;
+    for (const Ent& u : game.ents)
+      if (u.hero && u.waypoint && !u.path.empty()) marched_on_waypoint = true;
+  }
+  EXPECT_NEAR(warned_at, 270.0f, 0.05f);
+  EXPECT_NEAR(first_at, 300.0f, 0.05f);
+  EXPECT_GE(second_at - first_at, 180.0f);
+  EXPECT_LE(second_at - first_at, 220.0f);
+  EXPECT_TRUE(marched_on_waypoint);
+  EXPECT_GT(core_hit_at, 300.0f);
+  EXPECT_LT(game.core_hp, 2000.0f);
+}
+
+// A game at wave 4 sees the first champion lead the fifth wave.
+TEST(GameWaveClock, TheFifthWaveOfAGameIsLedBySirAldric) {
+  Game game = gate_world();
+  game.wave = 4;
+  game.wave_timer = 1.0f;
+  step_game(game, {}, 60);
+  ASSERT_EQ(game.wave, 5u);
+  const auto heroes = heroes_of(game);
+  ASSERT_FALSE(heroes.empty());
+  EXPECT_EQ(heroes.front()->boss, 1);
+  EXPECT_EQ(heroes.front()->max_hp,
+            unit_kind_info(Paladin).hp * (1.0f + 0.15f * static_cast<float>(heroes.front()->level - 1)) * 2.5f);
+  const Message* m = find_message(game, "msg.boss_comes");
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->args, (std::vector<std::string>{"@boss.aldric"}));
 }
 
 }  // namespace
