@@ -14,6 +14,7 @@
 #include "game/rules.h"
 #include "game/sides.h"
 #include "game/simrun.h"
+#include "game/wave_clock.h"
 #include "game/waves.h"
 #include "game/world.h"
 #include "map/path.h"
@@ -138,7 +139,9 @@ void follow_flag(Game& game, std::size_t unit, std::size_t flag_tile, float dt) 
   const auto [gx, gy] = centre_of(game.map.gate);
   std::size_t goal = flag_tile;
   float arrive = 1.5f, ax = fx, ay = fy;
-  if (game.gate_hp > 0.0f && dist2(gx, gy, fx, fy) <= RALLY_REACH2) {
+  // Only a gate that stands in this world is battered: a world without one keeps
+  // the gate's corner at (0, 0) and full hit points.
+  if (gate_active(game) && game.gate_hp > 0.0f && dist2(gx, gy, fx, fy) <= RALLY_REACH2) {
     const float range = unit_kind_info(u.kind).range;
     if (std::sqrt(dist2(u.x, u.y, gx, gy)) <= 1.6f + range && (!ranged(u.kind) || sight_clear(game, u.x, u.y, gx, gy))) {
       u.path.clear();

@@ -112,6 +112,16 @@ TEST(GameSiege, FlagNearTheGateBringsCreaturesToBatterIt) {
   EXPECT_EQ(game.gate_hit_t, 42.0f);
   EXPECT_EQ(game.messages.back().key, "hint.gate_attack");
 
+  // A world without the gate has nothing there to batter: the Archer walks to the flag.
+  game.gate_on = false;
+  game.gate_hp = 3000.0f;
+  game.ents[archer].cd = 0.0f;
+  game.ents[archer].working = false;  // the unit update clears it every tick
+  follow_flag(game, archer, flag, 0.02f);
+  EXPECT_EQ(game.gate_hp, 3000.0f);
+  EXPECT_FALSE(game.ents[archer].working);
+  EXPECT_FALSE(game.ents[archer].path.empty());
+
   // A rival's heart within 8 tiles of the flag comes first.
   Game rival = gate_world();
   rival.rivals.push_back(Rival{});
