@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "economy/rival.h"
+#include "base/num.h"
 #include "game/heroes.h"
 #include "game/messages.h"
 #include "game/movement.h"
@@ -13,11 +14,6 @@
 namespace vt {
 
 namespace {
-
-float dist2(float ax, float ay, float bx, float by) {
-  const float dx = ax - bx, dy = ay - by;
-  return dx * dx + dy * dy;
-}
 
 std::optional<std::size_t> tile_of(float x, float y) {
   const auto tx = static_cast<std::int32_t>(std::floor(x)), ty = static_cast<std::int32_t>(std::floor(y));

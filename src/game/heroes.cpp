@@ -1,3 +1,4 @@
+#include "base/num.h"
 #include "game/heroes.h"
 
 #include <algorithm>
@@ -22,11 +23,6 @@ constexpr float DECISION_INTERVAL = 0.5f;
 constexpr float LEASH2 = 196.0f;  // 14 tiles from the post
 
 bool is_garrison(const Ent& u) { return u.guard || !u.patrol.empty(); }
-
-float dist2(float ax, float ay, float bx, float by) {
-  const float dx = ax - bx, dy = ay - by;
-  return dx * dx + dy * dy;
-}
 
 std::pair<float, float> tile_centre(std::size_t t) {
   const TileXY p = tile_xy(t);

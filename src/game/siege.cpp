@@ -37,11 +37,6 @@ constexpr std::array<KindWeight, 4> DEFENDER_WEIGHTS = {{
 constexpr float MIN_DEFENDER_BUDGET = 110.95183f;
 constexpr float RALLY_REACH2 = 64.0f;  // 8 tiles from the flag
 
-float dist2(float ax, float ay, float bx, float by) {
-  const float dx = ax - bx, dy = ay - by;
-  return dx * dx + dy * dy;
-}
-
 bool ranged(CreatureKind kind) { return unit_kind_info(kind).range > 1.5f; }
 
 // Sight from a unit to a point: samples along the line must not lie on sight-

@@ -1,3 +1,4 @@
+#include "base/num.h"
 #include "game/waves.h"
 
 #include <algorithm>
@@ -35,11 +36,6 @@ CreatureKind draw_kind(Game& game, std::span<const KindWeight> weights, std::uin
     g -= w.weight;
   }
   return weights.back().kind;  // unreachable: g < total
-}
-
-float dist2(float ax, float ay, float bx, float by) {
-  const float dx = ax - bx, dy = ay - by;
-  return dx * dx + dy * dy;
 }
 
 struct Candidate {
