@@ -11,6 +11,7 @@ namespace {
 
 vt::Game digging_world(bool dig) {
   vt::Game game = vt::new_game(vt::earth_pocket_map(1, 256, 256), 1);
+  game.gate_on = false;  // the pocket has no heroes' gate: no waves disturb the workers
   vt::add_workers(game, 36);
   if (dig) vt::step_game(game, {vt::Command{vt::act::Dig{vt::Rect{88, 88, 168, 168}}, 0, 0}}, 0);
   // Past the first minute the dungeon has grown and the searches are longer.

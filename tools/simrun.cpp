@@ -1,5 +1,6 @@
 // simrun: runs the world headless for a number of seconds of game time and prints
 // a short report and a hash of the tiles and units. Usage text below.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -66,7 +67,9 @@ int main(int argc, char** argv) {
     script = std::move(*parsed);
   }
 
-  Map map = generate_map(seed, width, height, MapGenOptions{});
+  MapGenOptions options;
+  options.hero_gate = true;  // waves come from the heroes' gate
+  Map map = generate_map(seed, width, height, options);
   Game game = new_game(std::move(map), seed);
 
   const auto total = static_cast<std::uint64_t>(seconds) * 50;
@@ -96,6 +99,11 @@ int main(int argc, char** argv) {
   std::printf("dug %.0f tiles\n", static_cast<double>(dug));
   std::printf("claimed %zu tiles\n", claimed);
   for (const auto& [name, count] : kinds) std::printf("units %s %zu\n", name.c_str(), count);
+  const auto heroes = std::count_if(game.ents.begin(), game.ents.end(), [](const Ent& u) { return u.alive && u.hero; });
+  std::printf("wave %u, next in %.2f s\n", game.wave, static_cast<double>(game.wave_timer));
+  std::printf("gate_hp %.1f\n", static_cast<double>(game.gate_hp));
+  std::printf("core_hp %.1f\n", static_cast<double>(game.core_hp));
+  std::printf("heroes %td\n", heroes);
   std::printf("steps %llu in %.3f s (%.0f steps/s)\n", static_cast<unsigned long long>(total), elapsed,
               elapsed > 0.0 ? static_cast<double>(total) / elapsed : 0.0);
   std::printf("hash %016llx\n", static_cast<unsigned long long>(world_hash(game)));

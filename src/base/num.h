@@ -27,4 +27,10 @@ constexpr I euclid_mod(I x, I n) {
   return r < 0 ? r + n : r;
 }
 
+// Squared distance between two points in float (rules compare it with r * r).
+constexpr float dist2(float ax, float ay, float bx, float by) {
+  const float dx = ax - bx, dy = ay - by;
+  return dx * dx + dy * dy;
+}
+
 }  // namespace vt

@@ -93,4 +93,7 @@ std::optional<std::size_t> bridge_needs_mending(const Game& game, std::size_t ti
   return std::nullopt;
 }
 
+// Wear and the fall of a worn bridge join here with the bridge rules.
+void wear_bridge(Game&, std::size_t, float) {}
+
 }  // namespace vt

@@ -20,4 +20,6 @@ void set_drawbridge(Game& game, std::size_t tile, std::uint8_t mode);
 bool mend_bridge_step(Game& game, std::size_t tile, float amount);
 // The worn, not burning bridge tile of the current team at `tile` or beside it.
 std::optional<std::size_t> bridge_needs_mending(const Game& game, std::size_t tile);
+// A hero tears at a bridge tile for dt seconds; the bridge falls when worn through.
+void wear_bridge(Game& game, std::size_t tile, float dt);
 }  // namespace vt

@@ -6,6 +6,7 @@
 #include "game/build.h"
 #include "game/messages.h"
 #include "game/sides.h"
+#include "game/siege.h"
 #include "game/world.h"
 
 namespace vt {
@@ -103,6 +104,7 @@ void do_command(Game& game, const Command& command) {
         else if constexpr (std::is_same_v<A, act::Wall>) plan_walls(game, a.r);
         else if constexpr (std::is_same_v<A, act::Drawbridge>) switch_drawbridge(game, a.r);
         else if constexpr (std::is_same_v<A, act::Tower>) build_tower(game, a.kind, a.x, a.y);
+        else if constexpr (std::is_same_v<A, act::Flag>) toggle_flag(game, a.x, a.y);
         // Bridges, traps, spells, the hand, orders, gold sending and talents join
         // here with their own rules; until then they leave the world untouched.
       },

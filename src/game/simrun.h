@@ -17,7 +17,8 @@ namespace vt {
 struct Game;
 
 // Rock with a wide pocket of earth (and a few gold veins) around a player core in
-// the middle of the map, the core's 9 x 9 square claimed. Sets MAP_SIZE.
+// the middle of the map, the core's 9 x 9 square claimed. Sets MAP_SIZE. It has no
+// heroes' gate: a world on it that should see no waves switches `gate_on` off.
 Map earth_pocket_map(std::uint32_t seed, std::uint32_t width, std::uint32_t height);
 
 // One line of a run script: at `time` seconds a game command, or, with `workers`

@@ -1,5 +1,6 @@
 #include "game/unit_update.h"
 
+#include "game/heroes.h"
 #include "game/sides.h"
 #include "game/step.h"
 #include "game/workers.h"
@@ -14,6 +15,16 @@ namespace vt {
 void update_units(Game& game) {
   const std::size_t n = game.ents.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (Ent& h = game.ents[i]; h.alive && !h.held && h.hero && h.captive == 0) {
+      // Heroes: their timers run down and they act with the side they march on.
+      h.anim += TICK;
+      h.cd -= TICK;
+      h.think -= TICK;
+      h.repath -= TICK;
+      h.moving = h.working = false;
+      hero_ai(game, i, TICK);
+      continue;
+    }
     {
       Ent& u = game.ents[i];
       if (!u.alive || u.held || u.hero || u.kind != CreatureKind::Worker) continue;

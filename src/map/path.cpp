@@ -148,9 +148,9 @@ std::optional<Path> find_dig_path(std::optional<Path> found, std::span<const Til
   return std::move(dug->path);
 }
 
-std::optional<Path> find_dig_path_to_core(std::span<const Tile> tiles, std::size_t start) {
+std::optional<Path> find_dig_path_to_core(std::span<const Tile> tiles, std::size_t start, Side team) {
   auto dug = dijkstra_search(tiles, start, true, DigRule{tiles.data()},
-                             [tiles](std::size_t i) { return core_next_to(tiles, i, Side::Player).has_value(); });
+                             [tiles, team](std::size_t i) { return core_next_to(tiles, i, team).has_value(); });
   if (!dug) return std::nullopt;
   return std::move(dug->path);
 }

@@ -54,8 +54,8 @@ std::optional<PathCost> find_walk_path_cost(std::span<const Tile> tiles, std::si
 // the digging path from start to goal.
 std::optional<Path> find_dig_path(std::optional<Path> found, std::span<const Tile> tiles, std::size_t start,
                                   std::size_t goal);
-// A digging path to a tile beside a Core of the Player team.
-std::optional<Path> find_dig_path_to_core(std::span<const Tile> tiles, std::size_t start);
+// A digging path to a tile beside a Core of `team` (the Player's unless told).
+std::optional<Path> find_dig_path_to_core(std::span<const Tile> tiles, std::size_t start, Side team = Side::Player);
 
 // Cost of a straight digging step onto a tile, 0 when it is never entered.
 std::uint32_t dig_cost(const Tile& t);
