@@ -141,6 +141,18 @@ TEST(SavegameEnts, ObjectErrors) {
   for (const auto& [doc, error] : cases) EXPECT_EQ(read_error<read_ent>(doc), error) << doc;
 }
 
+// The object reader for callers that have taken the brace themselves.
+TEST(SavegameEnts, ObjectAfterItsBrace) {
+  const Ent e = sample_unit();
+  const std::string text = unit_text(e);
+  json::Reader r(text);
+  ASSERT_EQ(r.peek(), '{');
+  ASSERT_TRUE(r.open('{'));
+  Ent back;
+  ASSERT_TRUE(read_ent_object(r, back) && r.finish()) << r.error_text();
+  EXPECT_EQ(unit_text(back), text);
+}
+
 TEST(SavegameEnts, PositionalLengths) {
   const Ent e = sample_unit();
   const std::pair<std::size_t, std::string_view> cases[] = {
