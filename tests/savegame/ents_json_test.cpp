@@ -122,6 +122,7 @@ TEST(SavegameEnts, ObjectErrors) {
       {object_without(e, {"guard"}), "missing field `guard`"},
       {object_without(e, {"id"}), "missing field `id`"},
       {object_without(e, {}, R"(,"hp":3.0)"), "duplicate field `hp`"},
+      {object_without(e, {"hp", "xp"}, R"(,"hp":null,"xp":-1e39)"), ""},  // f32 NaN and -infinity
       {object_without(e, {"boss"}, R"(,"boss":300)"), "invalid value: integer `300`, expected u8"},
       {object_without(e, {"kind"}, R"(,"kind":"Dig")"), "unknown variant `Dig`, expected one of `Worker`, `Kobold`, "
                                                          "`Spider`, `Mage`, `Ogre`, `Knight`, `Archer`, `Priest`, "
