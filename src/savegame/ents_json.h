@@ -26,12 +26,12 @@ namespace vt {
 
 inline constexpr std::size_t ENT_KEY_COUNT = 58;
 inline constexpr std::array<std::string_view, ENT_KEY_COUNT> ENT_KEYS = {
-    "id",      "kind",   "hero",     "x",       "y",        "hp",     "max_hp",  "level",    "xp",    "job",
-    "path",    "timer",  "cd",       "think",   "repath",   "carry",  "carry_res", "hunger", "energy", "happy",
-    "bed",     "alive",  "held",     "anim",    "flash",    "face",   "dir",     "moving",   "working", "slow",
-    "captive", "carrier", "torture_t", "skill_cd", "waypoint", "boost", "stun",   "haste",    "shield", "invis",
-    "plague",  "name",   "kills",    "bane",    "ab_cd",    "mood_t", "guard",   "home",     "patrol", "patrol_k",
-    "settled", "pay_due", "pay_t",   "side",    "target",   "chained", "boss",   "gear",
+    "id", "kind", "hero", "x", "y", "hp", "max_hp", "level", "xp", "job",  // 0
+    "path", "timer", "cd", "think", "repath", "carry", "carry_res", "hunger", "energy", "happy",  // 10
+    "bed", "alive", "held", "anim", "flash", "face", "dir", "moving", "working", "slow",  // 20
+    "captive", "carrier", "torture_t", "skill_cd", "waypoint", "boost", "stun", "haste", "shield", "invis",  // 30
+    "plague", "name", "kills", "bane", "ab_cd", "mood_t", "guard", "home", "patrol", "patrol_k",  // 40
+    "settled", "pay_due", "pay_t", "side", "target", "chained", "boss", "gear",  // 50
 };
 
 // The field number of a key (0 for "id" to 57 for "gear"); none for any other text.
