@@ -1,5 +1,8 @@
 #pragma once
-// The champions of the Order and the heroes with abilities of their own.
+// Champions of the Order and hero specialists: the feats some heroes use before their
+// ordinary behaviour. A champion (`boss` 1 to 4) has one ability on its `ab_cd`
+// timer; the Inquisitor turns weak creatures (timer `skill_cd`), the Fairy mends the
+// heroes around her, and the Priest heals the most hurt hero near him (timer `cd`).
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -8,17 +11,17 @@ namespace vt {
 
 struct Game;
 
-struct BossInfo {
-  std::string_view key;  // the name text is "boss." + key
-  float cooldown;        // seconds between uses of the champion's ability
+// A champion by its `boss` value (row 0 is boss 1): its key (its name text is
+// "boss." + key) and the cooldown of its ability in seconds.
+struct Boss {
+  std::string_view key;
+  float cooldown;
 };
-
-// By `boss` value 1..4 (row 0 is champion 1).
-inline constexpr std::array<BossInfo, 4> BOSSES = {{
-    {"aldric", 12.0f},
-    {"seraphine", 10.0f},
-    {"halvard", 18.0f},
-    {"rothgar", 9.0f},
+inline constexpr std::array<Boss, 4> BOSSES = {{
+    {"aldric", 12.0f},     // heals heroes around him
+    {"seraphine", 10.0f},  // burns enemies around her
+    {"halvard", 18.0f},    // calls two knights
+    {"rothgar", 9.0f},     // leaps at an enemy
 }};
 
 void boss_ability(Game& game, std::size_t unit, float dt);

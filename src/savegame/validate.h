@@ -1,0 +1,25 @@
+#pragma once
+// Checks of a world read from outside input, run after the whole record is read and
+// before it is taken into use: the reader checks forms and number ranges only, and
+// keys may come in any order (the units can be read before the map that sizes them).
+// Everything that the simulation would use as an index must pass here; a world that
+// fails is refused as a whole ("save.err_invalid" for a save, no world for world text).
+// The texts name the fault for developers and tests; the player sees the save error.
+#include <expected>
+#include <span>
+#include <string>
+
+#include "game/units.h"
+#include "map/map.h"
+
+namespace vt {
+
+// check_map, and every room upgrade names one of the 14 room kinds.
+std::expected<void, std::string> validate_map(const Map& map);
+
+// For a map that passed validate_map: each unit's path tiles, bed and job tile lie in
+// the tile list, its waypoint and patrol points on the map, and `boss` names a row of
+// BOSSES (or 0).
+std::expected<void, std::string> validate_units(const Map& map, std::span<const Ent> units);
+
+}  // namespace vt

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "game/simrun.h"
+#include "game/world.h"
+#include "map/map_fixture.h"
+#include "savegame_fixture.h"
+
+namespace vt {
+namespace {
+
+// Edits that reach the checks: numbers swapped for sizes, indices and counts at and
+// past every limit, besides plain byte damage.
+void mutate(std::string& s, std::mt19937& rng) {
+  static constexpr std::string_view kNumbers[] = {"0",    "1",          "3",  "4",    "-1", "65536", "65537",
+                                                  "255",  "256",        "99999999999", "4294967296", "1e39",
+                                                  "null", "18446744073709551615"};
+  static constexpr char kBytes[] = "{}[],:\"-0123456789eE:=/+ntf\xff";
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+  const std::size_t at = pick(s.size());
+  switch (pick(4)) {
+    case 0: {  // a number, or the count of a flag list, replaced
+      std::size_t b = at;
+      while (b < s.size() && !(s[b] >= '0' && s[b] <= '9')) ++b;
+      std::size_t e = b;
+      while (e < s.size() && s[e] >= '0' && s[e] <= '9') ++e;
+      s.replace(b, e - b, kNumbers[pick(std::size(kNumbers))]);
+      break;
+    }
+    case 1: s[at] = kBytes[pick(sizeof kBytes - 1)]; break;
+    case 2: s.erase(at, 1 + pick(8)); break;
+    default: s.insert(at, s.substr(pick(s.size()), 1 + pick(24)));
+  }
+}
+
+// Whatever a loaded world holds, indexing by it stays inside its lists.
+void touch_everything(const testing::MapAndUnits& w) {
+  testing::MapSizeGuard guard(w.map.w, w.map.h);
+  std::size_t sum = 0;
+  for (const Ent& e : w.ents) {
+    for (std::uint64_t i : e.path) sum += static_cast<std::size_t>(w.map.t[i].k);
+    if (e.bed) sum += w.map.t[*e.bed].b;
+    if (job_arg_kind(e.job.kind) == JobArg::Tile) sum += w.map.t[e.job.arg].r;
+    for (TilePos p : e.patrol) sum += w.map.t[tile_index(p.x, p.y)].g != 0;
+  }
+  for (std::size_t i = 0; i < w.map.explored.size(); ++i) sum += w.map.t[i].v & w.map.explored[i];
+  (void)sum;
+}
+
+TEST(SavegameFuzz, DamagedDocumentsFailCleanly) {
+  Game dug = new_game(earth_pocket_map(9, 64, 64), 9);
+  add_workers(dug, 3);
+  const std::string seeds[] = {testing::fixture_text("good.json"),
+                               testing::map_and_units_text(dug.map, dug.ents)};
+  std::mt19937 rng(1213);
+  int loaded = 0;
+  for (int iter = 0; iter < 4000; ++iter) {
+    std::string doc = seeds[iter % 4 == 3 ? 1 : 0];
+    for (int k = 1 + static_cast<int>(rng() % 3); k > 0; --k) mutate(doc, rng);
+    const auto world = testing::load_map_and_units(doc);
+    if (!world) continue;
+    ++loaded;
+    touch_everything(*world);
+    const std::string text = testing::map_and_units_text(world->map, world->ents);
+    const auto again = testing::load_map_and_units(text);
+    ASSERT_TRUE(again) << doc << "\n" << again.error();
+    ASSERT_EQ(testing::map_and_units_text(again->map, again->ents), text);
+  }
+  EXPECT_GT(loaded, 100);
+}
+
+}  // namespace
+}  // namespace vt
