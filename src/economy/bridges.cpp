@@ -93,4 +93,8 @@ std::optional<std::size_t> bridge_needs_mending(const Game& game, std::size_t ti
   return std::nullopt;
 }
 
+// Burning bridges and cooled lava come with the bridge rules.
+void ignite_bridge(Game&, float, float) {}
+void cool_lava(Game&, float, float, float) {}
+
 }  // namespace vt

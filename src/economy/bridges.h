@@ -20,4 +20,8 @@ void set_drawbridge(Game& game, std::size_t tile, std::uint8_t mode);
 bool mend_bridge_step(Game& game, std::size_t tile, float amount);
 // The worn, not burning bridge tile of the current team at `tile` or beside it.
 std::optional<std::size_t> bridge_needs_mending(const Game& game, std::size_t tile);
+// Sets the bridge at a world point on fire (lightning, fire breath, fire traps).
+void ignite_bridge(Game& game, float x, float y);
+// Turns the lava around a point into obsidian for a while (Freeze, frost traps).
+void cool_lava(Game& game, float x, float y, float seconds);
 }  // namespace vt
