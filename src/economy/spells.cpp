@@ -12,6 +12,7 @@
 #include "game/particles.h"
 #include "game/rng.h"
 #include "game/rules.h"
+#include "game/simrun.h"
 #include "game/sides.h"
 #include "game/stats.h"
 #include "game/world.h"
@@ -242,6 +243,19 @@ void spell_particles(Game& game, float x, float y, std::uint32_t count, std::uin
     game.particles.push_back(
         Particle{x + r * std::cos(a), y + r * std::sin(a), z, 0.0f, 0.0f, 0.3f, 0.0f, life, colour, 0.04f, 4});
   }
+}
+
+// Script verb "cast SPELL X Y", the spell by name (Eye .. Freeze) or number.
+std::expected<void, std::string> parse_cast_verb(std::span<const std::string> w, ScriptLine& line) {
+  float x = 0.0f, y = 0.0f;
+  if (w.size() != 5 || !sim_float(w[3], x) || !sim_float(w[4], y)) return std::unexpected("needs SPELL X Y");
+  std::int32_t n = -1;
+  for (std::size_t i = 0; i < std::size(SPELL_NAMES); ++i)
+    if (w[2] == SPELL_NAMES[i]) n = static_cast<std::int32_t>(i);
+  if (n < 0 && (!sim_int(w[2], n) || n < 0 || n >= static_cast<std::int32_t>(SPELL_MANA.size())))
+    return std::unexpected("unknown spell \"" + w[2] + "\"");
+  line.act = act::Cast{static_cast<SpellKind>(n), x, y};
+  return {};
 }
 
 }  // namespace vt

@@ -11,6 +11,7 @@
 #include "game/movement.h"
 #include "game/particles.h"
 #include "game/rng.h"
+#include "game/simrun.h"
 #include "game/towers.h"
 #include "game/world.h"
 #include "map/path.h"
@@ -382,6 +383,22 @@ bool tower_line_clear(std::span<const Tile> tiles, float x, float y, std::size_t
     }
   }
   return true;
+}
+
+// Script verb "hero KIND X Y [LEVEL]": a hero of the kind stands at the point.
+std::expected<void, std::string> parse_hero_verb(std::span<const std::string> w, ScriptLine& line) {
+  if (w.size() != 5 && w.size() != 6) return std::unexpected("needs KIND X Y [LEVEL]");
+  const std::optional<CreatureKind> kind = creature_kind_from_name(w[2]);
+  float x = 0.0f, y = 0.0f;
+  std::int32_t level = 1;
+  if (!kind || !sim_float(w[3], x) || !sim_float(w[4], y) || (w.size() == 6 && !sim_int(w[5], level)) ||
+      level < 1 || level > 99)
+    return std::unexpected("needs KIND X Y [LEVEL]");
+  line.setup = [kind = *kind, x, y, level](Game& game) {
+    spawn_unit(game, kind, true, x, y, static_cast<std::uint32_t>(level));
+    game.ents.back().side = 1;
+  };
+  return {};
 }
 
 }  // namespace vt

@@ -11,6 +11,7 @@
 #include "game/messages.h"
 #include "game/particles.h"
 #include "game/sides.h"
+#include "game/simrun.h"
 #include "game/stats.h"
 #include "game/world.h"
 
@@ -267,6 +268,42 @@ void learn_talent(Game& game, std::uint8_t branch) {
   game.talents.lv[branch] += 1;
   post_message(game, "msg.talent_learned", {key_arg(TALENT_KEYS[branch]), std::to_string(game.talents.lv[branch])});
   play_sound(game, 20);
+}
+
+namespace {
+
+std::optional<std::uint8_t> branch_of(const std::string& s) {
+  constexpr std::string_view names[] = {"Builder", "Warlord", "Warlock", "Merchant"};
+  for (std::size_t i = 0; i < std::size(names); ++i)
+    if (s == names[i]) return static_cast<std::uint8_t>(i);
+  std::int32_t n = 0;
+  if (sim_int(s, n) && n >= 0 && n < TALENT_BRANCHES) return static_cast<std::uint8_t>(n);
+  return std::nullopt;
+}
+
+}  // namespace
+
+// Script verbs of the hand and the master: "pickup ID", "drop X Y", "slap ID",
+// "talent BRANCH" (a name or 0..3) and "sendgold SIDE N".
+std::expected<void, std::string> parse_hand_verb(std::span<const std::string> w, ScriptLine& line) {
+  const std::string& verb = w[1];
+  std::int32_t n = 0, m = 0;
+  float x = 0.0f, y = 0.0f;
+  if ((verb == "pickup" || verb == "slap") && w.size() == 3 && sim_int(w[2], n) && n > 0) {
+    const auto id = static_cast<std::uint32_t>(n);
+    if (verb == "pickup") line.act = act::Pickup{id};
+    else line.act = act::Slap{id};
+  } else if (verb == "drop" && w.size() == 4 && sim_float(w[2], x) && sim_float(w[3], y)) {
+    line.act = act::Drop{x, y};
+  } else if (verb == "talent" && w.size() == 3 && branch_of(w[2])) {
+    line.act = act::Talent{*branch_of(w[2])};
+  } else if (verb == "sendgold" && w.size() == 4 && sim_int(w[2], n) && sim_int(w[3], m) && n >= 0 && n < 256 &&
+             m >= 0) {
+    line.act = act::SendGold{static_cast<std::uint8_t>(n), static_cast<std::uint32_t>(m)};
+  } else {
+    return std::unexpected("bad arguments");
+  }
+  return {};
 }
 
 }  // namespace vt

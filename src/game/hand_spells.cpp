@@ -9,6 +9,7 @@
 #include "game/hand.h"
 #include "game/messages.h"
 #include "game/particles.h"
+#include "game/simrun.h"
 #include "game/stats.h"
 #include "game/world.h"
 
@@ -93,6 +94,16 @@ void cast_summon(Game& game, float x, float y) {
   spawn_unit(game, CreatureKind::Worker, false, x, y, 1);
   spawn_particles(game, 0, x, y, 0.5f, 18, 1.6f, 3.0f, 1.4f, 0xffff66ccu, 0.04f);
   add_effect(game, 7, x, y, x, y, 1.0f, 0xffff66ccu);
+}
+
+// Script verbs "lightning X Y", "heal X Y" and "summon X Y".
+std::expected<void, std::string> parse_hand_spell_verb(std::span<const std::string> w, ScriptLine& line) {
+  float x = 0.0f, y = 0.0f;
+  if (w.size() != 4 || !sim_float(w[2], x) || !sim_float(w[3], y)) return std::unexpected("needs X Y");
+  if (w[1] == "lightning") line.act = act::Lightning{x, y};
+  else if (w[1] == "heal") line.act = act::Heal{x, y};
+  else line.act = act::Summon{x, y};
+  return {};
 }
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 
 #include "game/commands.h"
 #include "game/rules.h"
+#include "game/simrun.h"
 #include "game/sides.h"
 #include "game/stats.h"
 #include "game/world.h"
@@ -228,6 +229,38 @@ TEST_F(HandTest, TalentPoints) {
   game.talents.lv[0] = 5;
   run(act::Talent{0});
   EXPECT_EQ(game.talents.lv[0], 5);
+}
+
+TEST_F(HandTest, ScriptVerbs) {
+  auto lines = parse_sim_script(
+      "0 hero Knight 26.5 26.5 3\n"
+      "1 pickup 7\n"
+      "1 drop 26.5 27\n"
+      "1 slap 7\n"
+      "2 cast Quake 26.5 26.5\n"
+      "2 cast 8 1 1\n"
+      "3 lightning 1 2\n"
+      "3 heal 1 2\n"
+      "3 summon 1 2\n"
+      "4 talent Warlock\n"
+      "4 sendgold 2 500\n");
+  ASSERT_TRUE(lines) << lines.error();
+  ASSERT_EQ(lines->size(), 11u);
+  (*lines)[0].setup(game);
+  EXPECT_TRUE(game.ents.back().hero);
+  EXPECT_EQ(game.ents.back().level, 3u);
+  EXPECT_EQ(game.ents.back().kind, CreatureKind::Knight);
+  EXPECT_EQ(std::get<act::Pickup>(*(*lines)[1].act).ent, 7u);
+  EXPECT_FLOAT_EQ(std::get<act::Drop>(*(*lines)[2].act).y, 27.0f);
+  EXPECT_EQ(std::get<act::Cast>(*(*lines)[4].act).spell, SpellKind::Quake);
+  EXPECT_EQ(std::get<act::Cast>(*(*lines)[5].act).spell, SpellKind::Freeze);
+  EXPECT_TRUE(std::holds_alternative<act::Summon>(*(*lines)[8].act));
+  EXPECT_EQ(std::get<act::Talent>(*(*lines)[9].act).branch, 2);
+  EXPECT_EQ(std::get<act::SendGold>(*(*lines)[10].act).amount, 500u);
+
+  for (const char* bad : {"0 hero Dragon 1 1\n", "0 cast Fireball 1 1\n", "0 talent Chef\n", "0 drop 1\n",
+                          "0 pickup -3\n", "0 hero Knight 1 1 0\n"})
+    EXPECT_FALSE(parse_sim_script(bad)) << bad;
 }
 
 }  // namespace
