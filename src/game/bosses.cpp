@@ -25,6 +25,20 @@ float d2(const Ent& a, const Ent& b) { return (a.x - b.x) * (a.x - b.x) + (a.y -
 // A creature a champion may strike.
 bool enemy_in_reach(const Ent& u) { return u.alive && !u.held && !u.hero && u.captive == 0 && !u.chained; }
 
+// The nearest unit strictly within squared distance r2 of `from` that passes the
+// test; on equal distance the earlier one.
+template <class Test>
+std::optional<std::size_t> nearest(const Game& game, const Ent& from, float r2, Test test) {
+  std::optional<std::size_t> found;
+  for (std::size_t i = 0; i < game.ents.size(); ++i) {
+    const Ent& u = game.ents[i];
+    if (!test(u)) continue;
+    const float d = d2(u, from);
+    if (d < r2) found = i, r2 = d;
+  }
+  return found;
+}
+
 void strike(Game& game, std::size_t i, float damage) {
   Ent& u = game.ents[i];
   u.hp -= damage;
@@ -70,19 +84,12 @@ bool call_knights(Game& game, std::size_t b) {
 
 // 4: leaps at the nearest enemy within 6 and stuns it.
 bool leap(Game& game, std::size_t b) {
-  std::optional<std::size_t> target;
-  float best = 36.0f;
-  for (std::size_t i = 0; i < game.ents.size(); ++i) {
-    const Ent& u = game.ents[i];
-    if (!enemy_in_reach(u)) continue;
-    const float d = d2(u, game.ents[b]);
-    if (d < best) target = i, best = d;
-  }
+  const std::optional<std::size_t> target = nearest(game, game.ents[b], 36.0f, enemy_in_reach);
   if (!target) return false;
   Ent& boss = game.ents[b];
   Ent& foe = game.ents[*target];
   const float from_x = boss.x, from_y = boss.y;
-  const float dist = std::max(std::sqrt(best), 0.01f);
+  const float dist = std::max(std::sqrt(d2(foe, boss)), 0.01f);
   const float lx = foe.x - 0.8f * (foe.x - boss.x) / dist, ly = foe.y - 0.8f * (foe.y - boss.y) / dist;
   if (is_walkable(game.map.t, sat_cast<std::int32_t>(lx), sat_cast<std::int32_t>(ly))) {
     boss.x = lx;
@@ -151,14 +158,10 @@ void boss_ability(Game& game, std::size_t b, float dt) {
 void inquisitor_step(Game& game, std::size_t q) {
   if (game.ents[q].skill_cd > 0.0f) return;
   game.ents[q].skill_cd = 1.0f;
-  std::optional<std::size_t> found;
-  float best = 25.0f;
-  for (std::size_t i = 0; i < game.ents.size(); ++i) {
-    const Ent& u = game.ents[i];
-    if (!convertible(u)) continue;
-    const float d = d2(u, game.ents[q]);
-    if (d < best && in_sight(game, game.ents[q], u)) found = i, best = d;
-  }
+  const Ent& inquisitor = game.ents[q];
+  const std::optional<std::size_t> found = nearest(game, inquisitor, 25.0f, [&](const Ent& u) {
+    return convertible(u) && in_sight(game, inquisitor, u);
+  });
   if (!found) return;
   game.ents[q].skill_cd = 20.0f;
   convert(game, q, *found);

@@ -10,14 +10,8 @@
 namespace vt {
 namespace {
 
-struct PersonalityTest : ::testing::Test {
-  Game game = new_game(testing::pocket_map(), 11);
-  std::size_t add(CreatureKind kind, bool hero, float x, float y, std::uint8_t side = 0, std::uint32_t level = 1) {
-    spawn_unit(game, kind, hero, x, y, level);
-    game.ents.back().side = side;
-    return game.ents.size() - 1;
-  }
-  Ent& at(std::size_t i) { return game.ents[i]; }
+struct PersonalityTest : ::testing::Test, testing::PocketWorld {
+  PersonalityTest() : PocketWorld(11) {}
 };
 
 TEST_F(PersonalityTest, FoesInRadiusSkipsTheOutOfPlay) {

@@ -13,17 +13,10 @@ namespace {
 
 using enum SpellKind;
 
-struct SpellsTest : ::testing::Test {
-  Game game = new_game(testing::pocket_map(), 3);
-  SpellsTest() { game.script = ScriptState{}; }
-  std::size_t add(CreatureKind kind, bool hero, float x, float y, std::uint8_t side = 0) {
-    spawn_unit(game, kind, hero, x, y, 1);
-    game.ents.back().side = side;
-    return game.ents.size() - 1;
-  }
-  Ent& at(std::size_t i) { return game.ents[i]; }
-  void cast(SpellKind kind, float x, float y) { do_command(game, Command{act::Cast{kind, x, y}, 0, game.side}); }
-  bool refused_with(const char* key) { return !game.messages.empty() && game.messages.back().key == key; }
+struct SpellsTest : ::testing::Test, testing::PocketWorld {
+  SpellsTest() : PocketWorld(3) { game.script = ScriptState{}; }
+  void cast(SpellKind kind, float x, float y) { run(act::Cast{kind, x, y}); }
+  bool refused_with(const char* key) const { return last_key() == key; }
 };
 
 TEST_F(SpellsTest, CostsAndRefusals) {

@@ -9,15 +9,8 @@
 namespace vt {
 namespace {
 
-struct BossesTest : ::testing::Test {
-  Game game = new_game(testing::pocket_map(), 2);
-  BossesTest() { game.ents.clear(); }  // no Workers in the way
-  std::size_t add(CreatureKind kind, bool hero, float x, float y, std::uint8_t side = 0, std::uint32_t level = 1) {
-    spawn_unit(game, kind, hero, x, y, level);
-    game.ents.back().side = side;
-    return game.ents.size() - 1;
-  }
-  Ent& at(std::size_t i) { return game.ents[i]; }
+struct BossesTest : ::testing::Test, testing::PocketWorld {
+  BossesTest() : PocketWorld(2) { game.ents.clear(); }  // no Workers in the way
   std::size_t champion(std::uint8_t boss, float x = 26.5f, float y = 27.5f) {
     std::size_t b = add(CreatureKind::Paladin, true, x, y, 1, 3);
     at(b).boss = boss;

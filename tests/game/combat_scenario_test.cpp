@@ -32,9 +32,7 @@ Game dungeon() {
 }
 
 std::size_t add(Game& game, CreatureKind kind, bool hero, float x, float y, std::uint32_t level = 1) {
-  spawn_unit(game, kind, hero, x, y, level);
-  game.ents.back().side = hero ? 1 : 0;
-  return game.ents.size() - 1;
+  return testing::place_unit(game, kind, hero, x, y, hero ? 1 : 0, level);
 }
 
 TEST(CombatScenario, BeatenKnightIsCapturedCarriedAndMoved) {

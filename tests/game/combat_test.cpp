@@ -13,15 +13,9 @@
 namespace vt {
 namespace {
 
-struct CombatTest : ::testing::Test {
-  Game game = new_game(testing::pocket_map(), 7);
+struct CombatTest : ::testing::Test, testing::PocketWorld {
+  CombatTest() : PocketWorld(7) {}
 
-  std::size_t add(CreatureKind kind, bool hero, float x, float y, std::uint8_t side = 0, std::uint32_t level = 1) {
-    spawn_unit(game, kind, hero, x, y, level);
-    game.ents.back().side = side;
-    return game.ents.size() - 1;
-  }
-  Ent& at(std::size_t i) { return game.ents[i]; }
   // The roll factor of the next blow, read from a copy of the generator.
   float next_roll() {
     std::uint32_t s = game.rng;

@@ -9,16 +9,8 @@
 namespace vt {
 namespace {
 
-struct HandSpellsTest : ::testing::Test {
-  Game game = new_game(testing::pocket_map(), 4);
-  std::size_t add(CreatureKind kind, bool hero, float x, float y, std::uint8_t side = 0) {
-    spawn_unit(game, kind, hero, x, y, 1);
-    game.ents.back().side = side;
-    return game.ents.size() - 1;
-  }
-  Ent& at(std::size_t i) { return game.ents[i]; }
-  void run(Action a) { do_command(game, Command{a, 0, game.side}); }
-  std::string last_key() { return game.messages.empty() ? "" : game.messages.back().key; }
+struct HandSpellsTest : ::testing::Test, testing::PocketWorld {
+  HandSpellsTest() : PocketWorld(4) {}
 };
 
 TEST_F(HandSpellsTest, WarlockCosts) {

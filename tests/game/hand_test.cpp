@@ -14,20 +14,11 @@ namespace vt {
 namespace {
 
 // The pocket's rows 25 to 28 are the player's ground; the rest is unclaimed.
-struct HandTest : ::testing::Test {
-  Game game = new_game(testing::pocket_map(), 9);
-  HandTest() {
+struct HandTest : ::testing::Test, testing::PocketWorld {
+  HandTest() : PocketWorld(9) {
     for (std::int32_t y = 25; y <= 28; ++y)
       for (std::int32_t x = 24; x < 38; ++x) game.map.t[tile_index(x, y)].o = Side::Player;
   }
-  std::size_t add(CreatureKind kind, bool hero, float x, float y, std::uint8_t side = 0, std::uint32_t level = 1) {
-    spawn_unit(game, kind, hero, x, y, level);
-    game.ents.back().side = side;
-    return game.ents.size() - 1;
-  }
-  Ent& at(std::size_t i) { return game.ents[i]; }
-  void run(Action a) { do_command(game, Command{a, 0, game.side}); }
-  std::string last_key() { return game.messages.empty() ? "" : game.messages.back().key; }
   void tile(std::int32_t x, std::int32_t y, TileKind k) { game.map.t[tile_index(x, y)].k = k; }
 };
 
