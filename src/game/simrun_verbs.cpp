@@ -14,16 +14,16 @@ VerbResult parse_cast_verb(std::span<const std::string> words, ScriptLine& line)
 
 std::span<const SimVerb> sim_verbs() {
   static const std::vector<SimVerb> verbs = {
-      {"hero", "hero KIND X Y [LEVEL]    a hero stands there (side 1)", parse_hero_verb},
-      {"pickup", "pickup ID                the hand takes a unit", parse_hand_verb},
-      {"drop", "drop X Y                 the hand drops its last unit", parse_hand_verb},
-      {"slap", "slap ID                  slap a unit", parse_hand_verb},
-      {"cast", "cast SPELL X Y           cast Eye, CaveIn, ... Freeze", parse_cast_verb},
-      {"lightning", "lightning X Y            a bolt from the hand", parse_hand_spell_verb},
-      {"heal", "heal X Y                 heal units around the point", parse_hand_spell_verb},
-      {"summon", "summon X Y               summon a Worker", parse_hand_spell_verb},
-      {"talent", "talent BRANCH            learn Builder, Warlord, Warlock or Merchant", parse_hand_verb},
-      {"sendgold", "sendgold SIDE N          send gold to an ally", parse_hand_verb},
+      {"hero", "hero KIND X Y [LEVEL]      a hero stands there (side 1)", parse_hero_verb},
+      {"pickup", "pickup ID                  the hand takes a unit", parse_hand_verb},
+      {"drop", "drop X Y                   the hand drops its last unit", parse_hand_verb},
+      {"slap", "slap ID                    slap a unit", parse_hand_verb},
+      {"cast", "cast SPELL X Y             cast Eye, CaveIn, ... Freeze", parse_cast_verb},
+      {"lightning", "lightning X Y              a bolt from the hand", parse_hand_spell_verb},
+      {"heal", "heal X Y                   heal units around the point", parse_hand_spell_verb},
+      {"summon", "summon X Y                 summon a Worker", parse_hand_spell_verb},
+      {"talent", "talent BRANCH              learn Builder, Warlord, Warlock or Merchant", parse_hand_verb},
+      {"sendgold", "sendgold SIDE N            send gold to an ally", parse_hand_verb},
   };
   return verbs;
 }
