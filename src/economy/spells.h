@@ -6,6 +6,9 @@
 // Quake and Freeze on its foes. They draw only from the visual generator.
 #include <array>
 #include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "game/command.h"
@@ -13,6 +16,7 @@
 namespace vt {
 
 struct Game;
+struct ScriptLine;
 
 // Base mana cost by kind, Eye to Freeze.
 inline constexpr std::array<float, 9> SPELL_MANA = {40, 70, 30, 40, 100, 50, 80, 90, 80};
@@ -29,5 +33,8 @@ void cast_spell(Game& game, SpellKind kind, float x, float y);
 
 // `count` sparkles of kind 4 around a point (four visual draws each).
 void spell_particles(Game& game, float x, float y, std::uint32_t count, std::uint32_t colour);
+
+// The run-script verb "cast SPELL X Y", the spell by name (Eye .. Freeze) or number.
+std::expected<void, std::string> parse_cast_verb(std::span<const std::string> words, ScriptLine& line);
 
 }  // namespace vt

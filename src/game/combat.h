@@ -9,7 +9,9 @@
 // blow abilities, each made in a fixed order.
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "game/units.h"
@@ -18,6 +20,7 @@
 namespace vt {
 
 struct Game;
+struct ScriptLine;
 struct Ent;
 
 // The side a unit fights for: heroes fight for side 1 whatever their `side`.
@@ -51,5 +54,8 @@ bool unit_stronger(const Ent& a, const Ent& b);
 // The towers' line test from a point to the centre of a target tile. A Core does not
 // block it; another Tower does.
 bool tower_line_clear(std::span<const Tile> tiles, float x, float y, std::size_t target);
+
+// The run-script verb "hero KIND X Y [LEVEL]": a hero of the kind stands there.
+std::expected<void, std::string> parse_hero_verb(std::span<const std::string> words, ScriptLine& line);
 
 }  // namespace vt

@@ -5,13 +5,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "game/units.h"
 
 namespace vt {
 
 struct Game;
+struct ScriptLine;
 
 inline constexpr std::size_t HAND_CAPACITY = 8;
 
@@ -38,5 +42,9 @@ void drop_unit(Game& game, float x, float y);
 void slap_unit(Game& game, std::uint32_t id);
 void send_gold(Game& game, std::uint8_t to, std::uint32_t amount);
 void learn_talent(Game& game, std::uint8_t branch);
+
+// The run-script verbs "pickup ID", "drop X Y", "slap ID", "talent BRANCH" and
+// "sendgold SIDE N": those commands at that time.
+std::expected<void, std::string> parse_hand_verb(std::span<const std::string> words, ScriptLine& line);
 
 }  // namespace vt

@@ -2,15 +2,13 @@
 // A verb's parser lives beside the rules it drives; this table only names it.
 #include <vector>
 
+#include "economy/spells.h"
+#include "game/combat.h"
+#include "game/hand.h"
+#include "game/hand_spells.h"
 #include "game/simrun.h"
 
 namespace vt {
-
-using VerbResult = std::expected<void, std::string>;
-VerbResult parse_hero_verb(std::span<const std::string> words, ScriptLine& line);        // combat.cpp
-VerbResult parse_hand_verb(std::span<const std::string> words, ScriptLine& line);        // hand.cpp
-VerbResult parse_hand_spell_verb(std::span<const std::string> words, ScriptLine& line);  // hand_spells.cpp
-VerbResult parse_cast_verb(std::span<const std::string> words, ScriptLine& line);        // economy/spells.cpp
 
 std::span<const SimVerb> sim_verbs() {
   static const std::vector<SimVerb> verbs = {
