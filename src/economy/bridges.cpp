@@ -95,5 +95,8 @@ std::optional<std::size_t> bridge_needs_mending(const Game& game, std::size_t ti
 
 // Wear and the fall of a worn bridge join here with the bridge rules.
 void wear_bridge(Game&, std::size_t, float) {}
+// Burning bridges and cooled lava come with the bridge rules.
+void ignite_bridge(Game&, float, float) {}
+void cool_lava(Game&, float, float, float) {}
 
 }  // namespace vt

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <type_traits>
 
+#include "economy/spells.h"
 #include "game/build.h"
+#include "game/hand.h"
+#include "game/hand_spells.h"
 #include "game/messages.h"
 #include "game/sides.h"
 #include "game/siege.h"
@@ -105,8 +108,17 @@ void do_command(Game& game, const Command& command) {
         else if constexpr (std::is_same_v<A, act::Drawbridge>) switch_drawbridge(game, a.r);
         else if constexpr (std::is_same_v<A, act::Tower>) build_tower(game, a.kind, a.x, a.y);
         else if constexpr (std::is_same_v<A, act::Flag>) toggle_flag(game, a.x, a.y);
-        // Bridges, traps, spells, the hand, orders, gold sending and talents join
-        // here with their own rules; until then they leave the world untouched.
+        else if constexpr (std::is_same_v<A, act::Cast>) cast_spell(game, a.spell, a.x, a.y);
+        else if constexpr (std::is_same_v<A, act::Lightning>) cast_lightning(game, a.x, a.y);
+        else if constexpr (std::is_same_v<A, act::Heal>) cast_heal(game, a.x, a.y);
+        else if constexpr (std::is_same_v<A, act::Summon>) cast_summon(game, a.x, a.y);
+        else if constexpr (std::is_same_v<A, act::Pickup>) pick_up_unit(game, a.ent);
+        else if constexpr (std::is_same_v<A, act::Drop>) drop_unit(game, a.x, a.y);
+        else if constexpr (std::is_same_v<A, act::Slap>) slap_unit(game, a.ent);
+        else if constexpr (std::is_same_v<A, act::SendGold>) send_gold(game, a.to, a.amount);
+        else if constexpr (std::is_same_v<A, act::Talent>) learn_talent(game, a.branch);
+        // Bridges, traps and orders join here with their own rules; until then they
+        // leave the world untouched.
       },
       command.act);
 }

@@ -102,6 +102,11 @@ void spawn_particles(Game& game, std::uint8_t kind, float x, float y, float z, s
   }
 }
 
+void add_glow(Game& game, std::uint8_t kind, float x, float y, float z, float life, std::uint32_t colour, float size,
+              float rise) {
+  append(game, still(x, y, z, life, colour, size, kind, rise));
+}
+
 void add_debris(Game& game, const Particle& mark) {
   if (game.debris.size() >= MAX_DEBRIS) game.debris.erase(game.debris.begin());
   game.debris.push_back(mark);

@@ -20,6 +20,11 @@ constexpr std::uint32_t rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std
 void spawn_particles(Game& game, std::uint8_t kind, float x, float y, float z, std::uint32_t count, float speed,
                      float up, float life, std::uint32_t colour, float size);
 
+// Appends one particle that stays where it is (a light, a ring; `rise` lifts it) while
+// fewer than 900 exist. Draws nothing from the generators.
+void add_glow(Game& game, std::uint8_t kind, float x, float y, float z, float life, std::uint32_t colour, float size,
+              float rise = 0.0f);
+
 // Plays the fixed particle preset of an effect kind (1..8) at a map point.
 void spawn_effect_particles(Game& game, std::uint8_t effect_kind, float x, float y, std::uint32_t colour);
 

@@ -176,8 +176,17 @@ struct MissionState {
   std::uint32_t shards = 0;
 };
 
+// A player event queued for the mission scripts, read at their next step.
+enum class ScriptEventKind : std::uint8_t { Spell, Slap };
+struct ScriptEvent {
+  ScriptEventKind kind = ScriptEventKind::Spell;
+  std::string spell;  // the spell's name for Spell
+};
+
 // The running state of a mission's scripts; the script runtime fills it in.
-struct ScriptState {};
+struct ScriptState {
+  std::vector<ScriptEvent> events;
+};
 
 // Gold a side received this tick, laid on its Treasury tiles by the step driver.
 struct Income {

@@ -2,6 +2,10 @@
 // A verb's parser lives beside the rules it drives; this table only names it.
 #include <vector>
 
+#include "economy/spells.h"
+#include "game/combat.h"
+#include "game/hand.h"
+#include "game/hand_spells.h"
 #include "game/siege.h"
 #include "game/simrun.h"
 
@@ -10,6 +14,16 @@ namespace vt {
 std::span<const SimVerb> sim_verbs() {
   static const std::vector<SimVerb> verbs = {
       {"flag", "flag X Y                 plants the rally flag there, or removes it", parse_flag_verb},
+      {"hero", "hero KIND X Y [LEVEL]      a hero stands there (side 1)", parse_hero_verb},
+      {"pickup", "pickup ID                  the hand takes a unit", parse_hand_verb},
+      {"drop", "drop X Y                   the hand drops its last unit", parse_hand_verb},
+      {"slap", "slap ID                    slap a unit", parse_hand_verb},
+      {"cast", "cast SPELL X Y             cast Eye, CaveIn, ... Freeze", parse_cast_verb},
+      {"lightning", "lightning X Y              a bolt from the hand", parse_hand_spell_verb},
+      {"heal", "heal X Y                   heal units around the point", parse_hand_spell_verb},
+      {"summon", "summon X Y                 summon a Worker", parse_hand_spell_verb},
+      {"talent", "talent BRANCH              learn Builder, Warlord, Warlock or Merchant", parse_hand_verb},
+      {"sendgold", "sendgold SIDE N            send gold to an ally", parse_hand_verb},
   };
   return verbs;
 }

@@ -15,4 +15,7 @@ float tower_full_hp(TowerKind kind, std::uint32_t level) {
 // Tower shooting comes with the tower rules.
 void update_towers(Game&) {}
 
+// Razing a tower comes with the tower rules.
+void destroy_tower(Game&, std::size_t) {}
+
 }  // namespace vt

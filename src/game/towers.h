@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "game/records.h"
@@ -15,6 +16,9 @@ inline constexpr std::array<float, 3> TOWER_LEVEL_HP = {1.0f, 1.4f, 1.9f};
 // The factor of a level; levels above 3 count as 3, level 0 as 1.
 float tower_level_factor(std::uint32_t level);
 float tower_full_hp(TowerKind kind, std::uint32_t level);
+
+// Removes the tower at this position of `towers` (razed or battered down).
+void destroy_tower(Game& game, std::size_t index);
 
 // Towers aim and shoot at enemies in range.
 void update_towers(Game& game);

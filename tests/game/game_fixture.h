@@ -1,6 +1,9 @@
 #pragma once
 // A small world for the simulation tests: rock with a dug pocket of Floor around
 // a player core at (30, 30) on a 64 x 64 map.
+#include <string>
+
+#include "game/commands.h"
 #include "game/world.h"
 
 namespace vt::testing {
@@ -17,5 +20,27 @@ inline Map pocket_map() {
     for (std::int32_t x = 30; x < 33; ++x) map.t[tile_index(x, y)] = Tile{.k = TileKind::Core, .o = Side::Player};
   return map;
 }
+
+// Spawns a unit for the current side, gives it `side`, and returns its index.
+inline std::size_t place_unit(Game& game, CreatureKind kind, bool hero, float x, float y, std::uint8_t side = 0,
+                              std::uint32_t level = 1) {
+  spawn_unit(game, kind, hero, x, y, level);
+  game.ents.back().side = side;
+  return game.ents.size() - 1;
+}
+
+// A pocket world with the small helpers that unit tests share; a test fixture derives
+// from it and from ::testing::Test.
+struct PocketWorld {
+  Game game;
+  explicit PocketWorld(std::uint32_t seed) : game(new_game(pocket_map(), seed)) {}
+  std::size_t add(CreatureKind kind, bool hero, float x, float y, std::uint8_t side = 0, std::uint32_t level = 1) {
+    return place_unit(game, kind, hero, x, y, side, level);
+  }
+  Ent& at(std::size_t i) { return game.ents[i]; }
+  // Applies a command for the current side.
+  void run(Action a) { do_command(game, Command{a, 0, game.side}); }
+  std::string last_key() const { return game.messages.empty() ? "" : game.messages.back().key; }
+};
 
 }  // namespace vt::testing

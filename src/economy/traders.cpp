@@ -1,0 +1,8 @@
+#include "economy/traders.h"
+
+namespace vt {
+
+// The trader's offers come with the trading rules.
+void buy_from_trader(Game&) {}
+
+}  // namespace vt
