@@ -15,4 +15,6 @@ float tower_full_hp(TowerKind kind, std::uint32_t level) {
 // Tower shooting comes with the tower rules.
 void update_towers(Game&) {}
 
+std::optional<std::uint32_t> nearest_hero_tower(std::span<const Tower>, float, float, float) { return std::nullopt; }
+
 }  // namespace vt

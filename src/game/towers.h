@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "game/records.h"
 
@@ -18,4 +20,7 @@ float tower_full_hp(TowerKind kind, std::uint32_t level);
 
 // Towers aim and shoot at enemies in range.
 void update_towers(Game& game);
+
+// The id of the knights' tower nearest to (x, y) within the radius, if any.
+std::optional<std::uint32_t> nearest_hero_tower(std::span<const Tower> towers, float x, float y, float radius);
 }  // namespace vt

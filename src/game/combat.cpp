@@ -1,0 +1,8 @@
+#include "game/combat.h"
+
+namespace vt {
+
+bool attack_step(Game&, std::size_t, std::uint32_t, float) { return false; }
+bool attack_tower(Game&, std::size_t, std::uint32_t, float) { return false; }
+
+}  // namespace vt
