@@ -52,21 +52,6 @@ void drop_job(Ent& u) {
   u.path.clear();
 }
 
-// Beasts hunt heroes of any side and every unit that is not a beast.
-std::optional<std::uint32_t> beast_prey(const Game& game, const Ent& beast) {
-  std::optional<std::uint32_t> best;
-  float best_d2 = 42.25f;
-  for (const Ent& o : game.ents) {
-    if (!o.alive || o.held || o.captive != 0 || o.chained || o.invis > 0.0f) continue;
-    if (!o.hero && o.side == SIDE_WILD) continue;
-    const float d2 = dist2(at(o), at(beast));
-    if (d2 >= best_d2) continue;
-    best_d2 = d2;
-    best = o.id;
-  }
-  return best;
-}
-
 bool beast_fights(Game& game, std::size_t unit, Point centre, float dt) {
   const Ent& u = game.ents[unit];
   const auto target_id = static_cast<std::uint32_t>(u.job.arg);
@@ -136,6 +121,20 @@ std::optional<std::uint64_t> side_flag(const Game& game, std::uint8_t side) {
   for (const MasterState& m : game.masters)
     if (m.side == side) return m.flag;
   return std::nullopt;
+}
+
+std::optional<std::uint32_t> beast_prey(const Game& game, const Ent& beast) {
+  std::optional<std::uint32_t> best;
+  float best_d2 = 42.25f;
+  for (const Ent& o : game.ents) {
+    if (!o.alive || o.held || o.captive != 0 || o.chained || o.invis > 0.0f) continue;
+    if (!o.hero && o.side == SIDE_WILD) continue;
+    const float d2 = dist2(at(o), at(beast));
+    if (d2 >= best_d2) continue;
+    best_d2 = d2;
+    best = o.id;
+  }
+  return best;
 }
 
 void trader_step(Game& game, std::size_t unit, float) {

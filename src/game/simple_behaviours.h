@@ -10,6 +10,11 @@
 
 namespace vt {
 struct Game;
+struct Ent;
+
+// The nearest unit within 6.5 tiles that a beast hunts: any hero, and any other
+// unit that is not a beast; alive, free, unchained and visible.
+std::optional<std::uint32_t> beast_prey(const Game& game, const Ent& beast);
 
 void trader_step(Game& game, std::size_t unit, float dt);
 void beast_step(Game& game, std::size_t unit, float dt);
