@@ -187,7 +187,9 @@ std::optional<std::size_t> rest_tile(const Game& game, const Ent& u) {
   if (u.bed && *u.bed < tiles.size() && tiles[*u.bed].k == kind && tiles[*u.bed].o == team) return *u.bed;
   const std::size_t here = pos_to_tile(u.x, u.y);
   const bool flyer = is_flyer(u.kind);
-  auto path = find_nearest_where(tiles, here, flyer, [&](std::size_t i) { return tiles[i].k == kind && tiles[i].o == team; });
+  std::optional<Path> path;
+  if (side_has_room(game, kind))
+    path = find_nearest_where(tiles, here, flyer, [&](std::size_t i) { return tiles[i].k == kind && tiles[i].o == team; });
   if (!path) path = find_nearest_where(tiles, here, flyer, [&](std::size_t i) { return core_next_to(tiles, i, team).has_value(); });
   if (!path) return std::nullopt;
   return path->empty() ? here : path->back();
@@ -254,7 +256,9 @@ void settle_in(Game& game, std::size_t unit, float dt) {
       if (u.bed && *u.bed < game.map.t.size() && game.map.t[*u.bed].b == mark) game.map.t[*u.bed].b = 0;
       u.bed.reset();
       const std::size_t here = pos_to_tile(u.x, u.y);
-      auto path = find_free_bed(game.map.t, here, is_flyer(u.kind), bed_kind(u), team_of(game));
+      std::optional<Path> path;
+      if (side_has_room(game, bed_kind(u)))
+        path = find_free_bed(game.map.t, here, is_flyer(u.kind), bed_kind(u), team_of(game));
       if (!path) {
         u.settled = true;
         u.job = Job::none();

@@ -49,6 +49,7 @@ std::size_t goal_of(const Path& path, std::size_t here) { return path.empty() ? 
 bool go_to_room(Game& game, std::size_t unit, TileKind kind, JobKind job, std::optional<JobTimer> timer,
                 bool need_food = false) {
   const Ent& u = game.ents[unit];
+  if (!side_has_room(game, kind)) return false;
   auto path = find_room_tile(game, u, kind, u.id + 1, need_food);
   if (!path) return false;
   const std::size_t goal = goal_of(*path, pos_to_tile(u.x, u.y));
@@ -72,7 +73,7 @@ void go_to_sleep(Game& game, std::size_t unit, std::size_t here) {
     }
     if (!kept) u.bed.reset();
   }
-  if (!u.bed) {
+  if (!u.bed && side_has_room(game, kind)) {
     if (auto path = find_free_bed(game.map.t, here, is_flyer(u.kind), kind, team_of(game))) {
       const std::size_t goal = goal_of(*path, here);
       game.map.t[goal].b = mark;
@@ -126,6 +127,11 @@ bool go_guard(Game& game, std::size_t unit, std::size_t here) {
 }
 
 }  // namespace
+
+bool side_has_room(const Game& game, TileKind kind) {
+  const auto it = std::find(ROOM_TILE_KINDS.begin(), ROOM_TILE_KINDS.end(), kind);
+  return it != ROOM_TILE_KINDS.end() && game.counts[static_cast<std::size_t>(it - ROOM_TILE_KINDS.begin())] > 0;
+}
 
 TileKind bed_kind(const Ent& unit) { return is_flyer(unit.kind) ? Aerie : Lair; }
 

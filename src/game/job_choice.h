@@ -17,6 +17,11 @@ namespace vt {
 struct Game;
 struct Ent;
 
+// Whether the current side owns a tile of this room kind (its room count). The room
+// searches ask first: a search for a room the side lacks would cross all the ground
+// it can reach to find nothing.
+bool side_has_room(const Game& game, TileKind kind);
+
 // Rest kind of a creature: an Aerie for flyers, a Lair for everybody else.
 TileKind bed_kind(const Ent& unit);
 
