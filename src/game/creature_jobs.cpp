@@ -7,7 +7,7 @@
 #include "economy/traps.h"
 #include "game/arena.h"
 #include "game/combat.h"
-#include "game/heroes.h"
+#include "game/siege.h"
 #include "game/job_choice.h"
 #include "game/leaving.h"
 #include "game/messages.h"

@@ -6,7 +6,7 @@
 #include "economy/personality.h"
 #include "game/combat.h"
 #include "game/creature_jobs.h"
-#include "game/heroes.h"
+#include "game/siege.h"
 #include "game/job_choice.h"
 #include "game/leaving.h"
 #include "game/messages.h"

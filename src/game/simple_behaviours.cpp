@@ -41,6 +41,24 @@ void head_for(Game& game, Ent& u, Point goal) {
     u.path.assign(path->begin(), path->end());
 }
 
+// Beasts and armies roam about a centre: once a walk is done and its pause is over,
+// the next one takes 3 to 3 + `spread` seconds of pause and heads for the centre,
+// moved by up to `jitter` tiles each way when the unit is already within `near2`
+// (squared) of it.
+void roam(Game& game, std::size_t unit, Point centre, float spread, float near2, float jitter, float dt) {
+  Ent& u = game.ents[unit];
+  if (u.path.empty() && u.repath <= 0.0f) {
+    u.repath = 3.0f + spread * rand_float(game.rng);
+    Point goal = centre;
+    if (dist2(at(u), centre) <= near2) {
+      goal.x += 2.0f * jitter * rand_float(game.rng) - jitter;
+      goal.y += 2.0f * jitter * rand_float(game.rng) - jitter;
+    }
+    head_for(game, u, goal);
+  }
+  step_along_path(game, unit, dt);
+}
+
 void start_attack(Ent& u, std::uint32_t target) {
   u.job = Job::of(JobKind::Attack, target);
   u.path.clear();
@@ -172,16 +190,7 @@ void beast_step(Game& game, std::size_t unit, float dt) {
   if (fight && beast_fights(game, unit, centre, dt)) return;
   Ent& u = game.ents[unit];
   u.hp = std::min(u.hp + 0.01f * u.max_hp * dt, u.max_hp);
-  if (u.path.empty() && u.repath <= 0.0f) {
-    u.repath = 3.0f + 4.0f * rand_float(game.rng);
-    Point goal = centre;
-    if (dist2(at(u), centre) <= 9.0f) {
-      goal.x += 4.0f * rand_float(game.rng) - 2.0f;
-      goal.y += 4.0f * rand_float(game.rng) - 2.0f;
-    }
-    head_for(game, u, goal);
-  }
-  step_along_path(game, unit, dt);
+  roam(game, unit, centre, 4.0f, 9.0f, 2.0f, dt);
 }
 
 void march_step(Game& game, std::size_t unit, float dt) {
@@ -216,18 +225,7 @@ void march_step(Game& game, std::size_t unit, float dt) {
     return;
   }
   if (march_on_target(game, unit, dt)) return;
-  Ent& u = game.ents[unit];
-  if (u.path.empty() && u.repath <= 0.0f) {
-    u.repath = 3.0f + 3.0f * rand_float(game.rng);
-    const Point home = home_of(u);
-    Point g = home;
-    if (dist2(at(u), home) <= 36.0f) {
-      g.x += 8.0f * rand_float(game.rng) - 4.0f;
-      g.y += 8.0f * rand_float(game.rng) - 4.0f;
-    }
-    head_for(game, u, g);
-  }
-  step_along_path(game, unit, dt);
+  roam(game, unit, home_of(game.ents[unit]), 3.0f, 36.0f, 4.0f, dt);
 }
 
 void demo_step(Game& game, std::size_t unit, float dt) {
