@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -196,6 +197,30 @@ TEST(GameUnitUpdate, PlagueSpreadsToFoesOfThePlayerOnly) {
     const Ent& o = game.ents[i + 1];
     EXPECT_EQ(o.plague > 0.0f, near[i].caught) << i;
   }
+}
+
+// A unit at work turns toward what it works on, and keeps its heading once that is gone.
+TEST(GameUnitUpdate, AWorkerAtItsJobFacesIt) {
+  Game game = creature_dungeon();
+  game.map.t[tile_index(30, 28)].k = TileKind::Torture;
+  spawn_unit(game, CreatureKind::Jailer, false, 30.5f, 27.5f, 1);
+  spawn_unit(game, CreatureKind::Knight, true, 30.5f, 28.5f, 1);
+  Ent& jailer = game.ents[0];
+  game.ents[1].captive = 3;
+  jailer.think = 10.0f;
+  jailer.mood_t = 10.0f;
+  jailer.energy = 1.0f;
+  jailer.hunger = 0.0f;
+  jailer.timer = 5.0f;
+  jailer.dir = 0.0f;
+  jailer.job = Job::of(JobKind::Torment, game.ents[1].id);
+  update_units(game);
+  EXPECT_TRUE(game.ents[0].working);
+  EXPECT_FLOAT_EQ(game.ents[0].dir, std::atan2(1.0f, 0.0f));  // south, toward the prisoner
+  game.ents[0].dir = 1.0f;
+  game.ents[1].alive = false;
+  update_units(game);
+  EXPECT_FLOAT_EQ(game.ents[0].dir, 1.0f);
 }
 
 }  // namespace
