@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "dungeon_fixture.h"
 #include "game/simrun.h"
@@ -98,6 +99,25 @@ TEST(GameCreatures, RunsOfThirtyCreaturesAreRepeatable) {
   };
   const std::uint64_t first = run();
   EXPECT_EQ(run(), first);
+}
+
+// Siege engines need nothing; without a gate near the flag they roll up to it and wait.
+TEST(GameCreatures, ARamRollsToTheFlagAndWaits) {
+  Game game = creature_dungeon();
+  game.gate_on = false;
+  spawn_unit(game, CreatureKind::Ram, false, 25.5f, 28.5f, 1);
+  game.ents[0].hunger = 1.5f;
+  game.ents[0].happy = 0.2f;
+  game.flag = tile_index(35, 28);
+  run_for(game, 15.0f);
+  const Ent& ram = game.ents[0];
+  EXPECT_FLOAT_EQ(ram.hunger, 0.0f);
+  EXPECT_FLOAT_EQ(ram.happy, 1.0f);
+  EXPECT_TRUE(ram.path.empty());
+  EXPECT_LE(std::hypot(ram.x - 35.5f, ram.y - 28.5f), 2.0f);
+  const float x = ram.x;
+  run_for(game, 3.0f);
+  EXPECT_FLOAT_EQ(game.ents[0].x, x);
 }
 
 TEST(GameCreatures, ArriveVerbPlacesAnUnsettledCreature) {
