@@ -7,6 +7,7 @@
 
 #include "dungeon_fixture.h"
 #include "game/simrun.h"
+#include "game/unit_update.h"
 
 namespace vt {
 namespace {
@@ -99,6 +100,48 @@ TEST(GameCreatures, RunsOfThirtyCreaturesAreRepeatable) {
   };
   const std::uint64_t first = run();
   EXPECT_EQ(run(), first);
+}
+
+// A bed claimed in a decision while registering is given back when the creature
+// looks for the bed it will make: nobody holds two.
+TEST(GameCreatures, ARegisteringCreatureEndsUpWithOneBed) {
+  Game game = creature_dungeon();
+  const std::uint32_t id = arrive_creature(game, CreatureKind::Kobold, 25.5f, 35.5f);
+  const std::uint64_t claimed = tile_index(36, 26);
+  game.ents[0].bed = claimed;
+  game.map.t[claimed].b = id + 1;
+  game.ents[0].timer = TICK;
+  game.ents[0].think = 10.0f;
+  update_units(game);
+  const Ent& u = game.ents[0];
+  ASSERT_EQ(u.job.kind, JobKind::MakeBed);
+  EXPECT_EQ(u.bed, u.job.arg);
+  EXPECT_EQ(std::count_if(game.map.t.begin(), game.map.t.end(), [&](const Tile& t) { return t.b == id + 1; }), 1);
+}
+
+TEST(GameCreatures, APriestessHealsTheWorstWoundedNearbyThenHerself) {
+  Game game = creature_dungeon();
+  spawn_unit(game, CreatureKind::Priestess, false, 30.5f, 27.5f, 1);
+  game.ents[0].hp = 0.5f * game.ents[0].max_hp;  // her own ratio is the bar
+  struct Patient {
+    float dx, ratio;
+  };
+  for (const Patient p : {Patient{1.0f, 0.45f}, Patient{2.0f, 0.3f}, Patient{4.6f, 0.1f}, Patient{3.0f, 0.55f}}) {
+    spawn_unit(game, CreatureKind::Ogre, false, 30.5f + p.dx, 27.5f, 1);
+    game.ents.back().hp = p.ratio * game.ents.back().max_hp;
+  }
+  for (Ent& u : game.ents) u.think = 10.0f;
+  update_units(game);
+  EXPECT_FLOAT_EQ(game.ents[2].hp, 0.3f * game.ents[2].max_hp + 20.0f);
+  EXPECT_FLOAT_EQ(game.ents[1].hp, 0.45f * game.ents[1].max_hp);
+  EXPECT_FLOAT_EQ(game.ents[3].hp, 0.1f * game.ents[3].max_hp);  // out of reach
+  EXPECT_FLOAT_EQ(game.ents[0].skill_cd, 2.5f);
+  // Nobody nearby worse off than she is: she heals herself.
+  game.ents.resize(1);
+  game.ents[0].skill_cd = 0.0f;
+  const float hp = game.ents[0].hp;
+  update_units(game);
+  EXPECT_FLOAT_EQ(game.ents[0].hp, hp + 20.0f);
 }
 
 // Siege engines need nothing; without a gate near the flag they roll up to it and wait.
