@@ -93,6 +93,16 @@ int main(int argc, char** argv) {
   for (const Ent& u : game.ents)
     if (u.alive) ++kinds[std::string(creature_kind_name(u.kind))];
   const float dug = game.stats.c.size() > STAT_DUG ? game.stats.c[STAT_DUG] : 0.0f;
+  // The local side's creatures by job, and how content they are.
+  std::map<std::string, std::size_t> jobs;
+  float happy = 0.0f;
+  std::size_t creatures = 0;
+  for (const Ent& u : game.ents) {
+    if (!u.alive || !is_own_creature(u)) continue;
+    ++jobs[std::string(job_kind_name(u.job.kind))];
+    happy += u.happy;
+    ++creatures;
+  }
 
   std::printf("time %.2f s\n", static_cast<double>(game.time));
   std::printf("gold %.0f\n", static_cast<double>(game.gold));
@@ -104,6 +114,9 @@ int main(int argc, char** argv) {
   std::printf("gate_hp %.1f\n", static_cast<double>(game.gate_hp));
   std::printf("core_hp %.1f\n", static_cast<double>(game.core_hp));
   std::printf("heroes %td\n", heroes);
+  for (const auto& [name, count] : jobs) std::printf("creatures %s %zu\n", name.c_str(), count);
+  if (creatures > 0)
+    std::printf("creatures happy %.2f\n", static_cast<double>(happy / static_cast<float>(creatures)));
   std::printf("steps %llu in %.3f s (%.0f steps/s)\n", static_cast<unsigned long long>(total), elapsed,
               elapsed > 0.0 ? static_cast<double>(total) / elapsed : 0.0);
   std::printf("hash %016llx\n", static_cast<unsigned long long>(world_hash(game)));

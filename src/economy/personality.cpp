@@ -6,6 +6,7 @@
 #include "game/death.h"
 #include "game/messages.h"
 #include "game/particles.h"
+#include "game/searches.h"
 #include "game/world.h"
 
 namespace vt {
@@ -92,5 +93,9 @@ bool combat_ability(Game& game, std::size_t a, std::size_t t) {
   if (att.kind == Cogling && att.level >= 4) return bomb(game, a, t);
   return false;
 }
+
+void restless_step(Game&, std::size_t, float) {}
+void mood_step(Game&, std::size_t) {}
+void creature_ability_step(Game&, std::size_t) {}
 
 }  // namespace vt

@@ -24,4 +24,10 @@ std::vector<std::size_t> foes_in_radius(const Game& game, float x, float y, floa
 // one fired (the attack step then ends without striking).
 bool combat_ability(Game& game, std::size_t attacker, std::size_t target);
 
+// The steps a creature's own nature adds to its behaviour; they join with the
+// personality and mood rules.
+void restless_step(Game& game, std::size_t unit, float dt);
+void mood_step(Game& game, std::size_t unit);
+void creature_ability_step(Game& game, std::size_t unit);
+
 }  // namespace vt

@@ -31,4 +31,17 @@ std::optional<CrateRoute> find_trap_to_install(const Game& game, std::size_t fro
   return best;
 }
 
+bool has_forge_work(const Game& game) {
+  if (std::any_of(game.traps.begin(), game.traps.end(), [](const Trap& t) { return t.stage == TrapStage::Ordered; }))
+    return true;
+  // The best gear tier the side can make: Magic doors teach tier 3, Steel tier 2. A
+  // tool list too short to say counts as knowing everything.
+  constexpr std::size_t TOOL_STEEL = 19, TOOL_MAGIC_DOOR = 31;
+  const auto knows = [&](std::size_t tool) { return tool < game.known.size() && game.known[tool]; };
+  const std::uint8_t tier = game.known.size() < 32 || knows(TOOL_MAGIC_DOOR) ? 3 : knows(TOOL_STEEL) ? 2 : 1;
+  if (game.gear_stock.size() >= tier && game.gear_stock[tier - 1] != 0) return false;
+  return std::any_of(game.ents.begin(), game.ents.end(),
+                     [&](const Ent& u) { return u.alive && is_own_creature(u) && u.gear < tier; });
+}
+
 }  // namespace vt

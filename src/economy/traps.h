@@ -21,4 +21,8 @@ struct CrateRoute {
   std::uint32_t cost = 0;
 };
 std::optional<CrateRoute> find_trap_to_install(const Game& game, std::size_t from);
+
+// Whether the current side's forge has work: a trap waiting to be made, or the best
+// gear the side knows missing from the armory while a creature still lacks it.
+bool has_forge_work(const Game& game);
 }  // namespace vt

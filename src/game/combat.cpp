@@ -11,6 +11,7 @@
 #include "game/movement.h"
 #include "game/particles.h"
 #include "game/rng.h"
+#include "game/searches.h"
 #include "game/simrun.h"
 #include "game/towers.h"
 #include "game/world.h"
@@ -191,8 +192,6 @@ bool chase(Game& game, std::size_t a, std::size_t t, float d, float dt) {
 }
 
 }  // namespace
-
-std::uint8_t fighting_side(const Ent& unit) { return unit.hero ? std::uint8_t{1} : unit.side; }
 
 std::uint8_t warlord_level(const Game& game, std::uint8_t side) {
   constexpr std::size_t WARLORD = static_cast<std::size_t>(TalentBranch::Warlord);

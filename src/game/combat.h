@@ -23,8 +23,6 @@ struct Game;
 struct ScriptLine;
 struct Ent;
 
-// The side a unit fights for: heroes fight for side 1 whatever their `side`.
-std::uint8_t fighting_side(const Ent& unit);
 
 // The Warlord talent level of a master side (0, 2, 3, 4) with an economy; 0 otherwise.
 std::uint8_t warlord_level(const Game& game, std::uint8_t side);

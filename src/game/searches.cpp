@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/num.h"
+#include "game/sides.h"
 #include "game/world.h"
 #include "map/path.h"
 
@@ -132,6 +133,27 @@ std::optional<std::size_t> next_untended_prisoner(std::span<const Ent> units, st
     if (u.alive && u.captive == 3 && std::find(skip.begin(), skip.end(), u.id) == skip.end()) return i;
   }
   return std::nullopt;
+}
+
+std::uint8_t fighting_side(const Ent& unit) { return unit.hero ? SIDE_HEROES : unit.side; }
+
+bool is_foe(const Game& game, const Ent& unit, const Ent& other) {
+  if (!other.alive || other.held || other.captive != 0 || other.chained || other.invis > 0.0f) return false;
+  const std::uint8_t mine = fighting_side(unit), theirs = fighting_side(other);
+  return mine != theirs && !are_allies(game, mine, theirs);
+}
+
+std::optional<std::uint32_t> nearest_foe_within(const Game& game, const Ent& unit, float range2) {
+  std::optional<std::uint32_t> best;
+  float best_d2 = range2;
+  for (const Ent& other : game.ents) {
+    const float dx = other.x - unit.x, dy = other.y - unit.y;
+    const float d2 = dx * dx + dy * dy;
+    if (d2 >= best_d2 || !is_foe(game, unit, other)) continue;
+    best_d2 = d2;
+    best = other.id;
+  }
+  return best;
 }
 
 }  // namespace vt

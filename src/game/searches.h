@@ -47,6 +47,18 @@ inline std::optional<std::size_t> portal_at(std::span<const TilePos> portals, st
   return portal_containing(portals, x, y);
 }
 
+// The side a unit fights for: the heroes' side for a hero, its own side otherwise.
+std::uint8_t fighting_side(const Ent& unit);
+// Whether `other` is a target for `unit`: alive, not held, captive, chained or
+// invisible, and of a fighting side that is neither the unit's nor allied with it.
+bool is_foe(const Game& game, const Ent& unit, const Ent& other);
+// The nearest foe whose squared distance is below `range2`, the earlier in the list
+// on a tie; `nearest_foe` looks 7 tiles far.
+std::optional<std::uint32_t> nearest_foe_within(const Game& game, const Ent& unit, float range2);
+inline std::optional<std::uint32_t> nearest_foe(const Game& game, const Ent& unit) {
+  return nearest_foe_within(game, unit, 49.0f);
+}
+
 // Index of the first locked-in prisoner whose id is not among `skip`.
 std::optional<std::size_t> next_untended_prisoner(std::span<const Ent> units, std::span<const std::uint32_t> skip);
 

@@ -4,6 +4,7 @@
 
 #include "economy/spells.h"
 #include "game/combat.h"
+#include "game/creatures.h"
 #include "game/hand.h"
 #include "game/hand_spells.h"
 #include "game/siege.h"
@@ -24,6 +25,8 @@ std::span<const SimVerb> sim_verbs() {
       {"summon", "summon X Y                 summon a Worker", parse_hand_spell_verb},
       {"talent", "talent BRANCH              learn Builder, Warlord, Warlock or Merchant", parse_hand_verb},
       {"sendgold", "sendgold SIDE N            send gold to an ally", parse_hand_verb},
+      {"arrive", "arrive KIND X Y           a creature of the local side arrives unsettled on tile (X, Y)",
+       parse_arrive_verb},
   };
   return verbs;
 }

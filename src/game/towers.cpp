@@ -17,5 +17,6 @@ void update_towers(Game&) {}
 
 // Razing a tower comes with the tower rules.
 void destroy_tower(Game&, std::size_t) {}
+std::optional<std::uint32_t> nearest_hero_tower(std::span<const Tower>, float, float, float) { return std::nullopt; }
 
 }  // namespace vt

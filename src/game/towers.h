@@ -2,6 +2,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "game/records.h"
 
@@ -22,4 +24,7 @@ void destroy_tower(Game& game, std::size_t index);
 
 // Towers aim and shoot at enemies in range.
 void update_towers(Game& game);
+
+// The id of the knights' tower nearest to (x, y) within the radius, if any.
+std::optional<std::uint32_t> nearest_hero_tower(std::span<const Tower> towers, float x, float y, float radius);
 }  // namespace vt

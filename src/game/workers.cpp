@@ -216,7 +216,7 @@ bool seek_treasury(Game& game, std::size_t unit) {
   auto path = find_nearest_where(tiles, pos_to_tile(w.x, w.y), false, [&](std::size_t i) {
     const Tile& t = tiles[i];
     if (t.k == Treasury && t.o == team) return true;
-    return no_treasury && core_next_to(tiles, i, Side::Player).has_value();
+    return no_treasury && core_next_to(tiles, i, team).has_value();
   });
   if (!path) return false;
   take(w, *path, Job::of(JobKind::Deliver));

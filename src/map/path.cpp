@@ -194,7 +194,7 @@ std::optional<Path> find_treasury_with_gold(std::span<const Tile> tiles, std::si
   return walk_to(tiles, start, flyer, [&](std::size_t i) {
     const Tile& t = tiles[i];
     if (t.k == Treasury && t.o == team && t.g > 0) return true;
-    return !side_has_treasury && core_next_to(tiles, i, Side::Player).has_value();
+    return !side_has_treasury && core_next_to(tiles, i, team).has_value();
   });
 }
 

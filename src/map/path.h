@@ -76,7 +76,7 @@ std::optional<Path> find_path_beside(std::span<const Tile> tiles, std::size_t st
 // A GuardPost of `team` that is free or reserved by `mark` (the asker's id + 1).
 std::optional<Path> find_guard_post(std::span<const Tile> tiles, std::size_t start, Side team, std::uint32_t mark);
 // A Treasury of `team` holding gold; while the side owns no Treasury tile at all, a
-// tile beside the Player's core serves too.
+// tile beside the side's own core serves too.
 std::optional<Path> find_treasury_with_gold(std::span<const Tile> tiles, std::size_t start, bool flyer, Side team,
                                             bool side_has_treasury);
 // A tile within one tile (both axes) of a knocked-out, uncarried hero; `captives` are

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/sides.h"
 #include "game/world.h"
 #include "game_fixture.h"
 
@@ -103,6 +104,49 @@ TEST_F(GameSearches, DigPathOutsideWalksAroundTheGoalOwnersGround) {
   // A start ringed by the owner's ground has no way out.
   for (const Dir d : DIRS8) at(10 + d.dx, 12 + d.dy) = Tile{.k = Floor, .o = Side::Rival1};
   EXPECT_FALSE(find_dig_path_outside(game.map.t, tile_index(10, 12), tile_index(15, 10)));
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+TEST(GameSearchesFoes, NearestFoe) {
+  struct Case {
+    const char* name;
+    bool hero;
+    std::uint8_t side;
+    float dx;
+    std::uint8_t captive;
+    bool chained;
+    float invis;
+    bool foe;
+  };
+  const Case cases[] = {
+      {"hero", true, 0, 3.0f, 0, false, 0.0f, true},
+      {"hero just inside 7 tiles", true, 0, 6.99f, 0, false, 0.0f, true},
+      {"hero at 7 tiles", true, 0, 7.0f, 0, false, 0.0f, false},
+      {"own side", false, 0, 3.0f, 0, false, 0.0f, false},
+      {"rival master", false, 2, 3.0f, 0, false, 0.0f, true},
+      {"wild beast", false, 6, 3.0f, 0, false, 0.0f, true},
+      {"captive hero", true, 0, 3.0f, 1, false, 0.0f, false},
+      {"chained creature", false, 2, 3.0f, 0, true, 0.0f, false},
+      {"invisible hero", true, 0, 3.0f, 0, false, 1.0f, false},
+  };
+  for (const Case& c : cases) {
+    Game game = new_game(testing::pocket_map(), 1);
+    game.ents.clear();
+    add_side(game, 2, 5, 5);
+    spawn_unit(game, CreatureKind::Ogre, false, 26.5f, 27.5f, 1);
+    spawn_unit(game, CreatureKind::Knight, c.hero, 26.5f + c.dx, 27.5f, 1);
+    Ent& other = game.ents[1];
+    other.side = c.side;
+    other.captive = c.captive;
+    other.chained = c.chained;
+    other.invis = c.invis;
+    EXPECT_EQ(nearest_foe(game, game.ents[0]).has_value(), c.foe) << c.name;
+  }
 }
 
 }  // namespace

@@ -194,6 +194,10 @@ TEST(PathSearch, TreasuryWithGold) {
   m.at(0, 0).g = 5;
   EXPECT_EQ(find_treasury_with_gold(m.tiles, at(1, 1), false, Side::Player, true)->back(), at(0, 0));
   EXPECT_EQ(find_treasury_with_gold(m.tiles, at(1, 1), false, Side::Rival1, true), std::nullopt);
+  // A rival without a treasury is paid at its own core, never at the player's.
+  EXPECT_EQ(find_treasury_with_gold(m.tiles, at(1, 1), false, Side::Rival1, false), std::nullopt);
+  m.at(4, 1).o = Side::Rival1;
+  EXPECT_EQ(find_treasury_with_gold(m.tiles, at(1, 1), false, Side::Rival1, false)->back(), at(3, 1));
 }
 
 TEST(PathSearch, GuardPostFreeOrOwnReservation) {
