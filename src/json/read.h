@@ -37,6 +37,10 @@ bool read_json(Reader& r, std::int64_t& out);
 // Any JSON number, rounded to the nearest f32. null reads as NaN: the game holds NaN and
 // infinities in a few timers, and the writer has to put something there (see writer.h).
 bool read_json(Reader& r, float& out);
+// Any JSON number and nothing else (null is refused), to the nearest f32; a number beyond
+// the range of a double is no error here but, like any beyond the f32 range, an infinity
+// or a zero. For records that bring their reals into range themselves.
+bool read_f32_saturating(Reader& r, float& out);
 bool read_json(Reader& r, double& out);  // strict: numbers only
 bool read_json(Reader& r, std::string& out);
 // Sizes, counts, tile indices and positions in lists: u64 with the name "usize".
