@@ -131,7 +131,9 @@ std::string length_text(std::string_view what, std::size_t n) {
   return std::string(what) + std::to_string(n);
 }
 
-bool parse_key_number(Reader& r, std::string_view key, std::int64_t& out) {
+namespace {
+template <class I>
+bool parse_key_integer(Reader& r, std::string_view key, I& out) {
   const char* first = key.data();
   const char* last = first + key.size();
   auto res = std::from_chars(first, last, out);
@@ -139,6 +141,10 @@ bool parse_key_number(Reader& r, std::string_view key, std::int64_t& out) {
     return r.fail_here("invalid value: expected key to be a number in quotes");
   return true;
 }
+}  // namespace
+
+bool parse_key_number(Reader& r, std::string_view key, std::int64_t& out) { return parse_key_integer(r, key, out); }
+bool parse_key_number(Reader& r, std::string_view key, std::uint64_t& out) { return parse_key_integer(r, key, out); }
 
 // ---- records -------------------------------------------------------------------------
 
