@@ -119,7 +119,8 @@ TEST(SettingsRecord, HostileRealsAreBroughtIntoRangeKeepingTheRest) {
       {R"({"volume":1e39,"keys":{"pause":"P"},"hints":false})",
        [](Settings& s) { s.volume = 1.0f; s.keys["pause"] = "P"; s.hints = false; }},
       {R"({"volume":-5,"music_volume":-1e39})", [](Settings& s) { s.volume = 0.0f; s.music_volume = 0.0f; }},
-      {R"({"music_volume":1.0000001,"volume":-0.0000001})", [](Settings& s) { s.music_volume = 1.0f; s.volume = 0.0f; }},
+      {R"({"music_volume":1.0000001,"volume":-0.0000001})",
+       [](Settings& s) { s.music_volume = 1.0f; s.volume = 0.0f; }},
       {R"({"rotate_speed":1e300,"pan_speed":-0.5,"zoom_speed":3.4028235e38})",
        [](Settings& s) { s.rotate_speed = 10.0f; s.pan_speed = 0.0f; s.zoom_speed = 10.0f; }},
       {R"({"game_speed":1e400,"volume":-1e-400,"language":"de"})",
@@ -157,7 +158,8 @@ TEST(SettingsRecord, FuzzedRecordsSurviveASave) {
     return n;
   };
   auto text = [&] {
-    static constexpr const char* PIECES[] = {"a", "\\u00e9", "\\n", "\\\\", "\\\"", "\xE2\x82\xAC", "\\ud83d\\ude00", " "};
+    static constexpr const char* PIECES[] = {"a",  "\\u00e9", "\\n", "\\\\", "\\\"", "\xE2\x82\xAC",
+                                             "\\ud83d\\ude00", " "};
     std::string t = "\"";
     for (std::size_t i = pick(6); i > 0; --i) t += PIECES[pick(std::size(PIECES))];
     return t + "\"";
