@@ -44,6 +44,16 @@ TEST(SettingsRecord, RoundTripKeepsEveryField) {
   EXPECT_EQ(clone_settings(s), s);
 }
 
+// What the reader accepts must survive a save: writing it and reading that again gives
+// the same record, and writing that gives the same text.
+void expect_survives_a_save(const Settings& read, const std::string& source) {
+  std::string text = write_settings(read);
+  auto again = read_settings(text);
+  ASSERT_TRUE(again.has_value()) << source << " wrote " << text << ": " << again.error();
+  EXPECT_EQ(*again, read) << source << " wrote " << text;
+  EXPECT_EQ(write_settings(*again), text) << source;
+}
+
 TEST(SettingsRecord, AcceptedTexts) {
   struct Case {
     const char* text;
@@ -58,6 +68,22 @@ TEST(SettingsRecord, AcceptedTexts) {
       {R"({"volume":1e-1,"game_speed":2})", [](Settings& s) { s.volume = 0.1f; s.game_speed = 2.0f; }},
       {R"({"wall_detail":255,"pixel_rows":65535})", [](Settings& s) { s.wall_detail = 255; s.pixel_rows = 65535; }},
       {R"({"keys":{"pause":"P","pause":"Space"}})", [](Settings& s) { s.keys["pause"] = "Space"; }},
+      // Reals beyond what their consumers use come into range, keeping every other field.
+      {R"({"volume":1e39,"keys":{"pause":"P"},"hints":false})",
+       [](Settings& s) { s.volume = 1.0f; s.keys["pause"] = "P"; s.hints = false; }},
+      {R"({"volume":-5,"music_volume":-1e39})", [](Settings& s) { s.volume = 0.0f; s.music_volume = 0.0f; }},
+      {R"({"music_volume":1.0000001,"volume":-0.0000001})",
+       [](Settings& s) { s.music_volume = 1.0f; s.volume = 0.0f; }},
+      {R"({"rotate_speed":1e300,"pan_speed":-0.5,"zoom_speed":3.4028235e38})",
+       [](Settings& s) { s.rotate_speed = 10.0f; s.pan_speed = 0.0f; s.zoom_speed = 10.0f; }},
+      {R"({"game_speed":1e400,"volume":-1e-400,"language":"de"})",
+       [](Settings& s) { s.game_speed = 10.0f; s.volume = -0.0f; s.language = "de"; }},
+      {R"({"volume":123456789012345678901234567890})", [](Settings& s) { s.volume = 1.0f; }},
+      {R"(["ru",1e39,-1e39])", [](Settings& s) { s.language = "ru"; s.volume = 1.0f; s.music_volume = 0.0f; }},
+      // Inside the ranges, values off the settings page's steps stay as they are.
+      {R"({"rotate_speed":2.75,"pan_speed":0.1,"game_speed":0.5,"zoom_speed":10,"volume":0})",
+       [](Settings& s) { s.rotate_speed = 2.75f; s.pan_speed = 0.1f; s.game_speed = 0.5f; s.zoom_speed = 10.0f;
+                         s.volume = 0.0f; }},
   };
   for (const Case& c : cases) {
     Settings expected = default_settings();
@@ -65,6 +91,7 @@ TEST(SettingsRecord, AcceptedTexts) {
     auto read = read_settings(c.text);
     ASSERT_TRUE(read.has_value()) << c.text << ": " << read.error();
     EXPECT_EQ(*read, expected) << c.text;
+    expect_survives_a_save(*read, c.text);
   }
 }
 
@@ -98,48 +125,6 @@ TEST(SettingsRecord, NonFiniteRealsAreWrittenAsNull) {
   EXPECT_NE(text.find(R"("volume":null)"), std::string::npos);
   EXPECT_NE(text.find(R"("pan_speed":null)"), std::string::npos);
   EXPECT_FALSE(read_settings(text).has_value());
-}
-
-// What the reader accepts must survive a save: writing it and reading that again gives
-// the same record, and writing that gives the same text.
-void expect_survives_a_save(const Settings& read, const std::string& source) {
-  std::string text = write_settings(read);
-  auto again = read_settings(text);
-  ASSERT_TRUE(again.has_value()) << source << " wrote " << text << ": " << again.error();
-  EXPECT_EQ(*again, read) << source << " wrote " << text;
-  EXPECT_EQ(write_settings(*again), text) << source;
-}
-
-TEST(SettingsRecord, HostileRealsAreBroughtIntoRangeKeepingTheRest) {
-  struct Case {
-    const char* text;
-    void (*change)(Settings&);
-  };
-  const Case cases[] = {
-      {R"({"volume":1e39,"keys":{"pause":"P"},"hints":false})",
-       [](Settings& s) { s.volume = 1.0f; s.keys["pause"] = "P"; s.hints = false; }},
-      {R"({"volume":-5,"music_volume":-1e39})", [](Settings& s) { s.volume = 0.0f; s.music_volume = 0.0f; }},
-      {R"({"music_volume":1.0000001,"volume":-0.0000001})",
-       [](Settings& s) { s.music_volume = 1.0f; s.volume = 0.0f; }},
-      {R"({"rotate_speed":1e300,"pan_speed":-0.5,"zoom_speed":3.4028235e38})",
-       [](Settings& s) { s.rotate_speed = 10.0f; s.pan_speed = 0.0f; s.zoom_speed = 10.0f; }},
-      {R"({"game_speed":1e400,"volume":-1e-400,"language":"de"})",
-       [](Settings& s) { s.game_speed = 10.0f; s.volume = -0.0f; s.language = "de"; }},
-      {R"({"volume":123456789012345678901234567890})", [](Settings& s) { s.volume = 1.0f; }},
-      {R"(["ru",1e39,-1e39])", [](Settings& s) { s.language = "ru"; s.volume = 1.0f; s.music_volume = 0.0f; }},
-      // Inside the ranges, values off the settings page's steps stay as they are.
-      {R"({"rotate_speed":2.75,"pan_speed":0.1,"game_speed":0.5,"zoom_speed":10,"volume":0})",
-       [](Settings& s) { s.rotate_speed = 2.75f; s.pan_speed = 0.1f; s.game_speed = 0.5f; s.zoom_speed = 10.0f;
-                         s.volume = 0.0f; }},
-  };
-  for (const Case& c : cases) {
-    Settings expected = default_settings();
-    c.change(expected);
-    auto read = read_settings(c.text);
-    ASSERT_TRUE(read.has_value()) << c.text << ": " << read.error();
-    EXPECT_EQ(*read, expected) << c.text;
-    expect_survives_a_save(*read, c.text);
-  }
 }
 
 // Random records, most of them well-typed with hostile values, some of them broken: the
