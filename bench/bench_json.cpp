@@ -1,6 +1,7 @@
 // Reading and writing a document shaped like a saved world (about 1 MB: mostly numbers,
 // short strings and nested arrays), against nlohmann-json on the same bytes.
 #include <benchmark/benchmark.h>
+#include <malloc.h>  // mallinfo2: heap bytes in use, to weigh a tree
 
 #include <nlohmann/json.hpp>
 #include <random>
@@ -171,16 +172,39 @@ void BM_JsonReadRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonReadRecords)->Unit(benchmark::kMillisecond);
 
-// The game's tree, for comparison with a tree-building parser.
-void BM_JsonReadTree(benchmark::State& state) {
-  const std::string& text = world_text();
+// Heap bytes a tree holds per byte of its text, allocator overhead included.
+double tree_bytes_per_input_byte(const std::string& text) {
+  std::size_t before = mallinfo2().uordblks;
+  auto v = json::read<json::Value>(text);
+  std::size_t after = mallinfo2().uordblks;
+  return static_cast<double>(after - before) / static_cast<double>(text.size());
+}
+
+void read_tree(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     auto v = json::read<json::Value>(text);
+    if (!v) state.SkipWithError(v.error().c_str());
     benchmark::DoNotOptimize(v);
   }
-  set_bytes(state);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.counters["doc_bytes"] = static_cast<double>(text.size());
+  state.counters["heap_per_byte"] = tree_bytes_per_input_byte(text);
 }
+
+// The game's tree, for comparison with a tree-building parser.
+void BM_JsonReadTree(benchmark::State& state) { read_tree(state, world_text()); }
 BENCHMARK(BM_JsonReadTree)->Unit(benchmark::kMillisecond);
+
+// The tree's worst common shape: a long list of small numbers.
+void BM_JsonReadTreeZeros(benchmark::State& state) {
+  static const std::string text = [] {
+    std::string t = "[0";
+    while (t.size() < (1u << 20)) t += ",0";
+    return t + "]";
+  }();
+  read_tree(state, text);
+}
+BENCHMARK(BM_JsonReadTreeZeros)->Unit(benchmark::kMillisecond);
 
 // Syntax check only (what json_check does).
 void BM_JsonSkip(benchmark::State& state) {

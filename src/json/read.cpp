@@ -70,15 +70,11 @@ bool read_json(Reader& r, std::int16_t& out) { return read_s(r, out, "i16"); }
 bool read_json(Reader& r, std::int32_t& out) { return read_s(r, out, "i32"); }
 bool read_json(Reader& r, std::int64_t& out) { return read_s(r, out, "i64"); }
 
-bool read_json(Reader& r, float& out) {
-  int c = r.peek_value();
-  if (c < 0) return false;
-  if (c == 'n') {
-    out = std::numeric_limits<float>::quiet_NaN();
-    return r.read_null("f32");
-  }
-  Number n;
-  if (!r.read_number(n, "f32", false)) return false;
+namespace {
+// The nearest f32 to a number read without its double. Overflow gives an infinity and
+// underflow a zero; beyond the range of a double the number is refused unless
+// `saturate`, which carries on the same way.
+bool number_to_f32(Reader& r, Number& n, float& out, bool saturate) {
   switch (n.kind) {
     case Number::Kind::Unsigned: out = static_cast<float>(n.u); return true;
     case Number::Kind::Signed: out = static_cast<float>(n.i); return true;
@@ -89,12 +85,33 @@ bool read_json(Reader& r, float& out) {
   const char* last = first + n.text.size();
   auto res = std::from_chars(first, last, out);
   if (res.ec == std::errc{} && res.ptr == last) return true;
-  // Beyond the f32 range: overflow gives an infinity, underflow a zero; beyond the range
-  // of a double the number is refused like anywhere else.
-  if (!r.number_in_range(n)) return false;
-  float mag = std::fabs(n.f) >= 1.0 ? std::numeric_limits<float>::infinity() : 0.0f;
-  out = std::signbit(n.f) ? -mag : mag;
+  double wide;
+  if (saturate) {
+    wide = std::strtod(std::string(n.text).c_str(), nullptr);  // ±HUGE_VAL or about zero
+  } else {
+    if (!r.number_in_range(n)) return false;
+    wide = n.f;
+  }
+  float mag = std::fabs(wide) >= 1.0 ? std::numeric_limits<float>::infinity() : 0.0f;
+  out = std::signbit(wide) ? -mag : mag;
   return true;
+}
+}  // namespace
+
+bool read_json(Reader& r, float& out) {
+  int c = r.peek_value();
+  if (c < 0) return false;
+  if (c == 'n') {
+    out = std::numeric_limits<float>::quiet_NaN();
+    return r.read_null("f32");
+  }
+  Number n;
+  return r.read_number(n, "f32", false) && number_to_f32(r, n, out, false);
+}
+
+bool read_f32_saturating(Reader& r, float& out) {
+  Number n;
+  return r.read_number(n, "f32", false) && number_to_f32(r, n, out, true);
 }
 
 bool read_json(Reader& r, double& out) {
@@ -114,7 +131,9 @@ std::string length_text(std::string_view what, std::size_t n) {
   return std::string(what) + std::to_string(n);
 }
 
-bool parse_key_number(Reader& r, std::string_view key, std::int64_t& out) {
+namespace {
+template <class I>
+bool parse_key_integer(Reader& r, std::string_view key, I& out) {
   const char* first = key.data();
   const char* last = first + key.size();
   auto res = std::from_chars(first, last, out);
@@ -122,6 +141,10 @@ bool parse_key_number(Reader& r, std::string_view key, std::int64_t& out) {
     return r.fail_here("invalid value: expected key to be a number in quotes");
   return true;
 }
+}  // namespace
+
+bool parse_key_number(Reader& r, std::string_view key, std::int64_t& out) { return parse_key_integer(r, key, out); }
+bool parse_key_number(Reader& r, std::string_view key, std::uint64_t& out) { return parse_key_integer(r, key, out); }
 
 // ---- records -------------------------------------------------------------------------
 

@@ -37,6 +37,10 @@ bool read_json(Reader& r, std::int64_t& out);
 // Any JSON number, rounded to the nearest f32. null reads as NaN: the game holds NaN and
 // infinities in a few timers, and the writer has to put something there (see writer.h).
 bool read_json(Reader& r, float& out);
+// Any JSON number and nothing else (null is refused), to the nearest f32; a number beyond
+// the range of a double is no error here but, like any beyond the f32 range, an infinity
+// or a zero. For records that bring their reals into range themselves.
+bool read_f32_saturating(Reader& r, float& out);
 bool read_json(Reader& r, double& out);  // strict: numbers only
 bool read_json(Reader& r, std::string& out);
 // Sizes, counts, tile indices and positions in lists: u64 with the name "usize".
@@ -141,21 +145,21 @@ bool read_json(Reader& r, std::map<std::string, T, C>& out) {
   return !r.failed();
 }
 
-// A table keyed by numbers, written as JSON keys in quotes.
+// A table keyed by numbers, written as JSON keys in quotes ("-1" for a signed key).
 bool parse_key_number(Reader& r, std::string_view key, std::int64_t& out);
+bool parse_key_number(Reader& r, std::string_view key, std::uint64_t& out);
 template <class K, class T>
   requires std::is_integral_v<K>
 bool read_json(Reader& r, std::map<K, T>& out) {
+  using Wide = std::conditional_t<std::is_signed_v<K>, std::int64_t, std::uint64_t>;
   if (!r.begin_object("a map")) return false;
   out.clear();
   bool first = true;
   std::string_view key;
   while (r.object_next(first, key)) {
-    std::int64_t k;
+    Wide k;
     if (!parse_key_number(r, key, k)) return r.fail_close('}');
-    if (k < static_cast<std::int64_t>(std::numeric_limits<K>::min()) ||
-        static_cast<std::uint64_t>(k) > static_cast<std::uint64_t>(std::numeric_limits<K>::max()))
-      return r.fail_here("invalid value: expected key to be a number in quotes");
+    if (!std::in_range<K>(k)) return r.fail_here("invalid value: expected key to be a number in quotes");
     T& slot = out[static_cast<K>(k)];
     slot = T{};
     if (!r.object_colon() || !read_json(r, slot)) return r.fail_close('}');

@@ -106,7 +106,13 @@ std::string describe_string(std::string_view s) {
   return out;
 }
 
-Reader::Reader(std::string_view doc, Input input) : doc_(doc), p_(doc.data()), input_(input) {}
+Reader::Reader(std::string_view doc, Input input) : doc_(doc), p_(doc.data()), input_(input) {
+  if (doc.size() > MAX_DOCUMENT_BYTES) {
+    refused_ = true;
+    doc_ = doc_.substr(0, 0);
+    fail_at(0, "document larger than " + std::to_string(MAX_DOCUMENT_BYTES >> 20) + " MiB");
+  }
+}
 
 // ---- errors -------------------------------------------------------------------
 

@@ -20,6 +20,13 @@ enum class Input : std::uint8_t { Bytes, Text };
 // Objects and arrays that may be open at once; opening one more fails the read.
 inline constexpr int kMaxDepth = 127;
 
+// The largest document read: far above any save, campaign document or message the game
+// writes (a world on the largest map takes a few MiB), and low enough that a tree read
+// from a hostile document stays within a few hundred MiB. A larger document is refused
+// before anything of it is parsed: the first step fails with "document larger than 32
+// MiB", which the loaders show inside their own error texts.
+inline constexpr std::size_t MAX_DOCUMENT_BYTES = std::size_t{32} << 20;
+
 // A JSON number as it was written: an integer that fits 64 bits keeps its exact value,
 // everything else (fraction, exponent, huge integers, "-0") becomes a double.
 struct Number {
@@ -125,6 +132,7 @@ class Reader {
   // Forgets a failure and goes back to `m`: for a value that may take one of several
   // shapes, tried one after the other (an untagged form).
   void retry_from(Mark m) {
+    if (refused_) return;  // nothing of a refused document is read
     failed_ = placed_ = false;
     err_msg_.clear();
     rewind(m);
@@ -147,6 +155,7 @@ class Reader {
   Input input_;
   bool failed_ = false;
   bool placed_ = false;
+  bool refused_ = false;  // larger than MAX_DOCUMENT_BYTES
   std::size_t err_pos_ = 0;
   std::string err_msg_;
   std::string scratch_;

@@ -1,5 +1,6 @@
 #include "storage/settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "json/json.h"
@@ -9,14 +10,9 @@ namespace vt {
 
 namespace {
 
-// Settings floats must be numbers: unlike the world record, a null is no value here.
-bool read_strict_f32(json::Reader& r, float& out) {
-  if (r.peek() == 'n') return r.invalid_type("f32");
-  return json::read_json(r, out);
-}
-
 // A setting that is not a finite number has no JSON form; it is written as null,
-// which the reader then rejects, so the defaults come back.
+// which the reader then rejects, so the defaults come back. The reader never gives
+// such a value (see REAL_RANGES), so only a record broken in memory gets here.
 void write_f32_or_null(json::Writer& w, std::string_view key, float value) {
   w.key(key);
   if (std::isfinite(value)) {
@@ -26,19 +22,46 @@ void write_f32_or_null(json::Writer& w, std::string_view key, float value) {
   }
 }
 
+// The range each real setting's consumer works with. A real setting may be any JSON
+// number (only null is refused), and numbers reach far beyond these ranges: 1e39 reads
+// as an infinity, which has no JSON form to be saved in. A value read outside its range
+// is therefore brought to the nearer end, so one unusable setting can never make the
+// next start refuse the saved record and lose every other setting with it. The ranges
+// are wider than the settings page offers; hand-edited values inside them stay.
+struct RealRange {
+  float Settings::*field;
+  float lo, hi;
+};
+// Speed factors past this turn or move the camera further in a frame than it can show,
+// and ask for more game time per frame than the step loop takes.
+constexpr float MAX_SPEED_FACTOR = 10.0f;
+constexpr RealRange REAL_RANGES[] = {
+    {&Settings::volume, 0.0f, 1.0f},  // a gain: silent to full
+    {&Settings::music_volume, 0.0f, 1.0f},
+    {&Settings::rotate_speed, 0.0f, MAX_SPEED_FACTOR},
+    {&Settings::pan_speed, 0.0f, MAX_SPEED_FACTOR},
+    {&Settings::zoom_speed, 0.0f, MAX_SPEED_FACTOR},
+    {&Settings::game_speed, 0.0f, MAX_SPEED_FACTOR},
+};
+
+// The reader gives no NaN (null is refused, and numbers saturate to infinities).
+void keep_reals_in_range(Settings& s) {
+  for (const RealRange& range : REAL_RANGES) s.*range.field = std::clamp(s.*range.field, range.lo, range.hi);
+}
+
 bool read_json(json::Reader& r, Settings& s) {
   return json::read_record(
       r, "Settings",
       {
           json::defaulted("language", s.language),
-          json::defaulted<read_strict_f32>("volume", s.volume),
-          json::defaulted<read_strict_f32>("music_volume", s.music_volume),
+          json::defaulted<json::read_f32_saturating>("volume", s.volume),
+          json::defaulted<json::read_f32_saturating>("music_volume", s.music_volume),
           json::defaulted("muted", s.muted),
           json::defaulted("voice", s.voice),
           json::defaulted("music_track", s.music_track),
-          json::defaulted<read_strict_f32>("rotate_speed", s.rotate_speed),
-          json::defaulted<read_strict_f32>("pan_speed", s.pan_speed),
-          json::defaulted<read_strict_f32>("zoom_speed", s.zoom_speed),
+          json::defaulted<json::read_f32_saturating>("rotate_speed", s.rotate_speed),
+          json::defaulted<json::read_f32_saturating>("pan_speed", s.pan_speed),
+          json::defaulted<json::read_f32_saturating>("zoom_speed", s.zoom_speed),
           json::defaulted("edge_scroll", s.edge_scroll),
           json::defaulted("invert_mouse", s.invert_mouse),
           json::defaulted("outlines", s.outlines),
@@ -54,7 +77,7 @@ bool read_json(json::Reader& r, Settings& s) {
           json::defaulted("debug_trigger_zones", s.debug_trigger_zones),
           json::defaulted("debug_command_markers", s.debug_command_markers),
           json::defaulted("debug_path_lines", s.debug_path_lines),
-          json::defaulted<read_strict_f32>("game_speed", s.game_speed),
+          json::defaulted<json::read_f32_saturating>("game_speed", s.game_speed),
           json::defaulted("hints", s.hints),
           json::defaulted("difficulty", s.difficulty),
           json::defaulted("map_w", s.map_w),
@@ -116,6 +139,7 @@ std::expected<Settings, std::string> read_settings(std::string_view text) {
   json::Reader r(text, json::Input::Bytes);
   Settings s = default_settings();
   if (!read_json(r, s) || !r.finish()) return std::unexpected(r.error_text());
+  keep_reals_in_range(s);
   return s;
 }
 

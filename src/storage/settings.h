@@ -57,7 +57,9 @@ Settings clone_settings(const Settings& settings);
 // Compact JSON with every member, in declaration order.
 std::string write_settings(const Settings& settings);
 
-// Strict reader of the object or array form; any error rejects the whole text.
+// Strict reader of the object or array form; any error rejects the whole text. A real
+// setting beyond the range its consumer works with is brought into that range, so what
+// this reads, write_settings writes back in a form it reads again.
 std::expected<Settings, std::string> read_settings(std::string_view text);
 
 // Stores the settings under "vt.settings".

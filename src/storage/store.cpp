@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/utf8.h"
+#include "json/reader.h"  // MAX_DOCUMENT_BYTES
 #include "platform/os.h"
 
 namespace vt {
@@ -58,9 +59,10 @@ void report_write_failure(const std::string& target, const std::string& error) {
   os::stderr_line("Vellorinthas: cannot write " + target + ": " + error);
 }
 
-// Store values are short records and saved games; a file beyond this is no
-// value of ours and reads as absent rather than being allocated.
-constexpr std::size_t STORE_VALUE_MAX_BYTES = std::size_t{64} << 20;
+// Store values are short records and saved games, JSON documents all; a file
+// larger than any document the game reads is no value of ours and reads as absent
+// rather than being allocated.
+constexpr std::size_t STORE_VALUE_MAX_BYTES = json::MAX_DOCUMENT_BYTES;
 
 struct StoreCache {
   std::mutex lock;

@@ -38,7 +38,8 @@ std::string sanitize_file_name(std::string_view text);
 // new contents, never a part. Missing parent folders are created.
 std::expected<void, std::string> write_atomic(const std::string& path, std::string_view bytes);
 
-// The value of a key, or none when it was never stored, cannot be read or is
+// The value of a key, or none when it was never stored, cannot be read, is
+// larger than any JSON document the game reads (json::MAX_DOCUMENT_BYTES) or is
 // not valid UTF-8. Successful reads are cached for the rest of the run.
 std::optional<std::string> store_get(std::string_view key);
 

@@ -45,6 +45,12 @@ constexpr std::size_t MAX_KEPT_PATTERNS = 256;
 // 255 can never play. Nothing follows the instruments, so reading stops there.
 constexpr std::uint32_t MAX_KEPT_INSTRUMENTS = 255;
 
+// Every pattern starts with a header of at least this many bytes (length, packing type,
+// rows, packed size), whatever length it states: a module cannot hold more patterns than
+// its bytes have room for such headers, and a pattern whose header is not there makes it
+// a truncated module. A count that claims more is refused before anything is built.
+constexpr std::uint64_t XM_PATTERN_HEADER_BYTES = 9;
+
 constexpr char XM_SIGNATURE[] = "Extended Module: ";
 constexpr std::size_t XM_SIGNATURE_LEN = sizeof(XM_SIGNATURE) - 1;
 
@@ -129,14 +135,18 @@ std::expected<Song, std::string> load_xm(const ByteReader& r) {
   for (std::size_t i = 0; i < song_len; ++i) song.orders.push_back(r.u8(80 + i));
   song.pans.assign(song.channels, 128);
 
+  const std::unexpected<std::string> truncated(std::string("truncated pattern"));
   std::uint64_t at = add_offset(60, header_size);
+  if (pattern_count > r.available(at, std::numeric_limits<std::uint64_t>::max()) / XM_PATTERN_HEADER_BYTES)
+    return truncated;
   for (std::uint32_t p = 0; p < pattern_count; ++p) {
+    if (add_offset(at, XM_PATTERN_HEADER_BYTES) > r.bytes.size()) return truncated;
     std::uint32_t header_len = r.u32le(at);
     std::uint64_t rows = std::clamp<std::uint64_t>(r.u16le(at + 5), 1, 256);
     std::uint16_t packed = r.u16le(at + 7);
     std::uint64_t data = add_offset(at, header_len);
     std::uint64_t end = add_offset(data, packed);
-    if (end > r.bytes.size()) return std::unexpected(std::string("truncated pattern"));
+    if (end > r.bytes.size()) return truncated;
     if (song.patterns.size() < MAX_KEPT_PATTERNS) {
       Pattern pat;
       pat.rows = rows;
@@ -172,7 +182,9 @@ std::expected<Song, std::string> load_xm(const ByteReader& r) {
     };
     std::vector<Header> headers;
     std::uint64_t header_at = add_offset(at, inst_size);
-    for (std::uint16_t s = 0; s < sample_count; ++s) {
+    // Like sample data, the headers are cut at the end of the module: a count claiming
+    // more samples than the bytes hold keeps only those whose headers begin there.
+    for (std::uint16_t s = 0; s < sample_count && header_at < r.bytes.size(); ++s) {
       Sample smp;
       smp.volume = std::min<std::uint8_t>(r.u8(header_at + 12), 64);
       smp.finetune = static_cast<std::int8_t>(r.u8(header_at + 13));
@@ -184,7 +196,7 @@ std::expected<Song, std::string> load_xm(const ByteReader& r) {
       header_at = add_offset(header_at, sample_header_size);
     }
     std::uint64_t data_at = header_at;
-    for (std::uint16_t s = 0; s < sample_count; ++s) {
+    for (std::size_t s = 0; s < headers.size(); ++s) {
       const Header& h = headers[s];
       Sample& smp = inst.samples[s];
       bool sixteen = (h.type & 0x10) != 0;

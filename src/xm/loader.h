@@ -77,8 +77,10 @@ struct Song {
   bool linear = true;       // linear frequencies; false: Amiga periods
 };
 
-// Reads an XM or MOD module. Fails only with "truncated pattern" (XM) or
-// "unknown MOD format"; anything else short or odd reads as zeros or is clamped.
+// Reads an XM or MOD module. Fails only with "truncated pattern" (XM: packed data or a
+// pattern header past the end, or more patterns claimed than the bytes could hold) or
+// "unknown MOD format"; anything else short or odd reads as zeros, is clamped or is cut
+// at the end of the bytes (sample data, and XM sample headers).
 std::expected<Song, std::string> load_module(std::span<const std::uint8_t> bytes);
 
 // The 36 periods of the MOD note table (three octaves from C-1).

@@ -103,6 +103,21 @@ TEST(JsonReader, DepthLimitIs127OpenContainers) {
   EXPECT_EQ(check(std::string(1'000'000, '[')), "recursion limit exceeded at line 1 column 128");
 }
 
+TEST(JsonReader, DocumentsAboveTheSizeLimitAreRefusedBeforeParsing) {
+  std::string doc(MAX_DOCUMENT_BYTES - 1, ' ');
+  doc += '0';
+  EXPECT_EQ(check(doc), "ok");
+  doc.insert(0, "[");  // one byte over, and no longer valid: refused before it is looked at
+  const std::string refused = "document larger than 32 MiB at line 1 column 0";
+  EXPECT_EQ(check(doc), refused);
+  EXPECT_EQ(read<Value>(doc).error(), refused);
+  Reader r(doc);
+  Reader::Mark start = r.mark();
+  r.retry_from(start);  // an untagged form trying its next shape
+  EXPECT_FALSE(r.skip_value());
+  EXPECT_EQ(r.error_text(), refused);
+}
+
 TEST(JsonReader, NumbersKeepIntegersExact) {
   Reader r("[18446744073709551615, -9223372036854775808, 18446744073709551616, -0, 2.5]");
   ASSERT_TRUE(r.begin_array("a sequence"));

@@ -226,6 +226,32 @@ TEST(JsonRecord, ContainersAndFixedShapes) {
   EXPECT_EQ(error_of<IdMap>(R"({"x":true})"), "invalid value: expected key to be a number in quotes at line 1 column 4");
 }
 
+// A number-keyed map: `doc` (keys in numeric order) reads, writes back as itself and
+// reads again the same; each key of `refused` is out of the type's range or no number.
+template <class K>
+void expect_number_keys(const std::string& doc, std::initializer_list<std::string_view> refused) {
+  using Map = std::map<K, int>;
+  auto m = json::read<Map>(doc);
+  ASSERT_TRUE(m) << doc << ": " << m.error();
+  EXPECT_EQ(json::write(*m), doc);
+  EXPECT_EQ(json::read<Map>(json::write(*m)), m);
+  for (std::string_view key : refused) {
+    std::string bad = "{\"" + std::string(key) + "\":1}";
+    EXPECT_EQ(error_of<Map>(bad), "invalid value: expected key to be a number in quotes at line 1 column " +
+                                      std::to_string(key.size() + 3))
+        << bad;
+  }
+}
+
+TEST(JsonRecord, NumberKeyedMapsReadSignedAndUnsignedKeysTheWriterWrites) {
+  expect_number_keys<std::int8_t>(R"({"-128":1,"-1":2,"0":3,"127":4})", {"128", "-129", "+1", "1.0", "", " 1"});
+  expect_number_keys<std::int32_t>(R"({"-2147483648":1,"-7":2,"2147483647":3})", {"2147483648", "-2147483649"});
+  expect_number_keys<std::int64_t>(R"({"-9223372036854775808":1,"9223372036854775807":2})",
+                                   {"9223372036854775808", "-9223372036854775809", "x"});
+  expect_number_keys<std::uint8_t>(R"({"0":1,"255":2})", {"256", "-1", "-0"});
+  expect_number_keys<std::uint64_t>(R"({"7":1,"18446744073709551615":2})", {"18446744073709551616", "-1"});
+}
+
 TEST(JsonRecord, ExternallyTaggedEnumerations) {
   auto job = [](std::string_view doc) { return json::read<Job>(doc); };
   EXPECT_EQ(job(R"({"Dig":2080})")->arg, 2080u);

@@ -17,6 +17,44 @@ TEST(JsonValue, TreeKeepsKeysInByteOrderAndNumbersExact) {
   EXPECT_EQ(write(*read<Value>(R"({"k":1,"k":2})")), R"({"k":2})");
 }
 
+// Small objects sort in place and large ones another way: both must keep byte order and
+// the last of a repeated key.
+TEST(JsonValue, ObjectsOfAnySizeKeepByteOrderAndTheLastOfARepeatedKey) {
+  for (int n : {3, 32, 33, 300}) {
+    std::string doc = "{", expected = "{";
+    for (int i = n - 1; i >= 0; --i) doc += "\"k" + std::to_string(1000 + i) + "\":" + std::to_string(i) + ",";
+    doc += "\"k1000\":\"last\",\"\xC3\xA9\":0,\"K\":1}";
+    expected += "\"K\":1,\"k1000\":\"last\",";
+    for (int i = 1; i < n; ++i) expected += "\"k" + std::to_string(1000 + i) + "\":" + std::to_string(i) + ",";
+    expected += "\"\xC3\xA9\":0}";
+    auto v = read<Value>(doc);
+    ASSERT_TRUE(v) << v.error();
+    EXPECT_EQ(write(*v), expected) << n;
+    EXPECT_EQ(v->as_object()->size(), static_cast<std::size_t>(n) + 2) << n;
+  }
+}
+
+TEST(JsonValue, TreesBuiltInCodeReadLikeTreesRead) {
+  Value::Object o{{"b", std::uint64_t{1}}, {"a", Value::Array{}}, {"b", std::uint64_t{2}}};
+  o["c"] = "x";
+  o["a"].as_array()->push_back(Value(true));
+  Value v(std::move(o));
+  EXPECT_EQ(write(v), R"({"a":[true],"b":2,"c":"x"})");
+  EXPECT_EQ(v, *read<Value>(R"({"c":"x","b":2,"a":[true]})"));
+  EXPECT_TRUE(v.as_object()->contains("b"));
+  EXPECT_FALSE(v.as_object()->contains("d"));
+  // Empty texts and containers hold nothing on the heap but read as themselves.
+  EXPECT_EQ(*Value(std::string()).as_string(), "");
+  EXPECT_TRUE(Value(Value::Array{}).as_array()->empty());
+  EXPECT_EQ(Value(Value::Object{}), *read<Value>("{}"));
+  EXPECT_NE(Value(Value::Object{}), Value(Value::Array{}));
+  EXPECT_EQ(Value(std::string()).as_array(), nullptr);
+  Value copy = v;
+  copy.as_object()->find("a")->second = Value(std::int64_t{-1});
+  EXPECT_EQ(write(v), R"({"a":[true],"b":2,"c":"x"})");  // copies share nothing
+  EXPECT_EQ(write(copy), R"({"a":-1,"b":2,"c":"x"})");
+}
+
 TEST(JsonValue, TreeReadingStopsAtTheDepthLimit) {
   std::string deep(128, '[');
   deep += std::string(128, ']');

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "storage/store.h"
 #include "storage/temp_data_dir.h"
@@ -42,6 +44,16 @@ TEST(SettingsRecord, RoundTripKeepsEveryField) {
   EXPECT_EQ(clone_settings(s), s);
 }
 
+// What the reader accepts must survive a save: writing it and reading that again gives
+// the same record, and writing that gives the same text.
+void expect_survives_a_save(const Settings& read, const std::string& source) {
+  std::string text = write_settings(read);
+  auto again = read_settings(text);
+  ASSERT_TRUE(again.has_value()) << source << " wrote " << text << ": " << again.error();
+  EXPECT_EQ(*again, read) << source << " wrote " << text;
+  EXPECT_EQ(write_settings(*again), text) << source;
+}
+
 TEST(SettingsRecord, AcceptedTexts) {
   struct Case {
     const char* text;
@@ -56,6 +68,22 @@ TEST(SettingsRecord, AcceptedTexts) {
       {R"({"volume":1e-1,"game_speed":2})", [](Settings& s) { s.volume = 0.1f; s.game_speed = 2.0f; }},
       {R"({"wall_detail":255,"pixel_rows":65535})", [](Settings& s) { s.wall_detail = 255; s.pixel_rows = 65535; }},
       {R"({"keys":{"pause":"P","pause":"Space"}})", [](Settings& s) { s.keys["pause"] = "Space"; }},
+      // Reals beyond what their consumers use come into range, keeping every other field.
+      {R"({"volume":1e39,"keys":{"pause":"P"},"hints":false})",
+       [](Settings& s) { s.volume = 1.0f; s.keys["pause"] = "P"; s.hints = false; }},
+      {R"({"volume":-5,"music_volume":-1e39})", [](Settings& s) { s.volume = 0.0f; s.music_volume = 0.0f; }},
+      {R"({"music_volume":1.0000001,"volume":-0.0000001})",
+       [](Settings& s) { s.music_volume = 1.0f; s.volume = 0.0f; }},
+      {R"({"rotate_speed":1e300,"pan_speed":-0.5,"zoom_speed":3.4028235e38})",
+       [](Settings& s) { s.rotate_speed = 10.0f; s.pan_speed = 0.0f; s.zoom_speed = 10.0f; }},
+      {R"({"game_speed":1e400,"volume":-1e-400,"language":"de"})",
+       [](Settings& s) { s.game_speed = 10.0f; s.volume = -0.0f; s.language = "de"; }},
+      {R"({"volume":123456789012345678901234567890})", [](Settings& s) { s.volume = 1.0f; }},
+      {R"(["ru",1e39,-1e39])", [](Settings& s) { s.language = "ru"; s.volume = 1.0f; s.music_volume = 0.0f; }},
+      // Inside the ranges, values off the settings page's steps stay as they are.
+      {R"({"rotate_speed":2.75,"pan_speed":0.1,"game_speed":0.5,"zoom_speed":10,"volume":0})",
+       [](Settings& s) { s.rotate_speed = 2.75f; s.pan_speed = 0.1f; s.game_speed = 0.5f; s.zoom_speed = 10.0f;
+                         s.volume = 0.0f; }},
   };
   for (const Case& c : cases) {
     Settings expected = default_settings();
@@ -63,6 +91,7 @@ TEST(SettingsRecord, AcceptedTexts) {
     auto read = read_settings(c.text);
     ASSERT_TRUE(read.has_value()) << c.text << ": " << read.error();
     EXPECT_EQ(*read, expected) << c.text;
+    expect_survives_a_save(*read, c.text);
   }
 }
 
@@ -98,6 +127,57 @@ TEST(SettingsRecord, NonFiniteRealsAreWrittenAsNull) {
   EXPECT_FALSE(read_settings(text).has_value());
 }
 
+// Random records, most of them well-typed with hostile values, some of them broken: the
+// reader never crashes, and every record it accepts survives a save. The ASan build runs
+// this too.
+TEST(SettingsRecord, FuzzedRecordsSurviveASave) {
+  std::mt19937 rng(52);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+  auto number = [&] {
+    static constexpr const char* SIGNS[] = {"", "-"};
+    static constexpr const char* FRACTIONS[] = {"", ".5", ".0000001", ".99999999999999999999"};
+    std::string n = SIGNS[pick(2)];
+    n += std::to_string(rng() % (pick(2) ? 3u : 1000000000u));
+    n += FRACTIONS[pick(4)];
+    if (pick(2)) n += (pick(2) ? "e" : "E-") + std::to_string(pick(500));
+    return n;
+  };
+  auto text = [&] {
+    static constexpr const char* PIECES[] = {"a",  "\\u00e9", "\\n", "\\\\", "\\\"", "\xE2\x82\xAC",
+                                             "\\ud83d\\ude00", " "};
+    std::string t = "\"";
+    for (std::size_t i = pick(6); i > 0; --i) t += PIECES[pick(std::size(PIECES))];
+    return t + "\"";
+  };
+  static constexpr const char* TEXT_KEYS[] = {"language", "music_track"};
+  static constexpr const char* REAL_KEYS[] = {"volume", "music_volume", "rotate_speed", "pan_speed", "zoom_speed",
+                                              "game_speed"};
+  static constexpr const char* INT_KEYS[] = {"wall_detail", "max_lights", "pixel_rows", "map_w", "match_size"};
+  static constexpr const char* BOOL_KEYS[] = {"muted", "hints", "debug_fps"};
+  auto member = [&]() -> std::string {
+    switch (pick(6)) {
+      case 0: return std::string("\"") + TEXT_KEYS[pick(2)] + "\":" + text();
+      case 1: return std::string("\"") + INT_KEYS[pick(std::size(INT_KEYS))] + "\":" + std::to_string(rng() % 70000);
+      case 2: return std::string("\"") + BOOL_KEYS[pick(std::size(BOOL_KEYS))] + "\":" + (pick(2) ? "true" : "false");
+      case 3: return "\"keys\":{" + text() + ":" + text() + "," + text() + ":" + text() + "}";
+      default: return std::string("\"") + REAL_KEYS[pick(std::size(REAL_KEYS))] + "\":" + number();
+    }
+  };
+  int accepted = 0;
+  for (int iter = 0; iter < 4000; ++iter) {
+    std::string doc = "{";
+    for (std::size_t i = 1 + pick(8); i > 0; --i) doc += member() + (i > 1 ? "," : "");
+    doc += "}";
+    if (pick(8) == 0) doc[pick(doc.size())] = "{}[],:\"0-e"[pick(11)];  // sometimes broken
+    auto read = read_settings(doc);
+    if (!read) continue;
+    ++accepted;
+    expect_survives_a_save(*read, doc);
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(accepted, 1000);  // the generator mostly makes records the reader takes
+}
+
 TEST(SettingsStartup, StoredRecordThenLanguageKeyThenPicker) {
   // The store caches what it has read for the whole run, so the steps build on each
   // other in one test: first nothing stored, then a language key, then settings.
@@ -124,6 +204,18 @@ TEST(SettingsStartup, StoredRecordThenLanguageKeyThenPicker) {
   EXPECT_FALSE(start.needs_language_pick);
   EXPECT_EQ(start.settings, saved);
   EXPECT_EQ(store_get(STORE_KEY_LANG), "ru ");  // read, never written
+
+  // A hostile value keeps every other setting through a save and a restart.
+  store_set(STORE_KEY_SETTINGS, R"({"language":"de","volume":1e39,"pan_speed":-3,"keys":{"pause":"P"}})");
+  start = load_startup_settings();
+  expected = default_settings();
+  expected.language = "de";
+  expected.volume = 1.0f;
+  expected.pan_speed = 0.0f;
+  expected.keys["pause"] = "P";
+  EXPECT_EQ(start.settings, expected);
+  save_settings(start.settings);
+  EXPECT_EQ(load_startup_settings().settings, expected);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "json/reader.h"
 #include "temp_data_dir.h"
 
 namespace vt {
@@ -184,6 +185,12 @@ TEST(StorageStore, InvalidUtf8ReadsAsAbsentAndIsNotCached) {
   EXPECT_FALSE(store_get("test.bad_utf8").has_value());
   write_raw(dir.file("store/test.bad_utf8"), "ok");
   EXPECT_EQ(store_get("test.bad_utf8"), "ok");
+}
+
+TEST(StorageStore, ValuesLargerThanAnyDocumentReadAsAbsent) {
+  testing::TempDataDir dir;
+  write_raw(dir.file("store/test.huge"), std::string(json::MAX_DOCUMENT_BYTES + 1, ' '));
+  EXPECT_FALSE(store_get("test.huge").has_value());
 }
 
 TEST(StorageStore, KeysSharingAFileName) {

@@ -99,19 +99,60 @@ TEST(XmLoader, PackedDataPastTheEndIsATruncatedPattern) {
   EXPECT_EQ(load_module(c).error(), "truncated pattern");
 }
 
-// A pattern header of length 0 with no packed data does not move the reader on, so
-// a count of 65535 would repeat one 256-row, 32-channel pattern 65535 times. Order
-// entries are bytes: only the first 256 patterns can ever play, and only they are kept.
+// Order entries are bytes: only the first 256 patterns can ever play, and only they are
+// kept; the others are still walked, to find the instruments behind them.
 TEST(XmLoader, PatternsPastTheByteRangeAreNotKept) {
-  test::XmModule m = test::simple_xm(32, 256, small_sample());
+  test::XmModule m = test::simple_xm(2, 3, small_sample());
   m.patterns[0].raw_packed = Bytes{};
-  m.instruments.clear();
-  Bytes b = test::build_xm(m);
-  test::put_u16le(b, 70, 0xFFFF);
-  test::put_u32le(b, 336, 0);  // header length 0
-  Song s = load_ok(b);
+  m.patterns.resize(300, m.patterns[0]);
+  Song s = load_ok(test::build_xm(m));
   ASSERT_EQ(s.patterns.size(), 256u);
-  EXPECT_EQ(s.patterns[255].cells.size(), 256u * 32u);
+  EXPECT_EQ(s.patterns[255].cells.size(), 3u * 2u);
+  ASSERT_EQ(s.instruments.size(), 1u);
+  EXPECT_EQ(s.instruments[0].samples.size(), 1u);
+}
+
+// Every pattern has a 9-byte header in the module, so a module claiming more patterns
+// than its bytes can hold is truncated, and refused at once: a header length of 0 does
+// not move the reader on, and 65535 claimed 256-row, 32-channel patterns would otherwise
+// all be built from one header.
+TEST(XmLoader, MorePatternsThanTheBytesHoldAreATruncatedPattern) {
+  struct Case {
+    const char* what;
+    void (*damage)(Bytes&);
+  };
+  const Case cases[] = {
+      {"65535 patterns, header length 0, no packed data",
+       [](Bytes& b) { test::put_u16le(b, 70, 0xFFFF), test::put_u32le(b, 336, 0), test::put_u16le(b, 343, 0); }},
+      // Room for two headers, but the second pattern would begin at the end.
+      {"one pattern more than written", [](Bytes& b) { test::put_u16le(b, 70, 2); }},
+  };
+  test::XmModule m = test::simple_xm(32, 256, small_sample());
+  m.patterns[0].raw_packed = Bytes(20, 0x80);  // 20 empty cells
+  m.instruments.clear();
+  for (const Case& c : cases) {
+    Bytes b = test::build_xm(m);
+    ASSERT_EQ(b.size(), 336u + 9u + 20u);
+    c.damage(b);
+    auto s = load_module(b);
+    ASSERT_FALSE(s.has_value()) << c.what;
+    EXPECT_EQ(s.error(), "truncated pattern") << c.what;
+  }
+}
+
+// Sample headers are cut at the end of the module like sample data: of 65535 claimed
+// samples, only those whose 40-byte headers begin inside the bytes are made.
+TEST(XmLoader, SampleHeadersPastTheEndAreCut) {
+  test::XmModule m = test::simple_xm(1, 1, small_sample());
+  m.instruments[0].samples.push_back(small_sample());
+  Bytes b = test::build_xm(m);
+  std::size_t headers_at = b.size() - 2 * 40 - 2 * 4;  // two headers, then two 4-byte samples
+  test::put_u16le(b, headers_at - 263 + 27, 0xFFFF);
+  Song s = load_ok(b);
+  // Three headers begin in the bytes: the two written and one over the sample data.
+  ASSERT_EQ(s.instruments.size(), 1u);
+  EXPECT_EQ(s.instruments[0].samples.size(), 3u);
+  EXPECT_EQ(s.instruments[0].samples[0].volume, small_sample().volume);
 }
 
 // Cells name instruments in one byte: of a claimed 65535, only the first 255 can
