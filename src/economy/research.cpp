@@ -1,0 +1,8 @@
+#include "economy/research.h"
+
+namespace vt {
+
+// The research rules are not in yet: research never turns to room upgrades.
+std::pair<bool, std::size_t> research_target(const Game& /*game*/) { return {false, ROOM_UPGRADES.size() - 1}; }
+
+}  // namespace vt
