@@ -52,6 +52,13 @@ struct DrawLog {
   std::vector<ScreenRect> images;  // textured rectangles other than glyphs
 };
 
+// A log that records without drawing (layout tests, the text check of tools).
+inline DrawLog record_only_log() {
+  DrawLog log;
+  log.draw = false;
+  return log;
+}
+
 // Records into `log` while it lives (one at a time per thread).
 class ScopedDrawLog {
  public:
