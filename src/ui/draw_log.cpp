@@ -33,7 +33,7 @@ void ui_outline(ScreenRect rect, float thickness, Color colour) {
 }
 
 void ui_image(const Texture& texture, ScreenRect source, ScreenRect dest, Color tint) {
-  if (ACTIVE_LOG) ACTIVE_LOG->images.push_back(dest);
+  if (ACTIVE_LOG) ACTIVE_LOG->images.push_back({source, dest, tint});
   if (drawing()) draw_texture(texture, dest, tint, TextureParams{source});
 }
 
@@ -54,6 +54,7 @@ std::vector<LoggedLine> logged_lines(const DrawLog& log) {
   std::vector<LoggedLine> lines;
   float next_x = 0.0f;
   for (const LoggedGlyph& g : log.glyphs) {
+    if (g.role == GlyphRole::Border) continue;
     LoggedLine* line = lines.empty() ? nullptr : &lines.back();
     bool joins = false;
     if (line && line->y == g.rect.y && line->cell_w == g.rect.w && g.rect.x >= next_x) {

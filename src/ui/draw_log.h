@@ -38,6 +38,12 @@ struct LoggedRect {
   float thickness = 0.0f;  // 0 = filled
 };
 
+struct LoggedImage {
+  ScreenRect source;  // in texture pixels
+  ScreenRect dest;
+  Color tint;
+};
+
 struct LoggedButton {
   ScreenRect rect;
   std::string label;
@@ -49,7 +55,7 @@ struct DrawLog {
   std::vector<LoggedFrame> frames;
   std::vector<LoggedRect> rects;
   std::vector<LoggedButton> buttons;
-  std::vector<ScreenRect> images;  // textured rectangles other than glyphs
+  std::vector<LoggedImage> images;  // textured rectangles other than glyphs
 };
 
 // A log that records without drawing (layout tests, the text check of tools).
@@ -95,7 +101,7 @@ void log_frame(ScreenRect rect, std::int32_t cols, std::int32_t rows, float scal
 void log_button(ScreenRect rect, const std::string& label);
 
 // A run of glyphs read back from a log: consecutive glyphs on one baseline with the
-// same size, gaps of whole cells read as spaces.
+// same size, gaps of whole cells read as spaces. Frame borders are left out.
 struct LoggedLine {
   float x = 0.0f, y = 0.0f;
   float cell_w = 0.0f;  // 6 x the glyph scale
