@@ -38,7 +38,7 @@ void ui_image(const Texture& texture, ScreenRect source, ScreenRect dest, Color 
 }
 
 void ui_glyph_quad(char32_t code, const Texture& texture, ScreenRect source, ScreenRect dest, Color colour) {
-  if (ACTIVE_LOG) ACTIVE_LOG->glyphs.push_back({code, ROLE, dest, colour});
+  if (ACTIVE_LOG) ACTIVE_LOG->glyphs.push_back({code, ROLE, dest, colour, ACTIVE_LOG->frames.size()});
   if (drawing()) draw_texture(texture, dest, colour, TextureParams{source});
 }
 
@@ -53,7 +53,8 @@ void log_button(ScreenRect rect, const std::string& label) {
 std::vector<LoggedLine> logged_lines(const DrawLog& log) {
   std::vector<LoggedLine> lines;
   float next_x = 0.0f;
-  for (const LoggedGlyph& g : log.glyphs) {
+  for (std::size_t i = 0; i < log.glyphs.size(); ++i) {
+    const LoggedGlyph& g = log.glyphs[i];
     if (g.role == GlyphRole::Border) continue;
     LoggedLine* line = lines.empty() ? nullptr : &lines.back();
     bool joins = false;
@@ -66,13 +67,50 @@ std::vector<LoggedLine> logged_lines(const DrawLog& log) {
       }
     }
     if (!joins) {
-      lines.push_back({g.rect.x, g.rect.y, g.rect.w, "", g.colour});
+      lines.push_back({g.rect.x, g.rect.y, g.rect.w, "", g.colour, {}});
       line = &lines.back();
     }
     utf8_append(line->text, g.code);
+    line->glyphs.push_back(i);
     next_x = g.rect.x + g.rect.w;
   }
   return lines;
+}
+
+namespace {
+
+bool inside(const ScreenRect& inner, float x0, float y0, float x1, float y1) {
+  return inner.x >= x0 && inner.y >= y0 && inner.x + inner.w <= x1 && inner.y + inner.h <= y1;
+}
+
+// Why a text glyph is out of place, or empty when it is not.
+std::string glyph_fault(const DrawLog& log, const LoggedGlyph& g, float screen_w, float screen_h) {
+  if (!inside(g.rect, 0.0f, 0.0f, screen_w, screen_h)) return "off the screen";
+  for (std::size_t f = g.frames_before; f-- > 0;) {
+    const LoggedFrame& frame = log.frames[f];
+    const ScreenRect& r = frame.rect;
+    if (g.rect.x < r.x || g.rect.y < r.y || g.rect.x >= r.x + r.w || g.rect.y >= r.y + r.h) continue;
+    const float cw = 6.0f * frame.scale, ch = 8.0f * frame.scale;
+    if (inside(g.rect, r.x + cw, r.y + ch, r.x + r.w - cw, r.y + r.h - ch)) return "";
+    return "on the border of " + (frame.title.empty() ? std::string("a frame") : "\"" + frame.title + "\"");
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<TextFault> check_logged_text(const DrawLog& log, float screen_w, float screen_h) {
+  std::vector<TextFault> faults;
+  for (const LoggedLine& line : logged_lines(log))
+    for (std::size_t i : line.glyphs) {
+      const LoggedGlyph& g = log.glyphs[i];
+      if (g.role != GlyphRole::Text) continue;
+      if (std::string why = glyph_fault(log, g, screen_w, screen_h); !why.empty()) {
+        faults.push_back({line.text, g.rect, std::move(why)});
+        break;  // one report per line
+      }
+    }
+  return faults;
 }
 
 }  // namespace vt

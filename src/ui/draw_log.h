@@ -23,6 +23,7 @@ struct LoggedGlyph {
   GlyphRole role = GlyphRole::Text;
   ScreenRect rect;    // where it was drawn, in UI pixels
   Color colour;
+  std::size_t frames_before = 0;  // frames logged before it (the ones it may lie in)
 };
 
 struct LoggedFrame {
@@ -107,7 +108,17 @@ struct LoggedLine {
   float cell_w = 0.0f;  // 6 x the glyph scale
   std::string text;
   Color colour;
+  std::vector<std::size_t> glyphs;  // indices into DrawLog::glyphs
 };
 std::vector<LoggedLine> logged_lines(const DrawLog& log);
+
+// A text glyph off the screen, or touching the border of the frame it lies in
+// (the last frame drawn before it that holds its top-left corner).
+struct TextFault {
+  std::string text;  // the whole line the glyph belongs to
+  ScreenRect rect;   // the glyph
+  std::string why;
+};
+std::vector<TextFault> check_logged_text(const DrawLog& log, float screen_w, float screen_h);
 
 }  // namespace vt

@@ -156,3 +156,25 @@ TEST_F(UiTextDrawing, TitledFrameCaption) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+TEST_F(UiTextDrawing, TextCheckFindsGlyphsOutOfPlace) {
+  // A 10 x 4 frame of 6 x 8 cells at (0, 0) on a 100 x 100 screen.
+  draw_titled_frame(font, 0.0f, 0.0f, 10, 4, 1.0f, false, WHITE, WHITE, "Title", WHITE);
+  draw_text(font, "fits", 6.0f, 8.0f, 1.0f, WHITE);
+  draw_text(font, "too long!", 6.0f, 16.0f, 1.0f, WHITE);  // its last letter stands on the right border
+  draw_text(font, "low", 6.0f, 24.0f, 1.0f, WHITE);        // on the bottom border
+  draw_text(font, "off", 90.0f, 50.0f, 1.0f, WHITE);       // past the screen's edge, in no frame
+  const auto faults = check_logged_text(log, 100.0f, 100.0f);
+  ASSERT_EQ(faults.size(), 3u);
+  EXPECT_EQ(faults[0].text, "too long!");
+  EXPECT_EQ(faults[0].why, "on the border of \"Title\"");
+  EXPECT_EQ(faults[1].text, "low");
+  EXPECT_EQ(faults[2].text, "off");
+  EXPECT_EQ(faults[2].why, "off the screen");
+}
+
+}  // namespace
+}  // namespace vt
