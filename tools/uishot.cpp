@@ -6,7 +6,6 @@
 // line and the tool exits 1. `uishot --list` prints the pages. --pixel-rows sets
 // the height of the pixel look's virtual screen (0 = off, the default). Needs a
 // display (run it under xvfb-run on a headless machine).
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shot_support.h"
 #include "game/step.h"
 #include "game/world.h"
 #include "i18n/i18n.h"
@@ -70,11 +70,7 @@ constexpr Page PAGES[] = {
     {"hud-tools", "the rooms panel open, a room's tooltip under the pointer", hud_tools_page},
 };
 
-template <typename T>
-bool parse(std::string_view text, T& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc{} && end == text.data() + text.size();
-}
+using vt::tools::parse_number;
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "uishot: %s\n", message.c_str());
@@ -104,13 +100,13 @@ std::string parse_options(int argc, char** argv, Options& o) {
       o.lang = value;
     } else if (flag == "--size") {
       const std::size_t x = value.find('x');
-      if (x == std::string_view::npos || !parse(value.substr(0, x), o.width) || !parse(value.substr(x + 1), o.height) ||
+      if (x == std::string_view::npos || !parse_number(value.substr(0, x), o.width) || !parse_number(value.substr(x + 1), o.height) ||
           o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192)
         return "--size takes WxH, each 64..8192";
     } else if (flag == "--seed") {
-      if (!parse(value, o.seed)) return "--seed takes a whole number";
+      if (!parse_number(value, o.seed)) return "--seed takes a whole number";
     } else if (flag == "--pixel-rows") {
-      if (!parse(value, o.pixel_rows)) return "--pixel-rows takes a whole number";
+      if (!parse_number(value, o.pixel_rows)) return "--pixel-rows takes a whole number";
     } else {
       return "unknown option " + std::string(flag);
     }
@@ -135,15 +131,7 @@ int main(int argc, char** argv) {
   const Cam cam = opening_cam(game.map);
   for (double t = 0.0; t < RUN_SECONDS; t += STEP) update_game(game, STEP);
 
-  WindowConfig config;
-  config.title = "uishot";
-  config.width = o.width;
-  config.height = o.height;
-  config.high_dpi = false;
-  config.resizable = false;
-  config.hidden = true;
-  if (auto opened = open_window(config); !opened) return fail(opened.error());
-  if (!poll_frame()) return fail("the window closed at once");
+  if (auto opened = tools::open_shot_window("uishot", o.width, o.height); !opened) return fail(opened.error());
 
   TextureSet textures = make_texture_set();
   auto cache = make_render_cache();
