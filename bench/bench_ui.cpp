@@ -14,6 +14,7 @@
 #include "ui/draw_log.h"
 #include "ui/hud.h"
 #include "ui/ui_pass.h"
+#include "ui/ui_values.h"
 
 namespace {
 
@@ -56,7 +57,10 @@ void BM_DrawHudLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawHudLayout)->Unit(benchmark::kMicrosecond);
 
+// pixel_rows 0 draws straight into the window; 800 (the window's height) draws
+// into the interface target that end_ui_pass blits once.
 void BM_DrawHudGl(benchmark::State& state) {
+  const auto pixel_rows = static_cast<std::uint32_t>(state.range(0));
   WindowConfig config;
   config.title = "bench_ui";
   config.high_dpi = false;
@@ -72,16 +76,18 @@ void BM_DrawHudGl(benchmark::State& state) {
   const Settings settings;
   const Cam cam;
   HudLayout layout = rooms_open();
+  PIXEL_ROWS = pixel_rows;
   for (auto _ : state) {
     begin_ui_pass();
     draw_hud_on(bench_screen(), layout, game, assets, cam, settings, {}, 10.0);
     end_ui_pass();
     flush_drawing();
   }
+  PIXEL_ROWS = 0;
   release_ui_pass();
   destroy_texture_set(textures);
   close_window();
 }
-BENCHMARK(BM_DrawHudGl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawHudGl)->Arg(0)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
