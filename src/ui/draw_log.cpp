@@ -46,8 +46,8 @@ void log_frame(ScreenRect rect, std::int32_t cols, std::int32_t rows, float scal
   if (ACTIVE_LOG) ACTIVE_LOG->frames.push_back({rect, cols, rows, scale, title});
 }
 
-void log_button(ScreenRect rect, const std::string& label) {
-  if (ACTIVE_LOG) ACTIVE_LOG->buttons.push_back({rect, label});
+void log_button(const LoggedButton& button) {
+  if (ACTIVE_LOG) ACTIVE_LOG->buttons.push_back(button);
 }
 
 std::vector<LoggedLine> logged_lines(const DrawLog& log) {

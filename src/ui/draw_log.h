@@ -48,6 +48,7 @@ struct LoggedImage {
 struct LoggedButton {
   ScreenRect rect;
   std::string label;
+  bool selected = false, highlighted = false, locked = false;
 };
 
 struct DrawLog {
@@ -99,7 +100,7 @@ void ui_outline(ScreenRect rect, float thickness, Color colour);
 void ui_image(const Texture& texture, ScreenRect source, ScreenRect dest, Color tint);
 void ui_glyph_quad(char32_t code, const Texture& texture, ScreenRect source, ScreenRect dest, Color colour);
 void log_frame(ScreenRect rect, std::int32_t cols, std::int32_t rows, float scale, const std::string& title);
-void log_button(ScreenRect rect, const std::string& label);
+void log_button(const LoggedButton& button);
 
 // A run of glyphs read back from a log: consecutive glyphs on one baseline with the
 // same size, gaps of whole cells read as spaces. Frame borders are left out.

@@ -40,6 +40,7 @@ void draw_hud(HudLayout& layout, const Game& game, const HudAssets& assets, cons
   draw_hud_on(current_hud_screen(), layout, game, assets, cam, settings, hover, now);
 }
 
+// The camera and the hover lines are for the minimap and the info box (steps 6 and 8).
 void draw_hud_on(const HudScreen& screen, HudLayout& layout, const Game& game, const HudAssets& assets,
                  const Cam& /*cam*/, const Settings& settings, std::span<const HoverLine> /*hover*/, double now) {
   // 1. Panel rectangles start afresh; the key texts of the 52 tool slots.
@@ -48,7 +49,7 @@ void draw_hud_on(const HudScreen& screen, HudLayout& layout, const Game& game, c
   for (std::size_t i = 0; i < TOOL_COUNT; ++i)
     frame.key_texts[i] = std::string(key_name(key_binding(settings.keys, BindAction::tool_slot(i))));
 
-  draw_top_bar(frame, layout, game, assets, settings, now);  // 3
+  draw_top_bar(frame, layout, game, assets, settings);  // 3
   draw_boss_bar(frame, layout, game, assets);
   draw_tool_bar(frame, layout, game, assets, now);  // 4
 

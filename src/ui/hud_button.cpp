@@ -43,7 +43,7 @@ ScreenRect draw_hud_button(const HudAssets& assets, std::uint32_t s, const HudBu
   const float lx = x + std::floor((width - c * cell) / cell / 2.0f) * cell;
   draw_text(assets.font, shown, lx, y + 32.0f * sf + 4.0f * u, sf,
             look.selected ? HUD_TITLE : look.locked ? HUD_DIM : HUD_PALE);
-  log_button(rect, std::string(label));
+  log_button({rect, std::string(label), look.selected, look.highlighted, look.locked});
   return rect;
 }
 

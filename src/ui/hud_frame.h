@@ -32,7 +32,7 @@ HudFrame make_hud_frame(const HudScreen& screen);
 bool hovering(const HudFrame& frame, float x, float w, float by);
 
 void draw_top_bar(HudFrame& frame, HudLayout& layout, const Game& game, const HudAssets& assets,
-                  const Settings& settings, double now);
+                  const Settings& settings);
 void draw_boss_bar(const HudFrame& frame, const HudLayout& layout, const Game& game, const HudAssets& assets);
 void draw_tool_bar(HudFrame& frame, HudLayout& layout, const Game& game, const HudAssets& assets, double now);
 void draw_tool_panel(HudFrame& frame, HudLayout& layout, const Game& game, const HudAssets& assets);

@@ -45,7 +45,7 @@ void draw_side_button(const HudFrame& f, HudLayout& layout, const HudAssets& ass
   const auto n = static_cast<float>(utf8_length(shown));
   draw_text(assets.font, shown, xi + (f.bw - n * 6.0f * f.s) / 2.0f, by + 36.0f * f.s, f.s, HUD_PALE);
   layout.buttons.push_back({rect, b.kind});
-  log_button(rect, text);
+  log_button({rect, text, false, hot || b.open, false});
 }
 
 void draw_big_glyph(const HudFrame& f, const HudAssets& assets, char32_t glyph, float xi, float by) {

@@ -209,7 +209,7 @@ std::vector<PlacedGroup> pack_top_bar(const std::vector<BarGroup>& groups, std::
 }
 
 void draw_top_bar(HudFrame& frame, HudLayout& layout, const Game& game, const HudAssets& assets,
-                  const Settings& settings, double /*now*/) {
+                  const Settings& settings) {
   const std::vector<BarGroup> groups = top_bar_groups(game, settings);
   const std::vector<PlacedGroup> placed = pack_top_bar(groups, frame.cols);
   std::int32_t rows = 3;

@@ -108,6 +108,44 @@ TEST_F(UiHud, PanelsStayOnScreenAndHideTheRuneTower) {
   EXPECT_FLOAT_EQ(layout.panel_rects.back().w, 24.0f + 48.0f);
 }
 
+TEST_F(UiHud, SiegeToolsWaitForAForge) {
+  layout.panel_open = true;
+  layout.open_category = 4;
+  game.known.assign(TOOL_COUNT, true);
+  auto locked = [&](const std::string& label) {
+    const auto it = std::ranges::find_if(log.buttons, [&](const LoggedButton& b) { return b.label == label; });
+    EXPECT_NE(it, log.buttons.end()) << label;
+    return it != log.buttons.end() && it->locked;
+  };
+  const std::string ram = tool_info(TOOL_LIST[RAM_TOOL]).label, catapult = tool_info(TOOL_LIST[CATAPULT_TOOL]).label;
+  game.counts[8] = 0;
+  draw(screen_of(60));
+  EXPECT_TRUE(locked(ram));
+  EXPECT_TRUE(locked(catapult));
+  EXPECT_FALSE(locked(tool_info(TOOL_LIST[22]).label));
+  game.counts[8] = 4;
+  draw(screen_of(60));
+  EXPECT_FALSE(locked(ram));
+  EXPECT_FALSE(locked(catapult));
+}
+
+TEST_F(UiHud, TouchModeNeitherHoversNorShowsKeys) {
+  HudScreen screen = screen_of(60);
+  screen.touch = true;
+  screen.pointer = {90.0f, 540.0f};  // on the dig button
+  draw(screen);
+  for (const LoggedButton& b : log.buttons) EXPECT_FALSE(b.highlighted) << b.label;
+  EXPECT_EQ(frame_titled(tool_info(TOOL_LIST[0]).name), nullptr);  // no tooltip
+  const ScreenRect dig = layout.buttons[0].rect;
+  EXPECT_EQ(texts_in({dig.x, dig.y, dig.w, 12.0f}), std::vector<std::string>{});  // no key in the corner
+
+  screen.touch = false;
+  draw(screen);
+  EXPECT_TRUE(log.buttons[0].highlighted);
+  EXPECT_NE(frame_titled(tool_info(TOOL_LIST[0]).name), nullptr);
+  EXPECT_EQ(texts_in({dig.x, dig.y, dig.w, 12.0f}), std::vector<std::string>{"1"});
+}
+
 TEST_F(UiHud, LockRule) {
   struct Case {
     std::vector<bool> known;
