@@ -146,6 +146,28 @@ TEST_F(UiHud, TouchModeNeitherHoversNorShowsKeys) {
   EXPECT_EQ(texts_in({dig.x, dig.y, dig.w, 12.0f}), std::vector<std::string>{"1"});
 }
 
+TEST_F(UiHud, ScreensTooSmallForPanelsStillLayOut) {
+  layout.panel_open = true;
+  layout.tip_hold = true;
+  layout.tip_slot = 51;
+  layout.tip_time = 9.0;
+  const std::uint32_t id = spawn_unit(game, CreatureKind::Knight, true, 31.0f, 28.0f, 5);
+  std::ranges::find_if(game.ents, [&](const Ent& u) { return u.id == id; })->boss = 2;
+  for (std::size_t category = 0; category < CATEGORY_TOOLS.size(); ++category)
+    for (std::int32_t cols : {0, 1, 3, 5}) {  // narrower than one button of 4 cells plus the margins
+      layout.open_category = category;
+      HudScreen screen = screen_of(cols, 1, 40.0f);
+      screen.touch = true;
+      draw(screen);
+      const auto tools = buttons_of(HudButtonKind::Tool);
+      EXPECT_EQ(layout.buttons.size(), 10u + tools.size());
+      ASSERT_FALSE(tools.empty());
+      // One column of buttons from the left edge.
+      EXPECT_FLOAT_EQ(layout.panel_rects.back().x, 0.0f) << cols;
+      EXPECT_FLOAT_EQ(tools.back().rect.x, tools.front().rect.x) << cols;
+    }
+}
+
 TEST_F(UiHud, LockRule) {
   struct Case {
     std::vector<bool> known;
