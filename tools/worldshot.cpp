@@ -2,12 +2,12 @@
 // world from SEED (every map generator step, then the game on it), lets it run
 // three seconds, renders one 1280 x 800 frame of the 3D view with the opening
 // camera (or the given one) off-screen and writes it as a PNG. Needs a display (run it under xvfb-run on a headless machine).
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "shot_support.h"
 #include "game/step.h"
 #include "game/world.h"
 #include "mapgen/mapgen.h"
@@ -30,11 +30,7 @@ constexpr int SHOT_W = 1280, SHOT_H = 800;
 constexpr double RUN_SECONDS = 3.0;
 constexpr float STEP = 1.0f / 60.0f;
 
-template <typename T>
-bool parse(std::string_view text, T& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc{} && end == text.data() + text.size();
-}
+using vt::tools::parse_number;
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "worldshot: %s\n", message.c_str());
@@ -48,7 +44,7 @@ int main(int argc, char** argv) {
   if (argc != 5 && argc != 8)
     return fail("usage: worldshot SEED WIDTH HEIGHT OUT.png [YAW PITCH ZOOM]");
   std::uint32_t seed = 0, w = 0, h = 0;
-  if (!parse(argv[1], seed) || !parse(argv[2], w) || !parse(argv[3], h)) return fail("SEED, WIDTH and HEIGHT are whole numbers");
+  if (!parse_number(argv[1], seed) || !parse_number(argv[2], w) || !parse_number(argv[3], h)) return fail("SEED, WIDTH and HEIGHT are whole numbers");
   if (w < MIN_GEN_SIDE || h < MIN_GEN_SIDE || w > MAX_GEN_SIDE || h > MAX_GEN_SIDE)
     return fail("WIDTH and HEIGHT must lie in 64..256");
   const std::string out_path = argv[4];
@@ -57,20 +53,12 @@ int main(int argc, char** argv) {
       .seed = seed, .width = w, .height = h, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
   Cam cam = opening_cam(game.map);
   if (argc == 8) {
-    if (!parse(argv[5], cam.yaw) || !parse(argv[6], cam.pitch) || !parse(argv[7], cam.zoom))
+    if (!parse_number(argv[5], cam.yaw) || !parse_number(argv[6], cam.pitch) || !parse_number(argv[7], cam.zoom))
       return fail("YAW, PITCH and ZOOM are numbers");
   }
   for (double t = 0.0; t < RUN_SECONDS; t += STEP) update_game(game, STEP);
 
-  WindowConfig config;
-  config.title = "worldshot";
-  config.width = SHOT_W;
-  config.height = SHOT_H;
-  config.high_dpi = false;
-  config.resizable = false;
-  config.hidden = true;
-  if (auto opened = open_window(config); !opened) return fail(opened.error());
-  if (!poll_frame()) return fail("the window closed at once");
+  if (auto opened = tools::open_shot_window("worldshot", SHOT_W, SHOT_H); !opened) return fail(opened.error());
 
   TextureSet textures = make_texture_set();
   auto cache = make_render_cache();

@@ -13,6 +13,8 @@
 #include "render3d/render_cache.h"
 #include "render3d/texture_set.h"
 #include "render3d/world_3d.h"
+#include "storage/settings.h"
+#include "ui/hud.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
 
@@ -41,6 +43,8 @@ struct AppState {
   RenderCache cache;
   Game game;
   Cam cam;
+  Settings settings;
+  HudLayout hud;
 };
 
 void app_frame(AppState& app, const Input& in) {
@@ -50,6 +54,8 @@ void app_frame(AppState& app, const Input& in) {
   ease_cam_view(app.cam, dt);
   clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
   draw_world_3d(app.cache, app.game, app.textures, app.cam, in.time, PointerOverlay{});
+  const HudAssets assets{UiFont{&app.textures.glyphs, app.textures.font}, app.textures.terrain_atlas};
+  draw_hud(app.hud, app.game, assets, app.cam, app.settings, {}, in.time);
   end_ui_pass();
 }
 

@@ -14,12 +14,8 @@
 namespace vt {
 namespace {
 
-using Pixel = std::array<int, 4>;
-
-Pixel pixel(const RgbaImage& image, int x, int y) {
-  const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
-  return {p[0], p[1], p[2], p[3]};
-}
+using testing::Pixel;
+using testing::pixel;
 
 std::string text(Pixel p) {
   return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ", " +

@@ -1,0 +1,93 @@
+// One draw_hud of a 128 x 128 world with the rooms panel open and a tooltip up,
+// as the frame loop runs it. The layout variant records into a draw log and
+// touches no graphics state (the HUD's own work: formatting, wrapping, placing);
+// the GL variant also queues every glyph and rectangle for the driver. Both must
+// stay well under a millisecond.
+#include <benchmark/benchmark.h>
+
+#include "game/step.h"
+#include "game/world.h"
+#include "mapgen/sample_world.h"
+#include "platform/draw.h"
+#include "platform/window.h"
+#include "render3d/texture_set.h"
+#include "ui/draw_log.h"
+#include "ui/hud.h"
+#include "ui/ui_pass.h"
+#include "ui/ui_values.h"
+
+namespace {
+
+using namespace vt;
+
+Game hud_world() {
+  Game game = generate_sample_world(SampleWorldOptions{
+      .seed = 3, .width = 128, .height = 128, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+  for (int i = 0; i < 180; ++i) update_game(game, 1.0f / 60.0f);
+  return game;
+}
+
+HudLayout rooms_open() {
+  HudLayout layout;
+  layout.panel_open = true;
+  layout.open_category = 2;
+  return layout;
+}
+
+// 1280 x 800 at scale 1 with the pointer on the treasury button of the rooms panel.
+HudScreen bench_screen() { return HudScreen{1280.0f, 800.0f, 1, UiPoint{40.0f, 620.0f}, false}; }
+
+void BM_DrawHudLayout(benchmark::State& state) {
+  const Game game = hud_world();
+  BitmapFont glyphs;
+  glyphs.unicode_present.assign(UNICODE_CELLS, 1);
+  glyphs.cp437_present.fill(1);
+  const HudAssets assets{UiFont{&glyphs, {}}, {}};
+  const Settings settings;
+  const Cam cam;
+  HudLayout layout = rooms_open();
+  DrawLog log = record_only_log();
+  const ScopedDrawLog recording(log);
+  for (auto _ : state) {
+    log = record_only_log();
+    draw_hud_on(bench_screen(), layout, game, assets, cam, settings, {}, 10.0);
+    benchmark::DoNotOptimize(log.glyphs.data());
+  }
+  state.counters["glyphs"] = static_cast<double>(log.glyphs.size());
+}
+BENCHMARK(BM_DrawHudLayout)->Unit(benchmark::kMicrosecond);
+
+// pixel_rows 0 draws straight into the window; 800 (the window's height) draws
+// into the interface target that end_ui_pass blits once.
+void BM_DrawHudGl(benchmark::State& state) {
+  const auto pixel_rows = static_cast<std::uint32_t>(state.range(0));
+  WindowConfig config;
+  config.title = "bench_ui";
+  config.high_dpi = false;
+  config.hidden = true;
+  if (auto opened = open_window(config); !opened) {
+    state.SkipWithError(opened.error().c_str());
+    return;
+  }
+  poll_frame();
+  const Game game = hud_world();
+  TextureSet textures = make_texture_set();
+  const HudAssets assets{UiFont{&textures.glyphs, textures.font}, textures.terrain_atlas};
+  const Settings settings;
+  const Cam cam;
+  HudLayout layout = rooms_open();
+  PIXEL_ROWS = pixel_rows;
+  for (auto _ : state) {
+    begin_ui_pass();
+    draw_hud_on(bench_screen(), layout, game, assets, cam, settings, {}, 10.0);
+    end_ui_pass();
+    flush_drawing();
+  }
+  PIXEL_ROWS = 0;
+  release_ui_pass();
+  destroy_texture_set(textures);
+  close_window();
+}
+BENCHMARK(BM_DrawHudGl)->Arg(0)->Arg(800)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "ui/draw_log.h"
+
+#include <cmath>
+
+#include "base/utf8.h"
+#include "platform/shapes.h"
+
+namespace vt {
+
+namespace {
+thread_local DrawLog* ACTIVE_LOG = nullptr;
+thread_local GlyphRole ROLE = GlyphRole::Text;
+
+bool drawing() { return ACTIVE_LOG == nullptr || ACTIVE_LOG->draw; }
+}  // namespace
+
+ScopedDrawLog::ScopedDrawLog(DrawLog& log) : previous_(ACTIVE_LOG) { ACTIVE_LOG = &log; }
+ScopedDrawLog::~ScopedDrawLog() { ACTIVE_LOG = previous_; }
+
+DrawLog* draw_log() { return ACTIVE_LOG; }
+
+ScopedGlyphRole::ScopedGlyphRole(GlyphRole role) : previous_(ROLE) { ROLE = role; }
+ScopedGlyphRole::~ScopedGlyphRole() { ROLE = previous_; }
+
+void ui_fill(ScreenRect rect, Color colour) {
+  if (ACTIVE_LOG) ACTIVE_LOG->rects.push_back({rect, colour, 0.0f});
+  if (drawing()) draw_rect(rect.x, rect.y, rect.w, rect.h, colour);
+}
+
+void ui_outline(ScreenRect rect, float thickness, Color colour) {
+  if (ACTIVE_LOG) ACTIVE_LOG->rects.push_back({rect, colour, thickness});
+  if (drawing()) draw_rect_lines(rect.x, rect.y, rect.w, rect.h, thickness, colour);
+}
+
+void ui_image(const Texture& texture, ScreenRect source, ScreenRect dest, Color tint) {
+  if (ACTIVE_LOG) ACTIVE_LOG->images.push_back({source, dest, tint});
+  if (drawing()) draw_texture(texture, dest, tint, TextureParams{source});
+}
+
+void ui_glyph_quad(char32_t code, const Texture& texture, ScreenRect source, ScreenRect dest, Color colour) {
+  if (ACTIVE_LOG) ACTIVE_LOG->glyphs.push_back({code, ROLE, dest, colour, ACTIVE_LOG->frames.size()});
+  if (drawing()) draw_texture(texture, dest, colour, TextureParams{source});
+}
+
+void log_frame(ScreenRect rect, std::int32_t cols, std::int32_t rows, float scale, const std::string& title) {
+  if (ACTIVE_LOG) ACTIVE_LOG->frames.push_back({rect, cols, rows, scale, title});
+}
+
+void log_button(const LoggedButton& button) {
+  if (ACTIVE_LOG) ACTIVE_LOG->buttons.push_back(button);
+}
+
+std::vector<LoggedLine> logged_lines(const DrawLog& log) {
+  std::vector<LoggedLine> lines;
+  float next_x = 0.0f;
+  for (std::size_t i = 0; i < log.glyphs.size(); ++i) {
+    const LoggedGlyph& g = log.glyphs[i];
+    if (g.role == GlyphRole::Border) continue;
+    LoggedLine* line = lines.empty() ? nullptr : &lines.back();
+    bool joins = false;
+    if (line && line->y == g.rect.y && line->cell_w == g.rect.w && g.rect.x >= next_x) {
+      const float gap = (g.rect.x - next_x) / g.rect.w;
+      // Spaces are advanced over, not drawn: a gap of whole cells is that many spaces.
+      if (std::abs(gap - std::round(gap)) < 0.01f && gap < 200.0f) {
+        line->text.append(static_cast<std::size_t>(std::lround(gap)), ' ');
+        joins = true;
+      }
+    }
+    if (!joins) {
+      lines.push_back({g.rect.x, g.rect.y, g.rect.w, "", g.colour, {}});
+      line = &lines.back();
+    }
+    utf8_append(line->text, g.code);
+    line->glyphs.push_back(i);
+    next_x = g.rect.x + g.rect.w;
+  }
+  return lines;
+}
+
+namespace {
+
+bool inside(const ScreenRect& inner, float x0, float y0, float x1, float y1) {
+  return inner.x >= x0 && inner.y >= y0 && inner.x + inner.w <= x1 && inner.y + inner.h <= y1;
+}
+
+// Why a text glyph is out of place, or empty when it is not.
+std::string glyph_fault(const DrawLog& log, const LoggedGlyph& g, float screen_w, float screen_h) {
+  if (!inside(g.rect, 0.0f, 0.0f, screen_w, screen_h)) return "off the screen";
+  for (std::size_t f = g.frames_before; f-- > 0;) {
+    const LoggedFrame& frame = log.frames[f];
+    const ScreenRect& r = frame.rect;
+    if (g.rect.x < r.x || g.rect.y < r.y || g.rect.x >= r.x + r.w || g.rect.y >= r.y + r.h) continue;
+    const float cw = 6.0f * frame.scale, ch = 8.0f * frame.scale;
+    if (inside(g.rect, r.x + cw, r.y + ch, r.x + r.w - cw, r.y + r.h - ch)) return "";
+    return "on the border of " + (frame.title.empty() ? std::string("a frame") : "\"" + frame.title + "\"");
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<TextFault> check_logged_text(const DrawLog& log, float screen_w, float screen_h) {
+  std::vector<TextFault> faults;
+  for (const LoggedLine& line : logged_lines(log))
+    for (std::size_t i : line.glyphs) {
+      const LoggedGlyph& g = log.glyphs[i];
+      if (g.role != GlyphRole::Text) continue;
+      if (std::string why = glyph_fault(log, g, screen_w, screen_h); !why.empty()) {
+        faults.push_back({line.text, g.rect, std::move(why)});
+        break;  // one report per line
+      }
+    }
+  return faults;
+}
+
+}  // namespace vt

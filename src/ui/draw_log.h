@@ -1,0 +1,125 @@
+#pragma once
+// The toolkit's drawing primitives and the draw log behind them. Every glyph,
+// frame, rectangle and button the toolkit draws passes through here; a test or a
+// tool can switch on a per-thread log that records them (and can skip the real
+// drawing), so layouts are checked without a graphics context and texts can be
+// read back from where they were drawn.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/batch.h"
+#include "platform/camera.h"
+#include "platform/gl_texture.h"
+
+namespace vt {
+
+// What a glyph belongs to: running text, the border of a frame, or a caption or
+// marker set on a border on purpose.
+enum class GlyphRole : std::uint8_t { Text, Border, Caption };
+
+struct LoggedGlyph {
+  char32_t code = 0;  // the character asked for, before any substitution
+  GlyphRole role = GlyphRole::Text;
+  ScreenRect rect;    // where it was drawn, in UI pixels
+  Color colour;
+  std::size_t frames_before = 0;  // frames logged before it (the ones it may lie in)
+};
+
+struct LoggedFrame {
+  ScreenRect rect;
+  std::int32_t cols = 0, rows = 0;
+  float scale = 1.0f;
+  std::string title;  // empty for a plain frame
+};
+
+struct LoggedRect {
+  ScreenRect rect;
+  Color colour;
+  float thickness = 0.0f;  // 0 = filled
+};
+
+struct LoggedImage {
+  ScreenRect source;  // in texture pixels
+  ScreenRect dest;
+  Color tint;
+};
+
+struct LoggedButton {
+  ScreenRect rect;
+  std::string label;
+  bool selected = false, highlighted = false, locked = false;
+};
+
+struct DrawLog {
+  bool draw = true;  // false: record only, touch no graphics state
+  std::vector<LoggedGlyph> glyphs;
+  std::vector<LoggedFrame> frames;
+  std::vector<LoggedRect> rects;
+  std::vector<LoggedButton> buttons;
+  std::vector<LoggedImage> images;  // textured rectangles other than glyphs
+};
+
+// A log that records without drawing (layout tests, the text check of tools).
+inline DrawLog record_only_log() {
+  DrawLog log;
+  log.draw = false;
+  return log;
+}
+
+// Records into `log` while it lives (one at a time per thread).
+class ScopedDrawLog {
+ public:
+  explicit ScopedDrawLog(DrawLog& log);
+  ~ScopedDrawLog();
+  ScopedDrawLog(const ScopedDrawLog&) = delete;
+  ScopedDrawLog& operator=(const ScopedDrawLog&) = delete;
+
+ private:
+  DrawLog* previous_;
+};
+
+// The active log of this thread, or null.
+DrawLog* draw_log();
+
+// Glyphs drawn while it lives are logged with this role.
+class ScopedGlyphRole {
+ public:
+  explicit ScopedGlyphRole(GlyphRole role);
+  ~ScopedGlyphRole();
+  ScopedGlyphRole(const ScopedGlyphRole&) = delete;
+  ScopedGlyphRole& operator=(const ScopedGlyphRole&) = delete;
+
+ private:
+  GlyphRole previous_;
+};
+
+// The primitives: each draws (unless the log says otherwise) and records.
+void ui_fill(ScreenRect rect, Color colour);
+void ui_outline(ScreenRect rect, float thickness, Color colour);
+void ui_image(const Texture& texture, ScreenRect source, ScreenRect dest, Color tint);
+void ui_glyph_quad(char32_t code, const Texture& texture, ScreenRect source, ScreenRect dest, Color colour);
+void log_frame(ScreenRect rect, std::int32_t cols, std::int32_t rows, float scale, const std::string& title);
+void log_button(const LoggedButton& button);
+
+// A run of glyphs read back from a log: consecutive glyphs on one baseline with the
+// same size, gaps of whole cells read as spaces. Frame borders are left out.
+struct LoggedLine {
+  float x = 0.0f, y = 0.0f;
+  float cell_w = 0.0f;  // 6 x the glyph scale
+  std::string text;
+  Color colour;
+  std::vector<std::size_t> glyphs;  // indices into DrawLog::glyphs
+};
+std::vector<LoggedLine> logged_lines(const DrawLog& log);
+
+// A text glyph off the screen, or touching the border of the frame it lies in
+// (the last frame drawn before it that holds its top-left corner).
+struct TextFault {
+  std::string text;  // the whole line the glyph belongs to
+  ScreenRect rect;   // the glyph
+  std::string why;
+};
+std::vector<TextFault> check_logged_text(const DrawLog& log, float screen_w, float screen_h);
+
+}  // namespace vt

@@ -1,0 +1,75 @@
+#include "ui/hud.h"
+
+#include <cmath>
+
+#include "base/num.h"
+#include "game/world.h"
+#include "menu/keys.h"
+#include "ui/hud_frame.h"
+
+namespace vt {
+
+namespace {
+constexpr double TOUCH_TIP_SECONDS = 3.5;
+}  // namespace
+
+HudScreen current_hud_screen() {
+  const UiWindow window = ui_window();
+  const float pf = ui_pixel_factor();
+  return HudScreen{std::round(window.width * pf), std::round(window.height * pf), ui_scale(), pointer_pos(), TOUCH_MODE};
+}
+
+HudFrame make_hud_frame(const HudScreen& screen) {
+  HudFrame f;
+  f.screen = screen;
+  f.s = static_cast<float>(screen.s);
+  f.cell_w = 12.0f * f.s;
+  f.cell_h = 16.0f * f.s;
+  f.cols = sat_cast<std::int32_t>(std::floor(screen.w / f.cell_w));
+  return f;
+}
+
+bool hovering(const HudFrame& frame, float x, float w, float by) {
+  if (frame.screen.touch) return false;
+  const float px = frame.screen.pointer.x, py = frame.screen.pointer.y;
+  return px >= x + frame.s && px <= x + w - frame.s && py >= by && py <= by + 48.0f * frame.s;
+}
+
+void draw_hud(HudLayout& layout, const Game& game, const HudAssets& assets, const Cam& cam, const Settings& settings,
+              std::span<const HoverLine> hover, double now) {
+  draw_hud_on(current_hud_screen(), layout, game, assets, cam, settings, hover, now);
+}
+
+// The camera and the hover lines are for the minimap and the info box (steps 6 and 8).
+void draw_hud_on(const HudScreen& screen, HudLayout& layout, const Game& game, const HudAssets& assets,
+                 const Cam& /*cam*/, const Settings& settings, std::span<const HoverLine> /*hover*/, double now) {
+  // 1. Panel rectangles start afresh; the key texts of the 52 tool slots.
+  layout.panel_rects.clear();
+  HudFrame frame = make_hud_frame(screen);  // 2. screen, scale, cells, pointer
+  for (std::size_t i = 0; i < TOOL_COUNT; ++i)
+    frame.key_texts[i] = std::string(key_name(key_binding(settings.keys, BindAction::tool_slot(i))));
+
+  draw_top_bar(frame, layout, game, assets, settings);  // 3
+  draw_boss_bar(frame, layout, game, assets);
+  draw_tool_bar(frame, layout, game, assets, now);  // 4
+
+  // 5. A tool chosen by a tap keeps its tooltip up for a while in touch mode.
+  if (layout.tip_hold && screen.touch) {
+    if (now - layout.tip_time < TOUCH_TIP_SECONDS) {
+      if (!layout.panel_open && layout.tip_slot < TOOL_COUNT) frame.hovered_tool = layout.tip_slot;
+    } else {
+      layout.tip_hold = false;
+    }
+  }
+
+  // 6. Minimap, 7. goals panel, 8. info box, 9. message feed and chat bar: their
+  // own panels, drawn here in this order once they exist.
+
+  if (layout.panel_open) draw_tool_panel(frame, layout, game, assets);  // 10
+
+  // 11. Creature overview, 12. talents panel: their own panels, drawn here.
+
+  if (frame.hovered_tool) draw_tooltip(frame, game, assets, *frame.hovered_tool);  // 13
+}
+
+}  // namespace vt

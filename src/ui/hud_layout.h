@@ -1,0 +1,108 @@
+#pragma once
+// The in-game HUD's record across frames and its palette. draw_hud writes where
+// every clickable part was drawn into HudLayout; the next frame's hit test reads
+// only this record and the world, so what is drawn and what is clicked agree.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "economy/research.h"
+#include "platform/batch.h"
+#include "platform/camera.h"
+#include "platform/gl_texture.h"
+
+namespace vt {
+
+inline constexpr Color HUD_PANEL_FILL{0.06f, 0.04f, 0.05f, 0.92f};
+inline constexpr Color HUD_PANEL_BORDER{0.62f, 0.52f, 0.36f, 1.0f};
+inline constexpr Color HUD_PALE{0.9f, 0.86f, 0.78f, 1.0f};
+inline constexpr Color HUD_GOLD{1.0f, 0.84f, 0.25f, 1.0f};
+inline constexpr Color HUD_RED{0.95f, 0.3f, 0.3f, 1.0f};
+inline constexpr Color HUD_TITLE{0.95f, 0.8f, 0.4f, 1.0f};
+inline constexpr Color HUD_DIM{0.6f, 0.56f, 0.5f, 1.0f};
+inline constexpr Color HUD_BLUE{0.5f, 0.75f, 1.0f, 1.0f};
+inline constexpr Color HUD_MANA{0.7f, 0.45f, 1.0f, 1.0f};
+inline constexpr Color HUD_WOOD{0.78f, 0.56f, 0.32f, 1.0f};
+inline constexpr Color HUD_WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+
+// One line of the info box about the thing under the pointer; the first is the title.
+struct HoverLine {
+  std::string text;
+  Color colour;
+};
+
+struct FeedEntry {
+  std::string key;
+  std::vector<std::string> args;
+  double time = 0.0;
+};
+
+struct ChatLine {
+  std::string name;
+  std::string text;
+  std::optional<std::uint8_t> side;
+  double time = 0.0;
+};
+
+// A rectangle with a text, written by screens that take text entry.
+struct TextEntry {
+  ScreenRect rect;
+  std::string text;
+};
+
+enum class HudButtonKind : std::uint8_t {
+  Category, Tool, Menu, Overview, Master, Talent, UnitRow, Scroll, FallenTab, NextGoldTarget, SendGold,
+};
+
+struct HudButton {
+  ScreenRect rect;
+  HudButtonKind kind = HudButtonKind::Category;
+  std::uint8_t byte_arg = 0;
+  std::int32_t int_arg = 0;
+  std::uint64_t id_arg = 0;
+};
+
+struct HudLayout {
+  std::optional<std::uint64_t> locked_tool;
+  bool panel_open = false;
+  std::uint64_t open_category = 0;  // index into CATEGORY_TOOLS
+  bool tip_hold = false;
+  std::uint64_t tip_slot = 0;
+  double tip_time = 0.0;
+  std::vector<FeedEntry> feed;
+  std::vector<ChatLine> chat_lines;
+  std::string chat_input;
+  std::vector<ScreenRect> panel_rects;
+  std::vector<std::uint8_t> minimap_pixels;
+  std::uint16_t minimap_w = 0, minimap_h = 0;
+  std::vector<HudButton> end_buttons;
+  std::vector<TextEntry> text_entries;
+  std::vector<HudButton> buttons;
+  std::optional<Texture> minimap_texture;
+  std::optional<std::pair<ScreenRect, std::uint8_t>> chat_all_rect, chat_team_rect;
+  Tool selected_tool;
+  std::uint64_t gold_target = 0;
+  std::uint64_t list_scroll = 0;
+  std::optional<ScreenRect> chat_send_rect;
+  double minimap_refresh_t = 0.0;
+  ScreenRect minimap_rect;
+  ScreenRect goals_rect;
+  std::uint64_t text_scroll = 0;
+  std::optional<ScreenRect> overview_rect;
+  float top_bar_h = 0.0f;
+  bool hidden = false;
+  bool overview_open = false;
+  bool master_open = false;
+  bool fallen_tab = false;
+  bool text_entry_mode = false;
+  bool chat_open = false;
+  bool chat_team = false;
+};
+
+// A point lies inside when x <= px <= x + w and y <= py <= y + h.
+inline bool rect_contains(const ScreenRect& r, float px, float py) {
+  return r.x <= px && px <= r.x + r.w && r.y <= py && py <= r.y + r.h;
+}
+
+}  // namespace vt

@@ -1,0 +1,47 @@
+#pragma once
+// The top resource bar as data: groups of labels, gaps and meters, packed into at
+// most three lines of text cells. Built, packed and drawn apart so that each step
+// can be checked on its own.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/batch.h"
+
+namespace vt {
+
+struct Game;
+struct Settings;
+
+struct BarLabel {
+  std::string text;
+  Color colour;
+};
+struct BarGap {};
+struct BarMeter {
+  Color colour;
+  float fraction = 0.0f;
+};
+using BarSegment = std::variant<BarLabel, BarGap, BarMeter>;
+using BarGroup = std::vector<BarSegment>;
+
+inline constexpr std::int32_t METER_CELLS = 6;
+
+// Width of a group in cells.
+std::int32_t group_width(const BarGroup& group);
+
+// The groups of this frame in their left-to-right order.
+std::vector<BarGroup> top_bar_groups(const Game& game, const Settings& settings);
+
+struct PlacedGroup {
+  std::int32_t line = 0, column = 0;
+};
+// Where each group stands; the list ends at the first group that does not fit.
+std::vector<PlacedGroup> pack_top_bar(const std::vector<BarGroup>& groups, std::int32_t cols);
+
+// "m:ss" of a time in seconds (negative counts as 0).
+std::string minutes_seconds(float seconds);
+
+}  // namespace vt

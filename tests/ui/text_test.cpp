@@ -1,0 +1,180 @@
+// Text measuring and wrapping, glyph substitution, frames and bars, read back from
+// the draw log without a graphics context.
+#include <gtest/gtest.h>
+
+#include "ui/draw_log.h"
+#include "ui/text.h"
+#include "ui_test_font.h"
+
+namespace vt {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(UiText, WordWrapCountsCharacters) {
+  struct Case {
+    const char* text;
+    std::size_t n;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"", 10, {}},
+      {"\n\n", 10, {}},
+      {"a\n\nb", 10, {"a", "", "b"}},
+      {"hello world", 5, {"hello", "world"}},
+      {"hello world", 11, {"hello world"}},
+      {"abcdefghij xy", 4, {"abcd", "efgh", "ij", "xy"}},
+      {"a  b", 10, {"a  b"}},
+      {"  a", 10, {"a"}},
+      {"äöü äöü", 7, {"äöü äöü"}},
+      {"ab", 0, {"a", "b"}},
+      {"one two\r three", 9, {"one two\r", "three"}},
+      {"ab cdefgh", 3, {"ab", "cde", "fgh"}},
+      {"x\n", 4, {"x"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(word_wrap(c.text, c.n), c.lines) << '"' << c.text << "\" at " << c.n;
+}
+
+TEST(UiText, WidthCountsCharactersTimesCells) {
+  EXPECT_FLOAT_EQ(text_width("a b", 2.0f), 36.0f);
+  EXPECT_FLOAT_EQ(text_width("äö", 1.0f), 12.0f);
+  EXPECT_FLOAT_EQ(text_width("", 3.0f), 0.0f);
+}
+
+TEST(UiText, MissingGlyphsAreSubstitutedOnceThenQuestioned) {
+  // The font has '.', '-', '\'', '"', ß, √ and '?' but no fancy punctuation.
+  const BitmapFont font = testing::presence_font({U'.', U'-', U'\'', U'"', U'ß', U'√', U'?', U'x'}, {});
+  struct Case {
+    char32_t code;
+    char32_t drawn_as;
+  };
+  const Case cases[] = {{0x2026, U'.'}, {0x2013, U'-'}, {0x2014, U'-'}, {0x2019, U'\''}, {0x201E, U'"'},
+                        {0x1E9E, U'ß'}, {0x2713, U'√'}, {0x2714, U'√'}, {U'x', U'x'}, {0x4E2D, U'?'}};
+  for (const Case& c : cases)
+    EXPECT_EQ(drawn_glyph_cell(font, c.code), *glyph_cell(font, c.drawn_as)) << static_cast<std::uint32_t>(c.code);
+
+  // Without a Unicode "?" the CP437 one serves, and without either the cell at (0, 0).
+  EXPECT_EQ(drawn_glyph_cell(testing::presence_font({}, {63}), 0x4E2D), (GlyphCell{570, 24}));
+  EXPECT_EQ(drawn_glyph_cell(testing::presence_font({}, {}), 0x4E2D), (GlyphCell{0, 0}));
+  // A substitute that is missing too falls back to "?" as well.
+  EXPECT_EQ(drawn_glyph_cell(testing::presence_font({U'?'}, {}), 0x2026), (GlyphCell{90, 24}));
+}
+
+class UiTextDrawing : public ::testing::Test {
+ protected:
+  BitmapFont glyphs = testing::full_font();
+  UiFont font{&glyphs, {}};
+  DrawLog log = record_only_log();
+  ScopedDrawLog recording{log};
+
+  std::u32string codes() const {
+    std::u32string s;
+    for (const LoggedGlyph& g : log.glyphs) s += g.code;
+    return s;
+  }
+};
+
+TEST_F(UiTextDrawing, TextSkipsSpacesAndAdvancesWholeCells) {
+  draw_text(font, "a b", 10.5f, 4.7f, 2.0f, WHITE);
+  ASSERT_EQ(log.glyphs.size(), 2u);
+  EXPECT_FLOAT_EQ(log.glyphs[0].rect.x, 10.0f);
+  EXPECT_FLOAT_EQ(log.glyphs[0].rect.y, 4.0f);
+  EXPECT_FLOAT_EQ(log.glyphs[1].rect.x, 34.0f);  // floor(10.5 + 24)
+  EXPECT_FLOAT_EQ(log.glyphs[1].rect.w, 12.0f);
+  EXPECT_FLOAT_EQ(log.glyphs[1].rect.h, 16.0f);
+  const auto lines = logged_lines(log);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].text, "a b");
+}
+
+TEST_F(UiTextDrawing, BarFillsEighthsOfCells) {
+  const Color c{1.0f, 0.5f, 0.2f, 0.8f};
+  struct Case {
+    float fraction;
+    std::u32string codes;
+  };
+  const Case cases[] = {
+      {0.55f, U"█████░▌░░░░"},  // e = 44: five full, then the half block over a dim cell
+      {1.5f, U"██████████"},
+      {-1.0f, U"░░░░░░░░░░"},
+      {std::numeric_limits<float>::quiet_NaN(), U"░░░░░░░░░░"},
+      {0.0125f, U"░▏░░░░░░░░░"},  // one eighth
+  };
+  for (const Case& k : cases) {
+    log.glyphs.clear();
+    draw_bar(font, 3.0f, 5.0f, 10, k.fraction, c, 1.0f);
+    EXPECT_EQ(codes(), k.codes) << k.fraction;
+  }
+  log.glyphs.clear();
+  draw_bar(font, 3.0f, 5.0f, 10, 0.55f, c, 1.0f);
+  EXPECT_FLOAT_EQ(log.glyphs[5].rect.x, 33.0f);
+  EXPECT_FLOAT_EQ(log.glyphs[5].colour.r, 0.35f);   // the empty cell is dimmed
+  EXPECT_FLOAT_EQ(log.glyphs[5].colour.a, 0.8f);
+  EXPECT_FLOAT_EQ(log.glyphs[6].colour.r, 1.0f);    // the eighths glyph is not
+  EXPECT_FLOAT_EQ(log.glyphs[6].rect.x, 33.0f);
+}
+
+TEST_F(UiTextDrawing, FrameBorderGlyphs) {
+  draw_frame(font, 0.0f, 0.0f, 4, 3, 1.0f, false, WHITE, WHITE);
+  EXPECT_EQ(codes(), U"┌│└────┐│┘");
+  ASSERT_EQ(log.rects.size(), 1u);
+  EXPECT_FLOAT_EQ(log.rects[0].rect.w, 24.0f);
+  EXPECT_FLOAT_EQ(log.rects[0].rect.h, 24.0f);
+
+  log.glyphs.clear();
+  draw_frame(font, 0.0f, 0.0f, 3, 1, 1.0f, true, WHITE, WHITE);
+  EXPECT_EQ(codes(), U"╔═╗");
+  log.glyphs.clear();
+  draw_frame(font, 0.0f, 0.0f, 1, 2, 1.0f, false, WHITE, WHITE);
+  EXPECT_EQ(codes(), U"┌└");
+  log.glyphs.clear();
+  draw_frame(font, 0.0f, 0.0f, 0, 4, 1.0f, false, WHITE, WHITE);
+  EXPECT_TRUE(log.glyphs.empty());
+}
+
+TEST_F(UiTextDrawing, TitledFrameCaption) {
+  // "Abc" makes the caption " Abc " of 5 characters: ends need 10 columns.
+  draw_titled_frame(font, 0.0f, 0.0f, 10, 1, 1.0f, false, WHITE, WHITE, "Abc",
+                    WHITE);
+  std::vector<LoggedGlyph> caption(log.glyphs.begin() + 10, log.glyphs.end());
+  ASSERT_EQ(caption.size(), 5u);
+  EXPECT_EQ(caption[0].code, U'╴');
+  EXPECT_FLOAT_EQ(caption[0].rect.x, 6.0f);
+  EXPECT_EQ(caption[1].code, U'A');
+  EXPECT_FLOAT_EQ(caption[1].rect.x, 18.0f);  // the fourth cell
+  EXPECT_EQ(caption[4].code, U'╶');
+  EXPECT_FLOAT_EQ(caption[4].rect.x, 42.0f);  // l x (h + 2)
+
+  log.glyphs.clear();
+  draw_titled_frame(font, 0.0f, 0.0f, 9, 1, 1.0f, true, WHITE, WHITE, "Abc",
+                    WHITE);
+  caption.assign(log.glyphs.begin() + 9, log.glyphs.end());
+  ASSERT_EQ(caption.size(), 3u);  // narrow: no caption ends
+  EXPECT_EQ(caption[0].code, U'A');
+  EXPECT_FLOAT_EQ(caption[0].rect.x, 18.0f);
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+TEST_F(UiTextDrawing, TextCheckFindsGlyphsOutOfPlace) {
+  // A 10 x 4 frame of 6 x 8 cells at (0, 0) on a 100 x 100 screen.
+  draw_titled_frame(font, 0.0f, 0.0f, 10, 4, 1.0f, false, WHITE, WHITE, "Title", WHITE);
+  draw_text(font, "fits", 6.0f, 8.0f, 1.0f, WHITE);
+  draw_text(font, "too long!", 6.0f, 16.0f, 1.0f, WHITE);  // its last letter stands on the right border
+  draw_text(font, "low", 6.0f, 24.0f, 1.0f, WHITE);        // on the bottom border
+  draw_text(font, "off", 90.0f, 50.0f, 1.0f, WHITE);       // past the screen's edge, in no frame
+  const auto faults = check_logged_text(log, 100.0f, 100.0f);
+  ASSERT_EQ(faults.size(), 3u);
+  EXPECT_EQ(faults[0].text, "too long!");
+  EXPECT_EQ(faults[0].why, "on the border of \"Title\"");
+  EXPECT_EQ(faults[1].text, "low");
+  EXPECT_EQ(faults[2].text, "off");
+  EXPECT_EQ(faults[2].why, "off the screen");
+}
+
+}  // namespace
+}  // namespace vt

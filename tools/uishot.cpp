@@ -1,0 +1,180 @@
+// uishot PAGE OUT.png [--lang CODE] [--size WxH] [--seed N] [--pixel-rows R]:
+// builds the sample world of the seed, runs it three seconds, sets the page's HUD
+// state, draws one frame with the game's own code off-screen and writes it as a
+// PNG. Then it checks the text from the draw log: a glyph off the screen, or one
+// on the border of the frame it stands in (captions excepted), is printed with its
+// line and the tool exits 1. `uishot --list` prints the pages. --pixel-rows sets
+// the height of the pixel look's virtual screen (0 = off, the default). Needs a
+// display (run it under xvfb-run on a headless machine).
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shot_support.h"
+#include "game/step.h"
+#include "game/world.h"
+#include "i18n/i18n.h"
+#include "mapgen/sample_world.h"
+#include "platform/draw.h"
+#include "platform/os.h"
+#include "platform/png.h"
+#include "platform/window.h"
+#include "render3d/cam.h"
+#include "render3d/pointer_overlay.h"
+#include "render3d/render_cache.h"
+#include "render3d/texture_set.h"
+#include "render3d/world_3d.h"
+#include "storage/settings.h"
+#include "ui/draw_log.h"
+#include "ui/hud.h"
+#include "ui/ui_pass.h"
+#include "ui/ui_values.h"
+
+namespace {
+
+using namespace vt;
+
+constexpr double RUN_SECONDS = 3.0;
+constexpr float STEP = 1.0f / 60.0f;
+
+// What a page sets before its frame is drawn: the HUD state and the pointer.
+struct PageSetup {
+  HudLayout& layout;
+  HudScreen& screen;
+  const std::function<void()>& lay_out;  // draws the HUD once, unlogged, to learn where things are
+};
+
+struct Page {
+  std::string_view name;
+  std::string_view about;
+  void (*set_up)(PageSetup&);
+};
+
+void hud_page(PageSetup&) {}
+
+// The rooms panel open and the pointer on the lair's button.
+void hud_tools_page(PageSetup& p) {
+  p.layout.panel_open = true;
+  p.layout.open_category = 2;
+  p.lay_out();
+  for (const HudButton& b : p.layout.buttons)
+    if (b.kind == HudButtonKind::Tool && b.id_arg == 3)
+      p.screen.pointer = {b.rect.x + b.rect.w / 2.0f, b.rect.y + b.rect.h / 2.0f};
+}
+
+constexpr Page PAGES[] = {
+    {"hud", "the HUD over the world", hud_page},
+    {"hud-tools", "the rooms panel open, a room's tooltip under the pointer", hud_tools_page},
+};
+
+using vt::tools::parse_number;
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "uishot: %s\n", message.c_str());
+  return 2;
+}
+
+struct Options {
+  const Page* page = nullptr;
+  std::string out;
+  std::string lang = "en";
+  int width = 1280, height = 800;
+  std::uint32_t seed = 1;
+  std::uint32_t pixel_rows = 0;
+};
+
+std::string parse_options(int argc, char** argv, Options& o) {
+  if (argc < 3) return "usage: uishot PAGE OUT.png [--lang CODE] [--size WxH] [--seed N] [--pixel-rows R] | --list";
+  for (const Page& page : PAGES)
+    if (page.name == argv[1]) o.page = &page;
+  if (!o.page) return std::string("no page ") + argv[1] + " (uishot --list)";
+  o.out = argv[2];
+  for (int i = 3; i < argc; i += 2) {
+    const std::string_view flag = argv[i];
+    if (i + 1 >= argc) return std::string(flag) + " needs a value";
+    const std::string_view value = argv[i + 1];
+    if (flag == "--lang") {
+      o.lang = value;
+    } else if (flag == "--size") {
+      const std::size_t x = value.find('x');
+      if (x == std::string_view::npos || !parse_number(value.substr(0, x), o.width) || !parse_number(value.substr(x + 1), o.height) ||
+          o.width < 64 || o.height < 64 || o.width > 8192 || o.height > 8192)
+        return "--size takes WxH, each 64..8192";
+    } else if (flag == "--seed") {
+      if (!parse_number(value, o.seed)) return "--seed takes a whole number";
+    } else if (flag == "--pixel-rows") {
+      if (!parse_number(value, o.pixel_rows)) return "--pixel-rows takes a whole number";
+    } else {
+      return "unknown option " + std::string(flag);
+    }
+  }
+  if (o.pixel_rows > static_cast<std::uint32_t>(o.height)) return "--pixel-rows cannot exceed the height";
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--list") {
+    for (const Page& page : PAGES) std::printf("%-10s %s\n", std::string(page.name).c_str(), std::string(page.about).c_str());
+    return 0;
+  }
+  Options o;
+  if (std::string error = parse_options(argc, argv, o); !error.empty()) return fail(error);
+  if (!choose_language(o.lang)) return fail("no language " + o.lang);
+
+  Game game = generate_sample_world(SampleWorldOptions{
+      .seed = o.seed, .width = 64, .height = 64, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+  const Cam cam = opening_cam(game.map);
+  for (double t = 0.0; t < RUN_SECONDS; t += STEP) update_game(game, STEP);
+
+  if (auto opened = tools::open_shot_window("uishot", o.width, o.height); !opened) return fail(opened.error());
+
+  TextureSet textures = make_texture_set();
+  auto cache = make_render_cache();
+  if (!cache) return fail(cache.error());
+  PIXEL_ROWS = o.pixel_rows;
+  const HudAssets assets{UiFont{&textures.glyphs, textures.font}, textures.terrain_atlas};
+  const Settings settings;
+  HudLayout layout;
+  HudScreen screen = current_hud_screen();
+  screen.pointer = NO_TOUCH;
+  const std::function<void()> lay_out = [&] {
+    DrawLog scratch = record_only_log();
+    const ScopedDrawLog recording(scratch);
+    draw_hud_on(screen, layout, game, assets, cam, settings, {}, RUN_SECONDS);
+  };
+  PageSetup setup{layout, screen, lay_out};
+  o.page->set_up(setup);
+
+  set_default_camera();
+  clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
+  draw_world_3d(*cache, game, textures, cam, RUN_SECONDS, PointerOverlay{});
+  DrawLog log;
+  {
+    const ScopedDrawLog recording(log);
+    draw_hud_on(screen, layout, game, assets, cam, settings, {}, RUN_SECONDS);
+  }
+  end_ui_pass();
+  const RgbaImage image = read_pixels();
+
+  release_ui_pass();
+  release_render_cache(*cache);
+  destroy_texture_set(textures);
+  close_window();
+
+  const std::vector<std::uint8_t> png = encode_png(image);
+  auto written = os::write_file_synced(o.out, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  if (!written) return fail("cannot write " + o.out + ": " + written.error());
+
+  const auto faults = check_logged_text(log, screen.w, screen.h);
+  for (const TextFault& f : faults)
+    std::printf("uishot: text %s at %g, %g: %s\n", f.why.c_str(), static_cast<double>(f.rect.x),
+                static_cast<double>(f.rect.y), f.text.c_str());
+  std::printf("uishot: %s, %s, %d x %d, seed %u, pixel rows %u -> %s (%zu text faults)\n", std::string(o.page->name).c_str(),
+              o.lang.c_str(), o.width, o.height, o.seed, o.pixel_rows, o.out.c_str(), faults.size());
+  return faults.empty() ? 0 : 1;
+}
