@@ -20,6 +20,7 @@
 #include "render3d/pointer_overlay.h"
 #include "render3d/render_cache.h"
 #include "render3d/texture_set.h"
+#include "render3d/unit_smoothing.h"
 #include "render3d/world_3d.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
@@ -60,7 +61,10 @@ int main(int argc, char** argv) {
     if (!parse(argv[5], cam.yaw) || !parse(argv[6], cam.pitch) || !parse(argv[7], cam.zoom))
       return fail("YAW, PITCH and ZOOM are numbers");
   }
-  for (double t = 0.0; t < RUN_SECONDS; t += STEP) update_game(game, STEP);
+  for (double t = 0.0; t < RUN_SECONDS; t += STEP) {
+    update_game(game, STEP);
+    ease_unit_positions(game.ents, STEP);
+  }
 
   WindowConfig config;
   config.title = "worldshot";
