@@ -41,7 +41,7 @@ TEST(Render3dMapMarkers, PopupOpacity) {
     bool steady;
     float opacity;
   };
-  for (const Case c : std::array<Case, 6>{{{25, false, 0.25f},
+  for (const Case& c : std::array<Case, 6>{{{25, false, 0.25f},
                                            {25, true, 1.0f},
                                            {0, true, 0.0f},
                                            {5, false, 0.18f},

@@ -23,7 +23,7 @@ TEST(Render3dPicking, TileCentresPickBackTheirTile) {
     float yaw, pitch, zoom;
     glm::vec2 window;
   };
-  for (const Case c : std::array<Case, 6>{{{0.785f, 0.6155f, 18.0f, LANDSCAPE},
+  for (const Case& c : std::array<Case, 6>{{{0.785f, 0.6155f, 18.0f, LANDSCAPE},
                                            {0.0f, 0.35f, 6.0f, LANDSCAPE},
                                            {2.4f, 1.45f, 45.0f, LANDSCAPE},
                                            {-1.3f, 0.9f, 12.0f, LANDSCAPE},

@@ -50,7 +50,7 @@ TEST(Render3dUnitBillboards, FacingFollowsTheHeadingSeenFromTheCamera) {
     float mirror;
   };
   // Yaw 0 puts the camera on the +z side: heading +y walks towards it.
-  for (const Case c : std::array<Case, 6>{{{PI / 2 - 0.01f, 0, 1.0f},
+  for (const Case& c : std::array<Case, 6>{{{PI / 2 - 0.01f, 0, 1.0f},
                                            {PI / 4, 1, 1.0f},
                                            {0.0f, 2, 1.0f},
                                            {PI, 2, -1.0f},
@@ -88,7 +88,7 @@ TEST(Render3dUnitBillboards, RowsShowTierAndFlash) {
     int row;
   };
   // Front facing (facing 0) unless captive: a captive always shows the front row.
-  for (const Case c : std::array<Case, 8>{{{0, 0.0f, 0, 0},
+  for (const Case& c : std::array<Case, 8>{{{0, 0.0f, 0, 0},
                                            {1, 0.0f, 0, 0},
                                            {2, 0.0f, 0, 0},
                                            {3, 0.0f, 0, 24},

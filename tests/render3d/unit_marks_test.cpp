@@ -38,7 +38,7 @@ TEST(Render3dUnitMarks, UnitShownByFog) {
     bool hero;
     bool shown;
   };
-  for (const Case c : std::array<Case, 7>{{
+  for (const Case& c : std::array<Case, 7>{{
            {"own unit, explored", 1, 0, 0, false, true},
            {"own unit, unexplored", 0, 0, 0, false, false},
            {"rival, explored", 1, 0, 2, false, false},
@@ -96,7 +96,7 @@ TEST(Render3dUnitMarks, RingColoursBySideAndState) {
     std::uint8_t captive;
     Color colour;
   };
-  for (const Case c : std::array<Case, 8>{{
+  for (const Case& c : std::array<Case, 8>{{
            {"captive", 2, false, false, 1, {0.6f, 0.6f, 0.6f, 0.6f}},
            {"guarding hero", 1, true, true, 0, {1.0f, 0.85f, 0.3f, 0.9f}},
            {"hero", 1, true, false, 0, {0.5f, 0.8f, 1.0f, 0.8f}},
