@@ -154,8 +154,12 @@ void draw_pointer_overlay(const Game& game, const PointerOverlay& overlay, std::
     if (overlay.dig_look) {
       std::size_t patches = 0;
       auto room = [&] { return patches < MAX_DRAG_PATCHES && batch.vertices.size() <= MAX_OVERLAY_VERTICES; };
-      for (std::int64_t y = y0; y <= y1 && room(); ++y) {
-        for (std::int64_t x = x0; x <= x1 && room(); ++x) {
+      // Tiles off the map are never patched: walk only the part on it.
+      const auto [w, h] = map_size();
+      const std::int64_t xe = std::min<std::int64_t>(x1, static_cast<std::int64_t>(w) - 1);
+      const std::int64_t ye = std::min<std::int64_t>(y1, static_cast<std::int64_t>(h) - 1);
+      for (std::int64_t y = std::max(y0, 0); y <= ye && room(); ++y) {
+        for (std::int64_t x = std::max(x0, 0); x <= xe && room(); ++x) {
           const auto tx = static_cast<std::int32_t>(x), ty = static_cast<std::int32_t>(y);
           const Tile* tile = tile_at(tiles, tx, ty);
           if (!tile || !overlay_diggable(*tile)) continue;

@@ -95,20 +95,28 @@ Rgb rival_core_colour(std::uint8_t side) {
   return {1.0f, 0.2f, 0.2f};
 }
 
+// By tower kind: top height at level 1 and per level, radius, and f and colour of
+// a tower of the dungeon sides (Arrow and Cannon differ for the heroes, below).
+struct TowerLight {
+  float top, per_level, radius, f;
+  Rgb colour;
+};
+constexpr std::array<TowerLight, 4> TOWER_LIGHTS = {{
+    {1.0f, 0.3f, 4.0f, 0.85f, {1.0f, 0.3f, 0.12f}},
+    {0.6f, 0.15f, 4.0f, 0.85f, {1.0f, 0.3f, 0.12f}},
+    {1.2f, 0.3f, 4.5f, 0.9f, {0.75f, 0.4f, 1.0f}},
+    {1.4f, 0.25f, 5.0f, 1.0f, {0.4f, 0.8f, 1.0f}},
+}};
+
 void gather_towers(Gatherer& g, const Game& game, float t) {
   for (const Tower& tw : game.towers) {
     if (!tile_shown(game.map, static_cast<std::size_t>(tw.tile))) continue;
-    const float l = static_cast<float>(tw.level) - 1.0f;
-    float top = 0.0f, radius = 4.0f, f = tw.hero ? 0.8f : 0.85f;
-    Rgb c = tw.hero ? Rgb{0.85f, 0.9f, 1.0f} : Rgb{1.0f, 0.3f, 0.12f};
-    switch (tw.kind) {
-      case TowerKind::Arrow: top = 1.0f + 0.3f * l; break;
-      case TowerKind::Cannon: top = 0.6f + 0.15f * l; break;
-      case TowerKind::Magic: top = 1.2f + 0.3f * l, radius = 4.5f, f = 0.9f, c = {0.75f, 0.4f, 1.0f}; break;
-      case TowerKind::Rune: top = 1.4f + 0.25f * l, radius = 5.0f, f = 1.0f, c = {0.4f, 0.8f, 1.0f}; break;
-    }
+    const TowerLight& l = TOWER_LIGHTS[static_cast<std::size_t>(tw.kind)];
+    const bool plain = tw.kind == TowerKind::Arrow || tw.kind == TowerKind::Cannon;
+    const float f = plain && tw.hero ? 0.8f : l.f;
+    const Rgb c = plain && tw.hero ? Rgb{0.85f, 0.9f, 1.0f} : l.colour;
     const glm::vec2 p = tile_centre(tw.tile);
-    g.add(p.x, top + 0.4f, p.y, radius, -10.0f, c,
+    g.add(p.x, l.top + l.per_level * (static_cast<float>(tw.level) - 1.0f) + 0.4f, p.y, l.radius, -10.0f, c,
           3.0f * tw.flash + f * (0.9f + 0.1f * std::sin(static_cast<float>(tw.id) + 2.0f * t)));
   }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 #include "render3d/emit.h"
 #include "render3d/frame_passes.h"
@@ -111,6 +112,11 @@ TEST(Render3dMapMarkers, DigDragPatchesAreBounded) {
   EXPECT_EQ(lines[0].a, (glm::vec3{5.0f, 1.13f, 5.0f}));
   EXPECT_EQ(lines[1].a, (glm::vec3{25.0f, 1.13f, 5.0f}));
   EXPECT_EQ(lines[2].a, (glm::vec3{25.0f, 1.13f, 25.0f}));
+
+  // A rectangle reaching far off the map patches the tiles on it.
+  overlay.drag = std::array<std::int32_t, 4>{INT32_MIN, INT32_MIN, 2, 2};
+  rec = markers(game, overlay);
+  EXPECT_EQ(rec.of_kind(ShapeKind::Mesh).at(0).vertex_count, 9 * per_patch);
 
   // Without the dig look: only the outline, on the floor.
   overlay.dig_look = false;

@@ -105,6 +105,32 @@ TEST(Render3dPointLights, TrapsLightForTheirOwnerOrOnceSprung) {
   EXPECT_FLOAT_EQ(frost->radius, 3.5f);
 }
 
+TEST(Render3dPointLights, TowersLightFromTheirTops) {
+  struct Case {
+    TowerKind kind;
+    bool hero;
+    std::uint32_t level;
+    float height, radius;
+    float g;          // green of the colour
+    float intensity;  // with flash 0 and sin(id + 2t) = 0
+  };
+  for (const Case& c : std::array<Case, 5>{{{TowerKind::Arrow, false, 1, 1.4f, 4.0f, 0.3f, 0.85f * 0.9f},
+                                            {TowerKind::Arrow, true, 3, 2.0f, 4.0f, 0.9f, 0.8f * 0.9f},
+                                            {TowerKind::Cannon, false, 2, 1.15f, 4.0f, 0.3f, 0.85f * 0.9f},
+                                            {TowerKind::Magic, true, 2, 1.9f, 4.5f, 0.4f, 0.9f * 0.9f},
+                                            {TowerKind::Rune, false, 1, 1.8f, 5.0f, 0.8f, 0.9f}}}) {
+    Game game = quiet_world();
+    game.towers.push_back(Tower{.id = 0, .kind = c.kind, .tile = tile_index(4, 4), .level = c.level, .hero = c.hero});
+    const auto lights = lights_of(game);
+    ASSERT_EQ(lights.size(), 2u);
+    const PointLight& l = lights[1];
+    EXPECT_FLOAT_EQ(l.height, c.height) << int(c.kind);
+    EXPECT_FLOAT_EQ(l.radius, c.radius) << int(c.kind);
+    EXPECT_FLOAT_EQ(l.g, c.g) << int(c.kind);
+    EXPECT_NEAR(l.intensity, c.intensity, 1e-6f) << int(c.kind);
+  }
+}
+
 TEST(Render3dPointLights, LavaLightsOnlyOnTheThirdsOfItsWindow) {
   Game game = quiet_world();
   for (std::int32_t x : {1, 3, 6, 30}) testing::tile(game.map, x, 9).k = TileKind::Lava;
