@@ -12,13 +12,8 @@
 namespace vt {
 
 inline constexpr KindTable UNIT_SIZE = [] {
-  KindTable t;
-  t.fill(0.62f);
-  for (CreatureKind k : {CreatureKind::Ogre, CreatureKind::Paladin, CreatureKind::Jailer, CreatureKind::Gargoyle})
-    t[static_cast<std::size_t>(k)] = 0.8f;
-  for (CreatureKind k : {CreatureKind::Chainbreaker, CreatureKind::Wyrm, CreatureKind::Giant})
-    t[static_cast<std::size_t>(k)] = 1.0f;
-  return t;
+  using enum CreatureKind;
+  return kind_table(0.62f, {{{Ogre, Paladin, Jailer, Gargoyle}, 0.8f}, {{Chainbreaker, Wyrm, Giant}, 1.0f}});
 }();
 
 // The unit sheet: a 12-pixel column per kind, row pairs (sprite, flash) by

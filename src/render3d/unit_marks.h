@@ -6,6 +6,7 @@
 // else's only where the player sees now.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "game/units.h"
 #include "platform/batch.h"
@@ -17,33 +18,33 @@ struct Tile;
 
 // A per-kind value with one default and a few exceptions.
 using KindTable = std::array<float, CREATURE_KIND_COUNT>;
+struct KindValue {
+  std::initializer_list<CreatureKind> kinds;
+  float value;
+};
+constexpr KindTable kind_table(float fallback, std::initializer_list<KindValue> rows) {
+  KindTable t{};
+  t.fill(fallback);
+  for (const KindValue& row : rows)
+    for (CreatureKind k : row.kinds) t[static_cast<std::size_t>(k)] = row.value;
+  return t;
+}
 
 inline constexpr KindTable RING_RADIUS = [] {
-  KindTable t;
-  t.fill(0.24f);
-  for (CreatureKind k : {CreatureKind::Ogre, CreatureKind::Paladin, CreatureKind::Jailer, CreatureKind::Chainbreaker,
-                         CreatureKind::Giant})
-    t[static_cast<std::size_t>(k)] = 0.32f;
-  return t;
+  using enum CreatureKind;
+  return kind_table(0.24f, {{{Ogre, Paladin, Jailer, Chainbreaker, Giant}, 0.32f}});
 }();
 
 // Height of the halo over a unit's feet.
 inline constexpr KindTable HALO_HEIGHT = [] {
-  KindTable t;
-  t.fill(0.6944f);
-  for (CreatureKind k : {CreatureKind::Ogre, CreatureKind::Paladin, CreatureKind::Jailer, CreatureKind::Gargoyle})
-    t[static_cast<std::size_t>(k)] = 0.896f;
-  for (CreatureKind k : {CreatureKind::Chainbreaker, CreatureKind::Wyrm, CreatureKind::Giant})
-    t[static_cast<std::size_t>(k)] = 1.12f;
-  return t;
+  using enum CreatureKind;
+  return kind_table(0.6944f, {{{Ogre, Paladin, Jailer, Gargoyle}, 0.896f}, {{Chainbreaker, Wyrm, Giant}, 1.12f}});
 }();
 
 // How high the flyers hover.
 inline constexpr KindTable HOVER_HEIGHT = [] {
-  KindTable t;
-  t.fill(0.0f);
-  for (CreatureKind k : FLYING_KINDS) t[static_cast<std::size_t>(k)] = 0.45f;
-  return t;
+  using enum CreatureKind;
+  return kind_table(0.0f, {{{Bat, Gargoyle, Owl, Wyrm, Fairy}, 0.45f}});
 }();
 
 inline float kind_value(const KindTable& table, CreatureKind kind) { return table[static_cast<std::size_t>(kind)]; }

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "../platform/gl_test_window.h"
+#include "gl_world_fixture.h"
 #include "platform/draw.h"
 #include "render3d/picking.h"
 #include "render3d/pointer_overlay.h"
@@ -34,19 +34,10 @@ int difference(Pixel a, Pixel b) { return std::abs(a[0] - b[0]) + std::abs(a[1] 
 class Render3dUnitsFrame : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    auto opened = testing::open_test_window("units frame test", SIZE, SIZE);
+    auto opened = testing::open_gl_world(world_, "units frame test", SIZE, SIZE);
     ASSERT_TRUE(opened) << opened.error();
-    textures_ = make_texture_set();
-    auto cache = make_render_cache();
-    ASSERT_TRUE(cache) << cache.error();
-    cache_ = std::move(*cache);
   }
-  static void TearDownTestSuite() {
-    release_ui_pass();
-    release_render_cache(cache_);
-    destroy_texture_set(textures_);
-    close_window();
-  }
+  static void TearDownTestSuite() { testing::close_gl_world(world_); }
   void SetUp() override {
     PIXEL_ROWS = 0;
     cache_.max_lights = 24;
@@ -74,13 +65,11 @@ class Render3dUnitsFrame : public ::testing::Test {
     return project_to_window(cam, glm::vec3{x, 0.5f * size, z} + 0.45f * d, WINDOW);
   }
 
-  static TextureSet textures_;
-  static RenderCache cache_;
+  static inline testing::GlWorld world_;
+  static inline TextureSet& textures_ = world_.textures;
+  static inline RenderCache& cache_ = world_.cache;
   Game game_;
 };
-
-TextureSet Render3dUnitsFrame::textures_;
-RenderCache Render3dUnitsFrame::cache_;
 
 // Yaw 0 looks north; a close camera makes a tile about 85 pixels wide.
 const Cam CLOSE = testing::cam_at(8.0f, 8.0f, 0.0f, 0.9f, 1.5f);
