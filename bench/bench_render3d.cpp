@@ -1,7 +1,10 @@
 // One frame's 3D pass over a 128 x 128 world, as the frame loop runs it: the
 // chunk update, the lights, every pass and the interface blit, handed to the
 // driver. Needs a display (xvfb-run on a headless machine). The frame must leave
-// room for the HUD and the simulation inside 16 ms.
+// room for the HUD and the simulation inside 16 ms; the busy scene (300 units of
+// mixed kinds and sides in view, 30 torches and more lights, 900 particles) must
+// stay under 4 ms of CPU time on the calling thread (Mesa rasterises on its own
+// threads; nothing waits for the graphics card).
 #include <benchmark/benchmark.h>
 
 #include "game/step.h"
@@ -9,8 +12,11 @@
 #include "mapgen/sample_world.h"
 #include "platform/draw.h"
 #include "platform/window.h"
+#include "render3d/emit.h"
+#include "render3d/frame_passes.h"
 #include "render3d/pointer_overlay.h"
 #include "render3d/render_cache.h"
+#include "render3d/showcase.h"
 #include "render3d/texture_set.h"
 #include "render3d/world_3d.h"
 #include "ui/ui_pass.h"
@@ -18,7 +24,7 @@
 
 namespace {
 
-void run_frames(benchmark::State& state, std::uint32_t pixel_rows) {
+void run_frames(benchmark::State& state, std::uint32_t pixel_rows, bool busy) {
   using namespace vt;
   WindowConfig config;
   config.title = "bench_render3d";
@@ -32,6 +38,8 @@ void run_frames(benchmark::State& state, std::uint32_t pixel_rows) {
   Game game = generate_sample_world(SampleWorldOptions{
       .seed = 3, .width = 128, .height = 128, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
   for (int i = 0; i < 180; ++i) update_game(game, 1.0f / 60.0f);
+  const Cam cam = opening_cam(game.map);
+  if (busy) populate_busy_scene(game, {game.map.core.x + 1, game.map.core.y + 1}, 8, 300, 30);
   TextureSet textures = make_texture_set();
   auto cache = make_render_cache();
   if (!cache) {
@@ -39,7 +47,6 @@ void run_frames(benchmark::State& state, std::uint32_t pixel_rows) {
     close_window();
     return;
   }
-  const Cam cam = opening_cam(game.map);
   RenderTarget screen = create_render_target(config.width, config.height);
   double time = 3.0;
   auto frame = [&] {
@@ -61,11 +68,47 @@ void run_frames(benchmark::State& state, std::uint32_t pixel_rows) {
   close_window();
 }
 
-void BM_World3dFrame(benchmark::State& state) { run_frames(state, 0); }
+void BM_World3dFrame(benchmark::State& state) { run_frames(state, 0, false); }
 // The pixel look at 720 interface rows: the world drawn at 360 rows and enlarged.
-void BM_World3dFramePixelLook(benchmark::State& state) { run_frames(state, 720); }
+void BM_World3dFramePixelLook(benchmark::State& state) { run_frames(state, 720, false); }
+void BM_World3dBusyFrame(benchmark::State& state) { run_frames(state, 0, true); }
+void BM_World3dBusyFramePixelLook(benchmark::State& state) { run_frames(state, 720, true); }
+
+// The processor side alone of the unit, marker, light and particle passes over
+// the busy scene, recorded through the shape seam instead of drawn: what the
+// game itself spends before the driver sees anything.
+void BM_BusyScenePassesRecorded(benchmark::State& state) {
+  using namespace vt;
+  Game game = generate_sample_world(SampleWorldOptions{
+      .seed = 3, .width = 128, .height = 128, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+  populate_busy_scene(game, {game.map.core.x + 1, game.map.core.y + 1}, 8, 300, 30);
+  const Cam cam = opening_cam(game.map);
+  RenderCache cache;
+  TextureSet textures;
+  PointerOverlay overlay;
+  overlay.hover = std::array<std::int32_t, 2>{game.map.core.x, game.map.core.y + 4};
+  ShapeRecorder recorder;
+  double time = 3.0;
+  for (auto _ : state) {
+    recorder.clear();
+    RecordShapes recording(recorder);
+    const FrameView view = make_frame_view(cam, time, 1280.0f, 800.0f);
+    benchmark::DoNotOptimize(gather_point_lights(game, view));
+    draw_unit_billboards(cache, game, textures, view);
+    draw_particles_early(game, view);
+    draw_unit_shadows_and_rings(game, view);
+    draw_map_markers(cache, game, overlay, view);
+    draw_unit_auras(game, view);
+    draw_particles_late(game, view);
+    time += 1.0 / 60.0;
+  }
+  state.counters["shapes"] = static_cast<double>(recorder.shapes.size());
+}
 
 }  // namespace
 
+BENCHMARK(BM_BusyScenePassesRecorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_World3dFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_World3dFramePixelLook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_World3dBusyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_World3dBusyFramePixelLook)->Unit(benchmark::kMillisecond);

@@ -1,13 +1,17 @@
 // worldshot SEED WIDTH HEIGHT OUT.png [YAW PITCH ZOOM]: generates a WIDTH x HEIGHT
 // world from SEED (every map generator step, then the game on it), lets it run
 // three seconds, renders one 1280 x 800 frame of the 3D view with the opening
-// camera (or the given one) off-screen and writes it as a PNG. Needs a display (run it under xvfb-run on a headless machine).
+// camera (or the given one) off-screen and writes it as a PNG.
+// worldshot --showcase OUT.png [YAW PITCH ZOOM]: the same of the showcase scene
+// (every unit kind and side, markers, a dig drag, particles; see
+// render3d/showcase.h), drawn as it stands, without running it.
+// With --native anywhere among the arguments the world is drawn in the pixel look
+// (360 rows) and written at its own resolution, one image pixel per world pixel. Needs a display (run it under xvfb-run on a headless machine).
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "shot_support.h"
 #include "game/step.h"
 #include "game/world.h"
 #include "mapgen/mapgen.h"
@@ -19,8 +23,11 @@
 #include "render3d/cam.h"
 #include "render3d/pointer_overlay.h"
 #include "render3d/render_cache.h"
+#include "render3d/showcase.h"
 #include "render3d/texture_set.h"
+#include "render3d/unit_smoothing.h"
 #include "render3d/world_3d.h"
+#include "shot_support.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
 
@@ -29,6 +36,9 @@ namespace {
 constexpr int SHOT_W = 1280, SHOT_H = 800;
 constexpr double RUN_SECONDS = 3.0;
 constexpr float STEP = 1.0f / 60.0f;
+constexpr const char* USAGE =
+    "usage: worldshot [--native] SEED WIDTH HEIGHT OUT.png [YAW PITCH ZOOM] | worldshot [--native] --showcase "
+    "OUT.png [YAW PITCH ZOOM]";
 
 using vt::tools::parse_number;
 
@@ -37,39 +47,25 @@ int fail(const std::string& message) {
   return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Renders one frame of the world off-screen and writes it as a PNG.
+int shoot(const vt::Game& game, const vt::Cam& cam, const vt::PointerOverlay& overlay, const std::string& out_path,
+          bool native) {
   using namespace vt;
-  if (argc != 5 && argc != 8)
-    return fail("usage: worldshot SEED WIDTH HEIGHT OUT.png [YAW PITCH ZOOM]");
-  std::uint32_t seed = 0, w = 0, h = 0;
-  if (!parse_number(argv[1], seed) || !parse_number(argv[2], w) || !parse_number(argv[3], h)) return fail("SEED, WIDTH and HEIGHT are whole numbers");
-  if (w < MIN_GEN_SIDE || h < MIN_GEN_SIDE || w > MAX_GEN_SIDE || h > MAX_GEN_SIDE)
-    return fail("WIDTH and HEIGHT must lie in 64..256");
-  const std::string out_path = argv[4];
-
-  Game game = generate_sample_world(SampleWorldOptions{
-      .seed = seed, .width = w, .height = h, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
-  Cam cam = opening_cam(game.map);
-  if (argc == 8) {
-    if (!parse_number(argv[5], cam.yaw) || !parse_number(argv[6], cam.pitch) || !parse_number(argv[7], cam.zoom))
-      return fail("YAW, PITCH and ZOOM are numbers");
-  }
-  for (double t = 0.0; t < RUN_SECONDS; t += STEP) update_game(game, STEP);
-
   if (auto opened = tools::open_shot_window("worldshot", SHOT_W, SHOT_H); !opened) return fail(opened.error());
 
   TextureSet textures = make_texture_set();
   auto cache = make_render_cache();
   if (!cache) return fail(cache.error());
-  PIXEL_ROWS = pixel_rows_for(ui_window(), cache->pixel_rows, UI_FACTOR);
+  // The window is too small for the game's own pixel-look rule; --native asks
+  // for the look anyway, on an interface screen as tall as the shot.
+  PIXEL_ROWS = native ? static_cast<std::uint32_t>(SHOT_H) : pixel_rows_for(ui_window(), cache->pixel_rows, UI_FACTOR);
   RenderTarget shot = create_render_target(SHOT_W, SHOT_H);
   set_camera(Camera2D{ScreenRect{0.0f, 0.0f, static_cast<float>(SHOT_W), static_cast<float>(SHOT_H)}}, &shot);
   clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
-  draw_world_3d(*cache, game, textures, cam, RUN_SECONDS, PointerOverlay{}, &shot);
+  draw_world_3d(*cache, game, textures, cam, RUN_SECONDS, overlay, &shot);
   end_ui_pass();
-  const RgbaImage image = read_pixels(&shot);
+  // In the pixel look the world picture is the world target itself.
+  const RgbaImage image = native && cache->world_target ? read_pixels(&*cache->world_target) : read_pixels(&shot);
 
   destroy_render_target(shot);
   release_ui_pass();
@@ -80,6 +76,50 @@ int main(int argc, char** argv) {
   const std::vector<std::uint8_t> png = encode_png(image);
   auto written = os::write_file_synced(out_path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
   if (!written) return fail("cannot write " + out_path + ": " + written.error());
+  return 0;
+}
+
+bool parse_camera(char** args, vt::Cam& cam) {
+  return parse_number(args[0], cam.yaw) && parse_number(args[1], cam.pitch) && parse_number(args[2], cam.zoom);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vt;
+  bool native = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) != "--native") continue;
+    native = true;
+    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    break;
+  }
+  if (argc >= 2 && std::string_view(argv[1]) == "--showcase") {
+    if (argc != 3 && argc != 6) return fail(USAGE);
+    Showcase showcase = make_showcase(1);
+    if (argc == 6 && !parse_camera(argv + 3, showcase.cam)) return fail("YAW, PITCH and ZOOM are numbers");
+    if (int rc = shoot(showcase.game, showcase.cam, showcase.overlay, argv[2], native); rc != 0) return rc;
+    std::printf("worldshot: showcase, camera yaw %g pitch %g zoom %g -> %s\n", static_cast<double>(showcase.cam.yaw),
+                static_cast<double>(showcase.cam.pitch), static_cast<double>(showcase.cam.zoom), argv[2]);
+    return 0;
+  }
+  if (argc != 5 && argc != 8) return fail(USAGE);
+  std::uint32_t seed = 0, w = 0, h = 0;
+  if (!parse_number(argv[1], seed) || !parse_number(argv[2], w) || !parse_number(argv[3], h)) return fail("SEED, WIDTH and HEIGHT are whole numbers");
+  if (w < MIN_GEN_SIDE || h < MIN_GEN_SIDE || w > MAX_GEN_SIDE || h > MAX_GEN_SIDE)
+    return fail("WIDTH and HEIGHT must lie in 64..256");
+  const std::string out_path = argv[4];
+
+  Game game = generate_sample_world(SampleWorldOptions{
+      .seed = seed, .width = w, .height = h, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+  Cam cam = opening_cam(game.map);
+  if (argc == 8 && !parse_camera(argv + 5, cam)) return fail("YAW, PITCH and ZOOM are numbers");
+  for (double t = 0.0; t < RUN_SECONDS; t += STEP) {
+    update_game(game, STEP);
+    ease_unit_positions(game.ents, STEP);
+  }
+  if (int rc = shoot(game, cam, PointerOverlay{}, out_path, native); rc != 0) return rc;
   std::printf("worldshot: %u x %u world, seed %u, camera yaw %g pitch %g zoom %g -> %s\n", w, h, seed,
               static_cast<double>(cam.yaw), static_cast<double>(cam.pitch), static_cast<double>(cam.zoom),
               out_path.c_str());

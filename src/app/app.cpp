@@ -12,6 +12,7 @@
 #include "render3d/pointer_overlay.h"
 #include "render3d/render_cache.h"
 #include "render3d/texture_set.h"
+#include "render3d/unit_smoothing.h"
 #include "render3d/world_3d.h"
 #include "storage/settings.h"
 #include "ui/hud.h"
@@ -52,6 +53,7 @@ void app_frame(AppState& app, const Input& in) {
   const auto dt = static_cast<float>(in.frame_time);
   update_game(app.game, dt);
   ease_cam_view(app.cam, dt);
+  ease_unit_positions(app.game.ents, dt);
   clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
   draw_world_3d(app.cache, app.game, app.textures, app.cam, in.time, PointerOverlay{});
   const HudAssets assets{UiFont{&app.textures.glyphs, app.textures.font}, app.textures.terrain_atlas};

@@ -52,7 +52,7 @@ void move(Particle& p, float dt) {
   switch (p.kind) {
     case 0: fall(p, dt, 2.1f, 0.02f, 0.0f, 0.0f, 0.0f, 0.8f); break;
     case 2: case 5: fall(p, dt, 6.0f, 0.02f, -1.0f, -0.35f, 0.5f, 0.8f); break;
-    case 3: fall(p, dt, 6.0f, 0.02f, 0.0f, 0.0f, 0.0f, 0.8f); break;
+    case 3: case 6: case 7: fall(p, dt, 6.0f, 0.02f, 0.0f, 0.0f, 0.0f, 0.8f); break;
     case 10: fall(p, dt, 4.5f, -0.3f, -0.6f, -0.3f, 0.55f, 0.65f); break;
     case 1:
       p.x += p.vx * dt;
@@ -78,7 +78,8 @@ void move(Particle& p, float dt) {
       p.y += 0.036f * s * dt;
       break;
     }
-    default: break;  // 8 glow, 9 ring: still
+    case 8: case 9: break;  // glow and ring stay where they were made
+    default: fall(p, dt, 6.0f, 0.02f, 0.0f, 0.0f, 0.0f, 0.8f); break;  // kinds past 12 (snow) land like chips
   }
 }
 

@@ -18,15 +18,17 @@ namespace vt {
 thread_local std::uint32_t WEATHER_LIGHT_KEY = FAIR_WEATHER_LIGHT_KEY;
 thread_local std::uint8_t TEAM_VIEW_KEY = 0;
 
-std::uint32_t weather_light_key(const Weather& weather) {
-  float dim = 0.0f;
-  switch (weather.shown) {
-    case 1: dim = 0.3f; break;
-    case 2: dim = 0.2f; break;
-    case 3: dim = 0.55f; break;
-    default: break;
+float weather_dim(std::uint8_t shown) {
+  switch (shown) {
+    case 1: return 0.3f;
+    case 2: return 0.2f;
+    case 3: return 0.55f;
+    default: return 0.0f;
   }
-  return sat_cast<std::uint32_t>(std::round((1.0f - dim * weather.level) * 1.6f * 10.0f));
+}
+
+std::uint32_t weather_light_key(const Weather& weather) {
+  return sat_cast<std::uint32_t>(std::round((1.0f - weather_dim(weather.shown) * weather.level) * 1.6f * 10.0f));
 }
 
 std::uint8_t team_view_code(std::uint8_t team) { return mark_code(static_cast<Side>(team)); }

@@ -47,6 +47,8 @@ struct ChunkViewport {
   float width = 1.0f, height = 1.0f;
 };
 
+// How much the shown weather (0 fair, 1 rain, 2 fog, 3 storm) darkens open ground at full strength.
+float weather_dim(std::uint8_t shown);
 // Ten times the ambient light of open-sky tiles in this weather.
 std::uint32_t weather_light_key(const Weather& weather);
 // The mark code of a team (tile-owner value): 7 for none, else team - 1.

@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "base/check.h"
-#include "platform/mesh.h"
 #include "render3d/cam.h"
+#include "render3d/emit.h"
 
 namespace vt {
 
@@ -38,7 +38,29 @@ void append_disc(MeshBatch& batch, glm::vec3 centre, float radius, ColorBytes co
   batch.indices.insert(batch.indices.end(), {idx(0), idx(n), idx(1)});
 }
 
-void draw_batch_now(const MeshBatch& batch) { draw_mesh(batch.vertices, batch.indices); }
+// Scratch for the figures drawn at once: reused, so a frame of rings and discs
+// allocates nothing once it has grown.
+thread_local MeshBatch SCRATCH;
+
+MeshBatch& scratch() {
+  SCRATCH.vertices.clear();
+  SCRATCH.indices.clear();
+  return SCRATCH;
+}
+
+void append_fan(MeshBatch& fan, glm::vec3 origin, glm::vec3 axis, std::span<const glm::vec2> points,
+                ColorBytes colour) {
+  if (points.size() < 3) return;
+  for (glm::vec2 p : points) fan.vertices.push_back(figure_vertex(origin + p.x * axis + glm::vec3{0.0f, p.y, 0.0f}, colour));
+  for (std::size_t j = 1; j + 1 < points.size(); ++j)
+    fan.indices.insert(fan.indices.end(),
+                       {std::uint16_t{0}, static_cast<std::uint16_t>(j), static_cast<std::uint16_t>(j + 1)});
+}
+
+Color colour_of(ColorBytes c) {
+  return {static_cast<float>(c[0]) / 255.0f, static_cast<float>(c[1]) / 255.0f, static_cast<float>(c[2]) / 255.0f,
+          static_cast<float>(c[3]) / 255.0f};
+}
 
 }  // namespace
 
@@ -57,13 +79,25 @@ void draw_line_quad(glm::vec3 a, glm::vec3 b, float width, Color colour) {
   const MeshVertex vertices[4] = {figure_vertex(corners[0], c), figure_vertex(corners[1], c),
                                   figure_vertex(corners[2], c), figure_vertex(corners[3], c)};
   const std::uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-  draw_mesh(vertices, indices);
+  emit_figure(RecordedShape{.kind = ShapeKind::Line, .a = a, .b = b, .radius = width, .colour = colour}, vertices,
+              indices);
+}
+
+void draw_ring(glm::vec3 centre, float radius, float width, Color colour, int segments) {
+  const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(segments);
+  for (int k = 0; k < segments; ++k) {
+    const float a0 = step * static_cast<float>(k), a1 = step * static_cast<float>(k + 1);
+    draw_line_quad({centre.x + std::cos(a0) * radius, centre.y, centre.z + std::sin(a0) * radius},
+                   {centre.x + std::cos(a1) * radius, centre.y, centre.z + std::sin(a1) * radius}, width, colour);
+  }
 }
 
 void draw_disc(glm::vec3 centre, float radius, Color colour, std::uint32_t n) {
-  MeshBatch disc;
+  MeshBatch& disc = scratch();
   append_disc(disc, centre, radius, colour_bytes(colour), n);
-  draw_batch_now(disc);
+  emit_figure(
+      RecordedShape{.kind = ShapeKind::Disc, .a = centre, .radius = radius, .colour = colour, .segments = n},
+      disc.vertices, disc.indices);
 }
 
 void push_disc(MeshBatch& batch, glm::vec3 centre, float radius, Color colour, std::uint32_t n) {
@@ -73,17 +107,20 @@ void push_disc(MeshBatch& batch, glm::vec3 centre, float radius, Color colour, s
 
 MeshBatch polygon_fan_batch(glm::vec3 origin, glm::vec3 axis, std::span<const glm::vec2> points, ColorBytes colour) {
   MeshBatch fan;
-  if (points.size() < 3) return fan;
-  for (glm::vec2 p : points) fan.vertices.push_back(figure_vertex(origin + p.x * axis + glm::vec3{0.0f, p.y, 0.0f}, colour));
-  for (std::size_t j = 1; j + 1 < points.size(); ++j)
-    fan.indices.insert(fan.indices.end(),
-                       {std::uint16_t{0}, static_cast<std::uint16_t>(j), static_cast<std::uint16_t>(j + 1)});
+  append_fan(fan, origin, axis, points, colour);
   return fan;
 }
 
 void draw_polygon_fan(glm::vec3 origin, glm::vec3 axis, std::span<const glm::vec2> points, ColorBytes colour) {
-  const MeshBatch fan = polygon_fan_batch(origin, axis, points, colour);
-  if (!fan.indices.empty()) draw_batch_now(fan);
+  MeshBatch& fan = scratch();
+  append_fan(fan, origin, axis, points, colour);
+  if (fan.indices.empty()) return;
+  emit_figure(RecordedShape{.kind = ShapeKind::Fan,
+                            .a = origin,
+                            .b = axis,
+                            .colour = colour_of(colour),
+                            .segments = static_cast<std::uint32_t>(points.size())},
+              fan.vertices, fan.indices);
 }
 
 }  // namespace vt

@@ -24,6 +24,10 @@ void draw_line_quad(glm::vec3 a, glm::vec3 b, float width, Color colour);
 // Its four corners for the camera direction `dir`: a - o, a + o, b + o, b - o.
 std::array<glm::vec3, 4> line_quad_corners(glm::vec3 a, glm::vec3 b, float width, glm::vec3 dir);
 
+// A horizontal circle of `segments` line quads around `centre` at its height:
+// segment k runs from the angle 2 pi k / segments to 2 pi (k + 1) / segments.
+void draw_ring(glm::vec3 centre, float radius, float width, Color colour, int segments = 32);
+
 // A horizontal disc of n rim points (n >= 4) at the centre's height.
 void draw_disc(glm::vec3 centre, float radius, Color colour, std::uint32_t n);
 // The same disc appended to a batch; nothing when the batch would pass DISC_BATCH_LIMIT.

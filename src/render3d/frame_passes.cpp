@@ -4,10 +4,6 @@
 
 namespace vt {
 
-std::vector<PointLight> gather_point_lights(const Game&, const FrameView&) { return {}; }
-
-void draw_unit_billboards(const RenderCache&, const Game&, const TextureSet&, const FrameView&) {}
-
 void draw_landmarks(const Game&, const FrameView&) {}
 void draw_tower_models(const Game&, const FrameView&) {}
 void draw_props(const Game&, const TextureSet&, const FrameView&) {}
@@ -16,17 +12,14 @@ void draw_traps_and_doors(const Game&, const FrameView&) {}
 void draw_boulders(const Game&, const FrameView&) {}
 
 void draw_torch_flames(const Game&, const FrameView&) {}
-void draw_unit_shadows_and_rings(const Game&, const FrameView&) {}
-void draw_map_markers(const RenderCache&, const Game&, const PointerOverlay&, const FrameView&) {}
 void draw_core_spirits(const Game&, const FrameView&) {}
 void draw_portal_vortices(const Game&, const FrameView&) {}
 void draw_gate_glow(const Game&, const FrameView&) {}
 void draw_tower_tops(const Game&, const FrameView&) {}
-void draw_unit_auras(const Game&, const FrameView&) {}
 void draw_room_activity(const Game&, const FrameView&) {}
 void draw_effects(const Game&, const FrameView&) {}
 void draw_trap_glows(const Game&, const FrameView&) {}
-void draw_particles_and_weather(const Game&, const FrameView&) {}
+void draw_weather(const Game&, const FrameView&) {}
 
 void draw_screen_labels(const Game&, const TextureSet&, const FrameView&) {}
 

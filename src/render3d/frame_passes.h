@@ -25,7 +25,8 @@ void draw_unit_billboards(const RenderCache& cache, const Game& game, const Text
 void draw_landmarks(const Game& game, const FrameView& view);  // torch bodies, pedestals, stones, snares, portals, gate
 void draw_tower_models(const Game& game, const FrameView& view);
 void draw_props(const Game& game, const TextureSet& textures, const FrameView& view);
-void draw_fading_marks(const Game& game, const FrameView& view);  // fading particles and ground marks
+void draw_particles_early(const Game& game, const FrameView& view);  // chips, coins, lava embers
+void draw_fading_marks(const Game& game, const FrameView& view);  // spent bolts and other fading ground marks
 void draw_traps_and_doors(const Game& game, const FrameView& view);
 void draw_boulders(const Game& game, const FrameView& view);
 
@@ -42,7 +43,8 @@ void draw_unit_auras(const Game& game, const FrameView& view);
 void draw_room_activity(const Game& game, const FrameView& view);
 void draw_effects(const Game& game, const FrameView& view);
 void draw_trap_glows(const Game& game, const FrameView& view);  // the second trap pass
-void draw_particles_and_weather(const Game& game, const FrameView& view);
+void draw_particles_late(const Game& game, const FrameView& view);  // sparks, smoke, glows, rings, drops
+void draw_weather(const Game& game, const FrameView& view);
 
 // In the interface pass: names, bars and numbers projected from the 3D camera.
 void draw_screen_labels(const Game& game, const TextureSet& textures, const FrameView& view);

@@ -81,6 +81,7 @@ void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textu
   draw_landmarks(game, view);
   draw_tower_models(game, view);
   draw_props(game, textures, view);
+  draw_particles_early(game, view);
   draw_fading_marks(game, view);
   draw_traps_and_doors(game, view);
   draw_boulders(game, view);
@@ -98,7 +99,8 @@ void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textu
   draw_room_activity(game, view);
   draw_effects(game, view);
   draw_trap_glows(game, view);
-  draw_particles_and_weather(game, view);
+  draw_particles_late(game, view);
+  draw_weather(game, view);
   use_default_material();
 
   begin_ui_pass();

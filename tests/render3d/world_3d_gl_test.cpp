@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "../platform/gl_test_window.h"
+#include "gl_world_fixture.h"
 #include "game/world.h"
 #include "mapgen/mapgen.h"
 #include "platform/draw.h"
@@ -70,19 +70,10 @@ Camera3D top_down() {
 class Render3dFrame : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    auto opened = testing::open_test_window("3D frame test", SIZE, SIZE);
+    auto opened = testing::open_gl_world(world_, "3D frame test", SIZE, SIZE);
     ASSERT_TRUE(opened) << opened.error();
-    textures_ = make_texture_set();
-    auto cache = make_render_cache();
-    ASSERT_TRUE(cache) << cache.error();
-    cache_ = std::move(*cache);
   }
-  static void TearDownTestSuite() {
-    release_ui_pass();
-    release_render_cache(cache_);
-    destroy_texture_set(textures_);
-    close_window();
-  }
+  static void TearDownTestSuite() { testing::close_gl_world(world_); }
 
   void SetUp() override {
     target_ = create_render_target(SIZE, SIZE);
@@ -103,13 +94,11 @@ class Render3dFrame : public ::testing::Test {
     return read_pixels(&target_);
   }
 
-  static TextureSet textures_;
-  static RenderCache cache_;
+  static inline testing::GlWorld world_;
+  static inline TextureSet& textures_ = world_.textures;
+  static inline RenderCache& cache_ = world_.cache;
   RenderTarget target_;
 };
-
-TextureSet Render3dFrame::textures_;
-RenderCache Render3dFrame::cache_;
 
 TEST_F(Render3dFrame, PixelLookClearsTheWorldTarget) {
   Map map = generate_map(1, 64, 64, MapGenOptions{});

@@ -1,0 +1,35 @@
+#pragma once
+// Scenes for looking at and timing the 3D view, used by `worldshot --showcase`
+// and the renderer benchmark; not part of any game.
+//
+// The showcase: a generated world with cleared, lit ground around the core and
+// everything the unit and marker passes draw in sight at once: every unit kind,
+// of every side and levels 1 to 10, walking, working, asleep, carried, captive,
+// invisible and flashing; the rally flag, guard and attack marks, event
+// pennants, a planned hero entry, a dig drag over earth with a spell circle,
+// torches, a lava pool and the particles of every effect and both splashes.
+//
+// The busy scene: many units of mixed kinds and sides, many torches and a full
+// particle list around one point, for timing a crowded frame.
+#include <cstdint>
+
+#include "game/world.h"
+#include "render3d/cam.h"
+#include "render3d/pointer_overlay.h"
+
+namespace vt {
+
+struct Showcase {
+  Game game;
+  Cam cam;  // over the core, already in place
+  PointerOverlay overlay;
+};
+
+Showcase make_showcase(std::uint32_t seed);
+
+// Clears the ground in a square of `radius` tiles around `centre` and fills it
+// with `units` units, `torches` standing torches and particles up to the cap.
+void populate_busy_scene(Game& game, TilePos centre, std::int32_t radius, std::uint32_t units,
+                         std::uint32_t torches);
+
+}  // namespace vt
