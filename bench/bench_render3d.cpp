@@ -4,7 +4,9 @@
 // room for the HUD and the simulation inside 16 ms; the busy scene (300 units of
 // mixed kinds and sides in view, 30 torches and more lights, 900 particles) must
 // stay under 4 ms of CPU time on the calling thread (Mesa rasterises on its own
-// threads; nothing waits for the graphics card).
+// threads; nothing waits for the graphics card). The furnished scene adds rooms
+// of every kind filling the view at the widest zoom (45), where the props pass
+// walks its largest rectangle.
 #include <benchmark/benchmark.h>
 
 #include "game/step.h"
@@ -15,6 +17,7 @@
 #include "render3d/emit.h"
 #include "render3d/frame_passes.h"
 #include "render3d/pointer_overlay.h"
+#include "render3d/props.h"
 #include "render3d/render_cache.h"
 #include "render3d/showcase.h"
 #include "render3d/texture_set.h"
@@ -24,7 +27,7 @@
 
 namespace {
 
-void run_frames(benchmark::State& state, std::uint32_t pixel_rows, bool busy) {
+void run_frames(benchmark::State& state, std::uint32_t pixel_rows, bool busy, bool furnished = false) {
   using namespace vt;
   WindowConfig config;
   config.title = "bench_render3d";
@@ -38,7 +41,11 @@ void run_frames(benchmark::State& state, std::uint32_t pixel_rows, bool busy) {
   Game game = generate_sample_world(SampleWorldOptions{
       .seed = 3, .width = 128, .height = 128, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
   for (int i = 0; i < 180; ++i) update_game(game, 1.0f / 60.0f);
-  const Cam cam = opening_cam(game.map);
+  Cam cam = opening_cam(game.map);
+  if (furnished) {
+    populate_furnished_rooms(game, {game.map.core.x + 1, game.map.core.y + 1}, 52);
+    cam.zoom = 45.0f;
+  }
   if (busy) populate_busy_scene(game, {game.map.core.x + 1, game.map.core.y + 1}, 8, 300, 30);
   TextureSet textures = make_texture_set();
   auto cache = make_render_cache();
@@ -73,6 +80,28 @@ void BM_World3dFrame(benchmark::State& state) { run_frames(state, 0, false); }
 void BM_World3dFramePixelLook(benchmark::State& state) { run_frames(state, 720, false); }
 void BM_World3dBusyFrame(benchmark::State& state) { run_frames(state, 0, true); }
 void BM_World3dBusyFramePixelLook(benchmark::State& state) { run_frames(state, 720, true); }
+void BM_World3dBusyFurnishedFrame(benchmark::State& state) { run_frames(state, 0, true, true); }
+
+// The props pass alone over the furnished view, recorded through the shape seam.
+void BM_FurnishedPropsRecorded(benchmark::State& state) {
+  using namespace vt;
+  Game game = generate_sample_world(SampleWorldOptions{
+      .seed = 3, .width = 128, .height = 128, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+  const TilePos centre{game.map.core.x + 1, game.map.core.y + 1};
+  populate_furnished_rooms(game, centre, 52);
+  populate_busy_scene(game, centre, 8, 300, 30);
+  Cam cam = opening_cam(game.map);
+  cam.zoom = 45.0f;
+  ShapeRecorder recorder;
+  float time = 3.0f;
+  for (auto _ : state) {
+    recorder.clear();
+    RecordShapes recording(recorder);
+    draw_props(game, cam, time, {1280.0f, 800.0f});
+    time += 1.0f / 60.0f;
+  }
+  state.counters["shapes"] = static_cast<double>(recorder.shapes.size());
+}
 
 // The processor side alone of the unit, marker, light and particle passes over
 // the busy scene, recorded through the shape seam instead of drawn: what the
@@ -112,3 +141,5 @@ BENCHMARK(BM_World3dFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_World3dFramePixelLook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_World3dBusyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_World3dBusyFramePixelLook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_World3dBusyFurnishedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FurnishedPropsRecorded)->Unit(benchmark::kMillisecond);

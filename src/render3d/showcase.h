@@ -36,6 +36,12 @@ Showcase make_showcase(std::uint32_t seed);
 // top-left corner at `origin`; returns its middle.
 TilePos furnish_showcase_dungeon(Game& game, TilePos origin);
 
+// Fills the square of `radius` tiles around `centre` with the dungeon's rooms,
+// repeated, with corridors between them, four sleepers' beds in every Lair and
+// Aerie and a creature training in every Training room: the furniture of a whole
+// view at the widest zoom.
+void populate_furnished_rooms(Game& game, TilePos centre, std::int32_t radius);
+
 // Clears the ground in a square of `radius` tiles around `centre` and fills it
 // with `units` units, `torches` standing torches and particles up to the cap.
 void populate_busy_scene(Game& game, TilePos centre, std::int32_t radius, std::uint32_t units,

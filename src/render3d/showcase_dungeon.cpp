@@ -5,6 +5,7 @@
 // graves. Built once on a generated world; nothing here runs the game.
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "game/units.h"
 #include "render3d/showcase.h"
@@ -69,14 +70,29 @@ void lay_beds(Game& game, TilePos room, std::span<const CreatureKind> kinds, Til
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     const auto slot = static_cast<std::int32_t>(k < 8 ? 2 * k : 2 * (k - 8) + 1);  // even tiles first
     const std::int32_t x = room.x + slot % ROOM, y = room.y + slot / ROOM;
+    Tile* bed = tile_at(std::span(game.map.t), x, y);
+    if (!bed) continue;
     Ent& u = add(game, kinds[k], static_cast<float>(rest.x) + 0.3f + 0.45f * static_cast<float>(k % 8),
                  static_cast<float>(rest.y) + 0.5f + 0.9f * static_cast<float>(k / 8));
     u.bed = tile_index(x, y);
-    tile_at(std::span(game.map.t), x, y)->b = u.id + 1;
+    bed->b = u.id + 1;
     if (make_last && k + 1 == kinds.size()) {  // halfway through making it
       u.settled = false;
       u.job = Job::of(JobKind::MakeBed, tile_index(x, y));
       u.timer = 2.0f;
+    }
+  }
+}
+
+// A room of the cell's kind and owner; a Treasury holds every amount of gold of every sort.
+void fill_room(Map& map, TilePos r, const RoomCell& cell) {
+  for (std::int32_t k = 0; k < ROOM * ROOM; ++k) {
+    Tile* t = tile_at(std::span(map.t), r.x + k % ROOM, r.y + k / ROOM);
+    if (!t) continue;
+    *t = Tile{.k = cell.kind, .o = cell.owner};
+    if (cell.kind == TileKind::Treasury) {
+      t->g = GOLD[static_cast<std::size_t>(k)];
+      t->rs = static_cast<std::uint8_t>(k % 4);
     }
   }
 }
@@ -96,21 +112,9 @@ TilePos furnish_showcase_dungeon(Game& game, TilePos origin) {
                : Tile{.k = TileKind::Floor, .o = Side::Player, .v = static_cast<std::uint8_t>((x * 5 + y) & 3)};
     }
   }
-  for (std::int32_t j = 0; j < ROWS; ++j) {
-    for (std::int32_t i = 0; i < COLUMNS; ++i) {
-      const RoomCell& cell = ROOMS[static_cast<std::size_t>(j * COLUMNS + i)];
-      const TilePos r = room_at(origin, i, j);
-      for (std::int32_t k = 0; k < ROOM * ROOM; ++k) {
-        Tile* t = tile_at(std::span(map.t), r.x + k % ROOM, r.y + k / ROOM);
-        if (!t) continue;
-        *t = Tile{.k = cell.kind, .o = cell.owner};
-        if (cell.kind == TileKind::Treasury) {
-          t->g = GOLD[static_cast<std::size_t>(k)];
-          t->rs = static_cast<std::uint8_t>(k % 4);
-        }
-      }
-    }
-  }
+  for (std::int32_t j = 0; j < ROWS; ++j)
+    for (std::int32_t i = 0; i < COLUMNS; ++i)
+      fill_room(map, room_at(origin, i, j), ROOMS[static_cast<std::size_t>(j * COLUMNS + i)]);
   // Torches in the corridor crossings light the floor.
   for (std::int32_t j = 1; j < ROWS; ++j)
     for (std::int32_t i = 1; i < COLUMNS; i += 2)
@@ -151,6 +155,32 @@ TilePos furnish_showcase_dungeon(Game& game, TilePos origin) {
     game.graves.push_back(Grave{.tile = tile_index(yard.x + dx, yard.y + dy)});
 
   return {origin.x + 2 * PITCH, origin.y + PITCH + ROOM / 2 + 1};  // between the Lair and the Aerie
+}
+
+void populate_furnished_rooms(Game& game, TilePos centre, std::int32_t radius) {
+  Map& map = game.map;
+  const TilePos origin{centre.x - radius, centre.y - radius};
+  const std::int32_t cells = 2 * radius / PITCH;
+  for (std::int32_t y = origin.y; y <= centre.y + radius; ++y)
+    for (std::int32_t x = origin.x; x <= centre.x + radius; ++x)
+      if (Tile* t = tile_at(std::span(map.t), x, y); t && t->k != TileKind::Core)
+        *t = Tile{.k = TileKind::Floor, .o = Side::Player};
+  for (std::int32_t j = 0; j < cells; ++j) {
+    for (std::int32_t i = 0; i < cells; ++i) {
+      const RoomCell& cell = ROOMS[static_cast<std::size_t>(i + 3 * j) % ROOMS.size()];
+      const TilePos r = room_at(origin, i, j);
+      fill_room(map, r, cell);
+      // Four sleepers in every Lair and Aerie, a creature at work in every Training room.
+      if (cell.kind == TileKind::Lair || cell.kind == TileKind::Aerie) {
+        const std::span<const CreatureKind> kinds = cell.kind == TileKind::Lair
+                                                        ? std::span<const CreatureKind>(LAIR_BEDS).subspan(0, 4)
+                                                        : std::span<const CreatureKind>(AERIE_BEDS);
+        lay_beds(game, r, kinds, {r.x, r.y + 1}, false);
+      } else if (cell.kind == TileKind::Training) {
+        worker_at(game, CreatureKind::Ogre, r, 1, 1, JobKind::Train);
+      }
+    }
+  }
 }
 
 }  // namespace vt
