@@ -134,6 +134,41 @@ void BM_BusyScenePassesRecorded(benchmark::State& state) {
   state.counters["shapes"] = static_cast<double>(recorder.shapes.size());
 }
 
+// The props pass over the furnished view drawn for real: the cubes and line
+// quads queued into the drawing layer's batch and handed to the driver.
+void BM_FurnishedPropsDrawn(benchmark::State& state) {
+  using namespace vt;
+  WindowConfig config;
+  config.title = "bench_render3d";
+  config.high_dpi = false;
+  config.hidden = true;
+  if (auto opened = open_window(config); !opened) {
+    state.SkipWithError(opened.error().c_str());
+    return;
+  }
+  poll_frame();
+  Game game = generate_sample_world(SampleWorldOptions{
+      .seed = 3, .width = 128, .height = 128, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+  const TilePos centre{game.map.core.x + 1, game.map.core.y + 1};
+  populate_furnished_rooms(game, centre, 52);
+  populate_busy_scene(game, centre, 8, 300, 30);
+  Cam cam = opening_cam(game.map);
+  cam.zoom = 45.0f;
+  RenderTarget screen = create_render_target(config.width, config.height);
+  const glm::vec2 window{static_cast<float>(config.width), static_cast<float>(config.height)};
+  CAMERA_DIR = camera_dir(cam);
+  float time = 3.0f;
+  for (auto _ : state) {
+    set_camera(orbit_camera(cam, window.x, window.y), &screen);
+    clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
+    draw_props(game, cam, time, window);
+    flush_drawing();
+    time += 1.0f / 60.0f;
+  }
+  destroy_render_target(screen);
+  close_window();
+}
+
 }  // namespace
 
 BENCHMARK(BM_BusyScenePassesRecorded)->Unit(benchmark::kMillisecond);
@@ -143,3 +178,4 @@ BENCHMARK(BM_World3dBusyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_World3dBusyFramePixelLook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_World3dBusyFurnishedFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FurnishedPropsRecorded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FurnishedPropsDrawn)->Unit(benchmark::kMillisecond);
