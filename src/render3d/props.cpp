@@ -11,6 +11,8 @@
 #include "base/num.h"
 #include "game/particles.h"
 #include "game/world.h"
+#include "platform/mesh.h"
+#include "render3d/cam.h"
 #include "render3d/emit.h"
 #include "render3d/figures.h"
 #include "render3d/frame_passes.h"
@@ -29,10 +31,54 @@ glm::vec3 prop_transform_point(glm::vec3 p) {
   return hl.pivot + (p - hl.pivot) * hl.scale;
 }
 
+namespace {
+
+// The faces of a cube the camera can see: the top (the camera is always above
+// the floor) and the side facing it along x and along z; the driver is spared
+// the other half, which the depth test would hide anyway. Wound as the drawing
+// layer's own boxes.
+void draw_seen_faces(glm::vec3 centre, glm::vec3 size, Color colour) {
+  const glm::vec3 lo = centre - size * 0.5f, hi = centre + size * 0.5f;
+  const glm::vec3 dir = CAMERA_DIR;
+  std::array<MeshVertex, 12> v;
+  std::array<std::uint16_t, 18> idx{};
+  std::size_t n = 0;
+  const auto quad = [&](std::array<glm::vec3, 4> p, glm::vec3 normal) {
+    MeshVertex base;
+    set_vertex_color(base, colour);
+    base.normal = glm::vec4(normal, 0.0f);
+    const auto first = static_cast<std::uint16_t>(n);
+    for (std::size_t i = 0; i < 4; ++i) {
+      v[n] = base;
+      v[n].position = p[i];
+      ++n;
+    }
+    const std::size_t q = (first / 4) * 6;
+    const std::array<std::uint16_t, 6> tri = {0, 1, 2, 0, 2, 3};
+    for (std::size_t i = 0; i < 6; ++i) idx[q + i] = static_cast<std::uint16_t>(first + tri[i]);
+  };
+  quad({{{lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}}}, {0.0f, 1.0f, 0.0f});
+  if (dir.z < 0.0f)
+    quad({{{lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, lo.y, lo.z}}}, {0.0f, 0.0f, -1.0f});
+  else if (dir.z > 0.0f)
+    quad({{{hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}}}, {0.0f, 0.0f, 1.0f});
+  if (dir.x < 0.0f)
+    quad({{{lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}}}, {-1.0f, 0.0f, 0.0f});
+  else if (dir.x > 0.0f)
+    quad({{{hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, lo.y, lo.z}}}, {1.0f, 0.0f, 0.0f});
+  draw_mesh(std::span(v).first(n), std::span(idx).first(n / 4 * 6));
+}
+
+}  // namespace
+
 void prop_cube(glm::vec3 centre, glm::vec3 size, Color colour) {
   const PropHighlight& hl = init_prop_highlight();
   const float k = hl.present ? hl.scale : 1.0f;
-  emit_box(prop_transform_point(centre), size * k, colour);
+  if (recording_shapes() || CAMERA_DIR.y <= 0.0f) {
+    emit_box(prop_transform_point(centre), size * k, colour);
+    return;
+  }
+  draw_seen_faces(prop_transform_point(centre), size * k, colour);
 }
 
 void prop_line(glm::vec3 a, glm::vec3 b, float width, Color colour) {
