@@ -42,20 +42,18 @@ void draw_seen_faces(glm::vec3 centre, glm::vec3 size, Color colour) {
   const glm::vec3 dir = CAMERA_DIR;
   std::array<MeshVertex, 12> v;
   std::array<std::uint16_t, 18> idx{};
-  std::size_t n = 0;
+  std::size_t n = 0, ni = 0;
+  MeshVertex base;
+  set_vertex_color(base, colour);
   const auto quad = [&](std::array<glm::vec3, 4> p, glm::vec3 normal) {
-    MeshVertex base;
-    set_vertex_color(base, colour);
-    base.normal = glm::vec4(normal, 0.0f);
     const auto first = static_cast<std::uint16_t>(n);
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (const glm::vec3 corner : p) {
       v[n] = base;
-      v[n].position = p[i];
+      v[n].position = corner;
+      v[n].normal = glm::vec4(normal, 0.0f);
       ++n;
     }
-    const std::size_t q = (first / 4) * 6;
-    const std::array<std::uint16_t, 6> tri = {0, 1, 2, 0, 2, 3};
-    for (std::size_t i = 0; i < 6; ++i) idx[q + i] = static_cast<std::uint16_t>(first + tri[i]);
+    for (const int k : {0, 1, 2, 0, 2, 3}) idx[ni++] = static_cast<std::uint16_t>(first + k);
   };
   quad({{{lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}}}, {0.0f, 1.0f, 0.0f});
   if (dir.z < 0.0f)
@@ -66,7 +64,7 @@ void draw_seen_faces(glm::vec3 centre, glm::vec3 size, Color colour) {
     quad({{{lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}}}, {-1.0f, 0.0f, 0.0f});
   else if (dir.x > 0.0f)
     quad({{{hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, lo.y, lo.z}}}, {1.0f, 0.0f, 0.0f});
-  draw_mesh(std::span(v).first(n), std::span(idx).first(n / 4 * 6));
+  draw_mesh(std::span(v).first(n), std::span(idx).first(ni));
 }
 
 }  // namespace
