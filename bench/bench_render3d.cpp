@@ -27,25 +27,39 @@
 
 namespace {
 
-void run_frames(benchmark::State& state, std::uint32_t pixel_rows, bool busy, bool furnished = false) {
-  using namespace vt;
-  WindowConfig config;
+// The hidden window the frame benchmarks draw in; false (the benchmark skipped) without a display.
+bool open_bench_window(benchmark::State& state, vt::WindowConfig& config) {
   config.title = "bench_render3d";
   config.high_dpi = false;
   config.hidden = true;
-  if (auto opened = open_window(config); !opened) {
+  if (auto opened = vt::open_window(config); !opened) {
     state.SkipWithError(opened.error().c_str());
-    return;
+    return false;
   }
-  poll_frame();
-  Game game = generate_sample_world(SampleWorldOptions{
+  vt::poll_frame();
+  return true;
+}
+
+vt::Game bench_world() {
+  using namespace vt;
+  return generate_sample_world(SampleWorldOptions{
       .seed = 3, .width = 128, .height = 128, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+}
+
+// Rooms of every kind around the core, filling the view at the widest zoom.
+void furnish(vt::Game& game, vt::Cam& cam) {
+  vt::populate_furnished_rooms(game, {game.map.core.x + 1, game.map.core.y + 1}, 52);
+  cam.zoom = 45.0f;
+}
+
+void run_frames(benchmark::State& state, std::uint32_t pixel_rows, bool busy, bool furnished = false) {
+  using namespace vt;
+  WindowConfig config;
+  if (!open_bench_window(state, config)) return;
+  Game game = bench_world();
   for (int i = 0; i < 180; ++i) update_game(game, 1.0f / 60.0f);
   Cam cam = opening_cam(game.map);
-  if (furnished) {
-    populate_furnished_rooms(game, {game.map.core.x + 1, game.map.core.y + 1}, 52);
-    cam.zoom = 45.0f;
-  }
+  if (furnished) furnish(game, cam);
   if (busy) populate_busy_scene(game, {game.map.core.x + 1, game.map.core.y + 1}, 8, 300, 30);
   TextureSet textures = make_texture_set();
   auto cache = make_render_cache();
@@ -85,13 +99,10 @@ void BM_World3dBusyFurnishedFrame(benchmark::State& state) { run_frames(state, 0
 // The props pass alone over the furnished view, recorded through the shape seam.
 void BM_FurnishedPropsRecorded(benchmark::State& state) {
   using namespace vt;
-  Game game = generate_sample_world(SampleWorldOptions{
-      .seed = 3, .width = 128, .height = 128, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
-  const TilePos centre{game.map.core.x + 1, game.map.core.y + 1};
-  populate_furnished_rooms(game, centre, 52);
-  populate_busy_scene(game, centre, 8, 300, 30);
+  Game game = bench_world();
   Cam cam = opening_cam(game.map);
-  cam.zoom = 45.0f;
+  furnish(game, cam);
+  populate_busy_scene(game, {game.map.core.x + 1, game.map.core.y + 1}, 8, 300, 30);
   ShapeRecorder recorder;
   float time = 3.0f;
   for (auto _ : state) {
@@ -108,8 +119,7 @@ void BM_FurnishedPropsRecorded(benchmark::State& state) {
 // game itself spends before the driver sees anything.
 void BM_BusyScenePassesRecorded(benchmark::State& state) {
   using namespace vt;
-  Game game = generate_sample_world(SampleWorldOptions{
-      .seed = 3, .width = 128, .height = 128, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+  Game game = bench_world();
   populate_busy_scene(game, {game.map.core.x + 1, game.map.core.y + 1}, 8, 300, 30);
   const Cam cam = opening_cam(game.map);
   RenderCache cache;
@@ -139,21 +149,11 @@ void BM_BusyScenePassesRecorded(benchmark::State& state) {
 void BM_FurnishedPropsDrawn(benchmark::State& state) {
   using namespace vt;
   WindowConfig config;
-  config.title = "bench_render3d";
-  config.high_dpi = false;
-  config.hidden = true;
-  if (auto opened = open_window(config); !opened) {
-    state.SkipWithError(opened.error().c_str());
-    return;
-  }
-  poll_frame();
-  Game game = generate_sample_world(SampleWorldOptions{
-      .seed = 3, .width = 128, .height = 128, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
-  const TilePos centre{game.map.core.x + 1, game.map.core.y + 1};
-  populate_furnished_rooms(game, centre, 52);
-  populate_busy_scene(game, centre, 8, 300, 30);
+  if (!open_bench_window(state, config)) return;
+  Game game = bench_world();
   Cam cam = opening_cam(game.map);
-  cam.zoom = 45.0f;
+  furnish(game, cam);
+  populate_busy_scene(game, {game.map.core.x + 1, game.map.core.y + 1}, 8, 300, 30);
   RenderTarget screen = create_render_target(config.width, config.height);
   const glm::vec2 window{static_cast<float>(config.width), static_cast<float>(config.height)};
   CAMERA_DIR = camera_dir(cam);
