@@ -4,7 +4,9 @@
 // room for the HUD and the simulation inside 16 ms; the busy scene (300 units of
 // mixed kinds and sides in view, 30 torches and more lights, 900 particles) must
 // stay under 4 ms of CPU time on the calling thread (Mesa rasterises on its own
-// threads; nothing waits for the graphics card).
+// threads; nothing waits for the graphics card). The furnished scene adds rooms
+// of every kind filling the view at the widest zoom (45), where the props pass
+// walks its largest rectangle.
 #include <benchmark/benchmark.h>
 
 #include "game/step.h"
@@ -15,6 +17,7 @@
 #include "render3d/emit.h"
 #include "render3d/frame_passes.h"
 #include "render3d/pointer_overlay.h"
+#include "render3d/props.h"
 #include "render3d/render_cache.h"
 #include "render3d/showcase.h"
 #include "render3d/texture_set.h"
@@ -24,21 +27,39 @@
 
 namespace {
 
-void run_frames(benchmark::State& state, std::uint32_t pixel_rows, bool busy) {
-  using namespace vt;
-  WindowConfig config;
+// The hidden window the frame benchmarks draw in; false (the benchmark skipped) without a display.
+bool open_bench_window(benchmark::State& state, vt::WindowConfig& config) {
   config.title = "bench_render3d";
   config.high_dpi = false;
   config.hidden = true;
-  if (auto opened = open_window(config); !opened) {
+  if (auto opened = vt::open_window(config); !opened) {
     state.SkipWithError(opened.error().c_str());
-    return;
+    return false;
   }
-  poll_frame();
-  Game game = generate_sample_world(SampleWorldOptions{
+  vt::poll_frame();
+  return true;
+}
+
+vt::Game bench_world() {
+  using namespace vt;
+  return generate_sample_world(SampleWorldOptions{
       .seed = 3, .width = 128, .height = 128, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+}
+
+// Rooms of every kind around the core, filling the view at the widest zoom.
+void furnish(vt::Game& game, vt::Cam& cam) {
+  vt::populate_furnished_rooms(game, {game.map.core.x + 1, game.map.core.y + 1}, 52);
+  cam.zoom = 45.0f;
+}
+
+void run_frames(benchmark::State& state, std::uint32_t pixel_rows, bool busy, bool furnished = false) {
+  using namespace vt;
+  WindowConfig config;
+  if (!open_bench_window(state, config)) return;
+  Game game = bench_world();
   for (int i = 0; i < 180; ++i) update_game(game, 1.0f / 60.0f);
-  const Cam cam = opening_cam(game.map);
+  Cam cam = opening_cam(game.map);
+  if (furnished) furnish(game, cam);
   if (busy) populate_busy_scene(game, {game.map.core.x + 1, game.map.core.y + 1}, 8, 300, 30);
   TextureSet textures = make_texture_set();
   auto cache = make_render_cache();
@@ -73,14 +94,32 @@ void BM_World3dFrame(benchmark::State& state) { run_frames(state, 0, false); }
 void BM_World3dFramePixelLook(benchmark::State& state) { run_frames(state, 720, false); }
 void BM_World3dBusyFrame(benchmark::State& state) { run_frames(state, 0, true); }
 void BM_World3dBusyFramePixelLook(benchmark::State& state) { run_frames(state, 720, true); }
+void BM_World3dBusyFurnishedFrame(benchmark::State& state) { run_frames(state, 0, true, true); }
+
+// The props pass alone over the furnished view, recorded through the shape seam.
+void BM_FurnishedPropsRecorded(benchmark::State& state) {
+  using namespace vt;
+  Game game = bench_world();
+  Cam cam = opening_cam(game.map);
+  furnish(game, cam);
+  populate_busy_scene(game, {game.map.core.x + 1, game.map.core.y + 1}, 8, 300, 30);
+  ShapeRecorder recorder;
+  float time = 3.0f;
+  for (auto _ : state) {
+    recorder.clear();
+    RecordShapes recording(recorder);
+    draw_props(game, cam, time, {1280.0f, 800.0f});
+    time += 1.0f / 60.0f;
+  }
+  state.counters["shapes"] = static_cast<double>(recorder.shapes.size());
+}
 
 // The processor side alone of the unit, marker, light and particle passes over
 // the busy scene, recorded through the shape seam instead of drawn: what the
 // game itself spends before the driver sees anything.
 void BM_BusyScenePassesRecorded(benchmark::State& state) {
   using namespace vt;
-  Game game = generate_sample_world(SampleWorldOptions{
-      .seed = 3, .width = 128, .height = 128, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+  Game game = bench_world();
   populate_busy_scene(game, {game.map.core.x + 1, game.map.core.y + 1}, 8, 300, 30);
   const Cam cam = opening_cam(game.map);
   RenderCache cache;
@@ -105,6 +144,31 @@ void BM_BusyScenePassesRecorded(benchmark::State& state) {
   state.counters["shapes"] = static_cast<double>(recorder.shapes.size());
 }
 
+// The props pass over the furnished view drawn for real: the cubes and line
+// quads queued into the drawing layer's batch and handed to the driver.
+void BM_FurnishedPropsDrawn(benchmark::State& state) {
+  using namespace vt;
+  WindowConfig config;
+  if (!open_bench_window(state, config)) return;
+  Game game = bench_world();
+  Cam cam = opening_cam(game.map);
+  furnish(game, cam);
+  populate_busy_scene(game, {game.map.core.x + 1, game.map.core.y + 1}, 8, 300, 30);
+  RenderTarget screen = create_render_target(config.width, config.height);
+  const glm::vec2 window{static_cast<float>(config.width), static_cast<float>(config.height)};
+  CAMERA_DIR = camera_dir(cam);
+  float time = 3.0f;
+  for (auto _ : state) {
+    set_camera(orbit_camera(cam, window.x, window.y), &screen);
+    clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
+    draw_props(game, cam, time, window);
+    flush_drawing();
+    time += 1.0f / 60.0f;
+  }
+  destroy_render_target(screen);
+  close_window();
+}
+
 }  // namespace
 
 BENCHMARK(BM_BusyScenePassesRecorded)->Unit(benchmark::kMillisecond);
@@ -112,3 +176,6 @@ BENCHMARK(BM_World3dFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_World3dFramePixelLook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_World3dBusyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_World3dBusyFramePixelLook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_World3dBusyFurnishedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FurnishedPropsRecorded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FurnishedPropsDrawn)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,8 @@
 // worldshot --showcase OUT.png [YAW PITCH ZOOM]: the same of the showcase scene
 // (every unit kind and side, markers, a dig drag, particles; see
 // render3d/showcase.h), drawn as it stands, without running it.
+// With --rooms the showcase camera looks at its furnished dungeon instead, from
+// between the Lair and the Aerie.
 // With --native anywhere among the arguments the world is drawn in the pixel look
 // (360 rows) and written at its own resolution, one image pixel per world pixel. Needs a display (run it under xvfb-run on a headless machine).
 #include <cstdint>
@@ -37,8 +39,8 @@ constexpr int SHOT_W = 1280, SHOT_H = 800;
 constexpr double RUN_SECONDS = 3.0;
 constexpr float STEP = 1.0f / 60.0f;
 constexpr const char* USAGE =
-    "usage: worldshot [--native] SEED WIDTH HEIGHT OUT.png [YAW PITCH ZOOM] | worldshot [--native] --showcase "
-    "OUT.png [YAW PITCH ZOOM]";
+    "usage: worldshot [--native] SEED WIDTH HEIGHT OUT.png [YAW PITCH ZOOM] | worldshot [--native] [--rooms] "
+    "--showcase OUT.png [YAW PITCH ZOOM]";
 
 using vt::tools::parse_number;
 
@@ -83,21 +85,30 @@ bool parse_camera(char** args, vt::Cam& cam) {
   return parse_number(args[0], cam.yaw) && parse_number(args[1], cam.pitch) && parse_number(args[2], cam.zoom);
 }
 
+// Removes `flag` from the arguments; whether it was there.
+bool take_flag(int& argc, char** argv, std::string_view flag) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) != flag) continue;
+    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace vt;
-  bool native = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) != "--native") continue;
-    native = true;
-    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-    --argc;
-    break;
-  }
+  const bool native = take_flag(argc, argv, "--native");
+  const bool rooms = take_flag(argc, argv, "--rooms");
   if (argc >= 2 && std::string_view(argv[1]) == "--showcase") {
     if (argc != 3 && argc != 6) return fail(USAGE);
     Showcase showcase = make_showcase(1);
+    if (rooms) {
+      showcase.cam.tx = showcase.cam.view_x = static_cast<float>(showcase.dungeon.x) + 0.5f;
+      showcase.cam.tz = showcase.cam.view_z = static_cast<float>(showcase.dungeon.y);
+    }
     if (argc == 6 && !parse_camera(argv + 3, showcase.cam)) return fail("YAW, PITCH and ZOOM are numbers");
     if (int rc = shoot(showcase.game, showcase.cam, showcase.overlay, argv[2], native); rc != 0) return rc;
     std::printf("worldshot: showcase, camera yaw %g pitch %g zoom %g -> %s\n", static_cast<double>(showcase.cam.yaw),

@@ -6,7 +6,6 @@ namespace vt {
 
 void draw_landmarks(const Game&, const FrameView&) {}
 void draw_tower_models(const Game&, const FrameView&) {}
-void draw_props(const Game&, const TextureSet&, const FrameView&) {}
 void draw_fading_marks(const Game&, const FrameView&) {}
 void draw_traps_and_doors(const Game&, const FrameView&) {}
 void draw_boulders(const Game&, const FrameView&) {}

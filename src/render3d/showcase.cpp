@@ -129,6 +129,8 @@ Showcase make_showcase(std::uint32_t seed) {
   spawn_splash(game, TileKind::Water, static_cast<float>(cx) - 7.5f, static_cast<float>(cy) + 6.5f, 1.0f);
   for (int i = 0; i < 6; ++i) update_particles(game, 0.03f);
 
+  s.dungeon = furnish_showcase_dungeon(game, {std::max(cx - 12, 1), std::max(cy - 30, 1)});
+
   s.cam = opening_cam(map);
   s.cam.tx = s.cam.view_x = static_cast<float>(cx) + 1.0f;  // between the core and the crowd
   s.cam.tz = s.cam.view_z = static_cast<float>(cy) + 2.5f;

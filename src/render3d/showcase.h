@@ -9,6 +9,10 @@
 // pennants, a planned hero entry, a dig drag over earth with a spell circle,
 // torches, a lava pool and the particles of every effect and both splashes.
 //
+// North of it lies a furnished dungeon: rooms of every kind, the player's and a
+// rival's, with creatures at work, a captive, a chained prisoner, a bed of every
+// kind (one being made) and graves.
+//
 // The busy scene: many units of mixed kinds and sides, many torches and a full
 // particle list around one point, for timing a crowded frame.
 #include <cstdint>
@@ -23,9 +27,20 @@ struct Showcase {
   Game game;
   Cam cam;  // over the core, already in place
   PointerOverlay overlay;
+  TilePos dungeon;  // the middle of the furnished dungeon, between its Lair and Aerie
 };
 
 Showcase make_showcase(std::uint32_t seed);
+
+// Builds the furnished dungeon (26 x 21 tiles inside a rim of rock) with its
+// top-left corner at `origin`; returns its middle.
+TilePos furnish_showcase_dungeon(Game& game, TilePos origin);
+
+// Fills the square of `radius` tiles around `centre` with the dungeon's rooms,
+// repeated, with corridors between them, four sleepers' beds in every Lair and
+// Aerie and a creature training in every Training room: the furniture of a whole
+// view at the widest zoom.
+void populate_furnished_rooms(Game& game, TilePos centre, std::int32_t radius);
 
 // Clears the ground in a square of `radius` tiles around `centre` and fills it
 // with `units` units, `torches` standing torches and particles up to the cap.
