@@ -53,6 +53,8 @@ void ShapeRecorder::clear() {
 RecordShapes::RecordShapes(ShapeRecorder& recorder) : outer_(RECORDER) { RECORDER = &recorder; }
 RecordShapes::~RecordShapes() { RECORDER = outer_; }
 
+bool recording_shapes() { return RECORDER != nullptr; }
+
 void emit_box(glm::vec3 centre, glm::vec3 size, Color colour) {
   if (RECORDER) {
     record(*RECORDER, RecordedShape{.kind = ShapeKind::Box, .a = centre, .b = size, .colour = colour}, {}, {});

@@ -74,6 +74,9 @@ class RecordShapes {
   ShapeRecorder* outer_;
 };
 
+// Whether a recorder is installed (passes may skip work only the screen needs).
+bool recording_shapes();
+
 void emit_box(glm::vec3 centre, glm::vec3 size, Color colour);
 void emit_sphere(glm::vec3 centre, float radius, Color colour);
 // A triangle list drawn at once, with an optional texture.
