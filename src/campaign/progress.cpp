@@ -9,17 +9,9 @@ namespace vt {
 namespace {
 
 bool read_creature(json::Reader& r, CarriedCreature& c) {
-  if (!r.begin_array("a tuple of size 3")) return false;
-  bool first = true;
-  auto next = [&](std::size_t n) {
-    if (r.array_next(first)) return true;
-    if (!r.failed()) r.fail_here("invalid length " + std::to_string(n) + ", expected a tuple of size 3");
-    return false;
-  };
-  if (!next(0) || !read_creature_kind(r, c.kind)) return r.fail_close(']');
-  if (!next(1) || !json::read_json(r, c.level)) return r.fail_close(']');
-  if (!next(2) || !json::read_json(r, c.xp)) return r.fail_close(']');
-  return r.array_end();
+  return read_tuple_of(r, "a tuple of size 3", [&](json::Reader& rr) { return read_creature_kind(rr, c.kind); },
+                       [&](json::Reader& rr) { return json::read_json(rr, c.level); },
+                       [&](json::Reader& rr) { return json::read_json(rr, c.xp); });
 }
 
 bool read_optional_carry(json::Reader& r, std::optional<Carry>& out) {
@@ -27,13 +19,8 @@ bool read_optional_carry(json::Reader& r, std::optional<Carry>& out) {
 }
 
 bool read_side_carry(json::Reader& r, std::pair<std::uint8_t, Carry>& out) {
-  if (!r.begin_array("a tuple of size 2")) return false;
-  bool first = true;
-  if (!r.array_next(first)) return r.failed() ? false : r.fail_here("invalid length 0, expected a tuple of size 2");
-  if (!json::read_json(r, out.first)) return r.fail_close(']');
-  if (!r.array_next(first)) return r.failed() ? false : r.fail_here("invalid length 1, expected a tuple of size 2");
-  if (!read_carry(r, out.second)) return r.fail_close(']');
-  return r.array_end();
+  return read_tuple_of(r, "a tuple of size 2", [&](json::Reader& rr) { return json::read_json(rr, out.first); },
+                       [&](json::Reader& rr) { return read_carry(rr, out.second); });
 }
 
 bool read_progress(json::Reader& r, Progress& p) {

@@ -16,15 +16,11 @@ using json::defaulted;
 using json::required;
 
 bool read_wall_plan(json::Reader& r, WallPlan& p) {
-  std::pair<std::uint64_t, std::uint8_t> v;
-  if (!r.begin_array("a tuple of size 2")) return false;
-  bool first = true;
-  if (!r.array_next(first)) return r.failed() ? false : r.fail_here("invalid length 0, expected a tuple of size 2");
-  if (!json::read_usize(r, v.first)) return r.fail_close(']');
-  if (!r.array_next(first)) return r.failed() ? false : r.fail_here("invalid length 1, expected a tuple of size 2");
-  if (!json::read_json(r, v.second)) return r.fail_close(']');
-  if (!r.array_end()) return false;
-  p = WallPlan{static_cast<std::size_t>(v.first), v.second};
+  std::uint64_t tile = 0;
+  if (!read_tuple_of(r, "a tuple of size 2", [&](json::Reader& rr) { return json::read_usize(rr, tile); },
+                     [&](json::Reader& rr) { return json::read_json(rr, p.side); }))
+    return false;
+  p.tile = static_cast<std::size_t>(tile);
   return true;
 }
 
@@ -134,12 +130,6 @@ void start_keyed_fields(Game& g) {
   g.dwarf_t = 0.0f;
 }
 
-void write_tile_indices(json::Writer& w, std::string_view key, const std::vector<std::uint64_t>& list) {
-  w.key(key);
-  w.begin_array();
-  for (std::uint64_t t : list) w.uint_value(t);
-  w.end_array();
-}
 
 }  // namespace
 
@@ -283,10 +273,13 @@ void write_game(json::Writer& w, const Game& g) {
   write_trading(w, g.trading);
   w.key("happenings");
   write_events(w, g.happenings);
-  write_tile_indices(w, "snares", g.snares);
+  w.key("snares");
+  write_tile_index_list(w, g.snares);
   write_talents(w, g.talents);
-  write_tile_indices(w, "guard_marks", g.guard_marks);
-  write_tile_indices(w, "attack_marks", g.attack_marks);
+  w.key("guard_marks");
+  write_tile_index_list(w, g.guard_marks);
+  w.key("attack_marks");
+  write_tile_index_list(w, g.attack_marks);
   w.field("marks_t", g.marks_t);
   w.key("stats");
   write_game_stats(w, g.stats);

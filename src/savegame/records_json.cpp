@@ -12,30 +12,6 @@ namespace {
 using json::defaulted;
 using json::required;
 
-// A fixed-length array of differently read members ("a tuple of size N").
-template <class... F>
-bool read_tuple_of(json::Reader& r, std::string_view expected, F... read) {
-  if (!r.begin_array(expected)) return false;
-  bool first = true, ok = true;
-  std::size_t done = 0;
-  auto one = [&](auto& fn) {
-    if (!ok) return;
-    if (!r.array_next(first)) {
-      ok = false;
-      if (!r.failed()) r.fail_here("invalid length " + std::to_string(done) + ", expected " + std::string(expected));
-      return;
-    }
-    if (!fn(r)) {
-      ok = false;
-      r.fail_close(']');
-      return;
-    }
-    ++done;
-  };
-  (one(read), ...);
-  return ok && r.array_end();
-}
-
 template <class T>
 auto reads(T& v) {
   return [&v](json::Reader& r) { return json::read_json(r, v); };
@@ -204,10 +180,6 @@ void write_tile_amount(json::Writer& w, const std::pair<std::uint64_t, float>& p
   w.end_array();
 }
 
-void write_tile_list(json::Writer& w, std::string_view key, std::span<const std::uint64_t> tiles) {
-  w.key(key);
-  write_list(w, tiles, [](json::Writer& ww, std::uint64_t t) { ww.uint_value(t); });
-}
 
 }  // namespace
 
@@ -601,8 +573,10 @@ void write_master_state(json::Writer& w, const MasterState& m) {
   write_room_level(w, m.room_level);
   write_gear_stock(w, m.gear_stock);
   w.field("gear_work", m.gear_work);
-  write_tile_list(w, "guard_marks", m.guard_marks);
-  write_tile_list(w, "attack_marks", m.attack_marks);
+  w.key("guard_marks");
+  write_tile_index_list(w, m.guard_marks);
+  w.key("attack_marks");
+  write_tile_index_list(w, m.attack_marks);
   w.field("springs", m.springs);
   w.field("known", m.known);
   w.field("researchable", m.researchable);
