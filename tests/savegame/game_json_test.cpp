@@ -134,7 +134,8 @@ TEST(SavegameGame, RequiredKeysLengthsAndDefaults) {
   EXPECT_NE(again.find("\"gate_on\":true,\"traps\":[]"), std::string::npos);
   EXPECT_EQ(json::read<json::Value>(again)->as_object()->size(), GAME_KEY_COUNT);
   // 25 positional values are a whole world.
-  json::Reader r25(positional(text, 25));
+  const std::string first25 = positional(text, 25);
+  json::Reader r25(first25);
   EXPECT_TRUE(read_game_bytes(r25, g) && r25.finish()) << r25.error_text();
 }
 
