@@ -17,6 +17,11 @@ bool on_map(const Map& map, TilePos p) {
   return p.x >= 0 && p.y >= 0 && static_cast<std::uint64_t>(p.x) < map.w && static_cast<std::uint64_t>(p.y) < map.h;
 }
 
+std::unexpected<std::string> fault(std::string what) { return std::unexpected(std::move(what)); }
+
+// Offers a visiting trader can make.
+constexpr std::uint8_t TRADER_OFFER_COUNT = 5;
+
 }  // namespace
 
 std::expected<void, std::string> validate_map(const Map& map) {
@@ -38,6 +43,62 @@ std::expected<void, std::string> validate_units(const Map& map, std::span<const 
     if (!std::ranges::all_of(u.patrol, [&](TilePos p) { return on_map(map, p); }))
       return unit_fault(n, "patrol point off the map");
     if (u.boss > BOSSES.size()) return unit_fault(n, "unknown boss");
+  }
+  return {};
+}
+
+std::expected<void, std::string> validate_game(const Game& g) {
+  if (auto ok = validate_map(g.map); !ok) return ok;
+  if (auto ok = validate_units(g.map, g.ents); !ok) return ok;
+  const Map& map = g.map;
+  const std::size_t tiles = map.t.size();
+  auto tile_ok = [&](std::uint64_t i) { return i < tiles; };
+  auto all_tiles = [&](std::span<const std::uint64_t> list) { return std::ranges::all_of(list, tile_ok); };
+  auto pairs_ok = [&](std::span<const std::pair<std::uint64_t, float>> list) {
+    return std::ranges::all_of(list, [&](const auto& p) { return tile_ok(p.first); });
+  };
+  auto all_on_map = [&](std::span<const TilePos> list) {
+    return std::ranges::all_of(list, [&](TilePos p) { return on_map(map, p); });
+  };
+
+  if (g.state > STATE_LOST) return fault("match state past 2");
+  if (g.flag && !tile_ok(*g.flag)) return fault("flag off the map");
+  if (!all_tiles(g.snares) || !all_tiles(g.guard_marks) || !all_tiles(g.attack_marks))
+    return fault("snare or mark off the map");
+  if (!all_on_map(g.entry_history) || !all_on_map(g.planned_entries)) return fault("entry point off the map");
+  for (const Torch& t : g.torches)
+    if (!tile_ok(t.wall) || t.dir > 3) return fault("torch off the map or facing nowhere");
+  for (const Tower& t : g.towers)
+    if (!tile_ok(t.tile) || t.level > 3) return fault("tower off the map or past level 3");
+  for (const Trap& t : g.traps)
+    if (!tile_ok(t.tile) || !tile_ok(t.crate_tile) || static_cast<std::uint8_t>(t.stage) > 3)
+      return fault("trap off the map or of an unknown stage");
+  for (const Rival& v : g.rivals)
+    if (v.side > 4 || (v.focus && *v.focus > 3) || !on_map(map, v.core))
+      return fault("rival of an unknown side, focus or heart");
+  for (const Grave& v : g.graves)
+    if (!tile_ok(v.tile)) return fault("grave off the map");
+  for (const Memorial& v : g.memorials)
+    if (!tile_ok(v.tile)) return fault("memorial off the map");
+  for (const DwarfCave& v : g.dwarf_caves)
+    if (!on_map(map, v.at)) return fault("dwarf cave off the map");
+  for (const WallPlan& v : g.wall_plans)
+    if (!tile_ok(v.tile)) return fault("wall plan off the map");
+  if (!pairs_ok(g.bridgework.burning) || !pairs_ok(g.bridgework.wear) || !pairs_ok(g.bridgework.cooled))
+    return fault("bridge timer off the map");
+  if (!pairs_ok(g.woodwork.regrow) || !all_tiles(g.woodwork.growing)) return fault("regrowing plant off the map");
+  if (g.weather.kind > 3 || g.weather.shown > 3) return fault("unknown weather");
+  if (g.trading.here && g.trading.here->offer >= TRADER_OFFER_COUNT) return fault("unknown trader offer");
+
+  std::vector<std::uint8_t> parked;
+  for (const MasterState& m : g.masters) {
+    if (m.side == g.side || std::ranges::find(parked, m.side) != parked.end())
+      return fault("parked side " + std::to_string(m.side) + " twice or current");
+    parked.push_back(m.side);
+    if (m.flag && !tile_ok(*m.flag)) return fault("parked flag off the map");
+    if (!all_tiles(m.guard_marks) || !all_tiles(m.attack_marks)) return fault("parked mark off the map");
+    if (!std::ranges::all_of(m.incoming, [&](const Income& in) { return !in.tile || tile_ok(*in.tile); }))
+      return fault("parked income off the map");
   }
   return {};
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/units.h"
+#include "game/world.h"
 #include "map/map.h"
 
 namespace vt {
@@ -21,5 +22,12 @@ std::expected<void, std::string> validate_map(const Map& map);
 // the tile list, its waypoint and patrol points on the map, and `boss` names a row of
 // BOSSES (or 0).
 std::expected<void, std::string> validate_units(const Map& map, std::span<const Ent> units);
+
+// The whole world record: its map and units as above, and everything else the game
+// indexes or loops by: every stored tile index and position lies on the map; rival
+// sides are at most 4 and their talent focus 0 to 3; trap stages, tower levels,
+// torch directions and the weather 0 to 3; a trader's offer one of the five; the
+// match state 0 to 2; parked sides are distinct and none is the current side.
+std::expected<void, std::string> validate_game(const Game& game);
 
 }  // namespace vt

@@ -38,4 +38,10 @@ void write_optional_tile_pos(json::Writer& w, const std::optional<TilePos>& p) {
   }
 }
 
+void write_tile_index_list(json::Writer& w, std::span<const std::uint64_t> list) {
+  w.begin_array();
+  for (const std::uint64_t i : list) w.uint_value(i);
+  w.end_array();
+}
+
 }  // namespace vt

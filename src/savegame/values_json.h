@@ -4,6 +4,8 @@
 // (u64 numbers, "usize" in messages). Lists grow element by element: no size is
 // taken from the file.
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,6 +22,7 @@ bool read_tile_index_list(json::Reader& r, std::vector<std::uint64_t>& out);
 void write_tile_pos(json::Writer& w, TilePos p);
 void write_tile_pos_list(json::Writer& w, std::span<const TilePos> list);
 void write_optional_tile_pos(json::Writer& w, const std::optional<TilePos>& p);
+void write_tile_index_list(json::Writer& w, std::span<const std::uint64_t> list);
 
 // A list of values each read by `Fn`: the list readers of records that have no
 // read_json overload of their own.
@@ -44,6 +47,31 @@ bool read_optional_with(json::Reader& r, std::optional<T>& out) {
   }
   out.emplace();
   return Fn(r, *out);
+}
+
+// A fixed-length array of differently read members: each `read` takes the reader
+// and reads one member. `expected` names the form ("a tuple of size 3").
+template <class... F>
+bool read_tuple_of(json::Reader& r, std::string_view expected, F... read) {
+  if (!r.begin_array(expected)) return false;
+  bool first = true, ok = true;
+  std::size_t done = 0;
+  auto one = [&](auto& fn) {
+    if (!ok) return;
+    if (!r.array_next(first)) {
+      ok = false;
+      if (!r.failed()) r.fail_here("invalid length " + std::to_string(done) + ", expected " + std::string(expected));
+      return;
+    }
+    if (!fn(r)) {
+      ok = false;
+      r.fail_close(']');
+      return;
+    }
+    ++done;
+  };
+  (one(read), ...);
+  return ok && r.array_end();
 }
 
 }  // namespace vt

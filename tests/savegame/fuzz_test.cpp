@@ -5,7 +5,10 @@
 
 #include "game/simrun.h"
 #include "game/world.h"
+#include "game_fixture.h"
 #include "map/map_fixture.h"
+#include "savegame/save_doc.h"
+#include "savegame/validate.h"
 #include "savegame_fixture.h"
 
 namespace vt {
@@ -67,6 +70,34 @@ TEST(SavegameFuzz, DamagedDocumentsFailCleanly) {
     const auto again = testing::load_map_and_units(text);
     ASSERT_TRUE(again) << doc << "\n" << again.error();
     ASSERT_EQ(testing::map_and_units_text(again->map, again->ents), text);
+  }
+  EXPECT_GT(loaded, 100);
+}
+
+// Whatever a loaded save holds, what the game indexes by lies inside its lists, and
+// the world writes and reads back to the same text.
+TEST(SavegameFuzz, DamagedSavesFailCleanly) {
+  testing::MapSizeGuard guard(64, 64);
+  const std::string seeds[] = {testing::fixture_text("save_good.vtsave"),
+                               save_game_text(testing::rich_world())};
+  std::mt19937 rng(3011);
+  int loaded = 0;
+  for (int iter = 0; iter < 3000; ++iter) {
+    std::string doc = seeds[iter % 5 == 4 ? 1 : 0];
+    for (int k = 1 + static_cast<int>(rng() % 3); k > 0; --k) mutate(doc, rng);
+    const auto save = read_save(doc);
+    if (!save) {
+      ASSERT_TRUE(save.error() == "save.err_invalid" || save.error() == "save.err_version");
+      continue;
+    }
+    ++loaded;
+    const Game& g = save->game;
+    ASSERT_TRUE(validate_game(g));
+    touch_everything({g.map, g.ents});
+    const std::string text = save_game_text(g);
+    const auto again = read_save(text);
+    ASSERT_TRUE(again) << doc;
+    ASSERT_EQ(save_game_text(again->game), text);
   }
   EXPECT_GT(loaded, 100);
 }

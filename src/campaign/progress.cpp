@@ -1,0 +1,153 @@
+#include "campaign/progress.h"
+
+#include "savegame/enums_json.h"
+#include "savegame/records_json.h"
+#include "savegame/values_json.h"
+
+namespace vt {
+
+namespace {
+
+bool read_creature(json::Reader& r, CarriedCreature& c) {
+  return read_tuple_of(r, "a tuple of size 3", [&](json::Reader& rr) { return read_creature_kind(rr, c.kind); },
+                       [&](json::Reader& rr) { return json::read_json(rr, c.level); },
+                       [&](json::Reader& rr) { return json::read_json(rr, c.xp); });
+}
+
+bool read_optional_carry(json::Reader& r, std::optional<Carry>& out) {
+  return read_optional_with<read_carry, Carry>(r, out);
+}
+
+bool read_side_carry(json::Reader& r, std::pair<std::uint8_t, Carry>& out) {
+  return read_tuple_of(r, "a tuple of size 2", [&](json::Reader& rr) { return json::read_json(rr, out.first); },
+                       [&](json::Reader& rr) { return read_carry(rr, out.second); });
+}
+
+bool read_progress(json::Reader& r, Progress& p) {
+  p = Progress{};
+  return json::read_record(r, "Progress", {json::required<read_bool_list>("done", p.done),
+                                           json::required<read_list_with<read_optional_carry, std::optional<Carry>>>(
+                                               "carry", p.carry)});
+}
+
+bool read_campaign_progress(json::Reader& r, CampaignProgress& p) {
+  p = CampaignProgress{};
+  return json::read_record(
+      r, "CampaignProgress",
+      {json::required<read_bool_list>("done", p.done), json::required("completed_choice", p.completed_choice),
+       json::defaulted("run_seed", p.run_seed),
+       json::defaulted<read_optional_with<json::read_usize, std::uint64_t>>("next", p.next),
+       json::defaulted<read_list_with<read_side_carry, std::pair<std::uint8_t, Carry>>>("carry", p.carry)});
+}
+
+void write_side_carry(json::Writer& w, const std::pair<std::uint8_t, Carry>& sc) {
+  w.begin_array();
+  w.uint_value(sc.first);
+  write_carry(w, sc.second);
+  w.end_array();
+}
+
+template <class T, auto Fn>
+std::optional<T> from_text(std::string_view text) {
+  json::Reader r(text, json::Input::Bytes);
+  T out{};
+  if (!Fn(r, out) || !r.finish()) return std::nullopt;
+  return out;
+}
+
+bool read_coop_map(json::Reader& r, CoopProgressMap& out) {
+  if (!r.begin_object("a map")) return false;
+  out.clear();
+  bool first = true;
+  std::string_view key;
+  while (r.object_next(first, key)) {
+    CampaignProgress& slot = out[std::string(key)];
+    if (!r.object_colon() || !read_campaign_progress(r, slot)) return r.fail_close('}');
+  }
+  return !r.failed();
+}
+
+}  // namespace
+
+void write_carry(json::Writer& w, const Carry& c) {
+  w.begin_object();
+  w.key("creatures");
+  w.begin_array();
+  for (const CarriedCreature& cc : c.creatures) {
+    w.begin_array();
+    write_creature_kind(w, cc.kind);
+    w.uint_value(cc.level);
+    w.f32_value(cc.xp);
+    w.end_array();
+  }
+  w.end_array();
+  w.field("gold", c.gold);
+  w.field("rune_free", c.rune_free);
+  w.field("rune_final", c.rune_final);
+  write_talents(w, c.talents);
+  w.end_object();
+}
+
+bool read_carry(json::Reader& r, Carry& c) {
+  c = Carry{};
+  return json::read_record(r, "Carry",
+                           {json::required<read_list_with<read_creature, CarriedCreature>>("creatures", c.creatures),
+                            json::required("gold", c.gold), json::defaulted("rune_free", c.rune_free),
+                            json::defaulted("rune_final", c.rune_final),
+                            json::defaulted<read_talents>("talents", c.talents)});
+}
+
+std::string progress_text(const Progress& p) {
+  json::Writer w;
+  w.begin_object();
+  w.field("done", p.done);
+  w.key("carry");
+  w.begin_array();
+  for (const auto& c : p.carry) {
+    if (c) {
+      write_carry(w, *c);
+    } else {
+      w.null_value();
+    }
+  }
+  w.end_array();
+  w.end_object();
+  return w.take();
+}
+
+std::optional<Progress> progress_from_text(std::string_view text) { return from_text<Progress, read_progress>(text); }
+
+std::string coop_progress_text(const CoopProgressMap& map) {
+  json::Writer w;
+  w.begin_object();
+  for (const auto& [name, p] : map) {
+    w.key(name);
+    w.begin_object();
+    w.field("done", p.done);
+    w.field("completed_choice", p.completed_choice);
+    w.field("run_seed", p.run_seed);
+    w.field("next", p.next);
+    w.key("carry");
+    w.begin_array();
+    for (const auto& sc : p.carry) write_side_carry(w, sc);
+    w.end_array();
+    w.end_object();
+  }
+  w.end_object();
+  return w.take();
+}
+
+std::optional<CoopProgressMap> coop_progress_from_text(std::string_view text) {
+  return from_text<CoopProgressMap, read_coop_map>(text);
+}
+
+json::Value carry_to_value(const std::vector<std::pair<std::uint8_t, Carry>>& carries) {
+  json::Writer w;
+  w.begin_array();
+  for (const auto& sc : carries) write_side_carry(w, sc);
+  w.end_array();
+  auto v = json::read<json::Value>(w.text(), json::Input::Text);
+  return v ? std::move(*v) : json::Value(json::Value::Array{});
+}
+
+}  // namespace vt

@@ -1,0 +1,64 @@
+#pragma once
+// Campaign progress records and their JSON: what a finished mission hands to the next
+// (`Carry`), the built-in campaign's progress (`Progress`) and the progress of one
+// document campaign played in co-op (`CampaignProgress`). Where they are stored is
+// the shell's business (app/progress_store.h).
+//
+// Every member is always written, in the order of the structs; readers take an object
+// (members in any order, unknown ones skipped) or an array of the values in order.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/records.h"
+#include "game/units.h"
+#include "json/json.h"
+
+namespace vt {
+
+struct CarriedCreature {
+  CreatureKind kind = CreatureKind::Worker;
+  std::uint32_t level = 1;
+  float xp = 0.0f;
+};
+
+struct Carry {
+  std::vector<CarriedCreature> creatures;  // written [kind name, level, xp]
+  float gold = 0.0f;
+  std::uint32_t rune_free = 0;   // default 0
+  std::uint32_t rune_final = 0;  // default 0
+  Talents talents;               // default xp 0, levels 0
+};
+
+struct Progress {
+  std::vector<bool> done;                  // per built-in mission: finished
+  std::vector<std::optional<Carry>> carry;  // per mission: its carry, null where none
+};
+
+struct CampaignProgress {
+  std::vector<bool> done;
+  std::vector<std::optional<std::string>> completed_choice;  // the branch chosen per mission
+  std::uint32_t run_seed = 0;                                // default 0
+  std::optional<std::uint64_t> next;                         // default none
+  std::vector<std::pair<std::uint8_t, Carry>> carry;         // per side; default empty
+};
+
+// Campaign name to its progress, in byte order of the names.
+using CoopProgressMap = std::map<std::string, CampaignProgress>;
+
+void write_carry(json::Writer& w, const Carry& carry);
+bool read_carry(json::Reader& r, Carry& out);
+
+std::string progress_text(const Progress& progress);
+std::optional<Progress> progress_from_text(std::string_view text);
+std::string coop_progress_text(const CoopProgressMap& map);
+// A name that occurs twice keeps its last record.
+std::optional<CoopProgressMap> coop_progress_from_text(std::string_view text);
+
+// [[side, {carry}], ...], the form of CampaignProgress's "carry".
+json::Value carry_to_value(const std::vector<std::pair<std::uint8_t, Carry>>& carries);
+
+}  // namespace vt

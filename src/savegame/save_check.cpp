@@ -1,0 +1,91 @@
+#include "savegame/save_check.h"
+
+#include "game/simrun.h"
+#include "game/step.h"
+#include "mapgen/mapgen.h"
+#include "savegame/game_json.h"
+#include "savegame/save_doc.h"
+
+namespace vt {
+
+namespace {
+
+constexpr std::uint64_t TICKS_PER_SECOND = 50;
+constexpr std::uint64_t MAX_WAVE_WAIT = 400 * TICKS_PER_SECOND;
+
+void play(Game& game, std::uint64_t ticks) {
+  for (std::uint64_t i = 0; i < ticks; ++i) step_game(game, {}, 1);
+}
+
+std::string leaf(const json::Value& v) { return json::write(v); }
+
+}  // namespace
+
+Game save_check_world(std::uint32_t seed, std::uint32_t width, std::uint32_t height) {
+  MapGenOptions options;
+  options.hero_gate = true;
+  Game game = new_game(generate_map(seed, width, height, options), seed);
+  add_workers(game, 4);
+  const TilePos c = game.map.core;
+  const Rect area{c.x - 8, c.y - 8, c.x + 10, c.y + 10};
+  step_game(game, {Command{act::Dig{area}, game.command_seq++, game.local_side}}, 1);
+  return game;
+}
+
+std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& check) {
+  SaveCheckResult result;
+  Game cut = save_check_world(check.seed, check.width, check.height);
+  std::uint64_t ticks_a = check.seconds_a * TICKS_PER_SECOND;
+  play(cut, ticks_a);
+  if (check.cut_after_wave) {
+    const std::uint32_t wave = cut.wave;
+    for (std::uint64_t i = 0; i < MAX_WAVE_WAIT && cut.wave == wave; ++i, ++ticks_a) step_game(cut, {}, 1);
+  }
+  result.cut_time = cut.time;
+  result.wave = cut.wave;
+  const std::string saved = save_game_text(cut);
+  result.save_bytes = saved.size();
+  auto loaded = read_save(saved);
+  if (!loaded) return std::unexpected("the save does not load: " + loaded.error());
+  Game resumed = std::move(loaded->game);
+  const std::uint64_t ticks_b = check.seconds_b * TICKS_PER_SECOND;
+  play(resumed, ticks_b);
+
+  Game whole = save_check_world(check.seed, check.width, check.height);
+  play(whole, ticks_a + ticks_b);
+
+  const auto a = json::read<json::Value>(game_to_json(resumed), json::Input::Text);
+  const auto b = json::read<json::Value>(game_to_json(whole), json::Input::Text);
+  if (!a || !b) return std::unexpected(std::string("a world text does not parse"));
+  result.difference = first_difference(*a, *b);
+  return result;
+}
+
+std::optional<std::string> first_difference(const json::Value& a, const json::Value& b, const std::string& path) {
+  const auto* oa = a.as_object();
+  const auto* ob = b.as_object();
+  if (oa && ob) {
+    for (const auto& [key, va] : *oa) {
+      const std::string p = path.empty() ? key : path + "." + key;
+      const json::Value* vb = b.find(key);
+      if (!vb) return p + ": " + leaf(va) + " / (absent)";
+      if (auto d = first_difference(va, *vb, p)) return d;
+    }
+    for (const auto& [key, vb] : *ob)
+      if (!a.find(key)) return (path.empty() ? key : path + "." + key) + ": (absent) / " + leaf(vb);
+    return std::nullopt;
+  }
+  const auto* aa = a.as_array();
+  const auto* ab = b.as_array();
+  if (aa && ab) {
+    for (std::size_t i = 0; i < aa->size() && i < ab->size(); ++i)
+      if (auto d = first_difference((*aa)[i], (*ab)[i], path + "[" + std::to_string(i) + "]")) return d;
+    if (aa->size() != ab->size())
+      return path + ".length: " + std::to_string(aa->size()) + " / " + std::to_string(ab->size());
+    return std::nullopt;
+  }
+  if (a == b) return std::nullopt;
+  return path + ": " + leaf(a) + " / " + leaf(b);
+}
+
+}  // namespace vt

@@ -1,0 +1,45 @@
+#pragma once
+// The save round-trip check: a game that is saved and loaded in the middle of play
+// must go on exactly as one that was never interrupted. Used by the developer tool
+// `savecheck` and by the tests.
+//
+// Two runs start from the same world. The first plays A seconds (then, when asked,
+// on until the next hero wave has started), goes through save_game_text and
+// read_save, and plays B seconds more; the second plays the same number of ticks
+// unbroken. Their world texts are compared value by value.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "game/world.h"
+#include "json/value.h"
+
+namespace vt {
+
+// The world both runs start from: a generated map with the heroes' gate and a player
+// whose workers dig out from the core, so waves come and the map changes.
+Game save_check_world(std::uint32_t seed, std::uint32_t width, std::uint32_t height);
+
+struct SaveCheck {
+  std::uint32_t seed = 1;
+  std::uint32_t width = 64, height = 64;
+  std::uint32_t seconds_a = 60, seconds_b = 60;
+  bool cut_after_wave = false;  // play on after A until a hero wave starts (at most 400 s more)
+};
+
+struct SaveCheckResult {
+  std::optional<std::string> difference;  // none when the runs are equal
+  float cut_time = 0.0f;                  // game time of the save
+  std::uint32_t wave = 0;                 // hero wave at the save
+  std::size_t save_bytes = 0;
+};
+
+// The error when the save cannot be read back at all.
+std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& check);
+
+// The first place where two JSON trees differ, as a key path with both values
+// ("ents[12].hp: 41.5 / 40.0"), or none when they are equal.
+std::optional<std::string> first_difference(const json::Value& a, const json::Value& b, const std::string& path = "");
+
+}  // namespace vt

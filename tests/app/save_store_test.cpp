@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/progress_store.h"
+#include "app/save_files.h"
+#include "game/simrun.h"
+#include "game/world.h"
+#include "i18n/i18n.h"
+#include "map/map_fixture.h"
+#include "savegame/save_doc.h"
+#include "storage/store.h"
+#include "storage/temp_data_dir.h"
+
+namespace vt {
+namespace {
+
+TEST(AppSaveStore, ExportLandsInTheSavesFolderAndLoadsBack) {
+  testing::TempDataDir dir;
+  testing::MapSizeGuard guard(64, 64);
+  const Game world = new_game(earth_pocket_map(3, 64, 64), 3);
+  const std::string status = export_save(world);
+  const std::string path = save_file_path(save_file_name());
+  EXPECT_EQ(status, tr_args("save.saved", {path}));
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  auto loaded = read_save(bytes.str());
+  ASSERT_TRUE(loaded) << loaded.error();
+  EXPECT_EQ(save_game_text(loaded->game), save_game_text(world));
+}
+
+TEST(AppSaveStore, FailedExportShowsAnError) {
+  testing::TempDataDir dir;
+  testing::MapSizeGuard guard(64, 64);
+  std::ofstream(dir.file("saves")) << "a file where the folder should be";
+  const std::string status = export_save(new_game(earth_pocket_map(3, 64, 64), 3));
+  EXPECT_EQ(status.rfind(tr_args("save.err_write", {""}), 0), 0u) << status;
+}
+
+TEST(AppSaveStore, UnreadableProgressIsKeptAsideBeforeItIsReplaced) {
+  testing::TempDataDir dir;
+  store_set(STORE_KEY_COOP_EDITOR_PROGRESS, "{\"old\":{\"done\":[tru");
+  EXPECT_TRUE(load_coop_progress().empty());
+  CampaignProgress p;
+  p.done = {true};
+  p.completed_choice = {std::nullopt};
+  save_coop_progress("mine", p);
+  EXPECT_EQ(store_get(std::string(STORE_KEY_COOP_EDITOR_PROGRESS) + ".unreadable"), "{\"old\":{\"done\":[tru");
+  save_coop_progress("other", p);
+  const auto map = load_coop_progress();
+  EXPECT_EQ(map.size(), 2u);
+
+  store_set(STORE_KEY_CAMPAIGN, "not json");
+  EXPECT_TRUE(load_campaign_progress().done.empty());
+  EXPECT_EQ(store_get(std::string(STORE_KEY_CAMPAIGN) + ".unreadable"), "not json");
+  Progress done;
+  done.done = {true, false};
+  done.carry = {std::nullopt, std::nullopt};
+  save_campaign_progress(done);
+  EXPECT_EQ(load_campaign_progress().done, done.done);
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "game/rules.h"
+#include "game_fixture.h"
+#include "json/value.h"
+#include "map/map_fixture.h"
+#include "savegame/game_json.h"
+#include "savegame/records_json.h"
+#include "savegame_fixture.h"
+
+namespace vt {
+namespace {
+
+std::string read_game_error(std::string_view doc) {
+  Game g;
+  return testing::read_error<read_game_bytes>(doc, g);
+}
+
+// The object form of a world turned into its positional array (top level only).
+std::string positional(const std::string& object_text, std::size_t count = GAME_KEY_COUNT) {
+  auto v = json::read<json::Value>(object_text);
+  EXPECT_TRUE(v);
+  json::Value::Array a;
+  for (std::size_t i = 0; i < count; ++i) a.push_back(*v->find(GAME_KEYS[i]));
+  return json::write(json::Value(std::move(a)));
+}
+
+// The object form without some keys, or with one replaced.
+std::string edited(const std::string& object_text, std::initializer_list<std::string_view> drop,
+                   std::string_view key = {}, json::Value value = {}) {
+  auto v = json::read<json::Value>(object_text);
+  auto& o = std::get<json::Value::Object>(v->data);
+  for (auto k : drop) o.erase(std::string(k));
+  if (!key.empty()) o[std::string(key)] = std::move(value);
+  return json::write(*v);
+}
+
+TEST(SavegameGame, WrittenWorldReadsBackByteForByteInEveryForm) {
+  testing::MapSizeGuard guard(64, 64);
+  const Game world = testing::rich_world();
+  const std::string text = game_to_json(world);
+  ASSERT_EQ(text.rfind("{\"map\":", 0), 0u);
+  for (json::Input input : {json::Input::Bytes, json::Input::Text}) {
+    json::Reader r(text, input);
+    Game back;
+    ASSERT_TRUE(read_game_bytes(r, back) && r.finish()) << r.error_text();
+    EXPECT_EQ(game_to_json(back), text);
+  }
+  const auto from_text = game_from_json(text);
+  ASSERT_TRUE(from_text);
+  EXPECT_EQ(game_to_json(*from_text), text);
+  // Positional, and keys in reverse order with unknown keys among them.
+  const auto from_array = game_from_json(positional(text));
+  ASSERT_TRUE(from_array);
+  EXPECT_EQ(game_to_json(*from_array), text);
+  auto v = json::read<json::Value>(text);
+  std::string reversed = "{\"extra\":[{\"a\":[1,{}]}],\"portal\":[1,1]";
+  for (std::size_t i = GAME_KEY_COUNT; i-- > 0;)
+    reversed += ",\"" + std::string(GAME_KEYS[i]) + "\":" + json::write(*v->find(GAME_KEYS[i]));
+  reversed += "}";
+  const auto from_reversed = game_from_json(reversed);
+  ASSERT_TRUE(from_reversed);
+  EXPECT_EQ(game_to_json(*from_reversed), text);
+}
+
+TEST(SavegameGame, KeyIndexIsExact) {
+  EXPECT_EQ(game_field_index("map"), 0u);
+  EXPECT_EQ(game_field_index("masters"), 70u);
+  EXPECT_EQ(game_field_index("Map"), 71u);
+  EXPECT_EQ(game_field_index("portal"), 71u);
+  EXPECT_EQ(rival_key_index("defending"), 15u);
+  EXPECT_EQ(master_key_index("talents"), 30u);
+  EXPECT_EQ(trap_key_index("sprung"), 13u);
+  EXPECT_EQ(weather_key_index("Flash"), std::nullopt);
+}
+
+TEST(SavegameGame, RequiredKeysLengthsAndDefaults) {
+  testing::MapSizeGuard guard(64, 64);
+  const std::string text = game_to_json(testing::rich_world());
+  struct Case {
+    std::string doc;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"{}", "missing field `map`"},
+      {edited(text, {"torches"}), "missing field `torches`"},
+      {edited(text, {"ents", "hand"}), "missing field `ents`"},
+      {edited(text, {"gate_stage", "torches"}), "missing field `gate_stage`"},
+      {edited(text, {}, "gold", "x"), "invalid type: string \"x\", expected f32"},
+      {edited(text, {}, "state", std::uint64_t{256}), "invalid value: integer `256`, expected u8"},
+      {edited(text, {}, "map", json::Value::Array{}), "invalid length 2, expected struct Map with 11 elements"},
+      {positional(text, 16), "invalid length 19, expected struct Game with 71 elements"},
+      {positional(text, 17), "invalid length 19, expected struct Game with 71 elements"},
+      {positional(text, 18), "invalid length 19, expected struct Game with 71 elements"},
+      {positional(text, 22), "invalid length 22, expected struct Game with 71 elements"},
+      {positional(text, 24), "invalid length 24, expected struct Game with 71 elements"},
+      {positional(text).insert(positional(text).size() - 1, ",0"), "trailing characters"},
+      {"{\"map\":1,\"map\":1}", "invalid type: integer `1`, expected struct Map"},
+      {"\"game\"", "invalid type: string \"game\", expected struct Game"},
+      {"{\"time\":1.0,\"time\":1.0}", "duplicate field `time`"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read_game_error(c.doc), c.error) << c.doc.substr(0, 80);
+
+  // The 21 required keys alone: every other key at its stored default.
+  std::string required_only = "{";
+  auto v = json::read<json::Value>(text);
+  for (std::size_t i = 0; i < GAME_KEY_COUNT; ++i) {
+    const bool req = i < 16 || (i >= 19 && i <= 21) || i == 23 || i == 24;
+    if (!req) continue;
+    if (required_only.size() > 1) required_only += ",";
+    required_only += "\"" + std::string(GAME_KEYS[i]) + "\":" + json::write(*v->find(GAME_KEYS[i]));
+  }
+  required_only += "}";
+  json::Reader r(required_only);
+  Game g;
+  ASSERT_TRUE(read_game_bytes(r, g) && r.finish()) << r.error_text();
+  EXPECT_FALSE(g.flag || g.mission || g.script || g.objective || g.altar_last || g.happenings || g.trading.here);
+  EXPECT_TRUE(g.gate_on);
+  EXPECT_TRUE(g.towers.empty() && g.rivals.empty() && g.masters.empty() && g.hall.empty());
+  EXPECT_EQ(g.wood, 0.0f);
+  EXPECT_EQ(g.dwarf_t, 0.0f);
+  EXPECT_EQ(g.talents.lv, (std::array<std::uint8_t, 4>{}));
+  EXPECT_EQ(g.weather.kind, 0);
+  EXPECT_EQ(g.fx_rng, 0x2545f491u);
+  EXPECT_EQ(g.hint_times[0], -1000.0f);
+  EXPECT_FALSE(g.hints_on);
+  EXPECT_EQ(g.mode, 0);
+  const std::string again = game_to_json(g);
+  EXPECT_NE(again.find("\"flag\":null,"), std::string::npos);
+  EXPECT_NE(again.find("\"gate_on\":true,\"traps\":[]"), std::string::npos);
+  EXPECT_EQ(json::read<json::Value>(again)->as_object()->size(), GAME_KEY_COUNT);
+  // 25 positional values are a whole world.
+  const std::string first25 = positional(text, 25);
+  json::Reader r25(first25);
+  EXPECT_TRUE(read_game_bytes(r25, g) && r25.finish()) << r25.error_text();
+}
+
+TEST(SavegameGame, NonFiniteNumbersAreWrittenAsNull) {
+  testing::MapSizeGuard guard(64, 64);
+  Game g = testing::rich_world();
+  g.gold = std::numeric_limits<float>::quiet_NaN();
+  g.hall[0].time = std::numeric_limits<float>::quiet_NaN();
+  const std::string text = game_to_json(g);
+  EXPECT_NE(text.find("\"gold\":null,"), std::string::npos);
+  EXPECT_NE(text.find("\"time\":null,\"when\":96"), std::string::npos);
+  // null reads back as NaN, so the world still loads and writes the same.
+  const auto back = game_from_json(text);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(std::isnan(back->gold));
+  EXPECT_EQ(game_to_json(*back), text);
+}
+
+TEST(SavegameGame, FromJsonTakesOneWholeWorldAndSetsTheMapSize) {
+  testing::MapSizeGuard guard(64, 64);
+  Game g = testing::rich_world();
+  const std::string text = game_to_json(g);
+  set_map_size(20, 20);
+  for (std::string bad : {std::string(), std::string(" \n"), text + " {}", text + "x", std::string("\xef\xbb\xbf") + text,
+                          std::string("null"), std::string("true"), std::string("12")}) {
+    EXPECT_FALSE(game_from_json(bad)) << bad.substr(0, 20);
+    EXPECT_EQ(map_size().w, 20u);
+  }
+  EXPECT_TRUE(game_from_json(text + " \t\r\n"));
+  EXPECT_EQ(map_size().w, 64u);
+  // A legacy single portal moves into an empty portal list.
+  auto v = json::read<json::Value>(text);
+  auto& map = std::get<json::Value::Object>(std::get<json::Value::Object>(v->data)["map"].data);
+  map["portals"] = json::Value::Array{};
+  map["portal"] = json::Value::Array{std::uint64_t{3}, std::uint64_t{4}};
+  const auto legacy = game_from_json(json::write(*v));
+  ASSERT_TRUE(legacy);
+  EXPECT_EQ(legacy->map.portals, (std::vector<TilePos>{{3, 4}}));
+}
+
+TEST(SavegameGame, ReadyWorldRecountsRoomsAndKnowsFallenRivals) {
+  testing::MapSizeGuard guard(64, 64);
+  Game g = testing::rich_world();
+  const auto back = game_from_json(game_to_json(g));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->out_sides, (std::vector<std::uint8_t>{4}));
+  recount_rooms(g);
+  EXPECT_EQ(back->counts, g.counts);
+}
+
+}  // namespace
+}  // namespace vt
