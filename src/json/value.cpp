@@ -151,6 +151,13 @@ Value& ValueObject::operator[](std::string_view key) {
   return it->second;
 }
 
+bool ValueObject::erase(std::string_view key) {
+  const auto it = find(key);
+  if (it == members_.end()) return false;
+  members_.erase(it);
+  return true;
+}
+
 bool Value::as_number(double& out) const {
   if (auto* u = std::get_if<std::uint64_t>(&data_)) {
     out = static_cast<double>(*u);

@@ -136,6 +136,8 @@ class ValueObject {
   bool contains(std::string_view key) const { return find(key) != end(); }
   // The member's value, inserted as null at its place when absent.
   Value& operator[](std::string_view key);
+  // Removes the member; false when there was none.
+  bool erase(std::string_view key);
 
   bool operator==(const ValueObject&) const = default;
 

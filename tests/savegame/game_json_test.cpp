@@ -33,7 +33,7 @@ std::string positional(const std::string& object_text, std::size_t count = GAME_
 std::string edited(const std::string& object_text, std::initializer_list<std::string_view> drop,
                    std::string_view key = {}, json::Value value = {}) {
   auto v = json::read<json::Value>(object_text);
-  auto& o = std::get<json::Value::Object>(v->data);
+  auto& o = *v->as_object();
   for (auto k : drop) o.erase(std::string(k));
   if (!key.empty()) o[std::string(key)] = std::move(value);
   return json::write(*v);
@@ -168,7 +168,7 @@ TEST(SavegameGame, FromJsonTakesOneWholeWorldAndSetsTheMapSize) {
   EXPECT_EQ(map_size().w, 64u);
   // A legacy single portal moves into an empty portal list.
   auto v = json::read<json::Value>(text);
-  auto& map = std::get<json::Value::Object>(std::get<json::Value::Object>(v->data)["map"].data);
+  auto& map = *(*v->as_object())["map"].as_object();
   map["portals"] = json::Value::Array{};
   map["portal"] = json::Value::Array{std::uint64_t{3}, std::uint64_t{4}};
   const auto legacy = game_from_json(json::write(*v));
