@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/units.h"
+#include "script/state.h"  // ScriptState, the running state of a mission's scripts
 
 namespace vt {
 
@@ -175,9 +176,6 @@ struct MissionState {
   float time_limit = 0.0f;
   std::uint32_t shards = 0;
 };
-
-// The running state of a mission's scripts; the script runtime fills it in.
-struct ScriptState {};
 
 // Gold a side received this tick, laid on its Treasury tiles by the step driver.
 struct Income {
