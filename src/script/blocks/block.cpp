@@ -58,21 +58,16 @@ constexpr auto fields_of(const blk::Weather&) {
 }
 constexpr auto fields_of(const blk::TalentXp&) { return std::tuple{req("amount", &blk::TalentXp::amount)}; }
 
+constexpr auto FIELDS = [](const auto& alt) { return fields_of(alt); };
+
 }  // namespace
 
 bool read_json(json::Reader& r, Block& out) {
   static const auto descriptions = script_json::variant_descriptions("Block", BLOCK_NAMES);
-  json::InternalTag tag;
-  if (!json::begin_internal(r, BLOCK_ENUM, tag)) return false;
-  return script_json::emplace_index(out.b, tag.index, [&](auto& alt) {
-    return script_json::read_fields(r, BLOCK_ENUM, tag, descriptions[tag.index], alt, fields_of(alt));
-  });
+  return script_json::read_tagged(r, BLOCK_ENUM, descriptions, out.b, FIELDS);
 }
 
-void write_json(json::Writer& w, const Block& b) {
-  std::visit([&](const auto& alt) { script_json::write_fields(w, "b", BLOCK_NAMES[b.b.index()], alt, fields_of(alt)); },
-             b.b);
-}
+void write_json(json::Writer& w, const Block& b) { script_json::write_tagged(w, BLOCK_ENUM, b.b, FIELDS); }
 
 std::expected<BlockList, std::string> read_blocks(std::string_view text, json::Input input) {
   return json::read<BlockList>(text, input);
@@ -89,11 +84,7 @@ void write_blocks_pretty(json::Writer& w, std::string_view key, const BlockList&
 json::Value script_value(const BlockList& list) {
   json::Value::Array out;
   out.reserve(list.size());
-  for (const Block& b : list) {
-    out.push_back(std::visit(
-        [&](const auto& alt) { return script_json::tree_fields("b", BLOCK_NAMES[b.b.index()], alt, fields_of(alt)); },
-        b.b));
-  }
+  for (const Block& b : list) out.push_back(script_json::tagged_value(BLOCK_ENUM, b.b, FIELDS));
   return out;
 }
 

@@ -43,29 +43,17 @@ constexpr auto fields_of(const trig::SpellCast&) { return std::tuple{req("spell"
 constexpr auto fields_of(const trig::Slap&) { return std::tuple{}; }
 constexpr auto fields_of(const trig::Research&) { return std::tuple{}; }
 
+constexpr auto FIELDS = [](const auto& alt) { return fields_of(alt); };
+
 }  // namespace
 
 bool read_trigger_kind(json::Reader& r, TriggerKind& out) {
   static const auto descriptions = script_json::variant_descriptions("TriggerKind", TRIGGER_KIND_NAMES);
-  json::InternalTag tag;
-  if (!json::begin_internal(r, TRIGGER_ENUM, tag)) return false;
-  return script_json::emplace_index(out.t, tag.index, [&](auto& alt) {
-    return script_json::read_fields(r, TRIGGER_ENUM, tag, descriptions[tag.index], alt, fields_of(alt));
-  });
+  return script_json::read_tagged(r, TRIGGER_ENUM, descriptions, out.t, FIELDS);
 }
 
-void write_json(json::Writer& w, const TriggerKind& k) {
-  std::visit(
-      [&](const auto& alt) { script_json::write_fields(w, "t", TRIGGER_KIND_NAMES[k.t.index()], alt, fields_of(alt)); },
-      k.t);
-}
+void write_json(json::Writer& w, const TriggerKind& k) { script_json::write_tagged(w, TRIGGER_ENUM, k.t, FIELDS); }
 
-json::Value script_value(const TriggerKind& k) {
-  return std::visit(
-      [&](const auto& alt) {
-        return script_json::tree_fields("t", TRIGGER_KIND_NAMES[k.t.index()], alt, fields_of(alt));
-      },
-      k.t);
-}
+json::Value script_value(const TriggerKind& k) { return script_json::tagged_value(TRIGGER_ENUM, k.t, FIELDS); }
 
 }  // namespace vt

@@ -39,36 +39,25 @@ constexpr auto fields_of(const val::Not&) { return std::tuple{req("a", &val::Not
 constexpr auto fields_of(const val::EventKind&) { return std::tuple{req("kind", &val::EventKind::kind)}; }
 constexpr auto fields_of(const val::WeatherIs&) { return std::tuple{req("kind", &val::WeatherIs::kind)}; }
 
+constexpr auto FIELDS = [](const auto& alt) { return fields_of(alt); };
+
 // JSON has no number for an infinity or NaN. Evaluation turns every non-finite result
 // into 0, so a constant that holds one is written as the 0 it stands for, and the file
 // stays readable.
-val::Num finite_num(const val::Num& x) { return {std::isfinite(x.n) ? x.n : 0.0}; }
+Val finite_num(const val::Num& x) { return {val::Num{std::isfinite(x.n) ? x.n : 0.0}}; }
 
 }  // namespace
 
 bool read_val(json::Reader& r, Val& out) {
   static const auto descriptions = script_json::variant_descriptions("Val", VAL_NAMES);
-  json::InternalTag tag;
-  if (!json::begin_internal(r, VAL_ENUM, tag)) return false;
-  return script_json::emplace_index(out.v, tag.index, [&](auto& alt) {
-    return script_json::read_fields(r, VAL_ENUM, tag, descriptions[tag.index], alt, fields_of(alt));
-  });
+  return script_json::read_tagged(r, VAL_ENUM, descriptions, out.v, FIELDS);
 }
 
 bool read_json(json::Reader& r, Box<Val>& out) { return read_val(r, *out); }
 
 void write_json(json::Writer& w, const Val& v) {
-  std::visit(
-      [&](const auto& alt) {
-        using T = std::decay_t<decltype(alt)>;
-        const std::string_view name = VAL_NAMES[v.v.index()];
-        if constexpr (std::is_same_v<T, val::Num>) {
-          script_json::write_fields(w, "v", name, finite_num(alt), fields_of(alt));
-        } else {
-          script_json::write_fields(w, "v", name, alt, fields_of(alt));
-        }
-      },
-      v.v);
+  if (const auto* n = std::get_if<val::Num>(&v.v)) return script_json::write_tagged(w, VAL_ENUM, finite_num(*n).v, FIELDS);
+  script_json::write_tagged(w, VAL_ENUM, v.v, FIELDS);
 }
 
 void write_val(std::string& out, const Val& v) {
@@ -82,17 +71,8 @@ void write_val_pretty(json::Writer& w, const Val& v) { write_json(w, v); }
 json::Value script_value(const Box<Val>& v) { return val_to_value(*v); }
 
 json::Value val_to_value(const Val& v) {
-  return std::visit(
-      [&](const auto& alt) {
-        using T = std::decay_t<decltype(alt)>;
-        const std::string_view name = VAL_NAMES[v.v.index()];
-        if constexpr (std::is_same_v<T, val::Num>) {
-          return script_json::tree_fields("v", name, finite_num(alt), fields_of(alt));
-        } else {
-          return script_json::tree_fields("v", name, alt, fields_of(alt));
-        }
-      },
-      v.v);
+  if (const auto* n = std::get_if<val::Num>(&v.v)) return script_json::tagged_value(VAL_ENUM, finite_num(*n).v, FIELDS);
+  return script_json::tagged_value(VAL_ENUM, v.v, FIELDS);
 }
 
 }  // namespace vt

@@ -6,6 +6,8 @@
 //   constexpr auto fields_of(const val::Math&) {
 //     return std::tuple{req("op", &val::Math::op), req("a", &val::Math::a), req("b", &val::Math::b)};
 //   }
+//   constexpr auto FIELDS = [](const auto& alt) { return fields_of(alt); };
+//   ... read_tagged(r, VAL_ENUM, descriptions, val.v, FIELDS);
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -91,6 +93,26 @@ bool emplace_index(V& v, std::size_t index, F&& f, std::index_sequence<I...>) {
 template <class V, class F>
 bool emplace_index(V& v, std::size_t index, F&& f) {
   return emplace_index(v, index, f, std::make_index_sequence<std::variant_size_v<V>>{});
+}
+
+// A whole tagged record: `fields_of(alternative)` gives each alternative's field list,
+// `descriptions[i]` the "variant Val::Num" text of alternative i.
+template <class V, class D, class F>
+bool read_tagged(json::Reader& r, const json::InternalEnum& e, const D& descriptions, V& v, F&& fields_of) {
+  json::InternalTag tag;
+  if (!json::begin_internal(r, e, tag)) return false;
+  return emplace_index(v, tag.index, [&](auto& alt) {
+    return read_fields(r, e, tag, descriptions[tag.index], alt, fields_of(alt));
+  });
+}
+template <class V, class F>
+void write_tagged(json::Writer& w, const json::InternalEnum& e, const V& v, F&& fields_of) {
+  std::visit([&](const auto& alt) { write_fields(w, e.tag_key, e.names[v.index()], alt, fields_of(alt)); }, v);
+}
+template <class V, class F>
+json::Value tagged_value(const json::InternalEnum& e, const V& v, F&& fields_of) {
+  return std::visit([&](const auto& alt) { return tree_fields(e.tag_key, e.names[v.index()], alt, fields_of(alt)); },
+                    v);
 }
 
 }  // namespace vt::script_json
