@@ -106,6 +106,26 @@ void write_flags(json::Writer& w, std::string_view key, const std::vector<bool>&
   w.end_array();
 }
 
+// An enumeration whose one variant `with` carries a payload and the others nothing:
+// "Name" or {"Name":null}, and {"With":payload}.
+template <class Kind, class P>
+bool read_one_payload(json::Reader& r, json::Names names, Kind with, Kind& kind, P& payload) {
+  json::EnumTag tag;
+  if (!json::begin_enum(r, names, tag)) return false;
+  kind = static_cast<Kind>(tag.index);
+  const bool ok =
+      kind == with ? json::newtype_payload(r, tag) && json::read_json(r, payload) : json::unit_payload(r, tag);
+  return ok && json::end_enum(r, tag);
+}
+template <class Kind, class P>
+void write_one_payload(json::Writer& w, json::Names names, Kind with, Kind kind, const P& payload) {
+  const std::string_view name = names[static_cast<std::size_t>(kind)];
+  if (kind != with) return w.string_value(name);
+  w.begin_object();
+  w.field(name, payload);
+  w.end_object();
+}
+
 }  // namespace
 
 // ---- nested records ------------------------------------------------------------------
@@ -132,41 +152,19 @@ void write_json(json::Writer& w, const Seen& s) {
 }
 
 bool read_json(json::Reader& r, ScriptSource& s) {
-  json::EnumTag tag;
-  if (!json::begin_enum(r, SOURCE_NAMES, tag)) return false;
-  s = ScriptSource{static_cast<SourceKind>(tag.index), 0};
-  if (s.kind == SourceKind::Trigger) {
-    if (!json::newtype_payload(r, tag) || !json::read_json(r, s.trigger)) return false;
-  } else if (!json::unit_payload(r, tag)) {
-    return false;
-  }
-  return json::end_enum(r, tag);
+  s = ScriptSource{};
+  return read_one_payload(r, SOURCE_NAMES, SourceKind::Trigger, s.kind, s.trigger);
 }
 void write_json(json::Writer& w, const ScriptSource& s) {
-  const std::string_view name = SOURCE_NAMES[static_cast<std::size_t>(s.kind)];
-  if (s.kind != SourceKind::Trigger) return w.string_value(name);
-  w.begin_object();
-  w.field(name, s.trigger);
-  w.end_object();
+  write_one_payload(w, SOURCE_NAMES, SourceKind::Trigger, s.kind, s.trigger);
 }
 
 bool read_json(json::Reader& r, ScriptEvent& e) {
-  json::EnumTag tag;
-  if (!json::begin_enum(r, SCRIPT_EVENT_NAMES, tag)) return false;
-  e = ScriptEvent{static_cast<ScriptEventKind>(tag.index), {}};
-  if (e.kind == ScriptEventKind::Spell) {
-    if (!json::newtype_payload(r, tag) || !r.read_string(e.spell)) return false;
-  } else if (!json::unit_payload(r, tag)) {
-    return false;
-  }
-  return json::end_enum(r, tag);
+  e = ScriptEvent{};
+  return read_one_payload(r, SCRIPT_EVENT_NAMES, ScriptEventKind::Spell, e.kind, e.spell);
 }
 void write_json(json::Writer& w, const ScriptEvent& e) {
-  const std::string_view name = SCRIPT_EVENT_NAMES[static_cast<std::size_t>(e.kind)];
-  if (e.kind != ScriptEventKind::Spell) return w.string_value(name);
-  w.begin_object();
-  w.field(name, e.spell);
-  w.end_object();
+  write_one_payload(w, SCRIPT_EVENT_NAMES, ScriptEventKind::Spell, e.kind, e.spell);
 }
 
 bool read_json(json::Reader& r, Frame& f) {
