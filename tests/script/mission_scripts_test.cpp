@@ -153,7 +153,9 @@ TEST(BlocksMissionScripts, RandomScriptsRoundTripAndCopiesStayApart) {
   MissionScripts one_trigger;
   one_trigger.triggers.push_back({"t", {trig::Slap{}}, true, true, {}});
   EXPECT_TRUE(has_scripts(one_trigger));
-  EXPECT_TRUE(has_scripts(MissionScripts{.defeat = {{blk::Lose{}}}}));
+  MissionScripts one_defeat;
+  one_defeat.defeat = {{blk::Lose{}}};
+  EXPECT_TRUE(has_scripts(one_defeat));
 }
 
 }  // namespace

@@ -200,10 +200,13 @@ TEST(MscriptState, ReadingFormsAndErrors) {
   }
 
   auto loaded = json::read<ScriptState>(threads(R"([{"src":{"Start":null},"frames":[{"loop_kind":3,"idx":1,"lp":[2,0],"left":-1,"x":0}],)"
-                      R"("wake":1,"ev":{"kind":"Owl","y":2}}])"));
+                      R"("wake":1,"ev":{"kind":"Owl","y":2}},["Victory",[],0,{}]])"));
   ASSERT_TRUE(loaded) << loaded.error();
-  const Thread expected{{SourceKind::Start, 0}, {Frame{{2, 0}, 1, -1, 3}}, 1.0f, {CreatureKind::Owl, std::nullopt}};
-  EXPECT_EQ(loaded->threads, std::vector<Thread>{expected});
+  const std::vector<Thread> expected = {
+      {{SourceKind::Start, 0}, {Frame{{2, 0}, 1, -1, 3}}, 1.0f, {CreatureKind::Owl, std::nullopt}},
+      {{SourceKind::Victory, 0}, {}, 0.0f, {}},
+  };
+  EXPECT_EQ(loaded->threads, expected);
 }
 
 }  // namespace
