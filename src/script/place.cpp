@@ -28,8 +28,8 @@ void write_json(json::Writer& w, const Place& p) {
 
 json::Value place_to_value(const Place& p) {
   json::Value::Object o;
-  o.emplace("p", std::string(name_of(p.kind)));
-  if (p.kind == PlaceKind::Zone) o.emplace("zone", p.zone);
+  o["p"] = json::Value(std::string(name_of(p.kind)));
+  if (p.kind == PlaceKind::Zone) o["zone"] = json::Value(p.zone);
   return o;
 }
 

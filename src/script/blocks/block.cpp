@@ -89,7 +89,7 @@ json::Value script_value(const BlockList& list) {
 }
 
 void block_to_value(json::Value::Object& object, std::string_view key, const BlockList& list) {
-  object.insert_or_assign(std::string(key), script_value(list));
+  object[std::string(key)] = script_value(list);
 }
 
 }  // namespace vt

@@ -51,22 +51,28 @@ void write_json(json::Writer& w, const MissionScripts& s) {
 
 void write_mission_scripts(json::Writer& w, const MissionScripts& s) { w.field("scripts", s); }
 
+namespace {
+json::Value trigger_value(const TriggerDoc& t) {
+  json::Value::Object o;
+  o["name"] = json::Value(t.name);
+  o["kind"] = script_value(t.kind);
+  o["once"] = json::Value(t.once);
+  o["enabled"] = json::Value(t.enabled);
+  o["script"] = script_value(t.script);
+  return o;
+}
+}  // namespace
+
 json::Value mission_scripts_to_value(const MissionScripts& s) {
   json::Value::Object o;
-  o.emplace("start", script_value(s.start));
-  o.emplace("victory", script_value(s.victory));
-  o.emplace("defeat", script_value(s.defeat));
-  o.emplace("tick", script_value(s.tick));
+  o["start"] = script_value(s.start);
+  o["victory"] = script_value(s.victory);
+  o["defeat"] = script_value(s.defeat);
+  o["tick"] = script_value(s.tick);
   json::Value::Array triggers;
-  for (const TriggerDoc& t : s.triggers) {
-    auto& to = std::get<json::Value::Object>(triggers.emplace_back(json::Value::Object{}).data);
-    to.emplace("name", t.name);
-    to.emplace("kind", script_value(t.kind));
-    to.emplace("once", t.once);
-    to.emplace("enabled", t.enabled);
-    to.emplace("script", script_value(t.script));
-  }
-  o.emplace("triggers", std::move(triggers));
+  triggers.reserve(s.triggers.size());
+  for (const TriggerDoc& t : s.triggers) triggers.push_back(trigger_value(t));
+  o["triggers"] = json::Value(std::move(triggers));
   return o;
 }
 

@@ -77,9 +77,8 @@ inline json::Value script_value(const std::string& v) { return json::Value(v); }
 template <class S, class... M>
 json::Value tree_fields(std::string_view tag_key, std::string_view name, const S& s, const std::tuple<M...>& members) {
   json::Value::Object o;
-  o.insert_or_assign(std::string(tag_key), json::Value(std::string(name)));
-  std::apply([&](const auto&... m) { (o.insert_or_assign(std::string(m.key), script_value(s.*m.ptr)), ...); },
-             members);
+  o[std::string(tag_key)] = json::Value(std::string(name));
+  std::apply([&](const auto&... m) { ((o[std::string(m.key)] = script_value(s.*m.ptr)), ...); }, members);
   return json::Value(std::move(o));
 }
 
