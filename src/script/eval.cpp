@@ -20,7 +20,7 @@ struct Eval {
     const double x = std::visit(*this, v.v);
     return std::isfinite(x) ? x : 0.0;
   }
-  double operator()(const Box<Val>& v) { return (*this)(*v); }
+  double operator()(const Indirect<Val>& v) { return (*this)(*v); }
   static double truth(bool b) { return b ? 1.0 : 0.0; }
 
   double operator()(const val::Num& x) { return x.n; }

@@ -53,7 +53,7 @@ bool read_val(json::Reader& r, Val& out) {
   return script_json::read_tagged(r, VAL_ENUM, descriptions, out.v, FIELDS);
 }
 
-bool read_json(json::Reader& r, Box<Val>& out) { return read_val(r, *out); }
+bool read_json(json::Reader& r, Indirect<Val>& out) { return read_val(r, *out); }
 
 void write_json(json::Writer& w, const Val& v) {
   if (const auto* n = std::get_if<val::Num>(&v.v)) return script_json::write_tagged(w, VAL_ENUM, finite_num(*n).v, FIELDS);
@@ -68,7 +68,7 @@ void write_val(std::string& out, const Val& v) {
 
 void write_val_pretty(json::Writer& w, const Val& v) { write_json(w, v); }
 
-json::Value script_value(const Box<Val>& v) { return val_to_value(*v); }
+json::Value script_value(const Indirect<Val>& v) { return val_to_value(*v); }
 
 json::Value val_to_value(const Val& v) {
   if (const auto* n = std::get_if<val::Num>(&v.v)) return script_json::tagged_value(VAL_ENUM, finite_num(*n).v, FIELDS);

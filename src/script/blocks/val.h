@@ -2,7 +2,7 @@
 // Value blocks: the expressions of mission scripts (`Val`), their JSON form and copy.
 //
 // A Val is a small tree: constants, variables and world queries at the leaves; random
-// draws, arithmetic, comparisons and logic inside. Each node owns its operands (Box), so
+// draws, arithmetic, comparisons and logic inside. Each node owns its operands (Indirect), so
 // copying a Val copies the whole tree and == compares trees.
 //
 // JSON: {"v":"Name", fields in declaration order}; readers also take the fields in any
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <variant>
 
-#include "base/box.h"
+#include "base/indirect.h"
 #include "json/json.h"
 
 namespace vt {
@@ -54,29 +54,29 @@ struct InZone {
   bool operator==(const InZone&) const = default;
 };
 struct Random {
-  Box<Val> a, b;
+  Indirect<Val> a, b;
   bool operator==(const Random&) const = default;
 };
 struct Math {
   std::string op;
-  Box<Val> a, b;
+  Indirect<Val> a, b;
   bool operator==(const Math&) const = default;
 };
 struct Cmp {
   std::string op;
-  Box<Val> a, b;
+  Indirect<Val> a, b;
   bool operator==(const Cmp&) const = default;
 };
 struct And {
-  Box<Val> a, b;
+  Indirect<Val> a, b;
   bool operator==(const And&) const = default;
 };
 struct Or {
-  Box<Val> a, b;
+  Indirect<Val> a, b;
   bool operator==(const Or&) const = default;
 };
 struct Not {
-  Box<Val> a;
+  Indirect<Val> a;
   bool operator==(const Not&) const = default;
 };
 struct EventKind {
@@ -116,10 +116,10 @@ inline Val clone_val(const Val& v) { return v; }
 
 // The JSON layer's generic readers and writers find these.
 inline bool read_json(json::Reader& r, Val& out) { return read_val(r, out); }
-bool read_json(json::Reader& r, Box<Val>& out);
+bool read_json(json::Reader& r, Indirect<Val>& out);
 void write_json(json::Writer& w, const Val& v);
-inline void write_json(json::Writer& w, const Box<Val>& v) { write_json(w, *v); }
+inline void write_json(json::Writer& w, const Indirect<Val>& v) { write_json(w, *v); }
 inline json::Value script_value(const Val& v) { return val_to_value(v); }
-json::Value script_value(const Box<Val>& v);
+json::Value script_value(const Indirect<Val>& v);
 
 }  // namespace vt
