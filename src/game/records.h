@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/units.h"
+#include "script/state.h"  // ScriptState, the running state of a mission's scripts
 
 namespace vt {
 
@@ -174,18 +175,6 @@ struct MissionState {
   bool heart = false;
   float time_limit = 0.0f;
   std::uint32_t shards = 0;
-};
-
-// A player event queued for the mission scripts, read at their next step.
-enum class ScriptEventKind : std::uint8_t { Spell, Slap };
-struct ScriptEvent {
-  ScriptEventKind kind = ScriptEventKind::Spell;
-  std::string spell;  // the spell's name for Spell
-};
-
-// The running state of a mission's scripts; the script runtime fills it in.
-struct ScriptState {
-  std::vector<ScriptEvent> events;
 };
 
 // Gold a side received this tick, laid on its Treasury tiles by the step driver.

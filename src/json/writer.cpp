@@ -257,4 +257,11 @@ void Writer::string_value(std::string_view s) {
   append_escaped(out_, s);
 }
 
+void Writer::raw_number(std::string_view token) {
+  char buf[8];
+  char* d = prefix(buf);
+  append_at_once(out_, buf, d);
+  out_ += token;
+}
+
 }  // namespace vt::json

@@ -45,6 +45,9 @@ class Writer {
   void f32_value(float v);
   void f64_value(double v);
   void string_value(std::string_view s);
+  // A number token written as it stands, for a value the formatter gives no number
+  // (a record that keeps its f64 infinities as 1e999). The caller vouches for the token.
+  void raw_number(std::string_view token);
 
   // key(k) followed by the value's write_json.
   template <class T>

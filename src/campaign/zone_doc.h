@@ -1,0 +1,42 @@
+#pragma once
+// Zones of a campaign document's mission (`ZoneDoc`): named areas that triggers and
+// statements refer to. Part of the campaign document; kept in a header of its own
+// because the running script state of the world record holds a copy of the list too.
+//
+// JSON: every member is always written, in declaration order, an absent one as null;
+// reading takes an object (any order, other members skipped) or a positional array, and
+// every member has a default. The tiles a zone covers are script/zones.h.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "json/json.h"
+
+namespace vt {
+
+using ZonePoint = std::pair<float, float>;              // (x, y) in tile units
+using ZoneTile = std::pair<std::int32_t, std::int32_t>;  // (x, y) of a tile
+
+struct ZoneDoc {
+  std::string name;
+  std::string shape = "circle";  // "rect", "line", "tiles"; anything else is a circle
+  std::optional<ZonePoint> at;   // the circle's tile
+  std::optional<float> radius;
+  std::optional<std::vector<ZoneTile>> tiles;
+  std::optional<ZonePoint> from;  // rectangle corner, line start
+  std::optional<ZonePoint> to;    // opposite corner, line end
+  std::optional<float> width;     // carried along; no zone operation reads it
+  bool operator==(const ZoneDoc&) const = default;
+};
+
+// A list of zones at the reader (text or bytes, by the reader's input mode).
+bool read_zones(json::Reader& r, std::vector<ZoneDoc>& out);
+bool read_json(json::Reader& r, ZoneDoc& out);
+// The member "zones" with the list, into the object the writer is writing.
+void write_zones(json::Writer& w, const std::vector<ZoneDoc>& zones);
+void write_json(json::Writer& w, const ZoneDoc& z);
+inline ZoneDoc clone_zone_doc(const ZoneDoc& z) { return z; }
+
+}  // namespace vt

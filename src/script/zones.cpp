@@ -1,0 +1,201 @@
+#include "script/zones.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/num.h"
+#include "map/map.h"
+
+namespace vt {
+
+namespace {
+
+// The circle of a zone: its tile, the box half-size r and the squared radius.
+struct Circle {
+  float ax, ay;
+  std::int32_t r;
+  float r2;
+};
+
+Circle circle_of(const ZoneDoc& z) {
+  Circle c{0.0f, 0.0f, 2, 4.0f};
+  if (z.at) c.ax = z.at->first, c.ay = z.at->second;
+  if (z.radius) {
+    c.r = sat_cast<std::int32_t>(std::ceil(*z.radius));
+    c.r2 = *z.radius * *z.radius;
+  }
+  return c;
+}
+
+bool in_circle(const Circle& c, float px, float py) {
+  const float dx = px - c.ax - 0.5f;
+  const float dy = py - c.ay - 0.5f;
+  return dx * dx + dy * dy <= c.r2;
+}
+
+// The corners of a rectangle, ordered; a NaN on one side yields the other value.
+struct Rect {
+  float x0, x1, y0, y1;
+};
+Rect rect_of(const ZonePoint& a, const ZonePoint& b) {
+  return {std::fmin(a.first, b.first), std::fmax(a.first, b.first), std::fmin(a.second, b.second),
+          std::fmax(a.second, b.second)};
+}
+
+// Calls f(x, y) for the tiles of the box [x0, x1] x [y0, y1] that lie in the map, row by row.
+template <class F>
+void each_box_tile(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, F&& f) {
+  const auto w = static_cast<std::int64_t>(MAP_SIZE.w);
+  const auto h = static_cast<std::int64_t>(MAP_SIZE.h);
+  x0 = std::max<std::int64_t>(x0, 0), y0 = std::max<std::int64_t>(y0, 0);
+  x1 = std::min(x1, w - 1), y1 = std::min(y1, h - 1);
+  for (std::int64_t y = y0; y <= y1; ++y)
+    for (std::int64_t x = x0; x <= x1; ++x) f(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+}
+
+std::uint64_t index_of(std::int32_t x, std::int32_t y) {
+  return static_cast<std::uint64_t>(y) * MAP_SIZE.w + static_cast<std::uint64_t>(x);
+}
+
+// A line sampled every half tile along its longer axis: sample j of 0..n is the tile
+// round(from + (to - from) * j / n). Both coordinates are monotone in j, so the samples
+// inside the map form one run of j, and equal tiles come in runs; the walk below finds
+// the run inside the map and then jumps from one tile's run to the next by galloping
+// and bisecting, which lists exactly the tiles the plain walk over every j would list.
+class LineSamples {
+ public:
+  LineSamples(ZonePoint from, ZonePoint to)
+      : fx_(from.first), fy_(from.second), dx_(to.first - from.first), dy_(to.second - from.second) {
+    const float longer = std::fmax(std::fabs(dx_), std::fabs(dy_));
+    n_ = std::max<std::uint64_t>(1, sat_cast<std::uint64_t>(std::ceil(2.0f * longer)));
+  }
+
+  std::vector<std::uint64_t> tiles() const {
+    std::vector<std::uint64_t> out;
+    std::uint64_t first = 0, last = n_;
+    if (!clip(&TilePos::x, static_cast<std::int32_t>(MAP_SIZE.w), first, last) ||
+        !clip(&TilePos::y, static_cast<std::int32_t>(MAP_SIZE.h), first, last))
+      return out;
+    std::uint64_t j = first;
+    while (true) {
+      const TilePos t = at(j);
+      if (in_map(t.x, t.y)) out.push_back(index_of(t.x, t.y));
+      const std::uint64_t end = last_equal(j, last, t);
+      if (end >= last) break;
+      j = end + 1;
+    }
+    return out;
+  }
+
+ private:
+  TilePos at(std::uint64_t j) const {
+    const float t = static_cast<float>(j) / static_cast<float>(n_);
+    return {sat_cast<std::int32_t>(std::floor(dx_ * t + fx_ + 0.5f)),
+            sat_cast<std::int32_t>(std::floor(dy_ * t + fy_ + 0.5f))};
+  }
+
+  // The first j in [lo, hi] where the monotone `pred` (false, then true) holds, or none.
+  template <class P>
+  static bool first_true(std::uint64_t lo, std::uint64_t hi, P&& pred, std::uint64_t& out) {
+    if (!pred(hi)) return false;
+    while (lo < hi) {
+      const std::uint64_t mid = lo + (hi - lo) / 2;
+      if (pred(mid)) {
+        hi = mid;
+      } else {
+        lo = mid + 1;
+      }
+    }
+    out = lo;
+    return true;
+  }
+
+  // Narrows [first, last] to the samples whose coordinate lies in [0, size).
+  bool clip(std::int32_t TilePos::*axis, std::int32_t size, std::uint64_t& first, std::uint64_t& last) const {
+    auto c = [&](std::uint64_t j) { return at(j).*axis; };
+    const bool rising = c(first) <= c(last);
+    // Rising: skip the samples below the map, stop before those above it; falling, the reverse.
+    auto enter = [&](std::uint64_t j) { return rising ? c(j) < 0 : c(j) >= size; };
+    auto leave = [&](std::uint64_t j) { return rising ? c(j) >= size : c(j) < 0; };
+    std::uint64_t j = 0;
+    if (enter(first)) {
+      if (!first_true(first, last, [&](std::uint64_t k) { return !enter(k); }, j)) return false;
+      first = j;
+    }
+    if (leave(last)) {
+      if (leave(first) || !first_true(first, last, leave, j)) return false;
+      last = j - 1;
+    }
+    return first <= last;
+  }
+
+  // The last j in [from, last] whose sample is tile `t` (sample `from` is `t`).
+  std::uint64_t last_equal(std::uint64_t from, std::uint64_t last, TilePos t) const {
+    auto differs = [&](std::uint64_t j) { return at(j) != t; };
+    std::uint64_t step = 1, lo = from;
+    while (true) {
+      if (last - lo <= step) break;
+      if (differs(lo + step)) {
+        last = lo + step;
+        break;
+      }
+      lo += step;
+      step *= 2;
+    }
+    std::uint64_t j = 0;
+    if (!first_true(lo, last, differs, j)) return last;
+    return j - 1;
+  }
+
+  float fx_, fy_, dx_, dy_;
+  std::uint64_t n_;
+};
+
+}  // namespace
+
+std::vector<std::uint64_t> zone_tiles(const ZoneDoc& z) {
+  std::vector<std::uint64_t> out;
+  if (z.shape == "line") {
+    if (!z.from || !z.to) return out;
+    return LineSamples(*z.from, *z.to).tiles();
+  }
+  if (z.shape == "tiles") {
+    if (!z.tiles) return out;
+    for (const auto& [x, y] : *z.tiles)
+      if (in_map(x, y)) out.push_back(index_of(x, y));
+    return out;
+  }
+  if (z.shape == "rect") {
+    if (!z.from || !z.to) return out;
+    const Rect r = rect_of(*z.from, *z.to);
+    each_box_tile(sat_cast<std::int32_t>(r.x0), sat_cast<std::int32_t>(r.y0), sat_cast<std::int32_t>(r.x1),
+                  sat_cast<std::int32_t>(r.y1), [&](std::int32_t x, std::int32_t y) {
+                    const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+                    if (r.x0 <= cx && cx < r.x1 + 1.0f && r.y0 <= cy && cy < r.y1 + 1.0f) out.push_back(index_of(x, y));
+                  });
+    return out;
+  }
+  const Circle c = circle_of(z);
+  const std::int64_t tx = sat_cast<std::int32_t>(c.ax), ty = sat_cast<std::int32_t>(c.ay);
+  each_box_tile(tx - c.r, ty - c.r, tx + c.r, ty + c.r, [&](std::int32_t x, std::int32_t y) {
+    if (in_circle(c, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) out.push_back(index_of(x, y));
+  });
+  return out;
+}
+
+bool zone_contains(const ZoneDoc& z, float px, float py) {
+  if (z.shape == "line") return false;
+  if (z.shape == "tiles") {
+    if (!z.tiles) return false;
+    const ZoneTile t{sat_cast<std::int32_t>(std::floor(px)), sat_cast<std::int32_t>(std::floor(py))};
+    return std::find(z.tiles->begin(), z.tiles->end(), t) != z.tiles->end();
+  }
+  if (z.shape == "rect") {
+    if (!z.from || !z.to) return false;
+    const Rect r = rect_of(*z.from, *z.to);
+    return r.x0 <= px && px < r.x1 + 1.0f && r.y0 <= py && py < r.y1 + 1.0f;
+  }
+  return in_circle(circle_of(z), px, py);
+}
+
+}  // namespace vt

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "block_generator.h"
+#include "script/state.h"
+
+namespace vt {
+namespace {
+
+// Edits that keep much of the structure: bytes changed, inserted or dropped, runs
+// copied elsewhere (which builds deeper nesting and repeated keys), and a value after a
+// colon swapped for another of any type.
+void mutate(std::string& s, std::mt19937& rng) {
+  static constexpr char kBytes[] = "{}[],:\"\\-.019eEtrufalsn \xc3\xa9\xff";
+  static const char* const kValues[] = {"0", "-1", "2.5", "1e999", "null", "true", "\"x\"", "[]", "{}", "256", "-129"};
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+  const std::size_t at = s.empty() ? 0 : pick(s.size());
+  switch (pick(5)) {
+    case 4: {
+      const std::size_t colon = s.find(':', at);
+      if (colon == std::string::npos) break;
+      const std::size_t end = s.find_first_of(",]}", colon + 1);
+      s.replace(colon + 1, (end == std::string::npos ? s.size() : end) - colon - 1, kValues[pick(std::size(kValues))]);
+      break;
+    }
+    case 0:
+      if (!s.empty()) s[at] = kBytes[pick(sizeof kBytes - 1)];
+      break;
+    case 1: s.insert(at, 1, kBytes[pick(sizeof kBytes - 1)]); break;
+    case 2:
+      if (!s.empty()) s.erase(at, 1 + pick(6));
+      break;
+    default: s.insert(pick(s.size() + 1), s.substr(at, 1 + pick(40))); break;
+  }
+}
+
+// Whatever a mutated document holds, reading never crashes, and what reads writes back
+// to a text that reads to the same text again.
+template <class T>
+void fuzz(const std::string& seed, std::uint32_t rng_seed) {
+  std::mt19937 rng(rng_seed);
+  for (int iter = 0; iter < 4000; ++iter) {
+    std::string doc = seed;
+    for (int k = 1 + static_cast<int>(rng() % 4); k > 0; --k) mutate(doc, rng);
+    auto r = json::read<T>(doc, json::Input::Bytes);
+    if (!r) continue;
+    const std::string text = json::write(*r);
+    auto again = json::read<T>(text, json::Input::Bytes);
+    ASSERT_TRUE(again) << doc << "\n" << again.error();
+    ASSERT_EQ(json::write(*again), text);
+  }
+}
+
+TEST(MscriptFuzz, MutatedMissionScripts) {
+  testing::BlockGenerator gen(3);
+  MissionScripts s = gen.scripts(3);
+  s.triggers.push_back({"t", {trig::Timer{2.5, true}}, false, true, gen.list(3)});
+  fuzz<MissionScripts>(json::write(s), 1);
+}
+
+TEST(MscriptFuzz, MutatedScriptStates) {
+  testing::BlockGenerator gen(4);
+  ScriptState s = new_script_state(gen.scripts(2), {}, 3, 0);
+  s.vars = {{"a", std::numeric_limits<double>::infinity()}, {"b", 1.5}};
+  s.alive = {{3, CreatureKind::Ogre, 0, 1.5f, 2.0f}};
+  s.events = {{ScriptEventKind::Spell, "Eye"}, {}};
+  s.log = {{1.0f, "x"}};
+  s.threads = {{{SourceKind::Trigger, 0}, {Frame{}, Frame{{1, 0}, 0, 3, 1}}, 2.0f, {CreatureKind::Bat, {{1.0f, 2.0f}}}}};
+  fuzz<ScriptState>(json::write(s), 2);
+}
+
+}  // namespace
+}  // namespace vt

@@ -1,0 +1,154 @@
+#include "script/zones.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "base/num.h"
+#include "map/map.h"
+
+namespace vt {
+namespace {
+
+using Tiles = std::vector<std::pair<int, int>>;
+
+Tiles tiles_of(const ZoneDoc& z) {
+  Tiles out;
+  for (std::uint64_t i : zone_tiles(z))
+    out.emplace_back(static_cast<int>(i % MAP_SIZE.w), static_cast<int>(i / MAP_SIZE.w));
+  return out;
+}
+
+ZoneDoc ends(std::string shape, std::optional<ZonePoint> from, std::optional<ZonePoint> to) {
+  ZoneDoc z;
+  z.shape = std::move(shape);
+  z.from = from;
+  z.to = to;
+  return z;
+}
+ZoneDoc line(ZonePoint a, ZonePoint b) { return ends("line", a, b); }
+ZoneDoc rect(ZonePoint a, ZonePoint b) { return ends("rect", a, b); }
+ZoneDoc circle(std::optional<ZonePoint> at, std::optional<float> r, std::string shape = "circle") {
+  ZoneDoc z;
+  z.shape = std::move(shape);
+  z.at = at;
+  z.radius = r;
+  return z;
+}
+ZoneDoc listed(std::optional<std::vector<ZoneTile>> tiles) {
+  ZoneDoc z;
+  z.shape = "tiles";
+  z.tiles = std::move(tiles);
+  return z;
+}
+
+class MscriptZones : public ::testing::Test {
+ protected:
+  void SetUp() override { set_map_size(64, 64); }
+};
+
+TEST_F(MscriptZones, TilesOfEveryShape) {
+  struct Case {
+    ZoneDoc zone;
+    Tiles tiles;
+  };
+  const Case cases[] = {
+      {line({2, 3}, {5, 3}), {{2, 3}, {3, 3}, {4, 3}, {5, 3}}},
+      {line({0, 0}, {3, 1}), {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+      {line({2, 2}, {2, 2}), {{2, 2}}},
+      {line({5, 3}, {2, 3}), {{5, 3}, {4, 3}, {3, 3}, {2, 3}}},
+      {line({-3, 1}, {2, 1}), {{0, 1}, {1, 1}, {2, 1}}},
+      {line({62, 62}, {66, 66}), {{62, 62}, {63, 63}}},
+      {listed(std::vector<ZoneTile>{{1, 1}, {-1, 0}, {1, 1}}), {{1, 1}, {1, 1}}},
+      {rect({5, 2}, {3, 4}), {{3, 2}, {4, 2}, {5, 2}, {3, 3}, {4, 3}, {5, 3}, {3, 4}, {4, 4}, {5, 4}}},
+      {rect({2.3f, 0}, {5.7f, 0}), {{2, 0}, {3, 0}, {4, 0}, {5, 0}}},
+      {rect({NAN, 1}, {1, 1}), {{1, 1}}},
+      {rect({-5, 62}, {1, 70}), {{0, 62}, {1, 62}, {0, 63}, {1, 63}}},
+      {circle(std::nullopt, std::nullopt), {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {0, 2}}},
+      {circle(ZonePoint{5, 5}, 0.0f), {{5, 5}}},
+      {circle(ZonePoint{5.3f, 5}, 0.0f), {}},
+      {circle(ZonePoint{5, 5}, -1.0f), {}},
+      {circle(ZonePoint{5, 5}, NAN), {}},
+      {circle(ZonePoint{5, 5}, 1.0f, ""), {{5, 4}, {4, 5}, {5, 5}, {6, 5}, {5, 6}}},
+      {circle(ZonePoint{5, 5}, 1.0f, "Rect"), {{5, 4}, {4, 5}, {5, 5}, {6, 5}, {5, 6}}},
+      {ends("rect", ZonePoint{1, 1}, std::nullopt), {}},
+      {ends("line", ZonePoint{1, 1}, std::nullopt), {}},
+      {listed(std::nullopt), {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tiles_of(c.zone), c.tiles) << c.zone.shape;
+}
+
+TEST_F(MscriptZones, PointsInside) {
+  struct Case {
+    ZoneDoc zone;
+    float x, y;
+    bool inside;
+  };
+  const Case cases[] = {
+      {rect({5, 2}, {3, 4}), 5.9f, 4.9f, true},
+      {rect({5, 2}, {3, 4}), 6.0f, 4.0f, false},
+      {rect({5, 2}, {3, 4}), 3.0f, 2.0f, true},
+      {rect({2.3f, 0}, {5.7f, 0}), 6.5f, 0.5f, true},
+      {rect({2.3f, 0}, {5.7f, 0}), 2.2f, 0.5f, false},
+      {circle(ZonePoint{5, 5}, 0.5f), 5.5f, 5.5f, true},
+      {circle(ZonePoint{5, 5}, 0.5f), 5.5f, 6.01f, false},
+      {circle(std::nullopt, std::nullopt), 2.5f, 0.5f, true},
+      {circle(ZonePoint{5, 5}, 3.0f), NAN, 5.5f, false},
+      {listed(std::vector<ZoneTile>{{-1, 2}}), -0.5f, 2.9f, true},
+      {listed(std::vector<ZoneTile>{{-1, 2}}), 0.0f, 2.9f, false},
+      {listed(std::nullopt), 0.5f, 0.5f, false},
+      {line({0, 0}, {10, 0}), 5.0f, 0.0f, false},
+      {ends("rect", std::nullopt, ZonePoint{1, 1}), 0.5f, 0.5f, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zone_contains(c.zone, c.x, c.y), c.inside) << c.zone.shape << c.x << c.y;
+}
+
+// The plain walk over every sample of a line, as the rule is stated.
+Tiles line_by_every_sample(ZonePoint from, ZonePoint to) {
+  const float dx = to.first - from.first, dy = to.second - from.second;
+  const auto n = std::max<std::uint64_t>(1, sat_cast<std::uint64_t>(std::ceil(2.0f * std::fmax(std::fabs(dx), std::fabs(dy)))));
+  Tiles out;
+  for (std::uint64_t j = 0; j <= n; ++j) {
+    const float t = static_cast<float>(j) / static_cast<float>(n);
+    const auto x = sat_cast<std::int32_t>(std::floor(dx * t + from.first + 0.5f));
+    const auto y = sat_cast<std::int32_t>(std::floor(dy * t + from.second + 0.5f));
+    if (in_map(x, y) && std::find(out.begin(), out.end(), std::pair<int, int>{x, y}) == out.end()) out.emplace_back(x, y);
+  }
+  return out;
+}
+
+TEST_F(MscriptZones, LinesMatchThePlainWalk) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> coord(-90.0f, 150.0f);
+  for (int i = 0; i < 400; ++i) {
+    const ZonePoint a{coord(rng), coord(rng)}, b{coord(rng), coord(rng)};
+    ASSERT_EQ(tiles_of(line(a, b)), line_by_every_sample(a, b)) << a.first << "," << a.second << " " << b.first << "," << b.second;
+  }
+  // Long lines, where the samples bunch up on tiles and most of them lie off the map.
+  for (const auto& [a, b] : {std::pair<ZonePoint, ZonePoint>{{-1e6f, 3.0f}, {1e6f, 9.5f}},
+                             {{2e6f, -1.5e6f}, {-1e6f, 1e6f}},
+                             {{30.2f, 30.7f}, {-3e6f, 2.5e6f}}})
+    EXPECT_EQ(tiles_of(line(a, b)), line_by_every_sample(a, b));
+}
+
+TEST_F(MscriptZones, HugeZonesCostNoMoreThanTheMap) {
+  set_map_size(256, 256);
+  const ZoneDoc everything[] = {
+      rect({-1e30f, -1e30f}, {1e30f, 1e30f}),
+      circle(ZonePoint{100, 100}, 1e9f),
+      circle(ZonePoint{-3e38f, 3e38f}, 3e38f),
+  };
+  EXPECT_EQ(zone_tiles(everything[0]).size(), 256u * 256u);
+  EXPECT_EQ(zone_tiles(everything[1]).size(), 256u * 256u);
+  EXPECT_TRUE(zone_tiles(everything[2]).empty());  // its square radius overflows to +inf, its centre is far away
+  const Tiles across = tiles_of(line({-1e30f, 7.25f}, {1e30f, 7.25f}));
+  ASSERT_FALSE(across.empty());
+  for (const auto& [x, y] : across) EXPECT_EQ(y, 7);
+  EXPECT_TRUE(std::is_sorted(across.begin(), across.end()));
+  const Tiles diagonal = tiles_of(line({-3e38f, -3e38f}, {3e38f, 3e38f}));
+  EXPECT_LE(diagonal.size(), 512u);
+}
+
+}  // namespace
+}  // namespace vt
