@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace vt {
 
@@ -132,7 +133,16 @@ inline constexpr std::array<RoomUpgradeRow, 16> ROOM_UPGRADES = {{
 // 15) once every upgrade is done.
 std::pair<bool, std::size_t> research_target(const Game& game);
 
-// Adds research points to the current side while something is left to research.
+// Adds research points to the current side while something is left to research;
+// otherwise the points are lost.
 void add_research(Game& game, float points);
+
+// Indices into RESEARCH_ORDER of the first open row and up to three open rows after
+// it, in table order; empty when no tool is left to research.
+std::vector<std::size_t> next_research_list(const Game& game);
+
+// Spends the current side's points on the next tool, or the next room upgrade once
+// no tool is left: at most one row per call, the rest carries over.
+void advance_research(Game& game);
 
 }  // namespace vt

@@ -9,6 +9,8 @@ namespace vt {
 
 // Trap behaviour comes with the trap rules.
 void update_traps(Game&) {}
+void workshop_step(Game&, float) {}
+void trap_upkeep(Game&) {}
 
 void remove_traps_at(Game& game, std::size_t tile) {
   auto it = std::find_if(game.traps.begin(), game.traps.end(), [&](const Trap& t) { return t.tile == tile; });

@@ -25,4 +25,9 @@ std::optional<CrateRoute> find_trap_to_install(const Game& game, std::size_t fro
 // Whether the current side's forge has work: a trap waiting to be made, or the best
 // gear the side knows missing from the armory while a creature still lacks it.
 bool has_forge_work(const Game& game);
+
+// The forge's work of one economy step goes to the first ordered trap.
+void workshop_step(Game& game, float work);
+// The traps' upkeep of one economy step, ending with update_traps.
+void trap_upkeep(Game& game);
 }  // namespace vt

@@ -16,12 +16,6 @@ constexpr float TOWER_DAMAGE[] = {10, 32, 24, 55};
 constexpr float TOWER_HP_FACTOR[] = {1.0f, 1.4f, 1.9f};
 constexpr float TOWER_DAMAGE_FACTOR[] = {1.0f, 1.5f, 2.2f};
 
-std::optional<std::size_t> room_index(TileKind kind) {
-  for (std::size_t i = 0; i < ROOM_TILE_KINDS.size(); ++i)
-    if (ROOM_TILE_KINDS[i] == kind) return i;
-  return std::nullopt;
-}
-
 bool attacking_hero(const Ent& u) { return u.alive && u.hero && u.captive == 0; }
 
 }  // namespace
@@ -36,15 +30,36 @@ float treasury_room(const Game& game) {
   return std::max(static_cast<float>(game.counts[ROOM_TREASURY]) * 500.0f * f + 2000.0f - game.gold, 0.0f);
 }
 
-void recount_rooms(Game& game) {
-  game.counts.fill(0);
-  game.springs = 0;
-  for (const Tile& tile : game.map.t) {
-    if (static_cast<std::uint8_t>(tile.o) != game.team) continue;
-    if (tile.k == TileKind::ManaSpring) ++game.springs;
-    if (auto room = room_index(tile.k)) ++game.counts[*room];
+RoomCensus count_rooms_by_team(const std::vector<Tile>& tiles) {
+  // One lookup per tile kind: the room index + 1, 0 for other kinds.
+  constexpr auto slots = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (std::size_t i = 0; i < ROOM_TILE_KINDS.size(); ++i)
+      t[static_cast<std::uint8_t>(ROOM_TILE_KINDS[i])] = static_cast<std::uint8_t>(i + 1);
+    return t;
+  }();
+  RoomCensus census{};
+  for (const Tile& tile : tiles) {
+    const auto team = static_cast<std::uint8_t>(tile.o);
+    if (team >= census.size()) continue;
+    TeamRooms& rooms = census[team];
+    if (tile.k == TileKind::ManaSpring) ++rooms.springs;
+    if (const std::uint8_t slot = slots[static_cast<std::uint8_t>(tile.k)]) ++rooms.counts[slot - 1];
+  }
+  return census;
+}
+
+void take_room_counts(Game& game, const RoomCensus& census) {
+  if (game.team < census.size()) {
+    game.counts = census[game.team].counts;
+    game.springs = census[game.team].springs;
+  } else {
+    game.counts.fill(0);
+    game.springs = 0;
   }
 }
+
+void recount_rooms(Game& game) { take_room_counts(game, count_rooms_by_team(game.map.t)); }
 
 float wage_bill(const Game& game) {
   float sum = 0.0f;

@@ -1,11 +1,13 @@
 #pragma once
 // Rule queries that many rules share. All work on the current side unless a side is
 // passed.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "game/records.h"
+#include "map/map.h"
 
 namespace vt {
 
@@ -22,6 +24,16 @@ float room_level_factor(const std::vector<std::uint8_t>& levels, std::size_t roo
 float treasury_room(const Game& game);
 // Recounts the current side's room tiles and mana springs from the map.
 void recount_rooms(Game& game);
+// The room tiles and mana springs of every team (tile owner code) in one pass over
+// the map, for the steps that need the counts of all sides at once.
+struct TeamRooms {
+  RoomCounts counts{};
+  std::uint64_t springs = 0;
+};
+using RoomCensus = std::array<TeamRooms, 8>;
+RoomCensus count_rooms_by_team(const std::vector<Tile>& tiles);
+// The current side's counts from a census of the unchanged map: as recount_rooms.
+void take_room_counts(Game& game, const RoomCensus& census);
 // Wages due at the current side's next payday.
 float wage_bill(const Game& game);
 // How many more creatures the current side can house.

@@ -81,11 +81,13 @@ void grow_farms(Game& game) {
       });
 }
 
+// One census of the rooms serves every side's economy step of the tick.
 void run_economies(Game& game) {
+  const RoomCensus census = count_rooms_by_team(game.map.t);
   for (std::uint8_t side : all_sides(game)) {
     if (side_is_out(game, side)) continue;
     swap_in_side(game, side);
-    run_economy(game);
+    run_economy(game, census);
   }
 }
 

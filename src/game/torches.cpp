@@ -29,6 +29,8 @@ bool near_any(const Game& game, std::pair<float, float> p, float limit2) {
 
 }  // namespace
 
+bool standing_torch_fits(TileKind kind) { return kind_in(STANDING_TORCH_KINDS, kind); }
+
 std::pair<float, float> torch_position(const Torch& torch) {
   auto [tx, ty] = tile_xy(torch.wall);
   float x = static_cast<float>(tx) + 0.5f, y = static_cast<float>(ty) + 0.5f;

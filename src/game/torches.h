@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "game/records.h"
+#include "map/map.h"
 
 namespace vt {
 struct Game;
@@ -15,4 +16,6 @@ std::pair<float, float> torch_position(const Torch& torch);
 // False for a standing torch on the tile and for a wall torch facing into it: a
 // wall raised there would bury them.
 bool torch_clear_of(const Torch& torch, std::size_t tile);
+// Whether a standing torch may stand on a tile of this kind (floor and most rooms).
+bool standing_torch_fits(TileKind kind);
 }  // namespace vt

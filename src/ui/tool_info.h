@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "economy/research.h"
+#include "economy/tool_words.h"
 
 namespace vt {
 
@@ -17,12 +17,7 @@ struct ToolInfo {
   std::uint32_t icon = 0;  // TERRAIN_ATLAS cell: column icon % 16, row icon / 16
 };
 
-// The key word of a tool; other tags read as dig, room kinds above 12 as the altar.
-std::string_view tool_word(const Tool& tool);
 std::uint32_t tool_icon(const Tool& tool);
 ToolInfo tool_info(const Tool& tool);
-
-// The name key of a room kind ("room.treasury" .. "room.altar"; kinds above 12 the altar).
-std::string_view room_name_key(std::uint64_t room);
 
 }  // namespace vt

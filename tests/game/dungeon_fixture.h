@@ -1,7 +1,8 @@
 #pragma once
 // A small furnished dungeon for the creature tests: the pocket fixture with all its
 // floor claimed by the player, the treasury ring around the core, a portal, a Lair,
-// a Farm with three meals a tile and a Training room. No workers.
+// a Farm with three meals a tile and a Training room. No workers, and no arrivals
+// through the portal.
 #include <cstdint>
 
 #include "game/rng.h"
@@ -30,6 +31,10 @@ inline void paint(Map& map, Box b, TileKind kind, Side owner = Side::Player) {
     }
 }
 
+// A portal timer that never runs out within a test: only the test's own creatures live
+// in the dungeon. Tests of the portal set the timer themselves.
+inline constexpr float NO_ARRIVALS = 1e9f;
+
 inline Game creature_dungeon(std::uint32_t seed = 3) {
   Map map = pocket_map();
   for (Tile& t : map.t)
@@ -44,6 +49,7 @@ inline Game creature_dungeon(std::uint32_t seed = 3) {
   Game game = new_game(std::move(map), seed);
   game.ents.clear();
   recount_rooms(game);
+  game.portal_timer = NO_ARRIVALS;
   return game;
 }
 
