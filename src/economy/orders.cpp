@@ -11,6 +11,7 @@
 #include "game/searches.h"
 #include "game/siege.h"
 #include "game/sides.h"
+#include "game/simrun.h"
 #include "game/world.h"
 #include "map/path.h"
 
@@ -292,6 +293,31 @@ void update_marks(Game& game) {
   std::erase_if(game.attack_marks, [&](std::uint64_t m) { return bad_tile(m) || !attack_ground(game.map.t[m]); });
   for (std::size_t m = 0; m < game.guard_marks.size(); ++m) man_guard_mark(game, game.guard_marks[m]);
   if (!game.attack_marks.empty()) send_to_attack_marks(game);
+}
+
+}  // namespace vt
+
+namespace vt {
+
+std::expected<void, std::string> parse_order_verb(std::span<const std::string> words, ScriptLine& line) {
+  const std::string& verb = words.size() > 1 ? words[1] : std::string();
+  if (verb == "cancel") {
+    if (words.size() != 2) return std::unexpected("takes no arguments");
+    line.act = act::CancelOrders{};
+    return {};
+  }
+  float x = 0.0f, y = 0.0f;
+  if (words.size() < 4 || !sim_float(words[2], x) || !sim_float(words[3], y)) return std::unexpected("want X Y");
+  if (verb == "attack") {
+    std::int32_t id = 0;
+    if (words.size() > 5 || (words.size() == 5 && (!sim_int(words[4], id) || id < 0))) return std::unexpected("want X Y [ID]");
+    line.act = act::Attack{words.size() == 5 ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(id)) : std::nullopt, x, y};
+    return {};
+  }
+  if (words.size() != 4) return std::unexpected("want X Y");
+  if (verb == "guard") line.act = act::Guard{static_cast<std::int32_t>(std::floor(x)), static_cast<std::int32_t>(std::floor(y))};
+  else line.act = act::Unmark{x, y};
+  return {};
 }
 
 }  // namespace vt

@@ -3,12 +3,16 @@
 // or a knights' tower, attack marks (swords) and guard marks (shields), at most 8 of
 // each per side, refreshed once a second by the economy step.
 #include <cstddef>
+#include <expected>
+#include <span>
+#include <string>
 #include <cstdint>
 #include <optional>
 #include <utility>
 
 namespace vt {
 struct Game;
+struct ScriptLine;
 
 inline constexpr std::size_t MAX_MARKS = 8;
 
@@ -33,4 +37,6 @@ std::pair<std::int32_t, std::optional<std::uint64_t>> nearer_guard_spot(const Ga
                                                                         std::int32_t dy, std::int32_t best,
                                                                         std::optional<std::uint64_t> best_tile,
                                                                         std::int32_t dx);
+// The run-script verbs "attack X Y [ID]", "guard X Y", "unmark X Y" and "cancel".
+std::expected<void, std::string> parse_order_verb(std::span<const std::string> words, ScriptLine& line);
 }  // namespace vt

@@ -11,6 +11,8 @@
 #include "game/rng.h"
 #include "game/searches.h"
 #include "game/sides.h"
+#include "game/simrun.h"
+#include "savegame/enums_json.h"
 #include "game/stats.h"
 #include "game/world.h"
 #include "map/path.h"
@@ -394,6 +396,18 @@ bool has_forge_work(const Game& game) {
   if (game.gear_stock.size() >= tier && game.gear_stock[tier - 1] != 0) return false;
   return std::any_of(game.ents.begin(), game.ents.end(),
                      [&](const Ent& u) { return u.alive && is_own_creature(u) && u.gear < tier; });
+}
+
+}  // namespace vt
+
+namespace vt {
+
+std::expected<void, std::string> parse_trap_verb(std::span<const std::string> words, ScriptLine& line) {
+  std::int32_t x = 0, y = 0;
+  const auto kind = words.size() == 5 ? trap_kind_from_name(words[2]) : std::nullopt;
+  if (!kind || !sim_int(words[3], x) || !sim_int(words[4], y)) return std::unexpected("want KIND X Y");
+  line.act = act::Trap{*kind, x, y};
+  return {};
 }
 
 }  // namespace vt

@@ -5,6 +5,9 @@
 // roller moves once per tick however many masters live.
 #include <array>
 #include <cstddef>
+#include <expected>
+#include <span>
+#include <string>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,6 +20,7 @@
 
 namespace vt {
 struct Game;
+struct ScriptLine;
 struct Ent;
 
 // Forge work to make one trap, by TrapKind.
@@ -70,4 +74,6 @@ std::optional<CrateRoute> find_trap_to_install(const Game& game, std::size_t fro
 // Whether the current side's forge has work: a trap waiting to be made, or the best
 // gear the side knows missing from the armory while a creature still lacks it.
 bool has_forge_work(const Game& game);
+// The run-script verb "trap KIND X Y": the Trap command there.
+std::expected<void, std::string> parse_trap_verb(std::span<const std::string> words, ScriptLine& line);
 }  // namespace vt
