@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_fixture.h"
+#include "game/simrun.h"
 #include "game/world.h"
 
 namespace vt {
@@ -73,6 +74,19 @@ TEST_F(EconomyOrders, AttackOrderSendsFightersWithinEighteenTiles) {
   EXPECT_EQ(at(near).job, Job::of(JobKind::Attack, at(h).id));
   EXPECT_NE(at(worker).job.kind, JobKind::Attack);
   EXPECT_EQ(last_key(), "msg.order_attack");
+}
+
+TEST(EconomyOrdersVerbs, ScriptLinesBecomeOrderAndTrapCommands) {
+  auto lines = parse_sim_script("0 trap WoodDoor 3 4\n1 attack 5.5 6.5 9\n2 guard 7.2 8.9\n3 unmark 1.5 2.5\n4 cancel\n");
+  ASSERT_TRUE(lines) << lines.error();
+  ASSERT_EQ(lines->size(), 5u);
+  EXPECT_EQ(std::get<act::Trap>(*(*lines)[0].act).kind, TrapKind::WoodDoor);
+  EXPECT_EQ(std::get<act::Attack>(*(*lines)[1].act).ent, 9u);
+  EXPECT_EQ(std::get<act::Guard>(*(*lines)[2].act).y, 8);
+  EXPECT_FLOAT_EQ(std::get<act::Unmark>(*(*lines)[3].act).x, 1.5f);
+  EXPECT_TRUE(std::holds_alternative<act::CancelOrders>(*(*lines)[4].act));
+  for (const char* bad : {"0 trap Nothing 1 2\n", "0 attack 1\n", "0 cancel 3\n", "0 guard 1 2 3\n"})
+    EXPECT_FALSE(parse_sim_script(bad)) << bad;
 }
 
 }  // namespace
