@@ -24,9 +24,6 @@ using enum TileKind;
 
 constexpr std::uint8_t REFUSAL_SOUND = 28;
 constexpr std::size_t ROOM_FORGE = 8;
-constexpr std::array<std::string_view, 4> TOWER_NAME_KEYS = {"@tower.arrow", "@tower.cannon", "@tower.magic",
-                                                             "@tower.rune"};
-
 std::pair<float, float> centre(std::size_t i) {
   const auto [x, y] = tile_xy(i);
   return {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <type_traits>
 
+#include "economy/orders.h"
 #include "economy/spells.h"
+#include "economy/traps.h"
 #include "game/build.h"
 #include "game/hand.h"
 #include "game/hand_spells.h"
@@ -117,8 +119,13 @@ void do_command(Game& game, const Command& command) {
         else if constexpr (std::is_same_v<A, act::Slap>) slap_unit(game, a.ent);
         else if constexpr (std::is_same_v<A, act::SendGold>) send_gold(game, a.to, a.amount);
         else if constexpr (std::is_same_v<A, act::Talent>) learn_talent(game, a.branch);
-        // Bridges, traps and orders join here with their own rules; until then they
-        // leave the world untouched.
+        else if constexpr (std::is_same_v<A, act::Trap>) place_trap(game, a.kind, a.x, a.y);
+        else if constexpr (std::is_same_v<A, act::Attack>) order_attack(game, a.x, a.y, a.ent);
+        else if constexpr (std::is_same_v<A, act::Guard>) place_mark(game, a.x, a.y, false);
+        else if constexpr (std::is_same_v<A, act::CancelOrders>) cancel_guard_orders(game);
+        else if constexpr (std::is_same_v<A, act::Unmark>) remove_mark(game, a.x, a.y);
+        // Bridges join here with their own rules; until then they leave the world
+        // untouched.
       },
       command.act);
 }

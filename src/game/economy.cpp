@@ -181,8 +181,10 @@ bool second_boundary(float time) {
 
 void forge(Game& game) {
   const float work = std::exchange(game.forge_work, 0.0f);
-  const bool ordered =
-      std::any_of(game.traps.begin(), game.traps.end(), [](const Trap& t) { return t.stage == TrapStage::Ordered; });
+  // Only this side's own orders hold its forge back from arming creatures.
+  const bool ordered = std::any_of(game.traps.begin(), game.traps.end(), [&](const Trap& t) {
+    return t.side == game.side && t.stage == TrapStage::Ordered;
+  });
   if (!ordered) armory_step(game, work);
   workshop_step(game, work);
 }

@@ -69,6 +69,7 @@ struct Trap {
   float aim = 0.0f;
   bool revealed = false;
   bool sprung = false;
+  std::uint8_t side = 0;  // the master the trap serves: only its economy step runs it
 };
 
 struct Roller {
@@ -76,10 +77,12 @@ struct Roller {
   float dx = 0.0f, dy = 0.0f;
   float t = 0.0f;  // seconds rolled; 99 marks a dead roller
   std::vector<std::uint32_t> hit;
+  std::uint8_t side = 0;  // the master whose trap launched it
 };
 
 struct Cloud {
   float x = 0.0f, y = 0.0f, t = 0.0f;
+  std::uint8_t side = 0;  // the master whose vent let it out
 };
 
 struct Grave {

@@ -4,17 +4,13 @@
 #include <cmath>
 
 #include "game/sides.h"
+#include "game/towers.h"
 #include "game/world.h"
 
 namespace vt {
 
 namespace {
 
-constexpr float TOWER_HP[] = {300, 450, 300, 1400};
-constexpr float TOWER_RELOAD[] = {0.8f, 2.6f, 1.5f, 1.3f};
-constexpr float TOWER_DAMAGE[] = {10, 32, 24, 55};
-constexpr float TOWER_HP_FACTOR[] = {1.0f, 1.4f, 1.9f};
-constexpr float TOWER_DAMAGE_FACTOR[] = {1.0f, 1.5f, 2.2f};
 
 bool attacking_hero(const Ent& u) { return u.alive && u.hero && u.captive == 0; }
 
@@ -114,10 +110,8 @@ float side_strength(const Game& game, std::uint8_t side) {
   const std::uint8_t team = default_team(side);
   for (const Tower& t : game.towers) {
     if (t.hero || t.tile >= game.map.t.size() || static_cast<std::uint8_t>(game.map.t[t.tile].o) != team) continue;
-    std::size_t k = t.level == 0 ? 2 : std::min<std::size_t>(t.level - 1, 2);
-    std::size_t kind = static_cast<std::size_t>(t.kind);
-    dps += TOWER_DAMAGE[kind] * TOWER_DAMAGE_FACTOR[k] * 0.5f / TOWER_RELOAD[kind];
-    hp += TOWER_HP[kind] * TOWER_HP_FACTOR[k] * 0.5f;
+    dps += tower_damage(t.kind, t.level) * 0.5f / TOWER_RELOAD[static_cast<std::size_t>(t.kind) & 3];
+    hp += tower_full_hp(t.kind, t.level) * 0.5f;
   }
   return std::sqrt(dps * hp);
 }

@@ -2,7 +2,9 @@
 // A verb's parser lives beside the rules it drives; this table only names it.
 #include <vector>
 
+#include "economy/orders.h"
 #include "economy/spells.h"
+#include "economy/traps.h"
 #include "game/combat.h"
 #include "game/creatures.h"
 #include "game/hand.h"
@@ -27,6 +29,12 @@ std::span<const SimVerb> sim_verbs() {
       {"sendgold", "sendgold SIDE N            send gold to an ally", parse_hand_verb},
       {"arrive", "arrive KIND X Y           a creature of the local side arrives unsettled on tile (X, Y)",
        parse_arrive_verb},
+      {"trap", "trap KIND X Y              order a trap or door, or lock an armed door", parse_trap_verb},
+      {"attack", "attack X Y [ID]            send fighters at a unit or tower, or set an attack mark",
+       parse_order_verb},
+      {"guard", "guard X Y                  set a guard mark", parse_order_verb},
+      {"unmark", "unmark X Y                 remove the mark there", parse_order_verb},
+      {"cancel", "cancel                     end every guard order", parse_order_verb},
   };
   return verbs;
 }

@@ -199,10 +199,7 @@ void demo_tick(Game& game) {
     Trap trap;
     trap.tile = slot.tile;
     trap.id = game.next_id++;
-    trap.hp = slot.kind == TrapKind::WoodDoor   ? 400.0f
-              : slot.kind == TrapKind::IronDoor  ? 1100.0f
-              : slot.kind == TrapKind::MagicDoor ? 1600.0f
-                                                 : 150.0f;
+    trap.hp = trap_start_hp(slot.kind);
     trap.fired = 99.0f;
     trap.stage = TrapStage::Armed;
     trap.kind = slot.kind;

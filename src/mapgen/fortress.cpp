@@ -6,19 +6,12 @@
 
 #include "base/check.h"
 #include "game/rng.h"
+#include "game/towers.h"
 #include "game/world.h"
 #include "mapgen/mapgen_draws.h"
 
 namespace vt {
 namespace {
-
-// Tower hit points by kind (Arrow, Cannon, Magic, Rune) and level 1..3.
-constexpr std::array<std::array<float, 3>, 4> FORT_TOWER_HP = {{
-    {300.0f, 420.0f, 570.0f},
-    {450.0f, 630.0f, 855.0f},
-    {300.0f, 420.0f, 570.0f},
-    {1400.0f, 1960.0f, 2660.0f},
-}};
 
 struct Fort {
   Game& game;
@@ -161,14 +154,14 @@ void build_towers(Fort& f, const FortLayout& l, std::int64_t cx, std::int64_t cy
     if (!f.writable(tx, ty) || f.at(tx, ty).k != TileKind::Floor) continue;
     // The layout comes from a document: a kind the game does not know builds nothing.
     const auto kind = static_cast<std::size_t>(l.towers[i]);
-    if (kind >= FORT_TOWER_HP.size()) continue;
+    if (kind >= TOWER_BASE_HP.size()) continue;
     f.set(tx, ty, TileKind::Tower);
     Tower tower;
     tower.tile = static_cast<std::uint64_t>(ty * f.w + tx);
     tower.id = f.game.next_id++;
     tower.kind = l.towers[i];
     tower.level = level;
-    tower.hp = FORT_TOWER_HP[kind][level - 1];
+    tower.hp = tower_full_hp(l.towers[i], level);
     tower.cd = 1.0f;
     tower.hero = true;
     f.game.towers.push_back(tower);

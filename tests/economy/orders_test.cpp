@@ -1,0 +1,93 @@
+#include "economy/orders.h"
+
+#include <gtest/gtest.h>
+
+#include "game/game_fixture.h"
+#include "game/simrun.h"
+#include "game/world.h"
+
+namespace vt {
+namespace {
+
+using CK = CreatureKind;
+
+struct EconomyOrders : testing::PocketWorld, ::testing::Test {
+  EconomyOrders() : PocketWorld(5) {
+    game.ents.clear();
+    game.hints_on = true;
+    for (Tile& t : game.map.t)
+      if (t.k == TileKind::Floor) t.o = Side::Player;
+  }
+};
+
+TEST_F(EconomyOrders, MarksToggleWithinATileAndStopAtEight) {
+  run(act::Guard{26, 27});
+  EXPECT_EQ(game.guard_marks.size(), 1u);
+  run(act::Guard{27, 28});  // within a tile: removes
+  EXPECT_TRUE(game.guard_marks.empty());
+  EXPECT_EQ(last_key(), "msg.mark_removed");
+  for (std::int32_t i = 0; i < 8; ++i) run(act::Attack{std::nullopt, 24.5f + 2.0f * static_cast<float>(i % 6), 25.5f + 3.0f * static_cast<float>(i / 6)});
+  EXPECT_EQ(game.attack_marks.size(), 8u);
+  run(act::Attack{std::nullopt, 30.5f, 35.5f});
+  EXPECT_EQ(game.attack_marks.size(), 8u);
+  EXPECT_EQ(last_key(), "hint.marks_full");
+  game.hint_times = fresh_hint_times();
+  run(act::Attack{std::nullopt, 10.5f, 10.5f});  // rock
+  EXPECT_EQ(last_key(), "hint.order_attack");
+}
+
+TEST_F(EconomyOrders, ReadyCreaturesSpreadOverAttackMarksByQuota) {
+  for (int i = 0; i < 5; ++i) add(CK::Ogre, false, 25.5f + static_cast<float>(i) * 0.1f, 26.5f);
+  game.attack_marks = {tile_index(25, 27), tile_index(36, 36)};
+  update_marks(game);
+  int near = 0, far = 0;
+  for (const Ent& u : game.ents) {
+    near += u.job == Job::of(JobKind::March, tile_index(25, 27));
+    far += u.job == Job::of(JobKind::March, tile_index(36, 36));
+  }
+  EXPECT_EQ(near, 3);
+  EXPECT_EQ(far, 2);
+}
+
+TEST_F(EconomyOrders, GuardsTakeTheNearestSpotsAndCancelReleasesThem) {
+  for (int i = 0; i < 4; ++i) add(CK::Ogre, false, 35.5f, 35.5f - static_cast<float>(i));
+  at(3).hp = 0.2f * at(3).max_hp;  // too weak for any order
+  game.guard_marks = {tile_index(28, 28)};
+  update_marks(game);
+  // The nearest creature takes the mark's own tile, the next ones the nearest spots,
+  // the upper row first.
+  EXPECT_EQ(at(2).job.arg, tile_index(28, 28));
+  EXPECT_EQ(at(1).job.arg, tile_index(28, 27));
+  EXPECT_EQ(at(0).job.arg, tile_index(27, 28));
+  EXPECT_EQ(game.map.t[tile_index(28, 28)].r, at(2).id + 1);
+  EXPECT_EQ(at(3).job.kind, JobKind::None);
+  run(act::CancelOrders{});
+  EXPECT_EQ(last_key(), "msg.orders_cancelled");
+  for (const Ent& u : game.ents) EXPECT_NE(u.job.kind, JobKind::Guard);
+  EXPECT_EQ(game.map.t[tile_index(28, 28)].r, 0u);
+}
+
+TEST_F(EconomyOrders, AttackOrderSendsFightersWithinEighteenTiles) {
+  const std::size_t h = add(CK::Knight, true, 30.5f, 27.5f, 1);
+  const std::size_t near = add(CK::Ogre, false, 26.5f, 27.5f), worker = add(CK::Worker, false, 26.5f, 28.5f);
+  run(act::Attack{std::nullopt, 30.9f, 27.9f});
+  EXPECT_EQ(at(near).job, Job::of(JobKind::Attack, at(h).id));
+  EXPECT_NE(at(worker).job.kind, JobKind::Attack);
+  EXPECT_EQ(last_key(), "msg.order_attack");
+}
+
+TEST(EconomyOrdersVerbs, ScriptLinesBecomeOrderAndTrapCommands) {
+  auto lines = parse_sim_script("0 trap WoodDoor 3 4\n1 attack 5.5 6.5 9\n2 guard 7.2 8.9\n3 unmark 1.5 2.5\n4 cancel\n");
+  ASSERT_TRUE(lines) << lines.error();
+  ASSERT_EQ(lines->size(), 5u);
+  EXPECT_EQ(std::get<act::Trap>(*(*lines)[0].act).kind, TrapKind::WoodDoor);
+  EXPECT_EQ(std::get<act::Attack>(*(*lines)[1].act).ent, 9u);
+  EXPECT_EQ(std::get<act::Guard>(*(*lines)[2].act).y, 8);
+  EXPECT_FLOAT_EQ(std::get<act::Unmark>(*(*lines)[3].act).x, 1.5f);
+  EXPECT_TRUE(std::holds_alternative<act::CancelOrders>(*(*lines)[4].act));
+  for (const char* bad : {"0 trap Nothing 1 2\n", "0 attack 1\n", "0 cancel 3\n", "0 guard 1 2 3\n"})
+    EXPECT_FALSE(parse_sim_script(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace vt
