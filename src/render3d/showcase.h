@@ -9,9 +9,17 @@
 // pennants, a planned hero entry, a dig drag over earth with a spell circle,
 // torches, a lava pool and the particles of every effect and both splashes.
 //
+// Beside it, a yard of structures: every tower kind at levels 1 to 3, the
+// player's and the knights', one firing; traps of every kind at every stage; the
+// three doors locked and open; a rolling boulder; memorials and snares; a claimed
+// and an unclaimed portal; a wounded rival core; effects of every kind in flight
+// and scorch marks. `spots` names where to look at each.
+//
 // The busy scene: many units of mixed kinds and sides, many torches and a full
 // particle list around one point, for timing a crowded frame.
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "game/world.h"
 #include "render3d/cam.h"
@@ -19,13 +27,27 @@
 
 namespace vt {
 
+struct ShowcaseSpot {
+  const char* name;  // "towers", "traps", "cores"
+  float x, z;        // the point to look at
+};
+
 struct Showcase {
   Game game;
   Cam cam;  // over the core, already in place
   PointerOverlay overlay;
+  std::vector<ShowcaseSpot> spots;
 };
 
 Showcase make_showcase(std::uint32_t seed);
+
+// Builds the yard of structures with its top-left tile at `at` (24 x 16 tiles) and
+// returns where to look at its parts.
+std::vector<ShowcaseSpot> add_structure_yard(Game& game, TilePos at);
+
+// Forces the weather ("rain", "fog" or "storm") at full strength with a lightning
+// flash on show; false for any other name.
+bool force_weather(Game& game, std::string_view name);
 
 // Clears the ground in a square of `radius` tiles around `centre` and fills it
 // with `units` units, `torches` standing torches and particles up to the cap.
