@@ -9,6 +9,7 @@
 #include "render3d/emit.h"
 #include "render3d/frame_passes.h"
 #include "render3d/landmarks.h"
+#include "record_fixture.h"
 #include "units_fixture.h"
 
 namespace vt {
@@ -17,17 +18,10 @@ namespace {
 using testing::cam_at;
 using testing::filled_map;
 using testing::game_on;
+using testing::record;
 using testing::view_of;
 
 constexpr float EPS = 1e-4f;
-
-template <typename Pass>
-ShapeRecorder record(const Pass& pass) {
-  ShapeRecorder out;
-  RecordShapes recording(out);
-  pass();
-  return out;
-}
 
 Game floor_game() {
   Game g = game_on(filled_map(24, 24, TileKind::Floor));

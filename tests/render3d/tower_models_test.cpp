@@ -11,6 +11,7 @@
 #include "render3d/frame_passes.h"
 #include "render3d/tower_top.h"
 #include "render3d/traps_draw.h"
+#include "record_fixture.h"
 #include "units_fixture.h"
 
 namespace vt {
@@ -19,17 +20,10 @@ namespace {
 using testing::cam_at;
 using testing::filled_map;
 using testing::game_on;
+using testing::record;
 using testing::view_of;
 
 constexpr float EPS = 1e-4f;
-
-template <typename Pass>
-ShapeRecorder record(const Pass& pass) {
-  ShapeRecorder out;
-  RecordShapes recording(out);
-  pass();
-  return out;
-}
 
 Game game_with_tower(TowerKind kind, std::uint32_t level, bool hero = false, float flash = 0.0f) {
   Game g = game_on(filled_map(16, 16, TileKind::Floor));
