@@ -267,6 +267,39 @@ void populate_busy_scene(Game& game, TilePos centre, std::int32_t radius, std::u
     const float y = static_cast<float>(centre.y - radius) + span * static_cast<float>((i * 53) % 103) / 103.0f;
     spawn_particles(game, KINDS[i % KINDS.size()], x, y, 0.5f, 10, 1.0f, 1.0f, 30.0f, rgba(255, 160, 60), 0.05f);
   }
+  // Structures and the traces of a fight: towers, traps and doors, every effect
+  // the list holds, scorch marks, and a storm over the whole map.
+  const auto spot = [&](std::uint32_t i, std::uint32_t salt) {
+    const auto side = static_cast<std::uint32_t>(2 * radius + 1);
+    return tile_index(centre.x - radius + static_cast<std::int32_t>((i * 5 + salt) % side),
+                      centre.y - radius + static_cast<std::int32_t>((i * 13 + 3 * salt) % side));
+  };
+  for (std::uint32_t i = 0; i < 20; ++i) {
+    game.towers.push_back(Tower{.id = 1000 + i, .kind = static_cast<TowerKind>(i % 4), .tile = spot(i, 1),
+                                .level = i % 3 + 1, .hp = 100.0f, .aim = 0.3f * static_cast<float>(i),
+                                .flash = i % 5 == 0 ? 0.5f : 0.0f, .hero = i % 2 == 1});
+  }
+  for (std::uint32_t i = 0; i < 30; ++i) {
+    game.traps.push_back(Trap{.id = 2000 + i, .kind = static_cast<TrapKind>(i % 10), .tile = spot(i, 7),
+                              .stage = static_cast<TrapStage>(i % 7 < 4 ? 3 : i % 3), .crate_tile = spot(i, 9),
+                              .locked = i % 2 == 0, .fired = 0.1f * static_cast<float>(i), .revealed = true});
+  }
+  for (std::uint32_t i = 0; game.effects.size() < MAX_EFFECTS; ++i) {
+    const float x = static_cast<float>(centre.x - radius) + span * static_cast<float>((i * 29) % 97) / 97.0f;
+    const float y = static_cast<float>(centre.y - radius) + span * static_cast<float>((i * 41) % 89) / 89.0f;
+    game.effects.push_back(Effect{.from_x = x, .from_y = y, .to_x = x + 3.0f, .to_y = y + 1.0f,
+                                  .age = 0.1f * static_cast<float>(i % 9), .life = 1.0f, .color = rgba(255, 200, 120, 220),
+                                  .h0 = 0.45f, .h1 = 0.45f, .scale = 1.5f, .kind = static_cast<std::uint8_t>(i % 9),
+                                  .shot = static_cast<std::uint8_t>(i % 11)});
+  }
+  for (std::uint32_t i = 0; i < 60; ++i) {
+    const TileXY p = tile_xy(spot(i, 11));
+    add_debris(game, Particle{.x = static_cast<float>(p.x) + 0.5f, .y = static_cast<float>(p.y) + 0.5f,
+                              .age = static_cast<float>(i % 20), .life = 20.0f, .size = 0.8f, .kind = 7});
+  }
+  map.sky.assign(map.t.size(), 1);
+  game.weather.kind = game.weather.shown = 3;
+  game.weather.level = 1.0f;
 }
 
 }  // namespace vt

@@ -16,7 +16,8 @@
 // and scorch marks. `spots` names where to look at each.
 //
 // The busy scene: many units of mixed kinds and sides, many torches and a full
-// particle list around one point, for timing a crowded frame.
+// particle list around one point, 20 towers, 30 traps and doors, a full effect
+// list, scorch marks and a storm, for timing a crowded frame.
 #include <cstdint>
 #include <string_view>
 #include <vector>
