@@ -7,8 +7,12 @@
 // render3d/showcase.h), drawn as it stands, without running it.
 // With --rooms the showcase camera looks at its furnished dungeon instead, from
 // between the Lair and the Aerie.
+// With --look towers|traps|cores the showcase camera looks at that part of its
+// yard of structures; with --weather rain|fog|storm the weather is forced at full
+// strength with a lightning flash on show.
 // With --native anywhere among the arguments the world is drawn in the pixel look
 // (360 rows) and written at its own resolution, one image pixel per world pixel. Needs a display (run it under xvfb-run on a headless machine).
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -39,8 +43,8 @@ constexpr int SHOT_W = 1280, SHOT_H = 800;
 constexpr double RUN_SECONDS = 3.0;
 constexpr float STEP = 1.0f / 60.0f;
 constexpr const char* USAGE =
-    "usage: worldshot [--native] SEED WIDTH HEIGHT OUT.png [YAW PITCH ZOOM] | worldshot [--native] [--rooms] "
-    "--showcase OUT.png [YAW PITCH ZOOM]";
+    "usage: worldshot [--native] SEED WIDTH HEIGHT OUT.png [YAW PITCH ZOOM] | worldshot [--native] --showcase "
+    "[--rooms | --look towers|traps|cores] [--weather rain|fog|storm] OUT.png [YAW PITCH ZOOM]";
 
 using vt::tools::parse_number;
 
@@ -102,12 +106,30 @@ int main(int argc, char** argv) {
   using namespace vt;
   const bool native = take_flag(argc, argv, "--native");
   const bool rooms = take_flag(argc, argv, "--rooms");
+  // Takes "--NAME VALUE" out of the arguments; empty when absent.
+  const auto take_option = [&](std::string_view name) {
+    for (int i = 1; i + 1 < argc; ++i) {
+      if (std::string_view(argv[i]) != name) continue;
+      const std::string value = argv[i + 1];
+      for (int j = i; j + 2 < argc; ++j) argv[j] = argv[j + 2];
+      argc -= 2;
+      return value;
+    }
+    return std::string{};
+  };
+  const std::string look = take_option("--look"), weather = take_option("--weather");
   if (argc >= 2 && std::string_view(argv[1]) == "--showcase") {
     if (argc != 3 && argc != 6) return fail(USAGE);
     Showcase showcase = make_showcase(1);
+    if (!weather.empty() && !force_weather(showcase.game, weather)) return fail("--weather is rain, fog or storm");
     if (rooms) {
       showcase.cam.tx = showcase.cam.view_x = static_cast<float>(showcase.dungeon.x) + 0.5f;
       showcase.cam.tz = showcase.cam.view_z = static_cast<float>(showcase.dungeon.y);
+    } else if (!look.empty()) {
+      const auto spot = std::ranges::find_if(showcase.spots, [&](const ShowcaseSpot& s) { return look == s.name; });
+      if (spot == showcase.spots.end()) return fail("--look is towers, traps or cores");
+      showcase.cam.tx = showcase.cam.view_x = spot->x;
+      showcase.cam.tz = showcase.cam.view_z = spot->z;
     }
     if (argc == 6 && !parse_camera(argv + 3, showcase.cam)) return fail("YAW, PITCH and ZOOM are numbers");
     if (int rc = shoot(showcase.game, showcase.cam, showcase.overlay, argv[2], native); rc != 0) return rc;

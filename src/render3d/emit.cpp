@@ -63,6 +63,15 @@ void emit_box(glm::vec3 centre, glm::vec3 size, Color colour) {
   draw_box(centre, size, colour);
 }
 
+void emit_plane(glm::vec3 centre, float size_x, float size_z, Color colour) {
+  if (RECORDER) {
+    record(*RECORDER, RecordedShape{.kind = ShapeKind::Plane, .a = centre, .b = {size_x, 0.0f, size_z}, .colour = colour},
+           {}, {});
+    return;
+  }
+  draw_plane(centre, {size_x, size_z}, colour);
+}
+
 void emit_sphere(glm::vec3 centre, float radius, Color colour) {
   if (RECORDER) {
     record(*RECORDER, RecordedShape{.kind = ShapeKind::Sphere, .a = centre, .radius = radius, .colour = colour}, {},

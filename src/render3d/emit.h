@@ -14,6 +14,7 @@
 //   Disc    centre            -             radius   centre + rim, the fan
 //   Fan     origin            axis          -        the polygon's points, the fan
 //   Mesh    -                 -             -        the whole list, with its texture
+//   Plane   centre            full size     -        none (a flat horizontal rectangle, x and z of b)
 // plus the colour (Box, Sphere and the figures; a Mesh carries colours per vertex).
 // The vertices and indices of all records share the recorder's two lists; a
 // record names its range there (`vertices_of`, `indices_of`), indices local to
@@ -35,7 +36,7 @@
 
 namespace vt {
 
-enum class ShapeKind : std::uint8_t { Box, Sphere, Line, Disc, Fan, Mesh };
+enum class ShapeKind : std::uint8_t { Box, Sphere, Line, Disc, Fan, Mesh, Plane };
 
 struct RecordedShape {
   ShapeKind kind = ShapeKind::Mesh;
@@ -79,6 +80,8 @@ bool recording_shapes();
 
 void emit_box(glm::vec3 centre, glm::vec3 size, Color colour);
 void emit_sphere(glm::vec3 centre, float radius, Color colour);
+// An untextured horizontal rectangle of the full size (x, z) around `centre`.
+void emit_plane(glm::vec3 centre, float size_x, float size_z, Color colour);
 // A triangle list drawn at once, with an optional texture.
 void emit_mesh(std::span<const MeshVertex> vertices, std::span<const std::uint16_t> indices,
                const Texture* texture = nullptr);

@@ -35,6 +35,7 @@ void draw_torch_flames(const Game& game, const FrameView& view);
 void draw_unit_shadows_and_rings(const Game& game, const FrameView& view);
 void draw_map_markers(const RenderCache& cache, const Game& game, const PointerOverlay& overlay,
                       const FrameView& view);  // markers, the pointer overlay, planned hero entries
+void draw_scorch_marks(const Game& game, const FrameView& view);  // all in one batch
 void draw_core_spirits(const Game& game, const FrameView& view);
 void draw_portal_vortices(const Game& game, const FrameView& view);
 void draw_gate_glow(const Game& game, const FrameView& view);

@@ -12,10 +12,18 @@
 // North of it lies a furnished dungeon: rooms of every kind, the player's and a
 // rival's, with creatures at work, a captive, a chained prisoner, a bed of every
 // kind (one being made) and graves.
+// Beside it, a yard of structures: every tower kind at levels 1 to 3, the
+// player's and the knights', one firing; traps of every kind at every stage; the
+// three doors locked and open; a rolling boulder; memorials and snares; a claimed
+// and an unclaimed portal; a wounded rival core; effects of every kind in flight
+// and scorch marks. `spots` names where to look at each.
 //
 // The busy scene: many units of mixed kinds and sides, many torches and a full
-// particle list around one point, for timing a crowded frame.
+// particle list around one point, 20 towers, 30 traps and doors, a full effect
+// list, scorch marks and a storm, for timing a crowded frame.
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "game/world.h"
 #include "render3d/cam.h"
@@ -23,11 +31,17 @@
 
 namespace vt {
 
+struct ShowcaseSpot {
+  const char* name;  // "towers", "traps", "cores"
+  float x, z;        // the point to look at
+};
+
 struct Showcase {
   Game game;
   Cam cam;  // over the core, already in place
   PointerOverlay overlay;
   TilePos dungeon;  // the middle of the furnished dungeon, between its Lair and Aerie
+  std::vector<ShowcaseSpot> spots;
 };
 
 Showcase make_showcase(std::uint32_t seed);
@@ -41,6 +55,13 @@ TilePos furnish_showcase_dungeon(Game& game, TilePos origin);
 // Aerie and a creature training in every Training room: the furniture of a whole
 // view at the widest zoom.
 void populate_furnished_rooms(Game& game, TilePos centre, std::int32_t radius);
+// Builds the yard of structures with its top-left tile at `at` (24 x 16 tiles) and
+// returns where to look at its parts.
+std::vector<ShowcaseSpot> add_structure_yard(Game& game, TilePos at);
+
+// Forces the weather ("rain", "fog" or "storm") at full strength with a lightning
+// flash on show; false for any other name.
+bool force_weather(Game& game, std::string_view name);
 
 // Clears the ground in a square of `radius` tiles around `centre` and fills it
 // with `units` units, `torches` standing torches and particles up to the cap.

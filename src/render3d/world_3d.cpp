@@ -91,6 +91,7 @@ void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textu
   draw_torch_flames(game, view);
   draw_unit_shadows_and_rings(game, view);
   draw_map_markers(cache, game, overlay, view);
+  draw_scorch_marks(game, view);
   draw_core_spirits(game, view);
   draw_portal_vortices(game, view);
   draw_gate_glow(game, view);
