@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -17,7 +18,9 @@
 #include "audio/state.h"
 #include "game/step.h"
 #include "map/map.h"
+#include "platform/draw.h"
 #include "platform/input.h"
+#include "platform/png.h"
 #include "platform/window.h"
 #include "render3d/picking.h"
 #include "storage/store.h"
@@ -64,8 +67,23 @@ struct GameWindow : ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       ASSERT_TRUE(poll_frame());
       app_frame(app, input());
+      if (!shot_name.empty()) save_shot();
       present_frame();
     }
+  }
+  // With VT_SHOT_DIR set, the next frame is kept there as <name>.png (pictures of
+  // the game for its documentation).
+  std::string shot_name;
+  void shot(const std::string& name) {
+    if (!std::getenv("VT_SHOT_DIR")) return;
+    shot_name = name;
+    frames(1);
+  }
+  void save_shot() {
+    const std::vector<std::uint8_t> png = encode_png(read_pixels());
+    std::ofstream(std::filesystem::path(std::getenv("VT_SHOT_DIR")) / (shot_name + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    shot_name.clear();
   }
   void xdo(const std::string& args) {
     run("xdotool " + args);
@@ -107,18 +125,23 @@ TEST_F(GameWindow, DigFromTheToolBarThenPause) {
     }
   ASSERT_TRUE(rock) << "the start has rock beside its floor";
   move_to(on_screen(static_cast<float>(rock->x) + 0.5f, 0.9f, static_cast<float>(rock->y) + 0.5f));
+  shot("01_dig_selected");
   xdo("mousedown 1");
   EXPECT_TRUE(app.input.press_tile);
   move_to(on_screen(static_cast<float>(rock->x) + 1.5f, 0.9f, static_cast<float>(rock->y) + 0.5f));
+  shot("02_dig_drag");
   xdo("mouseup 1");
+  shot("03_marked");
   const std::size_t first = tile_index(rock->x, rock->y);
   EXPECT_TRUE(app.game.map.t[first].m) << "the dragged rock is marked";
   for (int i = 0; i < 60 * 90 && app.game.map.t[first].k == TileKind::Earth; ++i) update_game(app.game, 1.0f / 60.0f);
   EXPECT_NE(app.game.map.t[first].k, TileKind::Earth) << "the workers dug it";
+  shot("04_dug");
 
   const std::uint64_t tick = app.game.tick;
   xdo("key Escape");
   EXPECT_EQ(app.page, Page::Pause);
+  shot("05_paused");
   frames(10);
   EXPECT_EQ(app.game.tick, tick) << "the pause page stops the world";
 
