@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/camera_controls.h"
 #include "base/num.h"
 #include "game/commands.h"
 #include "game/world.h"
@@ -79,9 +80,7 @@ void hand_at(Game& game, HudLayout& hud, const PointerView& view, glm::vec2 at, 
 
 ToolTarget tool_target(const Game& game, ToolTag tag, const PointerView& view, glm::vec2 pointer) {
   ToolTarget out;
-  const Ray ray = screen_ray(view.cam, pointer, view.window);
-  const float t = -ray.origin.y / std::min(ray.dir.y, -0.001f);
-  out.ground = {ray.origin.x + ray.dir.x * t, ray.origin.z + ray.dir.z * t};
+  out.ground = ground_point(view.cam, pointer, view.window);
   if (picks_walls(tag)) {
     if (const auto pick = pick_tile(view.cam, game.map, pointer, view.window)) out.tile = TileXYi{pick->x, pick->z};
     return out;
