@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "economy/research.h"
@@ -82,6 +83,8 @@ struct HudLayout {
   std::optional<Texture> minimap_texture;
   std::optional<std::pair<ScreenRect, std::uint8_t>> chat_all_rect, chat_team_rect;
   Tool selected_tool;
+  // The last slap of the hand for the cursor: kind 1 a creature, 2 a hero; start time.
+  std::optional<std::pair<std::uint8_t, double>> hand_gesture;
   std::uint64_t gold_target = 0;
   std::uint64_t list_scroll = 0;
   std::optional<ScreenRect> chat_send_rect;

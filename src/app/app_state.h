@@ -1,0 +1,99 @@
+#pragma once
+// Everything the main routine keeps for the whole run: the painted textures and
+// the renderer's cache, the HUD and pointer records, the world and its camera,
+// the settings, and the timers of sound, music and autosave.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/frame_sounds.h"
+#include "app/pointer_state.h"
+#include "game/world.h"
+#include "render3d/cam.h"
+#include "render3d/render_cache.h"
+#include "render3d/texture_set.h"
+#include "sound/babble.h"
+#include "storage/settings.h"
+#include "ui/hud_layout.h"
+
+namespace vt {
+
+// The menu pages the running game opens itself; the menus grow this.
+enum class Page : std::uint8_t { Pause };
+
+// A stored account session: token, name, admin flag.
+struct Session {
+  std::string token;
+  std::string name;
+  bool admin = false;
+};
+
+// The cloud-save and account client; its requests come with the online features.
+struct CloudClient {
+  std::optional<Session> session;
+  bool busy = false;
+};
+
+// The lobby and relay client; never connected on this build.
+struct LobbyClient {
+  bool connected = false;
+  std::string player_name = "Guest";
+};
+
+struct AppState {
+  // Resources made once at set-up.
+  TextureSet textures;
+  RenderCache render_cache;
+
+  // Screen and interface.
+  HudLayout hud;
+  std::optional<Page> page;
+  bool lang_pick = false;
+  Cam camera;  // its eased view point is the view centre of sounds and music
+  PointerState input;
+  Settings settings_view;
+  std::optional<std::string> status_text;
+  double status_time = 0.0;
+
+  // World and progress.
+  Game game;
+  std::uint32_t demo_seed = 1;
+  Settings settings;
+  CloudClient cloud;
+  LobbyClient lobby;
+  bool continue_available = false;
+  bool end_handled = false;
+  bool online_match = false;
+  bool test_play = false;
+  bool league_match = false;
+  bool mission_match = false;
+  bool campaign_match = false;
+
+  // Timing, sound and music.
+  double time = 0.0;
+  float fps_avg = 0.0f, ms_avg = 0.0f;
+  std::array<float, 64> frame_ms{};
+  std::size_t frame_ms_index = 0;
+  float autosave_fast = 0.0f, autosave_slow = 0.0f;
+  std::array<double, SOUND_IDS> sound_last_played = [] {
+    std::array<double, SOUND_IDS> a{};
+    a.fill(-1.0);
+    return a;
+  }();
+  std::uint8_t music_category = 255;
+  std::map<std::uint8_t, std::uint64_t> music_counters;
+  BabbleQueue babble_queue;
+  double next_wind = 0.0, next_rain = 0.0, next_grove = 0.0;
+  bool touch_seen = false, mouse_moved = false;
+  bool settings_changed = false;
+  std::uint64_t frames = 0;
+};
+
+// The stored session of "vt.session": a JSON object with "token", "name" and
+// "admin" (all required), or an array of the three in that order.
+std::optional<Session> read_session(std::string_view text);
+
+}  // namespace vt

@@ -1,0 +1,342 @@
+#include "app/frame_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "app/apply_settings.h"
+#include "app/camera_controls.h"
+#include "app/music_mood.h"
+#include "app/render_frame.h"
+#include "app/tool_clicks.h"
+#include "app/window_icon.h"
+#include "audio/output.h"
+#include "audio/state.h"
+#include "game/commands.h"
+#include "game/step.h"
+#include "i18n/i18n.h"
+#include "map/map.h"
+#include "mapgen/sample_world.h"
+#include "menu/keys.h"
+#include "platform/input.h"
+#include "platform/os.h"
+#include "platform/window.h"
+#include "render3d/chunk_cache.h"
+#include "render3d/unit_smoothing.h"
+#include "storage/store.h"
+#include "ui/hud_button.h"
+#include "ui/hud_click.h"
+#include "ui/hud_tools.h"
+#include "ui/ui_pass.h"
+#include "ui/ui_values.h"
+
+namespace vt {
+
+namespace {
+
+WindowConfig window_config(bool hidden) {
+  WindowConfig config;
+  config.title = "Vellorinthas";
+  config.width = 1280;
+  config.height = 800;
+  config.high_dpi = true;
+  config.resizable = true;
+  config.samples = 1;
+  for (int size : {16, 32, 64}) config.icons.push_back(paint_window_icon(size));
+  config.batch_vertices = 40000;
+  config.batch_indices = 60000;
+  config.hidden = hidden;
+  return config;
+}
+
+constexpr std::uint8_t SOUND_SELECT = 27, SOUND_REFUSE = 28;
+constexpr std::size_t UI_SOUND_LIMIT = 64;
+
+void ui_sound(Game& game, std::uint8_t id) {
+  if (game.sounds.size() < UI_SOUND_LIMIT) game.sounds.push_back(SoundEvent{0, 0.0f, 0.0f, id});
+}
+
+void copy_settings_into_world(AppState& app) {
+  app.game.hints_on = app.settings.hints;
+  app.game.popups_on = app.settings.debug_command_markers;
+}
+
+// A file taken from a drop waits for the save reader: once it lands, its bytes
+// replace the running world through replace_world.
+void take_loaded_file(AppState&, const DroppedFile&) {}
+
+bool bound_pressed(const Input& in, const Settings& s, BindAction a) {
+  const std::uint16_t code = key_binding(s.keys, a);
+  return code < KEY_CODE_COUNT && in.keys_pressed[code];
+}
+
+void keyboard(AppState& app, const Input& in) {
+  const Settings& s = app.settings_view;
+  if (key_pressed(in, Key::Escape)) {
+    if (app.hud.chat_open) {
+      app.hud.chat_open = false;
+      app.hud.chat_input.clear();
+    } else if (app.lang_pick) {
+    } else if (app.hud.hidden) {
+      app.hud.hidden = false;
+    } else if (app.page) {
+      app.page.reset();
+    } else if (app.input.press_tile) {
+      app.input.press_tile.reset();
+    } else {
+      app.page = Page::Pause;
+    }
+  }
+  if (app.page || app.hud.chat_open) return;
+  for (std::size_t t = 0; t < TOOL_COUNT; ++t)
+    if (bound_pressed(in, s, BindAction::tool_slot(t)) && tool_available(app.game, t)) {
+      app.hud.selected_tool = TOOL_LIST[t];
+      app.hud.panel_open = false;
+    }
+  using A = NamedAction;
+  if (bound_pressed(in, s, BindAction::action(A::Help))) app.hud.hidden = true;
+  if (bound_pressed(in, s, BindAction::action(A::Pause)) && app.game.state == STATE_PLAYING)
+    app.game.paused = !app.game.paused;
+  const auto change = [&](auto&& edit) {
+    edit(app.settings);
+    app.settings_changed = true;
+  };
+  if (bound_pressed(in, s, BindAction::action(A::Outlines))) change([](Settings& x) { x.outlines = !x.outlines; });
+  if (bound_pressed(in, s, BindAction::action(A::Mute))) change([](Settings& x) { x.muted = !x.muted; });
+  if (bound_pressed(in, s, BindAction::action(A::VolumeUp)) || key_pressed(in, Key::KpAdd))
+    change([](Settings& x) { x.volume = std::min(x.volume + 0.1f, 1.0f); });
+  if (bound_pressed(in, s, BindAction::action(A::VolumeDown)) || key_pressed(in, Key::KpSubtract))
+    change([](Settings& x) { x.volume = std::max(x.volume - 0.1f, 0.0f); });
+  if (key_pressed(in, Key::N) && app.game.state != STATE_PLAYING) {
+    app.demo_seed = next_demo_seed(app.demo_seed);
+    replace_world(app, new_free_game(app.demo_seed));
+  }
+}
+
+void act_on_click(AppState& app, const HudClick& click, const PointerView& view, glm::vec2 at, bool shift) {
+  using namespace hud_click_result;
+  if (std::holds_alternative<World>(click)) {
+    click_tool_at_pointer(app.game, app.hud, app.input, view, at, shift, app.time);
+  } else if (const auto* pick = std::get_if<SelectTool>(&click)) {
+    app.hud.selected_tool = pick->tool;
+    ui_sound(app.game, SOUND_SELECT);
+  } else if (std::holds_alternative<ToolLocked>(click)) {
+    app.game.messages.push_back({"msg.tool_locked", {}});
+    ui_sound(app.game, SOUND_REFUSE);
+  } else if (std::holds_alternative<OpenMenu>(click)) {
+    app.page = Page::Pause;
+  } else if (const auto* jump = std::get_if<JumpTo>(&click)) {
+    app.camera.tx = jump->x;
+    app.camera.tz = jump->y;
+    app.input.minimap_drag = true;
+  } else if (std::holds_alternative<Hidden>(click)) {
+    app.hud.hidden = false;
+  } else if (const auto* text = std::get_if<Text>(&click)) {
+    app.settings.language = text->text;
+    app.lang_pick = false;
+    app.hud.text_entry_mode = false;
+    app.settings_changed = true;
+  } else if (std::holds_alternative<NewGame>(click)) {
+    app.demo_seed = next_demo_seed(app.demo_seed);
+    replace_world(app, new_free_game(app.demo_seed));
+  } else if (const auto* channel = std::get_if<ChatChannel>(&click)) {
+    app.hud.chat_team = channel->channel == 1;
+  } else if (const auto* gold = std::get_if<SendGold>(&click)) {
+    queue_command(app.game, act::SendGold{gold->side, static_cast<std::uint32_t>(std::max(gold->amount, 0))});
+  } else if (const auto* order = std::get_if<Order>(&click)) {
+    queue_command(app.game, act::Talent{order->branch});
+  }
+}
+
+void pointer_input(AppState& app, const Input& in, float dt) {
+  const glm::vec2 mouse{in.mouse_x, in.mouse_y};
+  const PointerView view{app.camera, {in.width, in.height}};
+  const bool over_ui = pointer_over_ui(app, mouse);
+  if (!app.page) {
+    const CameraResult cam = control_camera(app.camera, app.input, in, app.settings_view,
+                                            {dt, app.time, over_ui, app.mouse_moved});
+    if (cam.right_click && app.game.state == STATE_PLAYING) {
+      const glm::vec2 g = *cam.right_click;
+      const ToolTag tag = app.hud.selected_tool.tag;
+      if (app.input.press_tile) app.input.press_tile.reset();
+      else if (!app.game.hand.empty()) queue_command(app.game, act::Drop{g.x, g.y});
+      else if (tag == ToolTag::Dig || tag == ToolTag::Order) queue_command(app.game, act::Unmark{g.x, g.y});
+      else queue_command(app.game, act::Drop{g.x, g.y});
+    }
+  }
+  if (mouse_pressed(in, MouseButton::Left) && (!app.page || app.hud.hidden || app.lang_pick)) {
+    const UiPoint p = pointer_pos();
+    const bool shift = key_down(in, Key::LeftShift) || key_down(in, Key::RightShift);
+    act_on_click(app, hud_click(p.x, p.y, app.hud, app.game, app.time), view, mouse, shift);
+  }
+  if (app.input.minimap_drag) {
+    const UiPoint p = pointer_pos();
+    if (!mouse_down(in, MouseButton::Left)) {
+      app.input.minimap_drag = false;
+    } else if (rect_contains(app.hud.minimap_rect, p.x, p.y)) {
+      const auto [x, y] = minimap_tile_at(app.hud, p.x, p.y);
+      app.camera.tx = x;
+      app.camera.tz = y;
+    }
+  }
+  if (app.input.press_tile && !mouse_down(in, MouseButton::Left)) {
+    const TileXYi start = *app.input.press_tile;
+    app.input.press_tile.reset();
+    if (!app.page) apply_tool_at_pointer(app.game, app.hud.selected_tool, start.x, start.y, view, mouse);
+  }
+}
+
+void play_frame_sounds(AppState& app) {
+  std::vector<SoundEvent> events = std::move(app.game.sounds);
+  app.game.sounds.clear();
+  for (const SoundPlay& p : due_sounds(events, app.camera, app.time, app.sound_last_played))
+    play_sfx(p.id, p.volume, p.pan);
+}
+
+void play_music_mood(AppState& app) {
+  const std::uint8_t category = music_mood(app.game);
+  if (category == app.music_category && requested_music()) return;
+  if (const auto song = next_song(category, app.music_counters)) {
+    play_music(*song, music_fade(category, app.music_category));
+    app.music_category = category;
+  }
+}
+
+constexpr std::string_view SPOKEN_PREFIXES[] = {"hint.", "msg.wave_warn"};
+constexpr std::string_view SPOKEN_KEYS[] = {
+    "msg.brawl", "msg.alarm", "msg.trap_made", "msg.researched", "msg.rune_chest", "msg.altar_gift",
+    "msg.payday_soon", "msg.mission_won", "msg.spring_taken", "msg.mission_start", "msg.revenant_rises",
+    "msg.altar_blessing", "msg.creature_freed",
+};
+
+bool spoken(std::string_view key) {
+  return std::ranges::any_of(SPOKEN_PREFIXES, [&](std::string_view p) { return key.starts_with(p); }) ||
+         std::ranges::find(SPOKEN_KEYS, key) != std::end(SPOKEN_KEYS);
+}
+
+void take_messages(AppState& app) {
+  for (Message& m : app.game.messages) {
+    if (app.settings.voice && spoken(m.key)) queue_babble(app.babble_queue, tr_args(m.key, m.args), app.time, 12);
+    app.hud.feed.push_back(FeedEntry{std::move(m.key), std::move(m.args), app.time});
+  }
+  app.game.messages.clear();
+  const float volume = app.settings.muted ? 0.0f : std::max(app.settings.volume, 0.0f) * 0.75f;
+  for (const Blip& b : take_due_blips(app.babble_queue, app.time)) play_sfx(b.id, volume, 0.0f);
+}
+
+void measure_time(AppState& app, const Input& in) {
+  const auto dt = static_cast<float>(in.frame_time);
+  app.time = in.time;
+  const float ms = dt * 1000.0f, fps = 1.0f / std::max(dt, 0.001f);
+  app.fps_avg = app.fps_avg > 0.0f ? app.fps_avg + (fps - app.fps_avg) * 0.08f : fps;
+  app.ms_avg = app.ms_avg > 0.0f ? app.ms_avg + (ms - app.ms_avg) * 0.08f : ms;
+  app.frame_ms[app.frame_ms_index] = ms;
+  app.frame_ms_index = (app.frame_ms_index + 1) % app.frame_ms.size();
+}
+
+}  // namespace
+
+std::uint32_t next_demo_seed(std::uint32_t seed) { return (seed * 1103515245u + 12345u) | 1u; }
+
+NewWorld new_free_game(std::uint32_t seed) {
+  NewWorld w;
+  w.game = generate_sample_world(SampleWorldOptions{
+      .seed = seed, .width = 64, .height = 64, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+  w.camera = opening_cam(w.game.map);
+  return w;
+}
+
+void replace_world(AppState& app, NewWorld world) {
+  app.game = std::move(world.game);
+  app.camera = sane_camera(world.camera, opening_cam(app.game.map));
+  app.end_handled = false;
+  app.input.press_tile.reset();
+  app.autosave_fast = app.autosave_slow = 0.0f;
+  app.hud.feed.clear();
+  copy_settings_into_world(app);
+  invalidate_chunks(app.render_cache.chunks);
+}
+
+float frame_dt(double frame_time) { return std::min(static_cast<float>(frame_time), 0.1f); }
+
+void app_frame(AppState& app, const Input& in) {
+  top_up_audio();
+  measure_time(app, in);
+  const float dt = frame_dt(in.frame_time);
+  ++app.frames;
+
+  if (!in.touches.empty()) app.touch_seen = true;
+  if (mouse_pressed(in, MouseButton::Left) || mouse_pressed(in, MouseButton::Right)) app.touch_seen = false;
+  TOUCH_MODE = app.settings.touch_ui == 1 ? true : app.settings.touch_ui == 2 ? false : app.touch_seen;
+  PIXEL_ROWS = pixel_rows_for(ui_window(), app.render_cache.pixel_rows, app.settings.ui_factor);
+  if (in.mouse_x != 0.0f || in.mouse_y != 0.0f) app.mouse_moved = true;
+
+  for (const DroppedFile& f : in.dropped)
+    if (!f.bytes.empty()) take_loaded_file(app, f);
+
+  app.settings_view = app.settings;
+  keyboard(app, in);
+  pointer_input(app, in, dt);
+
+  const auto w = static_cast<float>(MAP_SIZE.w), h = static_cast<float>(MAP_SIZE.h);
+  app.camera.tx = std::clamp(app.camera.tx, 0.0f, w);
+  app.camera.tz = std::clamp(app.camera.tz, 0.0f, h);
+  ease_cam_view(app.camera, dt);
+
+  if (app.settings_changed) {
+    app.settings_changed = false;
+    apply_settings(app.settings, app.render_cache);
+    save_settings(app.settings);
+    copy_settings_into_world(app);
+  }
+
+  const bool covered = app.page.has_value() || app.lang_pick || app.hud.hidden;
+  if (!covered) update_game(app.game, dt * std::max(app.settings.game_speed, 1.0f));
+  if (dt > 0.0f) ease_unit_positions(app.game.ents, dt);
+
+  play_frame_sounds(app);
+  play_music_mood(app);
+  take_messages(app);
+
+  render_frame(app, {in.mouse_x, in.mouse_y}, TOUCH_MODE, app.time);
+  end_ui_pass();
+}
+
+std::expected<void, std::string> set_up_app(AppState& app, const AppOptions& options) {
+  if (auto opened = open_window(window_config(options.hidden)); !opened) return std::unexpected(opened.error());
+  app.textures = make_texture_set();
+  auto cache = make_render_cache();
+  if (!cache) {
+    close_window();
+    return std::unexpected(cache.error());
+  }
+  app.render_cache = std::move(*cache);
+  app.sound_last_played.fill(-1.0);
+  app.music_counters.clear();
+  app.music_category = 255;
+  if (const auto text = store_get("vt.session")) app.cloud.session = read_session(*text);
+  StartupSettings startup = load_startup_settings();
+  app.settings = std::move(startup.settings);
+  app.lang_pick = startup.needs_language_pick;
+  app.hud.text_entry_mode = app.lang_pick;
+  apply_settings(app.settings, app.render_cache);
+  app.hud.hidden = false;
+  app.continue_available = store_get("vt.autosave").has_value();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch()).count();
+  app.demo_seed = options.seed.value_or(static_cast<std::uint32_t>(std::clamp<std::int64_t>(ms, 0, 0xFFFFFFFF)) | 1u);
+  replace_world(app, new_free_game(app.demo_seed));
+  app.settings_view = app.settings;
+  app.input = PointerState{};
+  start_audio();
+  return {};
+}
+
+void close_app(AppState& app) {
+  release_ui_pass();
+  release_render_cache(app.render_cache);
+  destroy_texture_set(app.textures);
+  close_window();
+}
+
+}  // namespace vt

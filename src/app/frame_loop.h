@@ -1,0 +1,48 @@
+#pragma once
+// The main routine in pieces a test can drive: set-up, one pass of the frame loop
+// per frame, and the release at the end.
+#include <cstdint>
+#include <expected>
+#include <string>
+
+#include "app/app_state.h"
+
+namespace vt {
+
+struct Input;
+
+struct AppOptions {
+  std::optional<std::uint32_t> seed;  // the free game's seed; none = from the clock
+  bool hidden = false;                // the window is not shown (tools)
+};
+
+// Opens the window and builds every resource, the settings and the first world.
+std::expected<void, std::string> set_up_app(AppState& app, const AppOptions& options);
+
+// One pass of the frame loop on this frame's input, drawing included (the caller
+// presents the frame).
+void app_frame(AppState& app, const Input& in);
+
+// Releases the GL resources and closes the window.
+void close_app(AppState& app);
+
+// A new free game of the given seed with its opening camera; the free game of the
+// main routine and of key N.
+struct NewWorld {
+  Game game;
+  Cam camera;
+};
+NewWorld new_free_game(std::uint32_t seed);
+
+// The one path that replaces the running world (a new game, a loaded save): the
+// old match's bookkeeping is cleared once here.
+void replace_world(AppState& app, NewWorld world);
+
+// The frame's step for everything after the timing: a long frame (a stall, a
+// dragged window) counts as at most 0.1 s.
+float frame_dt(double frame_time);
+
+// The seed after `seed` (an odd number, so never 0).
+std::uint32_t next_demo_seed(std::uint32_t seed);
+
+}  // namespace vt

@@ -1,0 +1,38 @@
+#pragma once
+// The main routine's record of the pointer across frames: the middle-button
+// rotation and its double click, the right-button pan, the tap recogniser, the
+// tile where a rectangle stroke started and the minimap drag.
+#include <cstdint>
+#include <optional>
+
+namespace vt {
+
+struct TapPoint {
+  float x = 0.0f, y = 0.0f;
+  double time = 0.0;
+};
+
+struct TapState {
+  std::optional<TapPoint> last;
+  std::optional<TapPoint> pending;
+};
+
+struct TileXYi {
+  std::int32_t x = 0, y = 0;
+  friend bool operator==(const TileXYi&, const TileXYi&) = default;
+};
+
+struct PointerState {
+  double last_middle_press = -1.0;  // -1 after a double click
+  bool rotating = false;
+  float rotate_x = 0.0f, rotate_y = 0.0f;
+  bool right_pressed = false, right_moved = false;
+  float right_press_x = 0.0f, right_press_y = 0.0f;
+  float right_last_x = 0.0f, right_last_y = 0.0f;
+  TapState tap;
+  std::optional<TileXYi> press_tile;  // where a rectangle stroke started
+  std::uint8_t gesture = 0;           // 0 idle, 1 one finger held
+  bool minimap_drag = false;
+};
+
+}  // namespace vt

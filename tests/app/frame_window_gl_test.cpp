@@ -1,0 +1,156 @@
+// The real game window under the test's X display, driven with real X input
+// (xdotool): the set-up and frame loop of the game, a free game of a fixed seed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "app/frame_loop.h"
+#include "audio/output.h"
+#include "audio/state.h"
+#include "game/step.h"
+#include "map/map.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "platform/png.h"
+#include "platform/window.h"
+#include "render3d/picking.h"
+#include "storage/store.h"
+#include "ui/ui_values.h"
+
+namespace vt {
+namespace {
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+struct GameWindow : ::testing::Test {
+  AppState app;
+  std::string window;
+  std::filesystem::path data = std::filesystem::temp_directory_path() / ("vt_frame_" + std::to_string(getpid()));
+
+  void SetUp() override {
+    if (run("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+    std::filesystem::create_directories(data);
+    setenv("VELLORINTHAS_DATA", data.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    store_set("vt.lang", "en");
+    auto ready = set_up_app(app, AppOptions{.seed = 7});
+    ASSERT_TRUE(ready) << ready.error();
+    frames(5);
+    window = run("xdotool search --name '^Vellorinthas$' | head -1");
+    ASSERT_FALSE(window.empty());
+  }
+  void TearDown() override {
+    if (!window.empty()) close_app(app);
+    std::filesystem::remove_all(data);
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_TRUE(poll_frame());
+      app_frame(app, input());
+      if (!shot_name.empty()) save_shot();
+      present_frame();
+    }
+  }
+  // With VT_SHOT_DIR set, the next frame is kept there as <name>.png (pictures of
+  // the game for its documentation).
+  std::string shot_name;
+  void shot(const std::string& name) {
+    if (!std::getenv("VT_SHOT_DIR")) return;
+    shot_name = name;
+    frames(1);
+  }
+  void save_shot() {
+    const std::vector<std::uint8_t> png = encode_png(read_pixels());
+    std::ofstream(std::filesystem::path(std::getenv("VT_SHOT_DIR")) / (shot_name + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    shot_name.clear();
+  }
+  void xdo(const std::string& args) {
+    run("xdotool " + args);
+    frames(4);
+  }
+  void move_to(glm::vec2 p) {
+    xdo("mousemove --window " + window + " " + std::to_string(static_cast<int>(p.x)) + " " +
+        std::to_string(static_cast<int>(p.y)));
+  }
+  glm::vec2 window_size() const { return {input().width, input().height}; }
+  glm::vec2 on_screen(float x, float h, float z) const {
+    return project_to_window(app.camera, {x, h, z}, window_size());
+  }
+};
+
+TEST_F(GameWindow, DigFromTheToolBarThenPause) {
+  // The Dig button, where the HUD recorded it in the last frame.
+  const auto dig = std::ranges::find_if(app.hud.buttons, [](const HudButton& b) {
+    return b.kind == HudButtonKind::Category && b.id_arg == 0;
+  });
+  ASSERT_NE(dig, app.hud.buttons.end());
+  const float f = ui_pixel_factor();
+  app.hud.selected_tool = TOOL_LIST[1];
+  move_to({(dig->rect.x + dig->rect.w / 2) / f, (dig->rect.y + dig->rect.h / 2) / f});
+  xdo("click 1");
+  EXPECT_EQ(app.hud.selected_tool, TOOL_LIST[0]);
+  EXPECT_GE(app.sound_last_played[27], 0.0) << "the selection sound played";
+
+  // Two rock tiles beside the dug floor around the core, in view.
+  const Map& map = app.game.map;
+  std::optional<TileXYi> rock;
+  const auto earth = [&](std::int32_t x, std::int32_t y) {
+    return in_map(x, y) && map.t[tile_index(x, y)].k == TileKind::Earth;
+  };
+  for (std::int32_t dy = -4; dy <= 6 && !rock; ++dy)
+    for (std::int32_t dx = 2; dx < 12 && !rock; ++dx) {
+      const std::int32_t x = map.core.x + 1 + dx, y = map.core.y + 1 + dy;
+      if (earth(x, y) && earth(x + 1, y) && !earth(x - 1, y)) rock = TileXYi{x, y};
+    }
+  ASSERT_TRUE(rock) << "the start has rock beside its floor";
+  move_to(on_screen(static_cast<float>(rock->x) + 0.5f, 0.9f, static_cast<float>(rock->y) + 0.5f));
+  shot("01_dig_selected");
+  xdo("mousedown 1");
+  EXPECT_TRUE(app.input.press_tile);
+  move_to(on_screen(static_cast<float>(rock->x) + 1.5f, 0.9f, static_cast<float>(rock->y) + 0.5f));
+  shot("02_dig_drag");
+  xdo("mouseup 1");
+  shot("03_marked");
+  const std::size_t first = tile_index(rock->x, rock->y);
+  EXPECT_TRUE(app.game.map.t[first].m) << "the dragged rock is marked";
+  for (int i = 0; i < 60 * 90 && app.game.map.t[first].k == TileKind::Earth; ++i) update_game(app.game, 1.0f / 60.0f);
+  EXPECT_NE(app.game.map.t[first].k, TileKind::Earth) << "the workers dug it";
+  shot("04_dug");
+
+  const std::uint64_t tick = app.game.tick;
+  xdo("key Escape");
+  EXPECT_EQ(app.page, Page::Pause);
+  shot("05_paused");
+  frames(10);
+  EXPECT_EQ(app.game.tick, tick) << "the pause page stops the world";
+
+  // The dummy device drains the queue as it plays, so what shows the feeding is
+  // the mixer's last batch for it.
+  ASSERT_TRUE(audio_out());
+  ASSERT_TRUE(audio_state().mixer);
+  EXPECT_FALSE(audio_state().mixer->out.empty()) << "the output queue is fed";
+}
+
+}  // namespace
+}  // namespace vt
