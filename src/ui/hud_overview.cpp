@@ -119,10 +119,11 @@ void draw_living(const HudFrame& f, HudLayout& layout, const Game& game, const H
   }
   const std::int32_t mood =
       creatures.empty() ? 0 : sat_cast<std::int32_t>(100.0f * happy / static_cast<float>(creatures.size()));
-  draw_text(assets.font,
-            tr_args("ov.summary", {std::to_string(creatures.size()), std::to_string(sat_cast<std::int64_t>(wages)),
-                                   std::to_string(mood)}),
-            p.x + 24.0f * s, p.y + 16.0f * s, 2.0f * s, HUD_GOLD);
+  // Cut to the list's width like every line of the panel: some languages say it at length.
+  const std::string summary = tr_args(
+      "ov.summary", {std::to_string(creatures.size()), std::to_string(sat_cast<std::int64_t>(wages)), std::to_string(mood)});
+  draw_text(assets.font, utf8_prefix(summary, static_cast<std::size_t>(std::max(p.cols - 4, 0))), p.x + 24.0f * s,
+            p.y + 16.0f * s, 2.0f * s, HUD_GOLD);
 
   const std::vector<std::uint8_t> targets = gold_send_targets(game);
   if (!targets.empty()) {
