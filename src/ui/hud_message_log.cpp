@@ -13,11 +13,6 @@ namespace vt {
 namespace {
 
 constexpr Color LOG_FILL{0.06f, 0.04f, 0.05f, 0.82f};
-// Chat colours by side 0..4; no side or any other is pale.
-constexpr std::array<Color, 5> CHAT_COLOURS = {{
-    {1.0f, 0.85f, 0.45f, 1.0f}, {0.85f, 0.55f, 0.25f, 1.0f}, {0.35f, 0.95f, 0.4f, 1.0f},
-    {0.4f, 0.6f, 1.0f, 1.0f}, {0.85f, 0.75f, 0.3f, 1.0f},
-}};
 constexpr std::size_t TRIM_ABOVE = 100, TRIM_TO = 50;
 
 struct Entry {
@@ -51,8 +46,7 @@ void draw_message_log(const HudFrame& f, HudLayout& layout, const HudAssets& ass
     if (now - e.time < MESSAGE_SECONDS) entries.push_back({tr_args(e.key, e.args), e.time, faded(HUD_PALE, now - e.time)});
   for (const ChatLine& c : layout.chat_lines) {
     if (!(now - c.time < MESSAGE_SECONDS)) continue;
-    const Color colour = c.side && *c.side < CHAT_COLOURS.size() ? CHAT_COLOURS[*c.side] : HUD_PALE;
-    entries.push_back({c.name + ": " + c.text, c.time, faded(colour, now - c.time)});
+    entries.push_back({c.name + ": " + c.text, c.time, faded(side_text_colour(c.side), now - c.time)});
   }
   std::ranges::stable_sort(entries, {}, &Entry::time);
 

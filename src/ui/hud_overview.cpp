@@ -20,10 +20,6 @@ constexpr Color BUTTON_FILL{0.15f, 0.1f, 0.08f, 1.0f};
 constexpr Color BUTTON_FILL_HOT{0.35f, 0.22f, 0.1f, 1.0f};
 constexpr Color ROW_FILL_HOT{0.25f, 0.16f, 0.08f, 1.0f};
 constexpr Color HEALTH_GOOD{0.45f, 0.9f, 0.45f, 1.0f};
-constexpr std::array<Color, 5> SIDE_COLOURS = {{
-    {1.0f, 0.85f, 0.45f, 1.0f}, {0.85f, 0.55f, 0.25f, 1.0f}, {0.35f, 0.95f, 0.4f, 1.0f},
-    {0.4f, 0.6f, 1.0f, 1.0f}, {0.85f, 0.75f, 0.3f, 1.0f},
-}};
 constexpr std::array<std::int32_t, 4> GOLD_AMOUNTS = {100, 500, 1000, -1};
 
 // By JobKind; None, Sleep, AttackCore and Rally depend on the creature.
@@ -110,7 +106,7 @@ std::size_t scroll_window(const HudFrame& f, HudLayout& layout, const HudAssets&
 }
 
 void draw_living(const HudFrame& f, HudLayout& layout, const Game& game, const HudAssets& assets, const Panel& p,
-                 const std::vector<const Ent*>& creatures) {
+                 const std::vector<const Ent*>& creatures, float summary_end) {
   const float s = f.s;
   float wages = 0.0f, happy = 0.0f;
   for (const Ent* u : creatures) {
@@ -119,17 +115,18 @@ void draw_living(const HudFrame& f, HudLayout& layout, const Game& game, const H
   }
   const std::int32_t mood =
       creatures.empty() ? 0 : sat_cast<std::int32_t>(100.0f * happy / static_cast<float>(creatures.size()));
-  // Cut to the list's width like every line of the panel: some languages say it at length.
+  // Cut where the tab button begins, which stands on the same row: some languages say it at length.
   const std::string summary = tr_args(
       "ov.summary", {std::to_string(creatures.size()), std::to_string(sat_cast<std::int64_t>(wages)), std::to_string(mood)});
-  draw_text(assets.font, utf8_prefix(summary, static_cast<std::size_t>(std::max(p.cols - 4, 0))), p.x + 24.0f * s,
+  const float room = std::floor((summary_end - p.x - 24.0f * s) / f.cell_w);
+  draw_text(assets.font, utf8_prefix(summary, static_cast<std::size_t>(std::max(room, 0.0f))), p.x + 24.0f * s,
             p.y + 16.0f * s, 2.0f * s, HUD_GOLD);
 
   const std::vector<std::uint8_t> targets = gold_send_targets(game);
   if (!targets.empty()) {
     const std::uint8_t side = targets[layout.gold_target % targets.size()];
     const std::string label = tr_args("gold.send_to", {tr("net.side" + std::to_string(side))});
-    const Color colour = side < SIDE_COLOURS.size() ? SIDE_COLOURS[side] : HUD_PALE;
+    const Color colour = side_text_colour(side);
     ScreenRect r{p.x + 24.0f * s, p.y + f.cell_h * 2.2f, button_width(f, label), f.cell_h * 1.6f};
     draw_button(f, assets, r, label, colour);
     layout.buttons.push_back({r, HudButtonKind::NextGoldTarget});
@@ -260,7 +257,7 @@ void draw_creature_overview_on(const HudFrame& f, HudLayout& layout, const Game&
   std::vector<const Ent*> creatures;
   for (const Ent& u : game.ents)
     if (u.alive && is_own_creature(u)) creatures.push_back(&u);
-  draw_living(f, layout, game, assets, p, creatures);
+  draw_living(f, layout, game, assets, p, creatures, tab_rect.x - 6.0f * s);
   draw_text(assets.font, tr("ov.hint"), p.x + 24.0f * s, p.y + f.cell_h * static_cast<float>(p.rows - 2), s, HUD_DIM);
 }
 

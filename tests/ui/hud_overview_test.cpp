@@ -85,7 +85,10 @@ TEST_F(UiHudOverview, LivingTabLinesColoursAndSummary) {
   const float x = panel.x + 24.0f;
   const std::vector<LoggedLine> lines = lines_at_x(x);
   ASSERT_GE(lines.size(), 6u);
-  EXPECT_EQ(lines[0].text, "3 creatures - wages 430 gold per payday - mood 48%");
+  // The summary stops short of the tab button on its row.
+  EXPECT_EQ(lines[0].text, "3 creatures - wages 430 gold per payday - m");
+  const HudButton tab = buttons_of(HudButtonKind::FallenTab).front();
+  EXPECT_LE(lines[0].x + 12.0f * static_cast<float>(lines[0].text.size()), tab.rect.x);
   EXPECT_EQ(lines[1].text, "Stone Ogre x2");
   EXPECT_FLOAT_EQ(lines[1].y, panel.y + 48.0f);  // no gold row
   EXPECT_TRUE(lines[2].text.starts_with("5 Stone Ogre")) << lines[2].text;
