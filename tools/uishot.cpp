@@ -100,7 +100,7 @@ void hud_chat_page(PageSetup& p) {
 void hud_talents_page(PageSetup& p) {
   p.layout.master_open = true;
   p.game.talents.xp = 2000.0f;
-  p.game.talents.lv = {2, 1, 0, 0};
+  p.game.talents.lv = {1, 1, 0, 0};  // one point free: every branch offers its "+"
 }
 
 void hud_overview_page(PageSetup& p) {
