@@ -30,6 +30,7 @@
 #include "storage/settings.h"
 #include "ui/draw_log.h"
 #include "ui/hud.h"
+#include "ui/hud_layout.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
 
@@ -44,6 +45,8 @@ constexpr float STEP = 1.0f / 60.0f;
 struct PageSetup {
   HudLayout& layout;
   HudScreen& screen;
+  Game& game;
+  std::vector<HoverLine>& hover;
   const std::function<void()>& lay_out;  // draws the HUD once, unlogged, to learn where things are
 };
 
@@ -65,9 +68,69 @@ void hud_tools_page(PageSetup& p) {
       p.screen.pointer = {b.rect.x + b.rect.w / 2.0f, b.rect.y + b.rect.h / 2.0f};
 }
 
+// A mission with every kind of goal, some met.
+void hud_goals_page(PageSetup& p) {
+  MissionState m;
+  m.goals = {{GoalKind::Shards, 0}, {GoalKind::Heart, 0}, {GoalKind::KillAll, 0}, {GoalKind::Loot, 5000},
+             {GoalKind::Towers, 0}, {GoalKind::Survive, 5}, {GoalKind::Rivals, 0}, {GoalKind::Springs, 2},
+             {GoalKind::Freed, 3}};
+  m.shards = 3;
+  p.game.mission = m;
+  p.game.shards_taken = 1;
+  p.game.gate_hp = 1234.0f;
+  p.game.loot = 1800.0f;
+  p.game.wave = 7;
+}
+
+// The info box about a creature under the pointer.
+void hud_info_page(PageSetup& p) {
+  p.hover = {{tr("unit.ogre"), HUD_TITLE},
+             {tr_args("ov.summary", {"1", "180", "60"}), HUD_PALE},
+             {tr("job.deliver"), HUD_DIM}};
+}
+
+// Messages of the game, chat lines of three sides, and the chat open with a long line typed.
+void hud_chat_page(PageSetup& p) {
+  p.layout.feed = {{"goal.survive", {"5"}, 1.0}, {"goal.loot", {"5000"}, 2.0}, {"hall.kills", {"3"}, 2.5}};
+  p.layout.chat_lines = {{"Morgra", tr("goal.rivals"), 2, 1.5}, {"Vex", tr("talent.all"), 3, 2.8}};
+  p.layout.chat_open = true;
+  p.layout.chat_input = tr("hall.empty") + " " + tr("ov.hint");
+}
+
+void hud_talents_page(PageSetup& p) {
+  p.layout.master_open = true;
+  p.game.talents.xp = 2000.0f;
+  p.game.talents.lv = {1, 1, 0, 0};  // one point free: every branch offers its "+"
+}
+
+void hud_overview_page(PageSetup& p) {
+  p.layout.overview_open = true;
+  p.lay_out();
+  for (const HudButton& b : p.layout.buttons)
+    if (b.kind == HudButtonKind::UnitRow) {
+      p.screen.pointer = {b.rect.x + b.rect.w / 2.0f, b.rect.y + b.rect.h / 2.0f};
+      break;
+    }
+}
+
+// The fallen tab with more entries than fit.
+void hud_fallen_page(PageSetup& p) {
+  p.layout.overview_open = true;
+  p.layout.fallen_tab = true;
+  for (std::uint32_t i = 0; i < 14; ++i)
+    p.game.hall.push_back(Fallen{.kind = CreatureKind::Ogre, .name = 1000 + 77 * i, .level = 1 + i % 9,
+                                 .kills = i % 3, .bane = static_cast<std::uint8_t>(i % 5), .time = 60.0f * i + 7.5f});
+}
+
 constexpr Page PAGES[] = {
     {"hud", "the HUD over the world", hud_page},
     {"hud-tools", "the rooms panel open, a room's tooltip under the pointer", hud_tools_page},
+    {"hud-goals", "the goals panel of a mission with every goal kind", hud_goals_page},
+    {"hud-info", "the info box about the thing under the pointer", hud_info_page},
+    {"hud-chat", "messages, chat lines and the open chat bar", hud_chat_page},
+    {"hud-talents", "the master talents panel", hud_talents_page},
+    {"hud-overview", "the creature overview, a row under the pointer", hud_overview_page},
+    {"hud-fallen", "the hall of the fallen in the creature overview", hud_fallen_page},
 };
 
 using vt::tools::parse_number;
@@ -142,12 +205,13 @@ int main(int argc, char** argv) {
   HudLayout layout;
   HudScreen screen = current_hud_screen();
   screen.pointer = NO_TOUCH;
+  std::vector<HoverLine> hover;
   const std::function<void()> lay_out = [&] {
     DrawLog scratch = record_only_log();
     const ScopedDrawLog recording(scratch);
-    draw_hud_on(screen, layout, game, assets, cam, settings, {}, RUN_SECONDS);
+    draw_hud_on(screen, layout, game, assets, cam, settings, hover, RUN_SECONDS);
   };
-  PageSetup setup{layout, screen, lay_out};
+  PageSetup setup{layout, screen, game, hover, lay_out};
   o.page->set_up(setup);
 
   set_default_camera();
@@ -156,7 +220,7 @@ int main(int argc, char** argv) {
   DrawLog log;
   {
     const ScopedDrawLog recording(log);
-    draw_hud_on(screen, layout, game, assets, cam, settings, {}, RUN_SECONDS);
+    draw_hud_on(screen, layout, game, assets, cam, settings, hover, RUN_SECONDS);
   }
   end_ui_pass();
   const RgbaImage image = read_pixels();

@@ -37,6 +37,21 @@ void ui_image(const Texture& texture, ScreenRect source, ScreenRect dest, Color 
   if (drawing()) draw_texture(texture, dest, tint, TextureParams{source});
 }
 
+void ui_line(float x1, float y1, float x2, float y2, float thickness, Color colour) {
+  if (ACTIVE_LOG) ACTIVE_LOG->segments.push_back({x1, y1, x2, y2, thickness, colour});
+  if (drawing()) draw_line(x1, y1, x2, y2, thickness, colour);
+}
+
+void ui_triangle(float ax, float ay, float bx, float by, float cx, float cy, Color colour) {
+  if (drawing()) draw_triangle({ax, ay}, {bx, by}, {cx, cy}, colour);
+}
+
+void ui_disc(float x, float y, float radius, Color colour) {
+  if (drawing()) draw_circle(x, y, radius, colour);
+}
+
+bool ui_drawing() { return drawing(); }
+
 void ui_glyph_quad(char32_t code, const Texture& texture, ScreenRect source, ScreenRect dest, Color colour) {
   if (ACTIVE_LOG) ACTIVE_LOG->glyphs.push_back({code, ROLE, dest, colour, ACTIVE_LOG->frames.size()});
   if (drawing()) draw_texture(texture, dest, colour, TextureParams{source});

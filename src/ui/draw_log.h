@@ -45,6 +45,12 @@ struct LoggedImage {
   Color tint;
 };
 
+struct LoggedSegment {
+  float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+  float thickness = 0.0f;
+  Color colour;
+};
+
 struct LoggedButton {
   ScreenRect rect;
   std::string label;
@@ -58,6 +64,7 @@ struct DrawLog {
   std::vector<LoggedRect> rects;
   std::vector<LoggedButton> buttons;
   std::vector<LoggedImage> images;  // textured rectangles other than glyphs
+  std::vector<LoggedSegment> segments;
 };
 
 // A log that records without drawing (layout tests, the text check of tools).
@@ -98,6 +105,12 @@ class ScopedGlyphRole {
 void ui_fill(ScreenRect rect, Color colour);
 void ui_outline(ScreenRect rect, float thickness, Color colour);
 void ui_image(const Texture& texture, ScreenRect source, ScreenRect dest, Color tint);
+void ui_line(float x1, float y1, float x2, float y2, float thickness, Color colour);
+// Triangles and discs are drawn, not logged.
+void ui_triangle(float ax, float ay, float bx, float by, float cx, float cy, Color colour);
+void ui_disc(float x, float y, float radius, Color colour);
+// False while a log records without drawing: graphics resources must not be touched.
+bool ui_drawing();
 void ui_glyph_quad(char32_t code, const Texture& texture, ScreenRect source, ScreenRect dest, Color colour);
 void log_frame(ScreenRect rect, std::int32_t cols, std::int32_t rows, float scale, const std::string& title);
 void log_button(const LoggedButton& button);

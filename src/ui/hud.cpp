@@ -6,6 +6,12 @@
 #include "game/world.h"
 #include "menu/keys.h"
 #include "ui/hud_frame.h"
+#include "ui/hud_goals.h"
+#include "ui/hud_info_box.h"
+#include "ui/hud_message_log.h"
+#include "ui/hud_minimap.h"
+#include "ui/hud_overview.h"
+#include "ui/hud_talents.h"
 
 namespace vt {
 
@@ -16,7 +22,8 @@ constexpr double TOUCH_TIP_SECONDS = 3.5;
 HudScreen current_hud_screen() {
   const UiWindow window = ui_window();
   const float pf = ui_pixel_factor();
-  return HudScreen{std::round(window.width * pf), std::round(window.height * pf), ui_scale(), pointer_pos(), TOUCH_MODE};
+  return HudScreen{std::round(window.width * pf), std::round(window.height * pf), ui_scale(), pointer_pos(), TOUCH_MODE,
+                   window.width, window.height};
 }
 
 HudFrame make_hud_frame(const HudScreen& screen) {
@@ -42,7 +49,7 @@ void draw_hud(HudLayout& layout, const Game& game, const HudAssets& assets, cons
 
 // The camera and the hover lines are for the minimap and the info box (steps 6 and 8).
 void draw_hud_on(const HudScreen& screen, HudLayout& layout, const Game& game, const HudAssets& assets,
-                 const Cam& /*cam*/, const Settings& settings, std::span<const HoverLine> /*hover*/, double now) {
+                 const Cam& cam, const Settings& settings, std::span<const HoverLine> hover, double now) {
   // 1. Panel rectangles start afresh; the key texts of the 52 tool slots.
   layout.panel_rects.clear();
   HudFrame frame = make_hud_frame(screen);  // 2. screen, scale, cells, pointer
@@ -62,12 +69,15 @@ void draw_hud_on(const HudScreen& screen, HudLayout& layout, const Game& game, c
     }
   }
 
-  // 6. Minimap, 7. goals panel, 8. info box, 9. message feed and chat bar: their
-  // own panels, drawn here in this order once they exist.
+  draw_minimap(frame, layout, game, assets, cam, now);  // 6
+  draw_goals_panel(frame, layout, game, assets);         // 7
+  draw_info_box(frame, layout, assets, hover);           // 8
+  draw_message_log(frame, layout, assets, now);          // 9
 
   if (layout.panel_open) draw_tool_panel(frame, layout, game, assets);  // 10
 
-  // 11. Creature overview, 12. talents panel: their own panels, drawn here.
+  if (layout.overview_open) draw_creature_overview_on(frame, layout, game, assets, frame.bar_y);  // 11
+  if (layout.master_open) draw_talents_panel(frame, layout, game, assets);  // 12
 
   if (frame.hovered_tool) draw_tooltip(frame, game, assets, *frame.hovered_tool);  // 13
 }

@@ -22,6 +22,7 @@ struct HudScreen {
   std::uint32_t s = 1;       // interface scale
   UiPoint pointer;
   bool touch = false;
+  float window_w = 0.0f, window_h = 0.0f;  // the logical window (0: the same as w and h)
 };
 
 // The current virtual screen, scale, pointer and touch mode.

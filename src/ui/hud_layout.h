@@ -27,6 +27,15 @@ inline constexpr Color HUD_MANA{0.7f, 0.45f, 1.0f, 1.0f};
 inline constexpr Color HUD_WOOD{0.78f, 0.56f, 0.32f, 1.0f};
 inline constexpr Color HUD_WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
+// A side's colour in texts (chat lines, the gold target) for sides 0..4; others are pale.
+inline constexpr Color SIDE_TEXT_COLOURS[5] = {
+    {1.0f, 0.85f, 0.45f, 1.0f}, {0.85f, 0.55f, 0.25f, 1.0f}, {0.35f, 0.95f, 0.4f, 1.0f},
+    {0.4f, 0.6f, 1.0f, 1.0f},   {0.85f, 0.75f, 0.3f, 1.0f},
+};
+inline Color side_text_colour(std::optional<std::uint8_t> side) {
+  return side && *side < 5 ? SIDE_TEXT_COLOURS[*side] : HUD_PALE;
+}
+
 // One line of the info box about the thing under the pointer; the first is the title.
 struct HoverLine {
   std::string text;

@@ -50,5 +50,32 @@ TEST_F(UiHudTextFit, EveryLanguageOnSmallScreens) {
   }
 }
 
+TEST_F(UiHudTextFit, EveryLanguageWithThePanelsOpen) {
+  game.mission = MissionState{};
+  for (std::uint8_t k = 0; k <= static_cast<std::uint8_t>(GoalKind::Freed); ++k)
+    game.mission->goals.push_back({static_cast<GoalKind>(k), 5000});
+  for (int i = 0; i < 3; ++i) testing::place_unit(game, CreatureKind::Ogre, false, 30.5f, 30.5f, 0, 12);
+  game.talents.xp = 2000.0f;
+  game.hall.assign(3, Fallen{.kind = CreatureKind::Ogre, .name = 77, .level = 9, .kills = 4, .bane = 1, .time = 4000.0f});
+  for (std::string_view code : LANGUAGE_CODES) {
+    ASSERT_TRUE(choose_language(code));
+    for (auto [w, h] : {std::pair{1280.0f, 800.0f}, std::pair{1024.0f, 600.0f}}) {
+      const std::string where = std::string(code) + " " + std::to_string(static_cast<int>(w));
+      const HudScreen screen{w, h, 1, NO_TOUCH, false};
+      for (int panel = 0; panel < 3; ++panel) {
+        layout = HudLayout{};
+        layout.feed = {{"goal.loot", {"5000"}, 9.0}, {"hall.kills", {"12"}, 9.5}};
+        layout.chat_open = panel == 0;
+        layout.chat_input = tr("ov.hint");
+        layout.master_open = panel == 1;
+        layout.overview_open = panel == 2;
+        expect_fits(screen, where + " panel " + std::to_string(panel));
+        layout.fallen_tab = true;
+        if (panel == 2) expect_fits(screen, where + " fallen");
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vt

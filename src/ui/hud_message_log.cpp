@@ -1,0 +1,101 @@
+#include "ui/hud_message_log.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/num.h"
+#include "base/utf8.h"
+#include "i18n/i18n.h"
+#include "ui/hud_minimap.h"
+
+namespace vt {
+
+namespace {
+
+constexpr Color LOG_FILL{0.06f, 0.04f, 0.05f, 0.82f};
+constexpr std::size_t TRIM_ABOVE = 100, TRIM_TO = 50;
+
+struct Entry {
+  std::string text;
+  double time = 0.0;
+  Color colour;
+};
+
+Color faded(Color c, double age) {
+  c.a = message_alpha(age);
+  return c;
+}
+
+template <class T>
+void trim(std::vector<T>& list) {
+  if (list.size() > TRIM_ABOVE) list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(TRIM_TO));
+}
+
+}  // namespace
+
+float message_alpha(double age) { return static_cast<float>(std::clamp((age - 11.0) / -3.0 + 1.0, 0.2, 1.0)); }
+
+void trim_messages(HudLayout& layout) {
+  trim(layout.feed);
+  trim(layout.chat_lines);
+}
+
+void draw_message_log(const HudFrame& f, HudLayout& layout, const HudAssets& assets, double now) {
+  std::vector<Entry> entries;
+  for (const FeedEntry& e : layout.feed)
+    if (now - e.time < MESSAGE_SECONDS) entries.push_back({tr_args(e.key, e.args), e.time, faded(HUD_PALE, now - e.time)});
+  for (const ChatLine& c : layout.chat_lines) {
+    if (!(now - c.time < MESSAGE_SECONDS)) continue;
+    entries.push_back({c.name + ": " + c.text, c.time, faded(side_text_colour(c.side), now - c.time)});
+  }
+  std::ranges::stable_sort(entries, {}, &Entry::time);
+
+  if (!entries.empty() || layout.chat_open) {
+    const float s = f.s;
+    const std::int32_t lw =
+        std::clamp(sat_cast<std::int32_t>((f.screen.w - minimap_frame_width(f)) / f.cell_w) - 2, 34, 70);
+    const std::size_t keep = f.screen.touch ? 3 : 5;
+    std::vector<std::pair<std::string, Color>> lines;
+    for (std::size_t i = entries.size() > keep ? entries.size() - keep : 0; i < entries.size(); ++i)
+      for (std::string& piece : word_wrap(entries[i].text, static_cast<std::size_t>(lw - 4)))
+        lines.emplace_back(std::move(piece), entries[i].colour);
+    const auto n = static_cast<std::int32_t>(lines.size());
+    const std::int32_t lr = n + 2 + (layout.chat_open ? 2 : 0);
+    const float ly = f.bar_y - f.cell_h * static_cast<float>(lr);
+    const float width = f.cell_w * static_cast<float>(lw);
+    draw_frame(assets.font, 0.0f, ly, lw, lr, 2.0f * s, false, HUD_PANEL_BORDER, LOG_FILL);
+    layout.panel_rects.push_back({0.0f, ly, width, f.cell_h * static_cast<float>(lr)});
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      draw_text(assets.font, lines[i].first, 24.0f * s, std::floor(ly + f.cell_h * static_cast<float>(i + 1)), 2.0f * s,
+                lines[i].second);
+    if (layout.chat_open) {
+      const float cy = ly + f.cell_h * static_cast<float>(n + 1);
+      const ScreenRect all{24.0f * s, cy, 120.0f * s, 16.0f * s}, team{168.0f * s, cy, 120.0f * s, 16.0f * s};
+      const ScreenRect send{width - 96.0f * s, cy + 16.0f * s, 72.0f * s, 16.0f * s};
+      layout.chat_all_rect = {all, 0};
+      layout.chat_team_rect = {team, 1};
+      layout.chat_send_rect = send;
+      layout.panel_rects.insert(layout.panel_rects.end(), {all, team, send});
+      const std::string mark_all = layout.chat_team ? " " : "o", mark_team = layout.chat_team ? "o" : " ";
+      draw_text(assets.font, mark_all + " " + tr("chat.all"), 36.0f * s, cy + 4.0f * s, s,
+                layout.chat_team ? HUD_DIM : HUD_TITLE);
+      draw_text(assets.font, mark_team + " " + tr("chat.team"), 180.0f * s, cy + 4.0f * s, s,
+                layout.chat_team ? HUD_TITLE : HUD_DIM);
+      const auto room = static_cast<std::size_t>(std::max(std::floor((width - 144.0f * s) / (6.0f * s)), 8.0f));
+      const std::string typed = "> " + layout.chat_input + "_";
+      draw_text(assets.font, utf8_prefix(typed, room), 24.0f * s, cy + 20.0f * s, s, HUD_PALE);
+      draw_text(assets.font, tr("chat.send"), width - 78.0f * s, cy + 20.0f * s, s, HUD_PALE);
+    }
+  }
+  trim_messages(layout);
+}
+
+ChatHit chat_click(const HudLayout& layout, float px, float py) {
+  if (!layout.chat_open) return ChatHit::None;
+  if (layout.chat_all_rect && rect_contains(layout.chat_all_rect->first, px, py)) return ChatHit::All;
+  if (layout.chat_team_rect && rect_contains(layout.chat_team_rect->first, px, py)) return ChatHit::Team;
+  if (layout.chat_send_rect && rect_contains(*layout.chat_send_rect, px, py)) return ChatHit::Send;
+  return ChatHit::None;
+}
+
+}  // namespace vt

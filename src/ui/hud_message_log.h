@@ -1,0 +1,24 @@
+#pragma once
+// The message log at the bottom left: the newest game messages and chat lines,
+// fading out after 14 s. With the chat open the panel grows by the channel
+// buttons, the line being typed and the send button.
+#include <cstdint>
+
+#include "ui/hud_frame.h"
+
+namespace vt {
+
+inline constexpr double MESSAGE_SECONDS = 14.0;
+
+// The alpha of an entry of this age: 1 up to 11 s, down to 0.2 at 13.4 s, then 0.2.
+float message_alpha(double age);
+// Step 9 of the HUD: the panel, the chat rows and the trimming of both lists.
+void draw_message_log(const HudFrame& frame, HudLayout& layout, const HudAssets& assets, double now);
+// Above 100 entries a list keeps its newest 50.
+void trim_messages(HudLayout& layout);
+
+enum class ChatHit : std::uint8_t { None, All, Team, Send };
+// What a click at (px, py) hits of the open chat's rectangles.
+ChatHit chat_click(const HudLayout& layout, float px, float py);
+
+}  // namespace vt
