@@ -1,5 +1,6 @@
 #include "savegame/game_json.h"
 
+#include "game/prisoners.h"
 #include "game/rules.h"
 #include "savegame/ents_json.h"
 #include "savegame/enums_json.h"
@@ -24,16 +25,14 @@ bool read_wall_plan(json::Reader& r, WallPlan& p) {
   return true;
 }
 
-// The mission scripts' state: null, or an object the script runtime reads. Until it
-// has a form of its own any object stands for an empty state.
-bool read_script_state(json::Reader& r, std::optional<ScriptState>& out) {
+// The mission scripts' state: null when the world runs no scripts.
+bool read_script_field(json::Reader& r, std::optional<ScriptState>& out) {
   if (r.peek() == 'n') {
     out.reset();
     return r.read_null("");
   }
-  if (!r.skip_value()) return false;
-  out = ScriptState{};
-  return true;
+  out.emplace();
+  return read_script_state(r, *out);
 }
 
 bool read_altar_last(json::Reader& r, std::optional<CreatureKind>& out) {
@@ -84,7 +83,7 @@ std::array<json::Field, GAME_KEY_COUNT> game_fields(Game& g) {
       defaulted("shards_taken", g.shards_taken),
       defaulted("towers_razed", g.towers_razed),
       defaulted<read_mission_state>("mission", g.mission),
-      defaulted<read_script_state>("script", g.script),
+      defaulted<read_script_field>("script", g.script),
       defaulted("objective", g.objective),
       defaulted<read_rivals>("rivals", g.rivals),
       defaulted("gate_on", g.gate_on),
@@ -231,13 +230,7 @@ void write_game(json::Writer& w, const Game& g) {
   w.field("towers_razed", g.towers_razed);
   w.key("mission");
   write_mission_state(w, g.mission);
-  w.key("script");
-  if (g.script) {
-    w.begin_object();
-    w.end_object();
-  } else {
-    w.null_value();
-  }
+  write_script_state(w, g.script);
   w.field("objective", g.objective);
   w.key("rivals");
   write_rivals(w, g.rivals);
@@ -309,6 +302,8 @@ void write_game(json::Writer& w, const Game& g) {
 
 void ready_read_game(Game& game) {
   apply_map_size(game.map);
+  for (Trap& t : game.traps)
+    if (t.side == TRAP_SIDE_UNREAD) t.side = side_of_team(game, static_cast<std::uint8_t>(game.map.t[t.tile].o)).value_or(0);
   recount_rooms(game);
   game.out_sides.clear();
   for (const Rival& rival : game.rivals)

@@ -128,25 +128,27 @@ bool read_rival(json::Reader& r, Rival& v) {
 }
 
 bool read_trap(json::Reader& r, Trap& t) {
-  t = Trap{};
+  t = Trap{.side = TRAP_SIDE_UNREAD};
   return json::read_record(
       r, "Trap",
       {required("id", t.id), required<read_trap_kind>("kind", t.kind), required<json::read_usize>("tile", t.tile),
        required<read_trap_stage>("stage", t.stage), required<json::read_usize>("crate_tile", t.crate_tile),
        required("progress", t.progress), required("cd", t.cd), required("hp", t.hp), required("locked", t.locked),
        required("carrier", t.carrier), required("fired", t.fired), required("aim", t.aim),
-       defaulted("revealed", t.revealed), defaulted("sprung", t.sprung)});
+       defaulted("revealed", t.revealed), defaulted("sprung", t.sprung), defaulted("side", t.side)});
 }
 
 bool read_roller(json::Reader& r, Roller& v) {
   v = Roller{};
   return json::read_record(r, "Roller", {required("x", v.x), required("y", v.y), required("dx", v.dx),
-                                         required("dy", v.dy), required("t", v.t), required("hit", v.hit)});
+                                         required("dy", v.dy), required("t", v.t), required("hit", v.hit),
+                                         defaulted("side", v.side)});
 }
 
 bool read_cloud(json::Reader& r, Cloud& c) {
   c = Cloud{};
-  return json::read_record(r, "Cloud", {required("x", c.x), required("y", c.y), required("t", c.t)});
+  return json::read_record(r, "Cloud",
+                           {required("x", c.x), required("y", c.y), required("t", c.t), defaulted("side", c.side)});
 }
 
 bool read_grave(json::Reader& r, Grave& g) {
@@ -429,6 +431,7 @@ void write_traps(json::Writer& w, std::span<const Trap> list) {
     o.field("aim", t.aim);
     o.field("revealed", t.revealed);
     o.field("sprung", t.sprung);
+    o.field("side", t.side);
     o.end_object();
   });
 }
@@ -442,6 +445,7 @@ void write_rollers(json::Writer& w, std::span<const Roller> list) {
     o.field("dy", v.dy);
     o.field("t", v.t);
     o.field("hit", v.hit);
+    o.field("side", v.side);
     o.end_object();
   });
 }
@@ -452,6 +456,7 @@ void write_clouds(json::Writer& w, std::span<const Cloud> list) {
     o.field("x", c.x);
     o.field("y", c.y);
     o.field("t", c.t);
+    o.field("side", c.side);
     o.end_object();
   });
 }

@@ -27,10 +27,13 @@ inline constexpr std::array<std::string_view, 16> RIVAL_KEYS = {
     "side", "core", "hp", "alive", "radius", "grow_t", "spawn_t", "attack_t",
     "difficulty", "power", "gift_t", "think_t", "attacking", "army0", "focus", "defending",
 };
-inline constexpr std::array<std::string_view, 14> TRAP_KEYS = {
+inline constexpr std::array<std::string_view, 15> TRAP_KEYS = {
     "id", "kind", "tile", "stage", "crate_tile", "progress", "cd", "hp", "locked", "carrier", "fired", "aim",
-    "revealed", "sprung",
+    "revealed", "sprung", "side",
 };
+// A trap read without "side" (saves from before traps had owners) holds this until
+// the world is ready: then it serves the side whose team owns its tile, else 0.
+inline constexpr std::uint8_t TRAP_SIDE_UNREAD = 0xff;
 inline constexpr std::array<std::string_view, 6> WEATHER_KEYS = {"kind", "shown", "level", "left", "strike_t", "flash"};
 inline constexpr std::array<std::string_view, 31> MASTER_KEYS = {
     "side", "owner", "core", "core_hp", "gold", "wood", "mana", "payday", "payday_warned", "hand",  // 0

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "game/bosses.h"
+#include "game/sides.h"
+#include "savegame/records_json.h"
 
 namespace vt {
 
@@ -70,9 +72,16 @@ std::expected<void, std::string> validate_game(const Game& g) {
     if (!tile_ok(t.wall) || t.dir > 3) return fault("torch off the map or facing nowhere");
   for (const Tower& t : g.towers)
     if (!tile_ok(t.tile) || t.level > 3) return fault("tower off the map or past level 3");
+  // Traps, rollers and clouds serve a master: sides 0 to 5 (an unread trap side is
+  // settled from its tile once the world is ready).
   for (const Trap& t : g.traps)
-    if (!tile_ok(t.tile) || !tile_ok(t.crate_tile) || static_cast<std::uint8_t>(t.stage) > 3)
-      return fault("trap off the map or of an unknown stage");
+    if (!tile_ok(t.tile) || !tile_ok(t.crate_tile) || static_cast<std::uint8_t>(t.stage) > 3 ||
+        (t.side >= SIDE_WILD && t.side != TRAP_SIDE_UNREAD))
+      return fault("trap off the map, of an unknown stage or side");
+  for (const Roller& v : g.rollers)
+    if (v.side >= SIDE_WILD) return fault("roller of an unknown side");
+  for (const Cloud& v : g.clouds)
+    if (v.side >= SIDE_WILD) return fault("cloud of an unknown side");
   for (const Rival& v : g.rivals)
     if (v.side > 4 || (v.focus && *v.focus > 3) || !on_map(map, v.core))
       return fault("rival of an unknown side, focus or heart");

@@ -77,17 +77,17 @@ constexpr double REFRESH_SECONDS = 0.25;
 
 bool flag_at(const TileFlags& flags, std::size_t i) { return i < flags.size() && flags[i] != 0; }
 
-struct Place {
+struct MinimapPlace {
   float k = 1.0f, fx = 0.0f, fy = 0.0f, fw = 0.0f, fh = 0.0f;
   std::int32_t cols = 0, rows = 0;
   float iw = 0.0f, ih = 0.0f;
 };
 
-Place place_minimap(const HudFrame& f) {
+MinimapPlace place_minimap(const HudFrame& f) {
   const MapSize size = map_size();
   const auto mw = static_cast<float>(size.w), mh = static_cast<float>(size.h);
   const float c = f.screen.touch ? 10.0f : 14.0f;
-  Place p;
+  MinimapPlace p;
   p.k = std::max(std::floor(c * f.cell_w / std::max(mw, mh)), 1.0f);
   p.iw = mw * p.k;
   p.ih = mh * p.k;
@@ -108,7 +108,7 @@ glm::vec2 ground_point(const Cam& cam, glm::vec2 p, glm::vec2 window) {
   return {q.x, q.z};
 }
 
-void draw_eye(const Cam& cam, const Place& p, float ix, float iy, float s, glm::vec2 a, glm::vec2 b) {
+void draw_eye(const Cam& cam, const MinimapPlace& p, float ix, float iy, float s, glm::vec2 a, glm::vec2 b) {
   const float sn = std::sin(cam.yaw), cs = std::cos(cam.yaw);
   const float r = std::max(4.0f * s, 2.5f * p.k);
   const float cx = std::clamp(ix + p.k * (a.x + b.x) / 2.0f + 1.6f * r * sn, ix + r, ix + p.iw - r);
@@ -216,7 +216,7 @@ std::optional<std::array<float, 4>> clip_to_map(float ax, float ay, float bx, fl
 
 void draw_minimap(const HudFrame& f, HudLayout& layout, const Game& game, const HudAssets& assets, const Cam& cam,
                   double now) {
-  const Place p = place_minimap(f);
+  const MinimapPlace p = place_minimap(f);
   const float s = f.s;
   draw_titled_frame(assets.font, p.fx, p.fy, p.cols, p.rows, 2.0f * s, false, HUD_PANEL_BORDER, HUD_PANEL_FILL,
                     tr("ui.map"), HUD_TITLE);
