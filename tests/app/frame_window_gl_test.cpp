@@ -138,9 +138,13 @@ TEST_F(GameWindow, DigFromTheToolBarThenPause) {
   EXPECT_NE(app.game.map.t[first].k, TileKind::Earth) << "the workers dug it";
   shot("04_dug");
 
-  const std::uint64_t tick = app.game.tick;
+  // Other tests' windows may share the X server: keys go to the focused window.
+  xdo("windowfocus --sync " + window);
   xdo("key Escape");
+  // A loaded machine may hand the key over a few frames late.
+  for (int i = 0; i < 300 && app.page != Page::Pause; ++i) frames(1);
   EXPECT_EQ(app.page, Page::Pause);
+  const std::uint64_t tick = app.game.tick;
   shot("05_paused");
   frames(10);
   EXPECT_EQ(app.game.tick, tick) << "the pause page stops the world";
