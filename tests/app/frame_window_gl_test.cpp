@@ -54,7 +54,14 @@ struct GameWindow : ::testing::Test {
     auto ready = set_up_app(app, AppOptions{.seed = 7});
     ASSERT_TRUE(ready) << ready.error();
     frames(5);
-    window = run("xdotool search --name '^Vellorinthas$' | head -1");
+    // Other tests open and close windows on the same display; a window that goes
+    // away mid-search makes xdotool fail, so search again.
+    const std::string search =
+        "xdotool search --pid " + std::to_string(getpid()) + " --name '^Vellorinthas$' 2>/dev/null | head -1";
+    for (int attempt = 0; attempt < 20 && window.empty(); ++attempt) {
+      window = run(search);
+      if (window.empty()) frames(2);
+    }
     ASSERT_FALSE(window.empty());
   }
   void TearDown() override {
