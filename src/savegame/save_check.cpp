@@ -34,7 +34,12 @@ Game save_check_world(std::uint32_t seed, std::uint32_t width, std::uint32_t hei
 
 std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& check) {
   SaveCheckResult result;
-  Game cut = save_check_world(check.seed, check.width, check.height);
+  auto start = [&] {
+    Game game = save_check_world(check.seed, check.width, check.height);
+    if (check.scripts) start_mission_scripts(game, *check.scripts, check.seed);
+    return game;
+  };
+  Game cut = start();
   std::uint64_t ticks_a = check.seconds_a * TICKS_PER_SECOND;
   play(cut, ticks_a);
   if (check.cut_after_wave) {
@@ -51,7 +56,7 @@ std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& chec
   const std::uint64_t ticks_b = check.seconds_b * TICKS_PER_SECOND;
   play(resumed, ticks_b);
 
-  Game whole = save_check_world(check.seed, check.width, check.height);
+  Game whole = start();
   play(whole, ticks_a + ticks_b);
 
   const auto a = json::read<json::Value>(game_to_json(resumed), json::Input::Text);
