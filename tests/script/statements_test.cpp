@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "game/rules.h"
 #include "game/world.h"
@@ -242,6 +243,10 @@ TEST(MscriptStatements, WeatherWaveTalentAndReveal) {
   w.run(R"(["Weather","storm",["Num",12]])");
   EXPECT_EQ(w.game.weather.kind, 3);
   EXPECT_EQ(w.game.weather.left, 12.0f);
+  // Beyond the f32 range a number stops at the largest finite value: a saved infinity
+  // would not load back as itself.
+  w.run(R"(["Weather","rain",["Num",1e300]])");
+  EXPECT_EQ(w.game.weather.left, std::numeric_limits<float>::max());
 
   w.game.mission.emplace();
   w.game.mission->waves = false;
