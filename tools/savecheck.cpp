@@ -3,17 +3,20 @@
 // difference (key path and both values) and exits 1 on a difference.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
+#include <vector>
 
+#include "platform/os.h"
 #include "savegame/save_check.h"
 
 namespace {
 
 constexpr const char* USAGE =
-    "usage: savecheck SEED WIDTH HEIGHT SECONDS_A SECONDS_B [--wave]\n"
+    "usage: savecheck SEED WIDTH HEIGHT SECONDS_A SECONDS_B [--wave] [--scripts FILE]\n"
     "  Plays SECONDS_A seconds of a game on a generated map (WIDTH and HEIGHT 64..256), saves\n"
     "  and loads it, plays SECONDS_B more, and compares the world with one played unbroken.\n"
-    "  --wave: play on after SECONDS_A until the next hero wave starts, then save.\n";
+    "  --wave: play on after SECONDS_A until the next hero wave starts, then save.\n"
+    "  --scripts FILE: both games run the mission scripts file {\"zones\": [...], \"scripts\": {...}}.\n";
 
 bool parse_u32(const char* s, std::uint32_t& out) {
   char* end = nullptr;
@@ -27,15 +30,43 @@ bool parse_u32(const char* s, std::uint32_t& out) {
 
 int main(int argc, char** argv) {
   vt::SaveCheck check;
-  if ((argc != 6 && argc != 7) || !parse_u32(argv[1], check.seed) || !parse_u32(argv[2], check.width) ||
-      !parse_u32(argv[3], check.height) || !parse_u32(argv[4], check.seconds_a) ||
-      !parse_u32(argv[5], check.seconds_b) || check.width < 64 || check.width > 256 || check.height < 64 ||
-      check.height > 256 || check.seconds_a > 36000 || check.seconds_b > 36000 ||
-      (argc == 7 && std::strcmp(argv[6], "--wave") != 0)) {
+  std::vector<const char*> args;
+  const char* scripts_path = nullptr;
+  bool wave = false, bad = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--wave" && !wave) {
+      wave = true;
+    } else if (a == "--scripts" && i + 1 < argc && !scripts_path) {
+      scripts_path = argv[++i];
+    } else if (a.starts_with("--")) {
+      bad = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  if (bad || args.size() != 5 || !parse_u32(args[0], check.seed) || !parse_u32(args[1], check.width) ||
+      !parse_u32(args[2], check.height) || !parse_u32(args[3], check.seconds_a) ||
+      !parse_u32(args[4], check.seconds_b) || check.width < 64 || check.width > 256 || check.height < 64 ||
+      check.height > 256 || check.seconds_a > 36000 || check.seconds_b > 36000) {
     std::fputs(USAGE, stderr);
     return 2;
   }
-  check.cut_after_wave = argc == 7;
+  check.cut_after_wave = wave;
+  if (scripts_path) {
+    auto bytes = vt::os::read_file(scripts_path);
+    if (!bytes) {
+      std::printf("savecheck: %s\n", bytes.error().c_str());
+      return 1;
+    }
+    auto parsed =
+        vt::read_mission_scripts_file(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!parsed) {
+      std::printf("savecheck: %s: %s\n", scripts_path, parsed.error().c_str());
+      return 1;
+    }
+    check.scripts = std::move(*parsed);
+  }
   const auto result = vt::run_save_check(check);
   if (!result) {
     std::printf("savecheck: %s\n", result.error().c_str());

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/rules.h"
 #include "game/sides.h"
@@ -13,11 +16,12 @@
 #include "game/world.h"
 #include "mapgen/mapgen.h"
 #include "platform/os.h"
+#include "script/scripts_file.h"
 
 namespace {
 
 constexpr const char* USAGE =
-    "usage: simrun SEED WIDTH HEIGHT SECONDS [COMMANDS]\n"
+    "usage: simrun SEED WIDTH HEIGHT SECONDS [COMMANDS] [--scripts FILE]\n"
     "  Builds a world on a generated map (WIDTH and HEIGHT 64..256), applies the commands of the file\n"
     "  COMMANDS at their times, runs SECONDS of game time and prints a report and a\n"
     "  hash of the tiles and units. COMMANDS holds one command per line:\n"
@@ -26,6 +30,9 @@ constexpr const char* USAGE =
     "    TIME tower Arrow|Cannon|Magic|Rune X Y\n"
     "    TIME siege ram|catapult X Y\n"
     "    TIME workers N                  N more Workers beside the core\n"
+    "  --scripts FILE runs a mission scripts file {\"zones\": [...], \"scripts\": {...}} on the\n"
+    "  world (as mission 0, the seed SEED) and prints every message given, with its time, then\n"
+    "  the script log and the variables.\n"
     "  TIME is in seconds of game time; '#' starts a comment. Further lines:\n";
 
 void print_usage() {
@@ -45,32 +52,58 @@ bool parse_u32(const char* s, std::uint32_t& out) {
 
 int main(int argc, char** argv) {
   using namespace vt;
+  std::vector<const char*> args;
+  const char* scripts_path = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--scripts" && i + 1 < argc && !scripts_path) {
+      scripts_path = argv[++i];
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
   std::uint32_t seed = 0, width = 0, height = 0, seconds = 0;
-  if ((argc != 5 && argc != 6) || !parse_u32(argv[1], seed) || !parse_u32(argv[2], width) ||
-      !parse_u32(argv[3], height) || !parse_u32(argv[4], seconds) || width < 64 || width > 256 || height < 64 ||
+  if ((args.size() != 4 && args.size() != 5) || !parse_u32(args[0], seed) || !parse_u32(args[1], width) ||
+      !parse_u32(args[2], height) || !parse_u32(args[3], seconds) || width < 64 || width > 256 || height < 64 ||
       height > 256 || seconds > 360000) {
     print_usage();
     return 2;
   }
   std::vector<ScriptLine> script;
-  if (argc == 6) {
-    auto bytes = os::read_file(argv[5]);
+  if (args.size() == 5) {
+    auto bytes = os::read_file(args[4]);
     if (!bytes) {
       std::printf("simrun: %s\n", bytes.error().c_str());
       return 1;
     }
     auto parsed = parse_sim_script(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!parsed) {
-      std::printf("simrun: %s: %s\n", argv[5], parsed.error().c_str());
+      std::printf("simrun: %s: %s\n", args[4], parsed.error().c_str());
       return 1;
     }
     script = std::move(*parsed);
+  }
+  std::optional<MissionScriptsFile> mission_scripts;
+  if (scripts_path) {
+    auto bytes = os::read_file(scripts_path);
+    if (!bytes) {
+      std::printf("simrun: %s\n", bytes.error().c_str());
+      return 1;
+    }
+    auto parsed =
+        read_mission_scripts_file(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!parsed) {
+      std::printf("simrun: %s: %s\n", scripts_path, parsed.error().c_str());
+      return 1;
+    }
+    mission_scripts = std::move(*parsed);
   }
 
   MapGenOptions options;
   options.hero_gate = true;  // waves come from the heroes' gate
   Map map = generate_map(seed, width, height, options);
   Game game = new_game(std::move(map), seed);
+  if (mission_scripts) start_mission_scripts(game, *mission_scripts, seed);
+  std::vector<std::string> given;  // the messages of a scripts run, with their times
 
   const auto total = static_cast<std::uint64_t>(seconds) * 50;
   std::size_t next = 0;
@@ -83,6 +116,12 @@ int main(int argc, char** argv) {
       if (script[next].act) commands.push_back(Command{*script[next].act, game.command_seq++, game.local_side});
     }
     step_game(game, std::move(commands), 1);
+    if (mission_scripts) {
+      char time[32];
+      std::snprintf(time, sizeof time, "%.2f ", static_cast<double>(game.time));
+      for (const Message& m : game.messages) given.push_back(time + message_line(m));
+      game.messages.clear();
+    }
   }
   const double elapsed = os::monotonic_seconds() - start;
 
@@ -120,5 +159,9 @@ int main(int argc, char** argv) {
   std::printf("steps %llu in %.3f s (%.0f steps/s)\n", static_cast<unsigned long long>(total), elapsed,
               elapsed > 0.0 ? static_cast<double>(total) / elapsed : 0.0);
   std::printf("hash %016llx\n", static_cast<unsigned long long>(world_hash(game)));
+  if (mission_scripts) {
+    for (const std::string& line : given) std::printf("%s\n", line.c_str());
+    std::fputs(script_log_report(game).c_str(), stdout);
+  }
   return 0;
 }

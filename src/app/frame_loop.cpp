@@ -23,6 +23,7 @@
 #include "platform/window.h"
 #include "render3d/chunk_cache.h"
 #include "render3d/unit_smoothing.h"
+#include "script/mscript.h"
 #include "storage/store.h"
 #include "ui/hud_button.h"
 #include "ui/hud_click.h"
@@ -278,6 +279,11 @@ void app_frame(AppState& app, const Input& in) {
   keyboard(app, in);
   pointer_input(app, in, dt);
 
+  // A mission script's Camera statement moves the view before this frame's update.
+  if (const auto to = take_script_camera(app.game)) {
+    app.camera.tx = to->first;
+    app.camera.tz = to->second;
+  }
   const auto w = static_cast<float>(MAP_SIZE.w), h = static_cast<float>(MAP_SIZE.h);
   app.camera.tx = std::clamp(app.camera.tx, 0.0f, w);
   app.camera.tz = std::clamp(app.camera.tz, 0.0f, h);

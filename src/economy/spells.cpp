@@ -16,6 +16,7 @@
 #include "game/sides.h"
 #include "game/stats.h"
 #include "game/world.h"
+#include "script/mscript.h"
 
 namespace vt {
 
@@ -225,7 +226,7 @@ void cast_spell(Game& game, SpellKind kind, float x, float y) {
     play_sound(game, 28);
     return;
   }
-  if (game.script) game.script->events.push_back({ScriptEventKind::Spell, std::string(fmt_spell_kind(kind))});
+  queue_script_event(game, {ScriptEventKind::Spell, std::string(fmt_spell_kind(kind))});
   if (auto refused = spell_effect(game, kind, x, y)) {
     post_hint(game, refused->slot, refused->key);
     play_sound(game, 28);

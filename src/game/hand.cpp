@@ -14,6 +14,7 @@
 #include "game/simrun.h"
 #include "game/stats.h"
 #include "game/world.h"
+#include "script/mscript.h"
 
 namespace vt {
 
@@ -138,7 +139,7 @@ void slap_own(Game& game, std::size_t i) {
   const float x = u.x, y = u.y;
   add_effect(game, 2, x, y, x, y, 0.3f, 0xffffffffu);
   sound_at(game, 34, x, y);
-  if (game.script) game.script->events.push_back({ScriptEventKind::Slap, {}});
+  queue_script_event(game, {ScriptEventKind::Slap, {}});
   stat_add(game, STAT_SLAPS, 1.0f);
 }
 

@@ -5,6 +5,7 @@
 #include "mapgen/mapgen.h"
 #include "savegame/game_json.h"
 #include "savegame/save_doc.h"
+#include "script/mscript.h"
 
 namespace vt {
 
@@ -18,6 +19,14 @@ void play(Game& game, std::uint64_t ticks) {
 }
 
 std::string leaf(const json::Value& v) { return json::write(v); }
+
+// "at byte N: ...a... / ...b..." around the first byte where two texts differ.
+std::string text_difference(const std::string& a, const std::string& b) {
+  std::size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  const std::size_t from = i > 40 ? i - 40 : 0;
+  return "at byte " + std::to_string(i) + ": " + a.substr(from, 80) + " / " + b.substr(from, 80);
+}
 
 }  // namespace
 
@@ -34,13 +43,23 @@ Game save_check_world(std::uint32_t seed, std::uint32_t width, std::uint32_t hei
 
 std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& check) {
   SaveCheckResult result;
-  Game cut = save_check_world(check.seed, check.width, check.height);
+  auto start = [&] {
+    Game game = save_check_world(check.seed, check.width, check.height);
+    if (check.scripts) start_mission_scripts(game, *check.scripts, check.seed);
+    return game;
+  };
+  Game cut = start();
   std::uint64_t ticks_a = check.seconds_a * TICKS_PER_SECOND;
   play(cut, ticks_a);
   if (check.cut_after_wave) {
     const std::uint32_t wave = cut.wave;
     for (std::uint64_t i = 0; i < MAX_WAVE_WAIT && cut.wave == wave; ++i, ++ticks_a) step_game(cut, {}, 1);
   }
+  // The step counter is not saved: a loaded game counts from 0 again. Mission scripts
+  // work on every fifth step of that count, so the cut waits for such a step, where
+  // the loaded game's count falls in with the unbroken one's.
+  if (check.scripts)
+    for (; cut.tick % SCRIPT_RUN_EVERY != 0; ++ticks_a) step_game(cut, {}, 1);
   result.cut_time = cut.time;
   result.wave = cut.wave;
   const std::string saved = save_game_text(cut);
@@ -51,13 +70,16 @@ std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& chec
   const std::uint64_t ticks_b = check.seconds_b * TICKS_PER_SECOND;
   play(resumed, ticks_b);
 
-  Game whole = save_check_world(check.seed, check.width, check.height);
+  Game whole = start();
   play(whole, ticks_a + ticks_b);
 
-  const auto a = json::read<json::Value>(game_to_json(resumed), json::Input::Text);
-  const auto b = json::read<json::Value>(game_to_json(whole), json::Input::Text);
-  if (!a || !b) return std::unexpected(std::string("a world text does not parse"));
-  result.difference = first_difference(*a, *b);
+  const std::string text_a = game_to_json(resumed), text_b = game_to_json(whole);
+  if (text_a == text_b) return result;
+  const auto a = json::read<json::Value>(text_a, json::Input::Text);
+  const auto b = json::read<json::Value>(text_b, json::Input::Text);
+  // A world may hold numbers that no value tree takes (a script timer's infinity is
+  // written 1e999); then the texts tell where they part.
+  result.difference = a && b ? first_difference(*a, *b) : text_difference(text_a, text_b);
   return result;
 }
 

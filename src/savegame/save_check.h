@@ -14,6 +14,7 @@
 
 #include "game/world.h"
 #include "json/value.h"
+#include "script/scripts_file.h"
 
 namespace vt {
 
@@ -26,6 +27,7 @@ struct SaveCheck {
   std::uint32_t width = 64, height = 64;
   std::uint32_t seconds_a = 60, seconds_b = 60;
   bool cut_after_wave = false;  // play on after A until a hero wave starts (at most 400 s more)
+  std::optional<MissionScriptsFile> scripts;  // run on both worlds from the start
 };
 
 struct SaveCheckResult {

@@ -42,9 +42,8 @@ struct Eval {
   }
   // Living units inside the zone that are neither held nor captive (chained ones count).
   double operator()(const val::InZone& x) {
-    const auto zone = std::find_if(state.zones.begin(), state.zones.end(),
-                                   [&](const ZoneDoc& z) { return z.name == x.zone; });
-    if (zone == state.zones.end()) return 0.0;
+    const ZoneDoc* zone = find_zone(state.zones, x.zone);
+    if (!zone) return 0.0;
     const UnitFilter f = unit_filter(x.side, x.kind);
     return static_cast<double>(std::count_if(game.ents.begin(), game.ents.end(), [&](const Ent& e) {
       return e.alive && !e.held && e.captive == 0 && f.matches(e) && zone_contains(*zone, e.x, e.y);

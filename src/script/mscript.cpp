@@ -1,8 +1,115 @@
 #include "script/mscript.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "game/world.h"
+#include "script/statements.h"
+#include "script/threads.h"
+#include "script/triggers.h"
+
 namespace vt {
 
-// The script runtime fills this in.
-void run_scripts(Game&) {}
+namespace {
+
+struct ThreadStart {
+  ScriptSource src;
+  EventInfo ev;
+};
+
+Thread new_thread(ThreadStart start) {
+  Thread t;
+  t.src = start.src;
+  t.frames.push_back(Frame{});
+  t.ev = std::move(start.ev);
+  return t;
+}
+
+bool has_thread_of(const std::vector<Thread>& threads, SourceKind kind) {
+  return std::any_of(threads.begin(), threads.end(), [&](const Thread& t) { return t.src.kind == kind; });
+}
+
+// Firings of enabled triggers become thread starts; a `once` trigger starts one thread
+// until a Trigger statement switches it on again.
+void start_fired_triggers(const std::vector<TriggerFiring>& firings, float time, ScriptState& state,
+                          std::vector<ThreadStart>& starts) {
+  const std::vector<TriggerDoc>& triggers = state.scripts.triggers;
+  for (const TriggerFiring& f : firings) {
+    const std::size_t i = f.trigger;
+    if (i >= state.enabled.size() || !state.enabled[i] || i >= triggers.size()) continue;
+    const bool done = i < state.done.size() && state.done[i];
+    if (triggers[i].once && done) continue;
+    if (i < state.done.size()) state.done[i] = true;
+    append_script_log(state, time, triggers[i].name);
+    starts.push_back({{SourceKind::Trigger, i}, f.ev});
+  }
+}
+
+// Runs every due thread in order; the ones still waiting come back in the same order.
+// Once a statement ends the mission no thread runs any more: due ones are dropped,
+// waiting ones kept.
+std::vector<Thread> step_threads(Game& game, ScriptState& state, const MissionScripts& scripts,
+                                 std::vector<Thread> threads) {
+  std::vector<Thread> kept;
+  kept.reserve(threads.size());
+  for (Thread& t : threads) {
+    if (game.state == STATE_PLAYING && game.time >= t.wake) {
+      if (run_thread(game, state, scripts, t) == ThreadOutcome::Waiting) kept.push_back(std::move(t));
+    } else if (t.wake > game.time) {
+      kept.push_back(std::move(t));
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
+void run_scripts(Game& game) {
+  // A paused game must not change: the step counter runs on while paused.
+  if (!game.script || game.state != STATE_PLAYING || game.paused || game.tick % SCRIPT_RUN_EVERY != 0) return;
+  ScriptState state = std::move(*game.script);
+  game.script.reset();
+
+  std::vector<ThreadStart> starts;
+  if (!state.started) {
+    state.started = true;
+    state.next_second = game.time + 1.0f;
+    snapshot_script_world(game, state, true);
+    starts.push_back({{SourceKind::Start, 0}, {}});
+  } else {
+    const std::vector<TriggerFiring> firings = evaluate_triggers(game, state);
+    snapshot_script_world(game, state, false);
+    if (game.time >= state.next_second) {
+      state.next_second += 1.0f;
+      for (SourceKind kind : {SourceKind::Tick, SourceKind::Victory, SourceKind::Defeat})
+        if (!has_thread_of(state.threads, kind)) starts.push_back({{kind, 0}, {}});
+    }
+    start_fired_triggers(firings, game.time, state, starts);
+  }
+
+  std::vector<Thread> threads = std::exchange(state.threads, {});
+  for (ThreadStart& s : starts) threads.push_back(new_thread(std::move(s)));
+  // The scripts are set aside for the stepping: threads read them while statements
+  // change the state.
+  MissionScripts scripts = std::exchange(state.scripts, {});
+  threads = step_threads(game, state, scripts, std::move(threads));
+  if (threads.size() > SCRIPT_THREAD_MAX)
+    threads.erase(threads.begin(), threads.end() - static_cast<std::ptrdiff_t>(SCRIPT_THREAD_MAX));
+
+  state.scripts = std::move(scripts);
+  state.threads = std::move(threads);
+  state.events.clear();
+  game.script = std::move(state);
+}
+
+void queue_script_event(Game& game, ScriptEvent event) {
+  if (game.script) game.script->events.push_back(std::move(event));
+}
+
+std::optional<std::pair<float, float>> take_script_camera(Game& game) {
+  if (!game.script) return std::nullopt;
+  return std::exchange(game.script->camera_to, std::nullopt);
+}
 
 }  // namespace vt

@@ -198,4 +198,10 @@ bool zone_contains(const ZoneDoc& z, float px, float py) {
   return in_circle(circle_of(z), px, py);
 }
 
+const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name) {
+  for (const ZoneDoc& z : zones)
+    if (z.name == name) return &z;
+  return nullptr;
+}
+
 }  // namespace vt

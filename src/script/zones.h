@@ -7,6 +7,7 @@
 // current map are listed, and the work is bounded by the map, not by the zone: a zone a
 // billion tiles wide costs no more than one that covers the map.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "campaign/zone_doc.h"
@@ -17,6 +18,9 @@ namespace vt {
 // circles row by row (y, then x, ascending), lines from `from` to `to`, tile lists in
 // their own order (a tile listed twice is listed twice).
 std::vector<std::uint64_t> zone_tiles(const ZoneDoc& zone);
+
+// The first zone of the list named exactly `name` (byte for byte), or null.
+const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name);
 
 // Whether the point lies in the zone; a line has no inside. The map is not looked at.
 bool zone_contains(const ZoneDoc& zone, float x, float y);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "block_generator.h"
+#include "game/game_fixture.h"
+#include "script/mscript.h"
 #include "script/state.h"
 
 namespace vt {
@@ -39,7 +41,7 @@ void mutate(std::string& s, std::mt19937& rng) {
 // Whatever a mutated document holds, reading never crashes, and what reads writes back
 // to a text that reads to the same text again.
 template <class T>
-void fuzz(const std::string& seed, std::uint32_t rng_seed) {
+void fuzz(const std::string& seed, std::uint32_t rng_seed, void (*use)(const T&) = nullptr) {
   std::mt19937 rng(rng_seed);
   for (int iter = 0; iter < 4000; ++iter) {
     std::string doc = seed;
@@ -50,6 +52,7 @@ void fuzz(const std::string& seed, std::uint32_t rng_seed) {
     auto again = json::read<T>(text, json::Input::Bytes);
     ASSERT_TRUE(again) << doc << "\n" << again.error();
     ASSERT_EQ(json::write(*again), text);
+    if (use) use(*r);
   }
 }
 
@@ -69,6 +72,28 @@ TEST(MscriptFuzz, MutatedScriptStates) {
   s.log = {{1.0f, "x"}};
   s.threads = {{{SourceKind::Trigger, 0}, {Frame{}, Frame{{1, 0}, 0, 3, 1}}, 2.0f, {CreatureKind::Bat, {{1.0f, 2.0f}}}}};
   fuzz<ScriptState>(json::write(s), 2);
+}
+
+// A tampered state runs without harm: short per-trigger lists, paths that lead
+// nowhere and odd numbers leave the runtime quiet, within its limits.
+TEST(MscriptFuzz, MutatedStatesRun) {
+  testing::BlockGenerator gen(5);
+  ScriptState s = new_script_state(gen.scripts(2), {}, 3, 0);
+  s.started = true;
+  s.threads = {{{SourceKind::Trigger, 0}, {Frame{}, Frame{{1, 0}, 0, 3, 1}}, 0.0f, {CreatureKind::Bat, {{1.0f, 2.0f}}}},
+               {{SourceKind::Start, 0}, {Frame{{0, 1}, 2, -1, 2}}, 0.0f, {}}};
+  fuzz<ScriptState>(json::write(s), 3, [](const ScriptState& state) {
+    Game game = new_game(testing::pocket_map(), 1);
+    game.script = state;
+    for (int run = 1; run <= 2; ++run) {
+      game.tick = 5 * run;
+      game.time += 1.0f;
+      run_scripts(game);
+    }
+    if (!game.script) return;
+    ASSERT_LE(game.script->threads.size(), SCRIPT_THREAD_MAX);
+    ASSERT_LE(game.script->log.size(), std::max(state.log.size(), SCRIPT_LOG_MAX));
+  });
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// The mission-script runtime's cost: one working run (every fifth simulation step) of
+// 64 threads looping endlessly and 20 zone triggers over 300 units on a 256 x 256 map.
+// A working run every fifth step of 20 ms; the average step's share is a fifth of it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "game/world.h"
+#include "script/mscript.h"
+#include "script/scripts_file.h"
+
+namespace {
+
+// Twenty triggers of the zone kinds over 20 x 20 rectangles and lines across them.
+std::string zone_triggers_file(bool looping_threads) {
+  std::string zones, triggers;
+  const char* kinds[] = {"ZoneEnter", "ZoneLeave", "ZoneCount", "LineCross", "ZoneClaimed"};
+  for (int i = 0; i < 20; ++i) {
+    const int x = 20 + (i % 5) * 44, y = 20 + (i / 5) * 50;
+    const std::string name = "z" + std::to_string(i);
+    const std::string kind = kinds[i % 5];
+    if (i) zones += ",", triggers += ",";
+    if (kind == "LineCross") {
+      zones += R"({"name":")" + name + R"(","shape":"line","from":[)" + std::to_string(x) + "," +
+               std::to_string(y + 10) + "],\"to\":[" + std::to_string(x + 20) + "," + std::to_string(y + 10) + "]}";
+    } else {
+      zones += R"({"name":")" + name + R"(","shape":"rect","from":[)" + std::to_string(x) + "," + std::to_string(y) +
+               "],\"to\":[" + std::to_string(x + 20) + "," + std::to_string(y + 20) + "]}";
+    }
+    std::string t = "[\"" + kind + "\",\"" + name + "\"";
+    if (kind == "ZoneCount") t += R"(,-1,"",">=",5)";
+    else if (kind != "ZoneClaimed") t += R"(,-1,"")";
+    triggers += R"({"name":"t)" + std::to_string(i) + R"(","once":false,"kind":)" + t + R"(],"script":[["AddVar","fired",["Num",1]]]})";
+  }
+  if (looping_threads)
+    triggers += R"(,{"name":"loop","once":false,"kind":["Slap"],"script":[["DoUntil",["Bool",false],[)"
+                R"(["AddVar","n",["Num",1]],["If",["Cmp",">",["Var","n"],["Num",1e9]],[["SetVar","n",["Num",0]]]]]]]})";
+  return R"({"zones":[)" + zones + R"(],"scripts":{"triggers":[)" + triggers + "]}}";
+}
+
+vt::Game script_world(bool looping_threads) {
+  vt::set_map_size(256, 256);
+  vt::Map map;
+  map.w = map.h = 256;
+  map.t.assign(256 * 256, vt::Tile{.k = vt::TileKind::Floor});
+  map.core = {120, 120};
+  vt::Game game = vt::new_game(std::move(map), 7);
+  for (int i = 0; i < 296; ++i)
+    vt::spawn_unit(game, static_cast<vt::CreatureKind>(1 + i % 12), i % 7 == 0, 20.5f + static_cast<float>(i * 37 % 220),
+                   20.5f + static_cast<float>(i * 53 % 200), 1);
+  vt::start_mission_scripts(game, *vt::read_mission_scripts_file(zone_triggers_file(looping_threads)), 7);
+  game.tick = 5;
+  vt::run_scripts(game);  // the first run: set-up
+  for (int i = 0; i < 64; ++i) vt::queue_script_event(game, {vt::ScriptEventKind::Slap, {}});
+  return game;
+}
+
+// Units walk a little between runs, so zones and lines see entries, leavings and crossings.
+void walk(vt::Game& game, std::uint64_t round) {
+  for (std::size_t i = 0; i < game.ents.size(); ++i) {
+    vt::Ent& u = game.ents[i];
+    const float step = ((i + round) % 4 < 2) ? 0.7f : -0.7f;
+    (i % 2 ? u.x : u.y) += step;
+  }
+}
+
+void BM_ScriptWorkingRun(benchmark::State& state) {
+  const bool threads = state.range(0) != 0;
+  vt::Game game = script_world(threads);
+  std::uint64_t round = 0;
+  for (auto _ : state) {
+    walk(game, ++round);
+    game.time += 0.1f;
+    game.tick += vt::SCRIPT_RUN_EVERY;
+    vt::run_scripts(game);
+    benchmark::DoNotOptimize(game.script->vars);
+  }
+  state.counters["threads"] = static_cast<double>(game.script->threads.size());
+  state.counters["fired"] = game.script->vars.count("fired") ? game.script->vars.at("fired") : 0.0;
+}
+BENCHMARK(BM_ScriptWorkingRun)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,333 @@
+#include "script/statements.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "base/num.h"
+#include "game/dig.h"
+#include "game/evict.h"
+#include "game/messages.h"
+#include "game/rules.h"
+#include "game/sides.h"
+#include "game/stats.h"
+#include "game/world.h"
+#include "script/eval.h"
+#include "script/words.h"
+#include "script/zones.h"
+
+namespace vt {
+
+namespace {
+
+constexpr std::uint8_t SOUND_WON = 25, SOUND_LOST = 26, SOUND_HINT = 31;
+constexpr std::uint8_t EFFECT_DEATH = 3;
+constexpr std::uint32_t KILL_COLOUR = 0xff505070u;  // red 112, green 80, blue 80
+constexpr std::int64_t SPAWN_MAX = 20, LEVEL_MAX = 10, WAVE_MAX = 20;
+constexpr float SPAWN_COLUMN = 0.15f;
+constexpr float CORE_RING_RADIUS = 3.0f, CORE_RING_STEP = 1.1f;
+constexpr float ENDLESS_WEATHER = 1e9f;
+constexpr std::int32_t ORE_IN_NEW_GOLD = 800;
+
+// A script number as the world's 32-bit field holds it. Beyond the f32 range it stops
+// at the largest finite value: an infinity would be saved as null and not come back.
+float narrowed(double v) {
+  constexpr double MAX = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(v, -MAX, MAX));
+}
+
+bool keeps_its_kind(TileKind k) {
+  return k == TileKind::Core || k == TileKind::Portal || k == TileKind::Gate || k == TileKind::Tower;
+}
+
+// The camera point of a zone: the middle of a rectangle or line, a circle's tile
+// centre, or the mean tile centre of a tile list.
+std::pair<float, float> zone_camera_point(const ZoneDoc& z) {
+  if ((z.shape == "rect" || z.shape == "line") && z.from && z.to)
+    return {(z.from->first + z.to->first) * 0.5f + 0.5f, (z.from->second + z.to->second) * 0.5f + 0.5f};
+  if (z.at) return {z.at->first + 0.5f, z.at->second + 0.5f};
+  const std::vector<std::uint64_t> tiles = zone_tiles(z);
+  if (tiles.empty()) return {0.0f, 0.0f};
+  float sx = 0.0f, sy = 0.0f;
+  for (std::uint64_t t : tiles) {
+    const auto [x, y] = tile_xy(t);
+    sx += static_cast<float>(x) + 0.5f;
+    sy += static_cast<float>(y) + 0.5f;
+  }
+  const auto n = static_cast<float>(tiles.size());
+  return {sx / n, sy / n};
+}
+
+struct Exec {
+  Game& game;
+  ScriptState& state;
+  const MissionScripts& scripts;
+  const EventInfo& ev;
+
+  double eval(const Val& v) {
+    return eval_val(game, state, v, ev.kind ? static_cast<std::uint8_t>(*ev.kind) : NO_CREATURE_KIND);
+  }
+  std::string fill(const std::string& text) const { return fill_script_vars(text, state.vars); }
+
+  void operator()(const blk::Message& s) { push_script_message(game, "msg.script", {fill(s.text)}); }
+  void operator()(const blk::Objective& s) {
+    std::string t = fill(s.text);
+    push_script_message(game, "msg.script_objective", {t});
+    game.objective = std::move(t);
+  }
+  void operator()(const blk::Hint& s) {
+    push_script_message(game, "msg.script_hint", {fill(s.text)});
+    play_sound(game, SOUND_HINT);
+  }
+
+  // The next hero wave comes at once; a mission with a wave limit lets n more come.
+  void operator()(const blk::Wave& s) {
+    const auto n = static_cast<std::uint32_t>(std::clamp<std::int64_t>(script_whole(eval(s.count)), 1, WAVE_MAX));
+    if (game.mission) {
+      game.mission->waves = true;
+      if (game.mission->wave_limit != 0) {
+        const std::uint64_t wanted = std::min<std::uint64_t>(std::uint64_t{game.wave} + n, UINT32_MAX);
+        game.mission->wave_limit = std::max(game.mission->wave_limit, static_cast<std::uint32_t>(wanted));
+      }
+    }
+    game.wave_timer = 0.0f;
+  }
+
+  void operator()(const blk::Gold& s) {
+    const float a = narrowed(eval(s.amount));
+    if (a >= 0.0f) {
+      add_gold(game, a);
+    } else {
+      game.gold = std::max(0.0f, game.gold + a);
+    }
+  }
+  void operator()(const blk::Mana& s) {
+    const float cap = 400.0f + 150.0f * static_cast<float>(game.springs);
+    game.mana = std::min(cap, std::max(0.0f, game.mana + narrowed(eval(s.amount))));
+  }
+  void operator()(const blk::SetVar& s) {
+    const double v = eval(s.value);
+    state.vars[s.name] = v;
+  }
+  void operator()(const blk::AddVar& s) {
+    const auto it = state.vars.find(s.name);
+    const double old = it == state.vars.end() ? 0.0 : it->second;
+    state.vars[s.name] = old + eval(s.value);
+  }
+
+  void end_mission(std::uint8_t result, const char* key, std::uint8_t sound, const char* log) {
+    game.state = result;
+    push_script_message(game, key, {});
+    play_sound(game, sound);
+    append_script_log(state, game.time, log);
+  }
+  void operator()(const blk::Win&) { end_mission(STATE_WON, "msg.mission_won", SOUND_WON, "win"); }
+  void operator()(const blk::Lose&) { end_mission(STATE_LOST, "msg.defeat", SOUND_LOST, "lose"); }
+
+  void operator()(const blk::Reveal& s) {
+    const ZoneDoc* zone = find_zone(state.zones, s.zone);
+    if (!zone) return;
+    TileFlags& explored = game.map.explored;
+    for (std::uint64_t t : zone_tiles(*zone))
+      if (t < explored.size()) explored[t] = 1;
+  }
+
+  void operator()(const blk::Camera& s) {
+    const ZoneDoc* zone = find_zone(state.zones, s.zone);
+    state.camera_to = zone ? std::optional(zone_camera_point(*zone)) : std::nullopt;
+  }
+
+  void operator()(const blk::Terrain& s) {
+    const ZoneDoc* zone = find_zone(state.zones, s.zone);
+    if (!zone) return;
+    const std::optional<TileKind> ground = terrain_by_word(s.kind);
+    for (std::uint64_t i : zone_tiles(*zone)) {
+      if (i >= game.map.t.size() || keeps_its_kind(game.map.t[i].k)) continue;
+      if (!ground) {
+        if (kind_in(SOLID_KINDS, game.map.t[i].k)) dig_tile(game, i);
+        continue;
+      }
+      std::erase_if(game.torches, [&](const Torch& t) { return t.wall == i; });
+      Tile& tile = game.map.t[i];
+      tile.k = *ground;
+      tile.o = Side::None;
+      tile.m = false;
+      tile.rf = false;
+      if (*ground == TileKind::Gold) tile.g = ORE_IN_NEW_GOLD;
+      // Units caught in new rock, earth or ore are pushed out like those on new water
+      // or lava; left inside, they would stand in solid ground for good.
+      if (*ground == TileKind::Water || *ground == TileKind::Lava || !is_walkable_tile(tile)) evict_units(game, i);
+    }
+    recount_rooms(game);
+  }
+
+  // No reward, message or statistic: the unit simply dies where it stands.
+  void operator()(const blk::Kill& s) {
+    const ZoneDoc* zone = find_zone(state.zones, s.zone);
+    if (!zone) return;
+    for (Ent& u : game.ents) {
+      if (!u.alive || u.held) continue;
+      if (s.side >= 0 && s.side != script_side(u)) continue;
+      if (!zone_contains(*zone, u.x, u.y)) continue;
+      u.alive = false;
+      const float x = u.x, y = u.y;
+      add_effect(game, EFFECT_DEATH, x, y, 0.0f, 0.0f, 0.0f, KILL_COLOUR);
+    }
+  }
+
+  // Switching a trigger on also re-arms a `once` trigger that has fired.
+  void operator()(const blk::Trigger& s) {
+    const auto& triggers = scripts.triggers;
+    const auto it = std::find_if(triggers.begin(), triggers.end(), [&](const TriggerDoc& t) { return t.name == s.name; });
+    if (it == triggers.end()) return;
+    const auto i = static_cast<std::size_t>(it - triggers.begin());
+    if (i < state.enabled.size()) state.enabled[i] = s.on;
+    if (s.on && i < state.done.size()) state.done[i] = false;
+  }
+
+  void operator()(const blk::Weather& s) {
+    const std::uint8_t w = weather_by_word(s.kind).value_or(0);
+    const double secs = eval(s.secs);
+    game.weather.kind = w;
+    game.weather.left = secs > 0.0 ? narrowed(secs) : ENDLESS_WEATHER;
+    game.weather.strike_t = std::min(game.weather.strike_t, 5.0f);
+  }
+
+  void operator()(const blk::TalentXp& s) { add_talent_xp(game, narrowed(std::max(eval(s.amount), 0.0))); }
+
+  void operator()(const blk::Spawn& s) {
+    const std::int64_t count = script_whole(eval(s.count));
+    const std::int64_t level = script_whole(eval(s.level));
+    const std::uint8_t k = creature_kind_by_name(s.kind);
+    if (k == NO_CREATURE_KIND) return;
+    const auto kind = static_cast<CreatureKind>(k);
+    const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 1, SPAWN_MAX));
+
+    std::vector<std::pair<float, float>> points;
+    switch (s.place.kind) {
+      case PlaceKind::Zone: {
+        const ZoneDoc* zone = find_zone(state.zones, s.place.zone);
+        if (!zone) return;
+        std::vector<std::uint64_t> tiles = zone_tiles(*zone);
+        keep_spawnable_tiles(tiles, game.map.t, kind);
+        points = pick_spawn_points(tiles, state.rng, n);
+        break;
+      }
+      case PlaceKind::Event:
+        if (!ev.pos) return;
+        points.assign(n, *ev.pos);
+        break;
+      case PlaceKind::Core: {
+        const float cx = static_cast<float>(game.map.core.x) + 1.5f, cy = static_cast<float>(game.map.core.y) + 1.5f;
+        for (std::size_t i = 0; i < n; ++i) {
+          const float a = CORE_RING_STEP * static_cast<float>(i);
+          points.push_back({cx + CORE_RING_RADIUS * std::cos(a), cy + CORE_RING_RADIUS * std::sin(a)});
+        }
+        break;
+      }
+    }
+
+    const auto lv = static_cast<std::uint32_t>(std::clamp<std::int64_t>(level, 1, LEVEL_MAX));
+    std::size_t living = static_cast<std::size_t>(
+        std::count_if(game.ents.begin(), game.ents.end(), [](const Ent& u) { return u.alive; }));
+    for (std::size_t i = 0; i < points.size() && living < SCRIPT_UNIT_CAP; ++i) {
+      const auto [x, y] = points[i];
+      if (!in_map(sat_cast<std::int32_t>(x), sat_cast<std::int32_t>(y))) continue;
+      const float column = SPAWN_COLUMN * static_cast<float>(i % 3);
+      const std::optional<std::uint32_t> id = spawn_unit_at(game, s.side, kind, x + column, y, lv);
+      if (!id) continue;
+      ++living;
+      if (!s.name.empty()) state.names.push_back({s.name, *id});
+    }
+  }
+
+  // Control statements belong to the thread interpreter.
+  void operator()(const blk::If&) {}
+  void operator()(const blk::Repeat&) {}
+  void operator()(const blk::Until&) {}
+  void operator()(const blk::DoUntil&) {}
+  void operator()(const blk::Wait&) {}
+};
+
+}  // namespace
+
+std::int64_t script_whole(double v) { return sat_cast<std::int64_t>(std::round(v)); }
+
+void append_script_log(ScriptState& state, float time, std::string text) {
+  const bool full = state.log.size() >= SCRIPT_LOG_MAX;
+  state.log.push_back({time, std::move(text)});
+  if (full) state.log.erase(state.log.begin(), state.log.end() - static_cast<std::ptrdiff_t>(SCRIPT_LOG_MAX));
+}
+
+void exec_statement(Game& game, ScriptState& state, const MissionScripts& scripts, const EventInfo& ev,
+                    const Block& statement) {
+  std::visit(Exec{game, state, scripts, ev}, statement.b);
+}
+
+void push_script_message(Game& game, std::string key, std::vector<std::string> args) {
+  const bool full = game.messages.size() >= SCRIPT_MESSAGE_MAX;
+  game.messages.push_back({std::move(key), std::move(args)});
+  if (full) game.messages.erase(game.messages.begin());
+}
+
+std::string script_number_text(double v) {
+  char buf[400];
+  if (v == std::trunc(v)) {
+    const auto r = std::to_chars(buf, buf + sizeof buf, sat_cast<std::int64_t>(v));
+    return std::string(buf, r.ptr);
+  }
+  // Fixed notation rounds the exact binary value to the nearest tenth, ties to even.
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
+  return std::string(buf, r.ec == std::errc{} ? r.ptr : buf);
+}
+
+std::string fill_script_vars(std::string_view text, const std::map<std::string, double, std::less<>>& vars) {
+  std::string out(text);
+  if (out.find('{') == std::string::npos) return out;
+  for (const auto& [name, value] : vars) {
+    const std::string needle = "{" + name + "}";
+    std::size_t at = out.find(needle);
+    if (at == std::string::npos) continue;
+    const std::string shown = script_number_text(value);
+    for (; at != std::string::npos; at = out.find(needle, at + shown.size())) out.replace(at, needle.size(), shown);
+  }
+  return out;
+}
+
+bool tile_takes_unit(const Tile& tile, CreatureKind kind) {
+  return is_walkable_tile(tile) || ((tile.k == TileKind::Water || tile.k == TileKind::Lava) && is_flyer(kind));
+}
+
+std::optional<std::uint32_t> spawn_unit_at(Game& game, std::int32_t side, CreatureKind kind, float x, float y,
+                                           std::uint32_t level) {
+  const std::int32_t tx = sat_cast<std::int32_t>(x), ty = sat_cast<std::int32_t>(y);
+  if (!in_map(tx, ty)) return std::nullopt;
+  const std::size_t tile = tile_index(tx, ty);
+  if (tile >= game.map.t.size() || !tile_takes_unit(game.map.t[tile], kind)) return std::nullopt;
+  const std::uint32_t id = spawn_unit(game, kind, side == 1, x, y, std::max(level, 1u));
+  Ent& u = game.ents.back();
+  if (side >= 2 && side <= 4) u.side = static_cast<std::uint8_t>(side);
+  u.happy = 1.0f;
+  u.settled = true;
+  return id;
+}
+
+void keep_spawnable_tiles(std::vector<std::uint64_t>& tiles, const std::vector<Tile>& map_tiles, CreatureKind kind) {
+  std::erase_if(tiles, [&](std::uint64_t t) { return t >= map_tiles.size() || !tile_takes_unit(map_tiles[t], kind); });
+}
+
+std::vector<std::pair<float, float>> pick_spawn_points(const std::vector<std::uint64_t>& candidates,
+                                                       std::uint32_t seed, std::size_t count) {
+  std::vector<std::pair<float, float>> points;
+  const std::uint64_t m = candidates.size();
+  if (m == 0) return points;
+  points.reserve(count);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const auto [x, y] = tile_xy(candidates[(std::uint64_t{seed} + 7919 * i) % m]);
+    points.push_back({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+  }
+  return points;
+}
+
+}  // namespace vt

@@ -1,0 +1,67 @@
+#pragma once
+// Statement execution: what the plain statements of a mission script do to the world.
+//
+// The thread interpreter (threads.h) handles If, Repeat, Until, DoUntil and Wait and
+// hands every other statement here. Statements change the world at once, so the next
+// statement, and every later thread of the same run, sees the change. Nothing here
+// fails: a zone, trigger or unit-kind name that names nothing makes its statement do
+// nothing (Camera withdraws its request instead).
+//
+// Runs with the player's side swapped into the world record (gold, mana, rooms).
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "map/map.h"
+#include "script/state.h"
+
+namespace vt {
+
+struct Game;
+
+// A Spawn creates nothing while the world holds this many living units: a hostile
+// mission must not be able to grow the unit list (and every save) without bound.
+inline constexpr std::size_t SCRIPT_UNIT_CAP = 1500;
+inline constexpr std::size_t SCRIPT_MESSAGE_MAX = 50;
+
+// Carries out one statement that is not a control statement (those do nothing here).
+// `scripts` are the mission's scripts, handed over beside the state while threads run.
+void exec_statement(Game& game, ScriptState& state, const MissionScripts& scripts, const EventInfo& ev,
+                    const Block& statement);
+
+// Appends a message to the world's list whatever side is current, keeping at most 50.
+void push_script_message(Game& game, std::string key, std::vector<std::string> args);
+
+// `text` with every "{name}" of a variable replaced by its value: whole numbers as
+// integers, others with one decimal (the nearest tenth, ties to even: 12.25 gives 12.2).
+std::string fill_script_vars(std::string_view text, const std::map<std::string, double, std::less<>>& vars);
+// The text of one variable value as fill_script_vars writes it.
+std::string script_number_text(double v);
+
+// Spawns one unit of `kind` at (x, y) when that tile can take it: walkable ground, a
+// lowered drawbridge, or water and lava for flyers. Side 1 makes a hero, 2..4 a rival's
+// unit, anything else a unit of the current side; it arrives content and settled.
+// The unit's id, or none when nothing was spawned.
+std::optional<std::uint32_t> spawn_unit_at(Game& game, std::int32_t side, CreatureKind kind, float x, float y,
+                                           std::uint32_t level);
+
+// Whether a unit of `kind` may be spawned on the tile.
+bool tile_takes_unit(const Tile& tile, CreatureKind kind);
+// Keeps, in order, the tiles on which a unit of `kind` may be spawned.
+void keep_spawnable_tiles(std::vector<std::uint64_t>& tiles, const std::vector<Tile>& map_tiles, CreatureKind kind);
+// `count` tile centres picked from the candidates with a stride of 7919 from
+// seed mod size; repeats possible, none when there are no candidates.
+std::vector<std::pair<float, float>> pick_spawn_points(const std::vector<std::uint64_t>& candidates,
+                                                       std::uint32_t seed, std::size_t count);
+
+// Numbers of statements: rounded half away from zero and saturated to i64.
+std::int64_t script_whole(double v);
+
+// Appends to the script log, dropping the oldest entry beyond 60.
+void append_script_log(ScriptState& state, float time, std::string text);
+
+}  // namespace vt

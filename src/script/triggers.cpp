@@ -1,0 +1,298 @@
+#include "script/triggers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/world.h"
+#include "script/words.h"
+#include "script/zones.h"
+
+namespace vt {
+
+namespace {
+
+// Present: alive and not captive (a unit in a hand is present). Counted: present and
+// not in a hand; the zone and line kinds look at counted units only.
+bool present(const Ent& u) { return u.alive && u.captive == 0; }
+bool counted(const Ent& u) { return present(u) && !u.held; }
+
+EventInfo unit_event(const Ent& u) { return {u.kind, std::pair{u.x, u.y}}; }
+
+// A sorted copy of ids for membership tests; the lists compared here may hold
+// hundreds of units, and every trigger compares them on every run.
+std::vector<std::uint32_t> sorted_ids(std::vector<std::uint32_t> ids) {
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+bool has_id(const std::vector<std::uint32_t>& sorted, std::uint32_t id) {
+  return std::binary_search(sorted.begin(), sorted.end(), id);
+}
+
+// What changed in the world since the previous snapshot.
+struct WorldChanges {
+  std::vector<const Seen*> dead;  // remembered units no longer present
+  std::vector<bool> fallen;       // hero flags of remembered towers that are gone
+  std::vector<std::size_t> grown; // room kinds whose player tile count rose
+  std::uint64_t known_now = 0;
+};
+
+std::uint64_t known_count(const Game& game) {
+  return static_cast<std::uint64_t>(std::count(game.known.begin(), game.known.end(), true));
+}
+
+WorldChanges world_changes(const Game& game, const ScriptState& state) {
+  WorldChanges c;
+  std::vector<std::uint32_t> now;
+  for (const Ent& u : game.ents)
+    if (present(u)) now.push_back(u.id);
+  now = sorted_ids(std::move(now));
+  for (const Seen& s : state.alive)
+    if (!has_id(now, s.id)) c.dead.push_back(&s);
+
+  std::vector<std::uint32_t> towers;
+  for (const Tower& t : game.towers) towers.push_back(t.id);
+  towers = sorted_ids(std::move(towers));
+  for (const auto& [id, hero] : state.towers)
+    if (!has_id(towers, id)) c.fallen.push_back(hero);
+
+  for (std::size_t k = 0; k < game.counts.size(); ++k) {
+    const std::uint64_t before = k < state.rooms.size() ? state.rooms[k] : 0;
+    if (game.counts[k] > before) c.grown.push_back(k);
+  }
+  c.known_now = known_count(game);
+  return c;
+}
+
+// The counted units that pass the trigger's filters and stand in the zone.
+template <class Visit>
+void for_units_in_zone(const Game& game, const ZoneDoc& zone, const UnitFilter& f, Visit visit) {
+  for (const Ent& u : game.ents)
+    if (counted(u) && f.matches(u) && zone_contains(zone, u.x, u.y)) visit(u);
+}
+
+std::vector<std::uint32_t> ids_in_zone(const Game& game, const ZoneDoc& zone, const UnitFilter& f) {
+  std::vector<std::uint32_t> ids;
+  for_units_in_zone(game, zone, f, [&](const Ent& u) { ids.push_back(u.id); });
+  return ids;
+}
+
+template <class Kind>
+UnitFilter filter_of(const Kind& t) {
+  return unit_filter(t.side, t.kind);
+}
+
+struct Evaluation {
+  const Game& game;
+  ScriptState& state;
+  const WorldChanges& changes;
+  std::size_t i;
+  std::vector<TriggerFiring>& out;
+
+  void fire(EventInfo ev = {}) { out.push_back({i, std::move(ev)}); }
+
+  void operator()(const trig::ZoneEnter& t) {
+    const ZoneDoc* zone = find_zone(state.zones, t.zone);
+    if (!zone || i >= state.inside.size()) return;
+    const std::vector<std::uint32_t> before = sorted_ids(state.inside[i]);
+    std::vector<std::uint32_t> now;
+    for_units_in_zone(game, *zone, filter_of(t), [&](const Ent& u) {
+      now.push_back(u.id);
+      if (!has_id(before, u.id)) fire(unit_event(u));
+    });
+    state.inside[i] = std::move(now);
+  }
+
+  void operator()(const trig::ZoneLeave& t) {
+    const ZoneDoc* zone = find_zone(state.zones, t.zone);
+    if (!zone || i >= state.inside.size()) return;
+    std::vector<std::uint32_t> now = ids_in_zone(game, *zone, filter_of(t));
+    const std::vector<std::uint32_t> now_sorted = sorted_ids(now);
+    for (std::uint32_t id : state.inside[i]) {
+      if (has_id(now_sorted, id)) continue;
+      const Ent* u = find_unit(game, id);
+      fire(u ? unit_event(*u) : EventInfo{});
+    }
+    state.inside[i] = std::move(now);
+  }
+
+  // A unit crosses when the side of the line it stands on differs from the one it was
+  // remembered on; only units within the segment's span (5 % beyond either end) are
+  // remembered, so walking round an end fires nothing.
+  void operator()(const trig::LineCross& t) {
+    const ZoneDoc* zone = find_zone(state.zones, t.zone);
+    if (!zone || i >= state.sides.size()) return;
+    std::vector<std::pair<std::uint32_t, std::int8_t>> now;
+    if (zone->from && zone->to) {
+      const float ax = zone->from->first + 0.5f, ay = zone->from->second + 0.5f;
+      const float dx = zone->to->first + 0.5f - ax, dy = zone->to->second + 0.5f - ay;
+      const float len2 = dx * dx + dy * dy;
+      if (len2 > 0.0f) {
+        auto before = state.sides[i];
+        std::stable_sort(before.begin(), before.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const UnitFilter f = filter_of(t);
+        for (const Ent& u : game.ents) {
+          if (!counted(u) || !f.matches(u)) continue;
+          const float rx = u.x - ax, ry = u.y - ay;
+          const float along = (dx * rx + dy * ry) / len2;
+          if (!(along >= -0.05f && along <= 1.05f)) continue;
+          const std::int8_t side = dx * ry - dy * rx > 0.0f ? 1 : -1;
+          const auto was = std::lower_bound(before.begin(), before.end(), u.id,
+                                            [](const auto& e, std::uint32_t id) { return e.first < id; });
+          if (was != before.end() && was->first == u.id && was->second != side) fire(unit_event(u));
+          now.push_back({u.id, side});
+        }
+      }
+    }
+    state.sides[i] = std::move(now);
+  }
+
+  // The state-like kinds fire when their level rises (or, for ZoneDug, falls).
+  template <class Rises>
+  void level_change(Rises rises) {
+    if (i >= state.last.size()) return;
+    const double v = trigger_level(game, state, i);
+    if (rises(v, state.last[i])) fire();
+    state.last[i] = v;
+  }
+  void operator()(const trig::ZoneClaimed&) {
+    level_change([](double v, double last) { return v > last; });
+  }
+  void operator()(const trig::ZoneDug&) {
+    level_change([](double v, double last) { return v < last; });
+  }
+  static bool turned_true(double v, double last) { return v > 0.5 && !(last > 0.5); }
+  void operator()(const trig::ZoneCount&) { level_change(turned_true); }
+  void operator()(const trig::Value&) { level_change(turned_true); }
+
+  void operator()(const trig::Timer& t) {
+    if (i >= state.last.size()) return;
+    double& due = state.last[i];
+    if (!(static_cast<double>(game.time) >= due)) return;
+    fire();
+    due = t.every ? due + timer_interval(t.secs) : std::numeric_limits<double>::infinity();
+  }
+
+  void operator()(const trig::UnitDies& t) {
+    const UnitFilter f = filter_of(t);
+    for (const Seen* s : changes.dead) {
+      if (!t.name.empty() && std::none_of(state.names.begin(), state.names.end(), [&](const auto& n) {
+            return n.second == s->id && n.first == t.name;
+          }))
+        continue;
+      if (t.side >= 0 && t.side != s->side) continue;
+      if (!f.any_kind && f.kind != static_cast<std::uint8_t>(s->kind)) continue;
+      fire({s->kind, std::pair{s->x, s->y}});
+    }
+  }
+
+  void operator()(const trig::TowerFalls& t) {
+    for (bool hero : changes.fallen)
+      if (t.side < 0 || (t.side == 1) == hero) fire();
+  }
+
+  void operator()(const trig::RoomBuilt& t) {
+    for (std::size_t k : changes.grown)
+      if (t.room.empty() || t.room == ROOM_WORDS[k]) fire();
+  }
+
+  void operator()(const trig::SpellCast& t) {
+    for (const ScriptEvent& e : state.events)
+      if (e.kind == ScriptEventKind::Spell && (t.spell.empty() || t.spell == e.spell)) fire();
+  }
+
+  void operator()(const trig::Slap&) {
+    for (const ScriptEvent& e : state.events)
+      if (e.kind == ScriptEventKind::Slap) fire();
+  }
+
+  void operator()(const trig::Research&) {
+    if (changes.known_now > state.known) fire();
+  }
+};
+
+struct Level {
+  const Game& game;
+  const ScriptState& state;
+
+  double operator()(const trig::ZoneClaimed& t) const {
+    return count_tiles(t.zone, [](const Tile& tile) { return tile.o == Side::Player; });
+  }
+  double operator()(const trig::ZoneDug& t) const {
+    return count_tiles(t.zone, [](const Tile& tile) { return kind_in(SOLID_KINDS, tile.k); });
+  }
+  double operator()(const trig::ZoneCount& t) const {
+    double c = 0.0;
+    if (const ZoneDoc* zone = find_zone(state.zones, t.zone))
+      for_units_in_zone(game, *zone, filter_of(t), [&](const Ent&) { c += 1.0; });
+    return compare_values(t.op, c, t.n) ? 1.0 : 0.0;
+  }
+  double operator()(const trig::Value& t) const {
+    double v = 0.0;
+    switch (value_source(t.what)) {
+      case ValueSource::Var: {
+        const auto it = state.vars.find(t.var);
+        v = it == state.vars.end() ? 0.0 : it->second;
+        break;
+      }
+      case ValueSource::Mana: v = game.mana; break;
+      case ValueSource::Heroes:
+        v = static_cast<double>(std::count_if(game.ents.begin(), game.ents.end(),
+                                              [](const Ent& u) { return u.hero && present(u); }));
+        break;
+      case ValueSource::Creatures: v = static_cast<double>(count_own_creatures(game.ents)); break;
+      case ValueSource::Gold: v = game.gold; break;
+    }
+    return compare_values(t.op, v, t.n) ? 1.0 : 0.0;
+  }
+  template <class Other>
+  double operator()(const Other&) const {
+    return 0.0;
+  }
+
+  template <class Pred>
+  double count_tiles(const std::string& name, Pred pred) const {
+    const ZoneDoc* zone = find_zone(state.zones, name);
+    if (!zone) return 0.0;
+    double n = 0.0;
+    for (std::uint64_t tile : zone_tiles(*zone))
+      if (tile < game.map.t.size() && pred(game.map.t[tile])) n += 1.0;
+    return n;
+  }
+};
+
+}  // namespace
+
+double timer_interval(double secs) { return std::isnan(secs) ? 0.1 : std::max(secs, 0.1); }
+
+double trigger_level(const Game& game, const ScriptState& state, std::size_t i) {
+  if (i >= state.scripts.triggers.size()) return 0.0;
+  return std::visit(Level{game, state}, state.scripts.triggers[i].kind.t);
+}
+
+std::vector<TriggerFiring> evaluate_triggers(const Game& game, ScriptState& state) {
+  const WorldChanges changes = world_changes(game, state);
+  std::vector<TriggerFiring> out;
+  const std::vector<TriggerDoc>& triggers = state.scripts.triggers;
+  for (std::size_t i = 0; i < triggers.size(); ++i)
+    std::visit(Evaluation{game, state, changes, i, out}, triggers[i].kind.t);
+  return out;
+}
+
+void snapshot_script_world(const Game& game, ScriptState& state, bool init) {
+  state.alive.clear();
+  for (const Ent& u : game.ents)
+    if (present(u)) state.alive.push_back({u.id, u.kind, script_side(u), u.x, u.y});
+  state.towers.clear();
+  for (const Tower& t : game.towers) state.towers.push_back({t.id, t.hero});
+  state.rooms.assign(game.counts.begin(), game.counts.end());
+  state.known = known_count(game);
+  if (!init) return;
+  const std::size_t n = std::min(state.scripts.triggers.size(), state.last.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto* timer = std::get_if<trig::Timer>(&state.scripts.triggers[i].kind.t);
+    state.last[i] = timer ? timer_interval(timer->secs) : trigger_level(game, state, i);
+  }
+}
+
+}  // namespace vt

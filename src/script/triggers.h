@@ -1,0 +1,49 @@
+#pragma once
+// Trigger conditions: which mission triggers fire at one run of the scripts.
+//
+// A trigger fires on a change. The state remembers the world of the previous run (the
+// units present, the towers standing, the player's room tiles and known tools) and,
+// per trigger, its last measured level (`last`), the units inside its zone (`inside`)
+// and on which side of its line each unit stood (`sides`). Evaluation compares the
+// world with that memory and with the spell and slap events queued since, and updates
+// the per-trigger memory; `snapshot_script_world` then refreshes the rest.
+//
+// Evaluation looks neither at `enabled` nor at `done`: every trigger is measured on
+// every run, so a condition that turned true while its trigger was off is spent.
+//
+// A loaded state may hold fewer per-trigger entries than triggers: a trigger whose
+// memory entry is missing stays quiet, and nothing is written past the lists' ends.
+#include <cstdint>
+#include <vector>
+
+#include "script/state.h"
+
+namespace vt {
+
+struct Game;
+
+// One firing: the trigger's number and the unit that set it off, where there is one.
+struct TriggerFiring {
+  std::uint64_t trigger = 0;
+  EventInfo ev;
+  bool operator==(const TriggerFiring&) const = default;
+};
+
+// The firings of this run in firing order (trigger order, then per trigger the order
+// of its units or events). Reads the previous run's memory, so it runs before the
+// run's `snapshot_script_world`.
+std::vector<TriggerFiring> evaluate_triggers(const Game& game, ScriptState& state);
+
+// The current level of trigger i for ZoneClaimed, ZoneDug (tile counts), ZoneCount and
+// Value (1 when the comparison holds, else 0); 0 for every other kind or no trigger i.
+double trigger_level(const Game& game, const ScriptState& state, std::size_t i);
+
+// Remembers the units present, the towers, the player's room counts and known tools.
+// With `init` (the first run) also sets every trigger's reference level, and a Timer's
+// first due time.
+void snapshot_script_world(const Game& game, ScriptState& state, bool init);
+
+// The interval of a Timer (and its first due time): `secs`, at least 0.1 s; 0.1 for NaN.
+double timer_interval(double secs);
+
+}  // namespace vt

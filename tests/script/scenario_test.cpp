@@ -1,0 +1,112 @@
+// Mission scripts running in the full simulation, as `simrun --scripts` and
+// `savecheck --scripts` run them: a generated map, workers digging, a mission's scripts.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game/simrun.h"
+#include "game/step.h"
+#include "game/world.h"
+#include "mapgen/mapgen.h"
+#include "savegame/game_json.h"
+#include "savegame/save_check.h"
+#include "script/scripts_file.h"
+
+namespace vt {
+namespace {
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(VT_SOURCE_DIR) + "/tests/fixtures/scripts/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+MissionScriptsFile scenario_scripts() {
+  auto file = read_mission_scripts_file(fixture("scenario.json"));
+  EXPECT_TRUE(file) << file.error();
+  return file ? *file : MissionScriptsFile{};
+}
+
+struct Played {
+  Game game;
+  std::vector<std::string> said;            // every script message given, oldest first
+  std::vector<Ent> knights;                 // the Knights as they were spawned
+};
+
+// What simrun does: the seed's 64 x 64 map with the heroes' gate, the commands at their
+// times, the scripts started as mission 0.
+Played play(std::uint32_t seconds) {
+  MapGenOptions options;
+  options.hero_gate = true;
+  Played p{new_game(generate_map(1, 64, 64, options), 1), {}, {}};
+  start_mission_scripts(p.game, scenario_scripts(), 1);
+  auto lines = parse_sim_script(fixture("scenario_commands.txt"));
+  EXPECT_TRUE(lines) << lines.error();
+  std::size_t next = 0;
+  for (std::uint64_t tick = 0; tick < std::uint64_t{seconds} * 50; ++tick) {
+    std::vector<Command> commands;
+    for (; next < lines->size() && (*lines)[next].time <= p.game.time + 1e-4f; ++next)
+      commands.push_back(Command{*(*lines)[next].act, p.game.command_seq++, p.game.local_side});
+    step_game(p.game, std::move(commands), 1);
+    for (const Message& m : p.game.messages) {
+      if (!m.key.starts_with("msg.script")) continue;
+      p.said.push_back(m.args.at(0));
+      if (p.said.back() == "Knights stand guard")
+        for (const Ent& u : p.game.ents)
+          if (u.kind == CreatureKind::Knight) p.knights.push_back(u);
+    }
+    p.game.messages.clear();
+  }
+  return p;
+}
+
+// Workers dig into the zone; two named Knights appear where the first stood; the
+// start script counts three beats two seconds apart; a timer ticks every ten seconds;
+// a timed Kill takes the Knights, and each death is told by name.
+TEST(MscriptScenario, AMissionsScriptsRunInTheSimulation) {
+  const Played p = play(40);
+  EXPECT_EQ(p.said, (std::vector<std::string>{"The dig begins", "beats 3", "Knights stand guard", "A guard fell (1)",
+                                              "A guard fell (2)"}));
+  const ScriptState& s = *p.game.script;
+  ASSERT_EQ(p.knights.size(), 2u);
+  EXPECT_TRUE(p.knights[0].hero);
+  EXPECT_EQ(p.knights[0].y, p.knights[1].y);
+  EXPECT_EQ(p.knights[1].x, p.knights[0].x + 0.15f);  // one column apart, where the worker stood
+  EXPECT_GE(p.knights[0].x, 19.0f);
+  EXPECT_LT(p.knights[0].x, 21.0f);
+  EXPECT_EQ(s.names, (std::vector<std::pair<std::string, std::uint32_t>>{{"guard", p.knights[0].id},
+                                                                          {"guard", p.knights[1].id}}));
+  for (const Ent& u : p.game.ents) EXPECT_FALSE(u.alive && u.kind == CreatureKind::Knight);
+  EXPECT_EQ(s.vars, (std::map<std::string, double, std::less<>>{{"beat", 3}, {"clock", 4}, {"fallen", 2}}));
+  std::vector<std::string> log;
+  for (const auto& [time, name] : s.log) log.push_back(name);
+  EXPECT_EQ(log, (std::vector<std::string>{"clock", "arrival", "purge", "fallen", "fallen", "clock", "clock", "clock"}));
+  EXPECT_NEAR(s.log[2].first, 18.0f, 0.01f);
+}
+
+TEST(MscriptScenario, SameSeedCommandsAndScriptsGiveTheSameWorld) {
+  const Played a = play(600);
+  const Played b = play(600);
+  EXPECT_EQ(game_to_json(a.game), game_to_json(b.game));
+  EXPECT_TRUE(a.game.script->started);
+}
+
+// Saved in the middle of a Wait inside the Repeat body (at 3 s), and later, the game
+// goes on as if never interrupted.
+TEST(MscriptScenario, SavingMidThreadChangesNothing) {
+  for (const std::uint32_t cut : {3u, 17u}) {
+    SaveCheck check;
+    check.seed = 1;
+    check.seconds_a = cut;
+    check.seconds_b = 25;
+    check.scripts = scenario_scripts();
+    const auto result = run_save_check(check);
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(result->difference, std::nullopt) << cut;
+  }
+}
+
+}  // namespace
+}  // namespace vt
