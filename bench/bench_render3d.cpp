@@ -19,9 +19,12 @@
 #include "render3d/pointer_overlay.h"
 #include "render3d/props.h"
 #include "render3d/render_cache.h"
+#include "render3d/screen_labels.h"
 #include "render3d/showcase.h"
 #include "render3d/texture_set.h"
 #include "render3d/world_3d.h"
+#include "ui/draw_log.h"
+#include "ui/text.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
 
@@ -144,6 +147,50 @@ void BM_BusyScenePassesRecorded(benchmark::State& state) {
   state.counters["shapes"] = static_cast<double>(recorder.shapes.size());
 }
 
+// The processor side of the structure, effect, weather and room-activity passes
+// and the labels over the busy scene with rooms of every kind around it: towers,
+// traps and doors, 400 effects, scorch marks and a storm, recorded through the
+// shape seam and a record-only draw log instead of drawn.
+void BM_BusySceneStructuresRecorded(benchmark::State& state) {
+  using namespace vt;
+  Game game = bench_world();
+  const TilePos centre{game.map.core.x + 1, game.map.core.y + 1};
+  populate_furnished_rooms(game, centre, 20);
+  populate_busy_scene(game, centre, 8, 300, 30);
+  const Cam cam = opening_cam(game.map);
+  BitmapFont glyphs;
+  const UiFont font{&glyphs, Texture{}};
+  ShapeRecorder recorder;
+  DrawLog log = record_only_log();
+  double time = 3.0;
+  for (auto _ : state) {
+    recorder.clear();
+    log = record_only_log();
+    RecordShapes recording(recorder);
+    ScopedDrawLog logging(log);
+    const FrameView view = make_frame_view(cam, time, 1280.0f, 800.0f);
+    draw_landmarks(game, view);
+    draw_tower_models(game, view);
+    draw_fading_marks(game, view);
+    draw_traps_and_doors(game, view);
+    draw_boulders(game, view);
+    draw_torch_flames(game, view);
+    draw_scorch_marks(game, view);
+    draw_core_spirits(game, view);
+    draw_portal_vortices(game, view);
+    draw_gate_glow(game, view);
+    draw_tower_tops(game, view);
+    draw_room_activity(game, view);
+    draw_effects(game, view);
+    draw_trap_glows(game, view);
+    draw_weather(game, view);
+    draw_screen_labels(game, font, view, LabelScreen{.s = 2.0f, .k = 1.0f, .w = 1280.0f, .h = 800.0f});
+    time += 1.0 / 60.0;
+  }
+  state.counters["shapes"] = static_cast<double>(recorder.shapes.size());
+  state.counters["glyphs"] = static_cast<double>(log.glyphs.size());
+}
+
 // The props pass over the furnished view drawn for real: the cubes and line
 // quads queued into the drawing layer's batch and handed to the driver.
 void BM_FurnishedPropsDrawn(benchmark::State& state) {
@@ -172,6 +219,7 @@ void BM_FurnishedPropsDrawn(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BusyScenePassesRecorded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusySceneStructuresRecorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_World3dFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_World3dFramePixelLook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_World3dBusyFrame)->Unit(benchmark::kMillisecond);

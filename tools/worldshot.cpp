@@ -1,7 +1,7 @@
 // worldshot SEED WIDTH HEIGHT OUT.png [YAW PITCH ZOOM]: generates a WIDTH x HEIGHT
 // world from SEED (every map generator step, then the game on it), lets it run
-// three seconds, renders one 1280 x 800 frame of the 3D view with the opening
-// camera (or the given one) off-screen and writes it as a PNG.
+// three seconds, renders one 1280 x 800 frame of the 3D view and its labels with the
+// opening camera (or the given one) in a hidden window and writes it as a PNG.
 // worldshot --showcase OUT.png [YAW PITCH ZOOM]: the same of the showcase scene
 // (every unit kind and side, markers, a dig drag, particles; see
 // render3d/showcase.h), drawn as it stands, without running it.
@@ -65,15 +65,15 @@ int shoot(const vt::Game& game, const vt::Cam& cam, const vt::PointerOverlay& ov
   // The window is too small for the game's own pixel-look rule; --native asks
   // for the look anyway, on an interface screen as tall as the shot.
   PIXEL_ROWS = native ? static_cast<std::uint32_t>(SHOT_H) : pixel_rows_for(ui_window(), cache->pixel_rows, UI_FACTOR);
-  RenderTarget shot = create_render_target(SHOT_W, SHOT_H);
-  set_camera(Camera2D{ScreenRect{0.0f, 0.0f, static_cast<float>(SHOT_W), static_cast<float>(SHOT_H)}}, &shot);
+  // Into the window, as the game draws: the labels over the world go wherever the
+  // interface pass draws, and that is the window.
+  set_default_camera();
   clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
-  draw_world_3d(*cache, game, textures, cam, RUN_SECONDS, overlay, &shot);
+  draw_world_3d(*cache, game, textures, cam, RUN_SECONDS, overlay);
   end_ui_pass();
   // In the pixel look the world picture is the world target itself.
-  const RgbaImage image = native && cache->world_target ? read_pixels(&*cache->world_target) : read_pixels(&shot);
+  const RgbaImage image = native && cache->world_target ? read_pixels(&*cache->world_target) : read_pixels();
 
-  destroy_render_target(shot);
   release_ui_pass();
   release_render_cache(*cache);
   destroy_texture_set(textures);

@@ -2,12 +2,13 @@
 
 #include <array>
 
+#include "base/num.h"
+#include "economy/traps.h"
 #include "i18n/i18n.h"
 
 namespace vt {
 
 namespace {
-constexpr std::array<int, 10> TRAP_WORK = {40, 60, 75, 80, 25, 70, 60, 35, 70, 110};
 constexpr std::array<int, 9> SPELL_MANA = {40, 70, 30, 40, 100, 50, 80, 90, 80};
 
 std::string num(int n) { return std::to_string(n); }
@@ -28,7 +29,7 @@ std::string tool_cost_text(ToolTag tag, std::uint8_t arg) {
     case ToolTag::Wall: return tr_args("cost.gold_tile", {num(50)});
     case ToolTag::Siege:
       return arg == 0 ? tr_args("cost.gold_wood", {num(250), num(15)}) : tr_args("cost.gold_wood", {num(350), num(25)});
-    case ToolTag::Trap: return arg < TRAP_WORK.size() ? tr_args("cost.work", {num(TRAP_WORK[arg])}) : std::string();
+    case ToolTag::Trap: return arg < TRAP_WORK.size() ? tr_args("cost.work", {num(sat_cast<int>(TRAP_WORK[arg]))}) : std::string();
     case ToolTag::Spell: return arg < SPELL_MANA.size() ? tr_args("cost.mana", {num(SPELL_MANA[arg])}) : std::string();
     default: return {};
   }

@@ -75,8 +75,11 @@ void apply_pipeline(const PipelineState& p) {
   glDepthFunc(p.depth_test == DepthTest::Always ? GL_ALWAYS : GL_LEQUAL);
   glDepthMask(p.depth_write ? GL_TRUE : GL_FALSE);
   if (p.alpha_blend) {
+    // Colour goes over what lies beneath; coverage only ever grows, so a
+    // see-through shape never leaves a hole in an opaque destination (the world
+    // target, a screenshot, a window with an alpha channel).
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   } else {
     glDisable(GL_BLEND);
   }

@@ -23,7 +23,7 @@ enum class DepthTest : std::uint8_t { LessEqual, Always };
 struct PipelineState {
   DepthTest depth_test = DepthTest::LessEqual;
   bool depth_write = true;
-  bool alpha_blend = true;  // source alpha over (1 - source alpha); else no blending
+  bool alpha_blend = true;  // source alpha over (1 - source alpha), alpha only adding up; else no blending
 };
 
 struct Material {

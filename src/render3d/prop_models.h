@@ -58,9 +58,6 @@ struct PropPiece {
 // Draws the pieces in order about the floor point (X, Z).
 void draw_pieces(std::span<const PropPiece> pieces, float X, float Z, float f);
 
-// Whether tile (x, y) or one of its eight neighbours is in the set.
-bool near_any(const std::unordered_set<std::uint64_t>& tiles, std::int32_t x, std::int32_t y, std::uint64_t w);
-
 // Room furniture with state.
 void draw_treasury_chest(const PropTile& t);
 void draw_training_dummy(const PropTile& t, const PropFrame& frame);

@@ -70,6 +70,9 @@ struct PropUsage {
 };
 
 PropUsage prop_usage_maps(const std::vector<Ent>& units);
+// Whether tile (x, y) or one of its eight neighbours is in the set (tile indices
+// of a map `w` tiles wide): a desk or device beside a working unit is in use.
+bool near_any(const std::unordered_set<std::uint64_t>& tiles, std::int32_t x, std::int32_t y, std::uint64_t w);
 
 // Inclusive tile bounds; empty when x0 > x1 or y0 > y1.
 struct TileRect {

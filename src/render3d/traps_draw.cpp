@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "economy/traps.h"
 #include "game/world.h"
 #include "render3d/emit.h"
 #include "render3d/figures.h"
@@ -16,9 +17,6 @@ namespace vt {
 namespace {
 
 constexpr float TAU = 2.0f * std::numbers::pi_v<float>;
-
-// The work each trap kind needs in the workshop, in TrapKind order.
-constexpr std::array<float, 10> TRAP_WORK = {40, 60, 75, 80, 25, 70, 60, 35, 70, 110};
 
 constexpr Color PLATE{0.275f, 0.275f, 0.306f, 1.0f};
 constexpr Color BOULDER{0.471f, 0.439f, 0.408f, 1.0f};

@@ -116,8 +116,13 @@ TEST_F(PlatformDraw, DefaultMaterialBlendsByAlpha) {
   clear({0.0f, 0.0f, 1.0f, 1.0f});
   draw_rect(0.0f, 0.0f, 64.0f, 64.0f, {1.0f, 0.0f, 0.0f, 0.5f});
   RgbaImage image = read_pixels(&target_);
-  // 0.5 becomes the byte 127: 127/255 of red over 128/255 of blue.
-  EXPECT_TRUE(pixel_is(image, 20, 20, {127, 0, 128, 191}, 3));
+  // 0.5 becomes the byte 127: 127/255 of red over 128/255 of blue, still opaque.
+  EXPECT_TRUE(pixel_is(image, 20, 20, {127, 0, 128, 255}, 3));
+  // Over nothing, coverage is the shape's own.
+  clear({0.0f, 0.0f, 0.0f, 0.0f});
+  draw_rect(0.0f, 0.0f, 64.0f, 64.0f, {1.0f, 0.0f, 0.0f, 0.5f});
+  image = read_pixels(&target_);
+  EXPECT_TRUE(pixel_is(image, 20, 20, {127, 0, 0, 127}, 3));
 }
 
 TEST_F(PlatformDraw, MaterialUniformsAndUnnormalisedColourBytes) {

@@ -155,7 +155,8 @@ TEST_F(Render3dFrame, GlowBlendsAndOpaqueIgnoresAlpha) {
   use_material(cache_.glow);
   draw_mesh(ground_quad({255, 0, 0, 128}, AtlasUv{0, 0, 0, 0}), QUAD_INDICES);
   RgbaImage image = read_pixels(&target_);
-  EXPECT_TRUE(near(rgba_at(image, 20, 20), {128, 0, 127, 191}, 3));
+  // Half red over blue, and the destination stays opaque.
+  EXPECT_TRUE(near(rgba_at(image, 20, 20), {128, 0, 127, 255}, 3));
 
   clear({0.0f, 0.0f, 1.0f, 1.0f});
   use_material(cache_.opaque);
