@@ -107,6 +107,8 @@ struct GameWindow : ::testing::Test {
 };
 
 TEST_F(GameWindow, DigFromTheToolBarThenPause) {
+  app.menu.page.reset();  // past the title menu, straight into the free game
+  frames(2);
   // The Dig button, where the HUD recorded it in the last frame.
   const auto dig = std::ranges::find_if(app.hud.buttons, [](const HudButton& b) {
     return b.kind == HudButtonKind::Category && b.id_arg == 0;
@@ -149,8 +151,9 @@ TEST_F(GameWindow, DigFromTheToolBarThenPause) {
   xdo("windowfocus --sync " + window);
   xdo("key Escape");
   // A loaded machine may hand the key over a few frames late.
-  for (int i = 0; i < 300 && app.page != Page::Pause; ++i) frames(1);
-  EXPECT_EQ(app.page, Page::Pause);
+  const auto paused = [&] { return app.menu.page && app.menu.page->kind == PageKind::Pause; };
+  for (int i = 0; i < 300 && !paused(); ++i) frames(1);
+  EXPECT_TRUE(paused());
   const std::uint64_t tick = app.game.tick;
   shot("05_paused");
   frames(10);
