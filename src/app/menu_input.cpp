@@ -1,5 +1,6 @@
 // The menu's share of the frame's input.
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/app_commands.h"
 #include "i18n/i18n.h"
@@ -23,6 +24,26 @@ void pick_language(AppState& app, UiPoint p) {
     }
 }
 
+// One finger moving over the page scrolls it like the wheel.
+void touch_scroll(MenuState& menu, const Input& in, std::size_t languages) {
+  MenuDrag& drag = menu.drag;
+  const Touch* finger = nullptr;
+  for (const Touch& t : in.touches)
+    if (t.phase != TouchPhase::Ended && (!drag.touch || *drag.touch == t.id)) finger = &t;
+  if (!finger) {
+    drag = MenuDrag{};
+    return;
+  }
+  const float y = finger->y * ui_pixel_factor();
+  if (drag.touch != finger->id) {
+    drag = MenuDrag{finger->id, y, 0.0f};
+    return;
+  }
+  const std::int32_t steps = drag_scroll_steps(drag, y - drag.last_y, static_cast<float>(ui_scale()));
+  drag.last_y = y;
+  for (std::int32_t i = 0; i < std::abs(steps); ++i) menu_scroll(menu, steps < 0 ? -1 : 1, languages);
+}
+
 }  // namespace
 
 void menu_escape(AppState& app) { menu_back(app.menu, current_opener(app.menu)); }
@@ -38,7 +59,9 @@ void menu_input(AppState& app, const Input& in) {
     menu_type_text(menu, in.text, key_pressed(in, Key::Tab), in.keys_repeated[static_cast<std::size_t>(Key::Backspace)]);
   if (key_pressed(in, Key::Enter) || key_pressed(in, Key::KpEnter)) run_app_command(app, menu_enter(menu));
 
-  if (in.wheel_y != 0.0f) menu_scroll(menu, in.wheel_y > 0.0f ? -1 : 1, language_list().size());
+  const std::size_t languages = language_list().size();
+  if (in.wheel_y != 0.0f) menu_scroll(menu, in.wheel_y > 0.0f ? -1 : 1, languages);
+  if (TOUCH_MODE) touch_scroll(menu, in, languages);
 
   if (!menu.page || !mouse_pressed(in, MouseButton::Left)) return;
   const UiPoint p = pointer_pos();

@@ -125,6 +125,21 @@ void menu_scroll(MenuState& menu, std::int32_t step, std::size_t languages) {
   }
 }
 
+std::int32_t drag_scroll_steps(MenuDrag& drag, float dy, float s) {
+  const float step = 32.0f * s;
+  drag.rest += dy;
+  std::int32_t steps = 0;
+  while (drag.rest >= step) {
+    drag.rest -= step;
+    --steps;
+  }
+  while (drag.rest <= -step) {
+    drag.rest += step;
+    ++steps;
+  }
+  return steps;
+}
+
 void open_login_page(MenuState& menu) {
   menu.page = page_of(PageKind::Login);
   for (std::string& f : menu.text_fields) f.clear();

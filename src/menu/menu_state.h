@@ -122,6 +122,13 @@ struct AppCommand {
 // The members the network command handler carries out: 0, 34 to 51 and 53 to 59.
 bool is_net_command(AppCommandKind kind);
 
+// A finger dragged over a page scrolls it: every 32s pixels of drag are one step,
+// dragging down scrolls up. Takes this frame's movement and keeps the remainder.
+struct MenuDrag {
+  std::optional<std::uint64_t> touch;  // the finger being followed
+  float last_y = 0.0f;
+  float rest = 0.0f;  // pixels not yet turned into a step
+};
 struct MenuState {
   std::optional<Page> page = page_of(PageKind::Main);
   std::vector<ClickRect> click_rects;
@@ -154,6 +161,7 @@ struct MenuState {
   bool hall_tab = false;
   std::string text_title, text_body;
   std::optional<std::string> page_message;
+  MenuDrag drag;
 };
 
 MenuState new_menu_state();
@@ -170,6 +178,9 @@ void menu_scroll(MenuState& menu, std::int32_t step, std::size_t languages);
 void open_login_page(MenuState& menu);
 void open_lobby_page(MenuState& menu, std::uint8_t opener);
 void open_saves_page(MenuState& menu, std::uint8_t mode, std::uint8_t opener, std::string proposed_name);
+
+// The wheel steps (each -1 or +1) for a drag of dy pixels at scale s.
+std::int32_t drag_scroll_steps(MenuDrag& drag, float dy, float s);
 
 // The opener byte of a page opened now: kept on Settings and KeyCapture, 1 on
 // Main, else 0.

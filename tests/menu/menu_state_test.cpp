@@ -318,6 +318,14 @@ TEST(MenuSpineScroll, ListsAndLanguages) {
   EXPECT_EQ(m.language_scroll, 12u) << "never past the last full list";
 }
 
+TEST(MenuSpineScroll, DragTurnsEvery32sPixelsIntoAStep) {
+  MenuDrag drag;
+  EXPECT_EQ(drag_scroll_steps(drag, 40.0f, 1.0f), -1) << "dragging down scrolls up";
+  EXPECT_EQ(drag_scroll_steps(drag, 20.0f, 1.0f), 0) << "8 + 20 px are not yet a step";
+  EXPECT_EQ(drag_scroll_steps(drag, 36.0f, 1.0f), -2);
+  EXPECT_EQ(drag_scroll_steps(drag, -70.0f, 2.0f), 1);
+}
+
 TEST(MenuActionEq, ComparesOnlyTheArgumentsTheIdUses) {
   EXPECT_TRUE(menu_action_eq({ma::OpenNewGame, 1, 2}, {ma::OpenNewGame, 3, 4}));
   EXPECT_TRUE(menu_action_eq({ma::SaveEntry, 1, 2}, {ma::SaveEntry, 3, 2}));
