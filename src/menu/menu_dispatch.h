@@ -22,10 +22,10 @@ struct LobbySeat {
   std::uint8_t team = 0;
 };
 struct MenuLists {
-  std::span<const CloudSaveRow> saves;
-  std::span<const std::string> users;
-  std::span<const std::string> room_codes;
-  std::span<const LobbySeat> seats;
+  std::span<const CloudSaveRow> saves{};
+  std::span<const std::string> users{};
+  std::span<const std::string> room_codes{};
+  std::span<const LobbySeat> seats{};
   bool seated = false;
   std::uint8_t my_side = 0;
   bool ready = false;

@@ -100,7 +100,9 @@ TEST(MenuSpineBack, TableOfPages) {
     m.language_open = true;
     const auto next = menu_back(m, current_opener(m));
     EXPECT_EQ(next.has_value(), c.to.has_value()) << static_cast<int>(c.from.kind);
-    if (next && c.to) EXPECT_EQ(next->kind, *c.to) << static_cast<int>(c.from.kind);
+    if (next && c.to) {
+      EXPECT_EQ(next->kind, *c.to) << static_cast<int>(c.from.kind);
+    }
     EXPECT_FALSE(m.language_open);
   }
   MenuState capture;
