@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/app_commands.h"
+#include "app/mission_start.h"
 #include "i18n/i18n.h"
 #include "menu/menu_dispatch.h"
 #include "menu/menu_text_entry.h"
@@ -50,6 +51,13 @@ void menu_escape(AppState& app) { menu_back(app.menu, current_opener(app.menu));
 
 void menu_input(AppState& app, const Input& in) {
   MenuState& menu = app.menu;
+  // The campaign manager's page only hands over to the editor: it was shown for one
+  // frame, and the menu is back on the title when the editor closes.
+  if (menu.page && menu.page->kind == PageKind::CampaignManager) {
+    if (app.test_play) leave_test_play(app);
+    else open_campaign_editor(app);
+    menu.page = page_of(PageKind::Main);
+  }
   menu.autosave_exists = app.continue_available;
   menu.in_network_match = app.online_match;
   menu.from_editor = app.test_play;
