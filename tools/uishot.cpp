@@ -6,6 +6,7 @@
 // line and the tool exits 1. `uishot --list` prints the pages. --pixel-rows sets
 // the height of the pixel look's virtual screen (0 = off, the default). Needs a
 // display (run it under xvfb-run on a headless machine).
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "game/step.h"
 #include "game/world.h"
 #include "i18n/i18n.h"
+#include "menu/menu_frame.h"
 #include "mapgen/sample_world.h"
 #include "platform/draw.h"
 #include "platform/os.h"
@@ -43,6 +45,7 @@ constexpr float STEP = 1.0f / 60.0f;
 
 // What a page sets before its frame is drawn: the HUD state and the pointer.
 struct PageSetup {
+  MenuState& menu;  // its page is none for the HUD's pages
   HudLayout& layout;
   HudScreen& screen;
   Game& game;
@@ -50,7 +53,7 @@ struct PageSetup {
   const std::function<void()>& lay_out;  // draws the HUD once, unlogged, to learn where things are
 };
 
-struct Page {
+struct ShotPage {
   std::string_view name;
   std::string_view about;
   void (*set_up)(PageSetup&);
@@ -122,7 +125,28 @@ void hud_fallen_page(PageSetup& p) {
                                  .kills = i % 3, .bane = static_cast<std::uint8_t>(i % 5), .time = 60.0f * i + 7.5f});
 }
 
-constexpr Page PAGES[] = {
+void title_page(PageSetup& p) { p.menu.page = page_of(PageKind::Main); }
+
+// The title with the language list open under its button.
+void title_languages_page(PageSetup& p) {
+  p.menu.page = page_of(PageKind::Main);
+  const auto s = static_cast<float>(p.screen.s);
+  p.menu.language_open = true;
+  p.menu.language_anchor = {std::max(0.0f, p.screen.w - 228.0f * s), 16.0f * s, 216.0f * s, 32.0f * s};
+}
+
+void pause_page(PageSetup& p) { p.menu.page = page_of(PageKind::Pause); }
+
+// The pause menu of a network match with allies to send gold to.
+void pause_network_page(PageSetup& p) {
+  p.menu.page = page_of(PageKind::Pause);
+  p.menu.in_network_match = true;
+  p.menu.gold_targets = {2, 3};
+}
+
+void new_game_page(PageSetup& p) { p.menu.page = page_of(PageKind::NewGame); }
+
+constexpr ShotPage PAGES[] = {
     {"hud", "the HUD over the world", hud_page},
     {"hud-tools", "the rooms panel open, a room's tooltip under the pointer", hud_tools_page},
     {"hud-goals", "the goals panel of a mission with every goal kind", hud_goals_page},
@@ -131,6 +155,11 @@ constexpr Page PAGES[] = {
     {"hud-talents", "the master talents panel", hud_talents_page},
     {"hud-overview", "the creature overview, a row under the pointer", hud_overview_page},
     {"hud-fallen", "the hall of the fallen in the creature overview", hud_fallen_page},
+    {"title", "the title menu over the world", title_page},
+    {"title-languages", "the title menu with the language list open", title_languages_page},
+    {"pause", "the pause menu", pause_page},
+    {"pause-network", "the pause menu of a network match with its gold row", pause_network_page},
+    {"new-game", "the new-game page", new_game_page},
 };
 
 using vt::tools::parse_number;
@@ -141,7 +170,7 @@ int fail(const std::string& message) {
 }
 
 struct Options {
-  const Page* page = nullptr;
+  const ShotPage* page = nullptr;
   std::string out;
   std::string lang = "en";
   int width = 1280, height = 800;
@@ -151,7 +180,7 @@ struct Options {
 
 std::string parse_options(int argc, char** argv, Options& o) {
   if (argc < 3) return "usage: uishot PAGE OUT.png [--lang CODE] [--size WxH] [--seed N] [--pixel-rows R] | --list";
-  for (const Page& page : PAGES)
+  for (const ShotPage& page : PAGES)
     if (page.name == argv[1]) o.page = &page;
   if (!o.page) return std::string("no page ") + argv[1] + " (uishot --list)";
   o.out = argv[2];
@@ -182,7 +211,7 @@ std::string parse_options(int argc, char** argv, Options& o) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "--list") {
-    for (const Page& page : PAGES) std::printf("%-10s %s\n", std::string(page.name).c_str(), std::string(page.about).c_str());
+    for (const ShotPage& page : PAGES) std::printf("%-10s %s\n", std::string(page.name).c_str(), std::string(page.about).c_str());
     return 0;
   }
   Options o;
@@ -201,7 +230,8 @@ int main(int argc, char** argv) {
   if (!cache) return fail(cache.error());
   PIXEL_ROWS = o.pixel_rows;
   const HudAssets assets{UiFont{&textures.glyphs, textures.font}, textures.terrain_atlas};
-  const Settings settings;
+  Settings settings;
+  settings.language = o.lang;
   HudLayout layout;
   HudScreen screen = current_hud_screen();
   screen.pointer = NO_TOUCH;
@@ -211,7 +241,9 @@ int main(int argc, char** argv) {
     const ScopedDrawLog recording(scratch);
     draw_hud_on(screen, layout, game, assets, cam, settings, hover, RUN_SECONDS);
   };
-  PageSetup setup{layout, screen, game, hover, lay_out};
+  MenuState menu;
+  menu.page.reset();
+  PageSetup setup{menu, layout, screen, game, hover, lay_out};
   o.page->set_up(setup);
 
   set_default_camera();
@@ -220,7 +252,10 @@ int main(int argc, char** argv) {
   DrawLog log;
   {
     const ScopedDrawLog recording(log);
-    draw_hud_on(screen, layout, game, assets, cam, settings, hover, RUN_SECONDS);
+    if (!menu.page || hud_behind_page(*menu.page))
+      draw_hud_on(screen, layout, game, assets, cam, settings, hover, RUN_SECONDS);
+    draw_menu(menu, assets.font, MenuScreen{screen.w, screen.h, static_cast<float>(screen.s), screen.pointer, RUN_SECONDS},
+              MenuFrameInput{&settings, nullptr, std::nullopt});
   }
   end_ui_pass();
   const RgbaImage image = read_pixels();

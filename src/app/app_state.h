@@ -12,6 +12,7 @@
 #include "app/frame_sounds.h"
 #include "app/pointer_state.h"
 #include "game/world.h"
+#include "menu/menu_state.h"
 #include "render3d/cam.h"
 #include "render3d/render_cache.h"
 #include "render3d/texture_set.h"
@@ -20,9 +21,6 @@
 #include "ui/hud_layout.h"
 
 namespace vt {
-
-// The menu pages the running game opens itself; the menus grow this.
-enum class Page : std::uint8_t { Pause };
 
 // A stored account session: token, name, admin flag.
 struct Session {
@@ -50,7 +48,7 @@ struct AppState {
 
   // Screen and interface.
   HudLayout hud;
-  std::optional<Page> page;
+  MenuState menu;  // its page is none while playing
   bool lang_pick = false;
   Cam camera;  // its eased view point is the view centre of sounds and music
   PointerState input;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/app_commands.h"
 #include "app/apply_settings.h"
 #include "app/camera_controls.h"
 #include "app/music_mood.h"
@@ -80,15 +81,15 @@ void keyboard(AppState& app, const Input& in) {
     } else if (app.lang_pick) {
     } else if (app.hud.hidden) {
       app.hud.hidden = false;
-    } else if (app.page) {
-      app.page.reset();
+    } else if (app.menu.page) {
+      menu_escape(app);
     } else if (app.input.press_tile) {
       app.input.press_tile.reset();
     } else {
-      app.page = Page::Pause;
+      app.menu.page = page_of(PageKind::Pause);
     }
   }
-  if (app.page || app.hud.chat_open) return;
+  if (app.menu.page || app.hud.chat_open) return;
   for (std::size_t t = 0; t < TOOL_COUNT; ++t)
     if (bound_pressed(in, s, BindAction::tool_slot(t)) && tool_available(app.game, t)) {
       app.hud.selected_tool = TOOL_LIST[t];
@@ -125,7 +126,7 @@ void act_on_click(AppState& app, const HudClick& click, const PointerView& view,
     app.game.messages.push_back({"msg.tool_locked", {}});
     ui_sound(app.game, SOUND_REFUSE);
   } else if (std::holds_alternative<OpenMenu>(click)) {
-    app.page = Page::Pause;
+    app.menu.page = page_of(PageKind::Pause);
   } else if (const auto* jump = std::get_if<JumpTo>(&click)) {
     app.camera.tx = jump->x;
     app.camera.tz = jump->y;
@@ -153,7 +154,7 @@ void pointer_input(AppState& app, const Input& in, float dt) {
   const glm::vec2 mouse{in.mouse_x, in.mouse_y};
   const PointerView view{app.camera, {in.width, in.height}};
   const bool over_ui = pointer_over_ui(app, mouse);
-  if (!app.page) {
+  if (!app.menu.page) {
     const CameraResult cam = control_camera(app.camera, app.input, in, app.settings_view,
                                             {dt, app.time, over_ui, app.mouse_moved});
     if (cam.right_click && app.game.state == STATE_PLAYING) {
@@ -165,7 +166,7 @@ void pointer_input(AppState& app, const Input& in, float dt) {
       else queue_command(app.game, act::Drop{g.x, g.y});
     }
   }
-  if (mouse_pressed(in, MouseButton::Left) && (!app.page || app.hud.hidden || app.lang_pick)) {
+  if (mouse_pressed(in, MouseButton::Left) && (!app.menu.page || app.hud.hidden || app.lang_pick)) {
     const UiPoint p = pointer_pos();
     const bool shift = key_down(in, Key::LeftShift) || key_down(in, Key::RightShift);
     act_on_click(app, hud_click(p.x, p.y, app.hud, app.game, app.time), view, mouse, shift);
@@ -183,7 +184,7 @@ void pointer_input(AppState& app, const Input& in, float dt) {
   if (app.input.press_tile && !mouse_down(in, MouseButton::Left)) {
     const TileXYi start = *app.input.press_tile;
     app.input.press_tile.reset();
-    if (!app.page) apply_tool_at_pointer(app.game, app.hud.selected_tool, start.x, start.y, view, mouse);
+    if (!app.menu.page) apply_tool_at_pointer(app.game, app.hud.selected_tool, start.x, start.y, view, mouse);
   }
 }
 
@@ -278,6 +279,7 @@ void app_frame(AppState& app, const Input& in) {
   app.settings_view = app.settings;
   keyboard(app, in);
   pointer_input(app, in, dt);
+  menu_input(app, in);  // after the HUD's clicks, so a click that closes a page stays the page's
 
   // A mission script's Camera statement moves the view before this frame's update.
   if (const auto to = take_script_camera(app.game)) {
@@ -296,7 +298,9 @@ void app_frame(AppState& app, const Input& in) {
     copy_settings_into_world(app);
   }
 
-  const bool covered = app.page.has_value() || app.lang_pick || app.hud.hidden;
+  // The demo world behind the title menu keeps running; every other page pauses the game.
+  const bool title = app.menu.page && app.menu.page->kind == PageKind::Main;
+  const bool covered = (app.menu.page && !title) || app.lang_pick || app.hud.hidden;
   if (!covered) update_game(app.game, dt * std::max(app.settings.game_speed, 1.0f));
   if (dt > 0.0f) ease_unit_positions(app.game.ents, dt);
 

@@ -6,6 +6,7 @@
 #include "app/tool_clicks.h"
 #include "game/command.h"
 #include "i18n/i18n.h"
+#include "menu/menu_frame.h"
 #include "map/map.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -56,7 +57,7 @@ ToolLook tool_look(const Tool& tool, std::uint8_t local_side) {
   return {{1.0f, 1.0f, 1.0f}};
 }
 
-bool covered(const AppState& app) { return app.page.has_value() || app.hud.hidden || app.lang_pick; }
+bool covered(const AppState& app) { return app.menu.page.has_value() || app.hud.hidden || app.lang_pick; }
 
 }  // namespace
 
@@ -95,21 +96,16 @@ void render_frame(AppState& app, glm::vec2 mouse, bool touch, double time) {
   const PointerOverlay overlay = pointer_overlay(app.game, app.hud.selected_tool, app.input, view, at, over_ui);
   draw_world_3d(app.render_cache, app.game, app.textures, app.camera, time, overlay);
 
-  // The pause page keeps the HUD behind it; the pages of the main menu come with the menus.
   const HudAssets assets{UiFont{&app.textures.glyphs, app.textures.font}, app.textures.terrain_atlas};
-  draw_hud(app.hud, app.game, assets, app.camera, app.settings, {}, time);
+  if (!app.menu.page || hud_behind_page(*app.menu.page))
+    draw_hud(app.hud, app.game, assets, app.camera, app.settings, {}, time);
 
   if (app.status_text && time - app.status_time > 4.0) app.status_text.reset();
   const UiFont font{&app.textures.glyphs, app.textures.font};
   const auto s = static_cast<float>(ui_scale());
-  if (app.page == Page::Pause) {
-    const std::string title = tr("menu.paused");
-    const UiSize screen = virtual_screen_for(ui_window(), ui_pixel_factor());
-    const float scale = 3.0f * s;
-    const float x = (static_cast<float>(screen.w) - text_width(title, scale)) * 0.5f;
-    draw_text(font, title, x, static_cast<float>(screen.h) * 0.4f, scale, HUD_TITLE);
-  }
-  if (app.status_text) draw_text(font, *app.status_text, 12.0f * s, 60.0f * s, 2.0f * s, HUD_PALE);
+  draw_menu(app.menu, font, current_menu_screen(time),
+            MenuFrameInput{&app.settings, app.status_text ? &*app.status_text : nullptr, std::nullopt});
+  if (app.status_text && !app.menu.page) draw_text(font, *app.status_text, 12.0f * s, 60.0f * s, 2.0f * s, HUD_PALE);
   if (!touch) draw_cursor(app.hud, app.textures, app.game, time, covered(app));
 }
 

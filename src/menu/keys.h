@@ -89,5 +89,7 @@ std::string bind_action_name(BindAction action);
 std::uint16_t key_binding(const KeyMap& keys, BindAction action);
 // "-" for no key, the key's name for a bindable key, "?" for any other code.
 std::string_view key_name(std::uint16_t code);
+// Every action back on its default key: an empty map names none, so each falls back.
+inline void reset_key_bindings(KeyMap& keys) { keys.clear(); }
 
 }  // namespace vt

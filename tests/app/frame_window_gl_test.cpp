@@ -23,6 +23,7 @@
 #include "platform/png.h"
 #include "platform/window.h"
 #include "render3d/picking.h"
+#include "storage/settings.h"
 #include "storage/store.h"
 #include "ui/ui_values.h"
 
@@ -100,6 +101,17 @@ struct GameWindow : ::testing::Test {
     xdo("mousemove --window " + window + " " + std::to_string(static_cast<int>(p.x)) + " " +
         std::to_string(static_cast<int>(p.y)));
   }
+  // Clicks the menu element that carries this action, where the last frame drew it.
+  bool click_menu_action(std::uint32_t id, std::int32_t a = 0) {
+    const auto it = std::ranges::find_if(app.menu.click_rects, [&](const ClickRect& r) {
+      return r.action.id == id && (id != menu_action::MapWidth || r.action.a == a);
+    });
+    if (it == app.menu.click_rects.end()) return false;
+    const float f = ui_pixel_factor();
+    move_to({(it->x + it->w / 2) / f, (it->y + it->h / 2) / f});
+    xdo("click 1");
+    return true;
+  }
   glm::vec2 window_size() const { return {input().width, input().height}; }
   glm::vec2 on_screen(float x, float h, float z) const {
     return project_to_window(app.camera, {x, h, z}, window_size());
@@ -107,6 +119,8 @@ struct GameWindow : ::testing::Test {
 };
 
 TEST_F(GameWindow, DigFromTheToolBarThenPause) {
+  app.menu.page.reset();  // past the title menu, straight into the free game
+  frames(2);
   // The Dig button, where the HUD recorded it in the last frame.
   const auto dig = std::ranges::find_if(app.hud.buttons, [](const HudButton& b) {
     return b.kind == HudButtonKind::Category && b.id_arg == 0;
@@ -149,8 +163,9 @@ TEST_F(GameWindow, DigFromTheToolBarThenPause) {
   xdo("windowfocus --sync " + window);
   xdo("key Escape");
   // A loaded machine may hand the key over a few frames late.
-  for (int i = 0; i < 300 && app.page != Page::Pause; ++i) frames(1);
-  EXPECT_EQ(app.page, Page::Pause);
+  const auto paused = [&] { return app.menu.page && app.menu.page->kind == PageKind::Pause; };
+  for (int i = 0; i < 300 && !paused(); ++i) frames(1);
+  EXPECT_TRUE(paused());
   const std::uint64_t tick = app.game.tick;
   shot("05_paused");
   frames(10);
@@ -161,6 +176,53 @@ TEST_F(GameWindow, DigFromTheToolBarThenPause) {
   ASSERT_TRUE(audio_out());
   ASSERT_TRUE(audio_state().mixer);
   EXPECT_FALSE(audio_state().mixer->out.empty()) << "the output queue is fed";
+}
+
+TEST_F(GameWindow, TitleNewGamePauseSaveAndContinue) {
+  // The title over the running demo world.
+  ASSERT_TRUE(app.menu.page);
+  EXPECT_EQ(app.menu.page->kind, PageKind::Main);
+  const std::uint64_t demo_tick = app.game.tick;
+  frames(5);
+  EXPECT_GT(app.game.tick, demo_tick) << "the demo world runs behind the title";
+  shot("10_title");
+
+  ASSERT_TRUE(click_menu_action(menu_action::OpenNewGame));
+  ASSERT_TRUE(app.menu.page);
+  EXPECT_EQ(app.menu.page->kind, PageKind::NewGame);
+  ASSERT_TRUE(click_menu_action(menu_action::MapWidth, 1));
+  EXPECT_EQ(app.settings.map_w, 96u);
+  EXPECT_EQ(load_startup_settings().settings.map_w, 96u) << "stored for the next start";
+  shot("11_new_game");
+
+  ASSERT_TRUE(click_menu_action(menu_action::StartGame));
+  EXPECT_FALSE(app.menu.page) << "the free game runs";
+  EXPECT_EQ(app.game.map.w, 96u);
+  app.hud.hidden = false;  // past the help overlay
+
+  xdo("windowfocus --sync " + window);
+  xdo("key Escape");
+  const auto on = [&](PageKind kind) { return app.menu.page && app.menu.page->kind == kind; };
+  for (int i = 0; i < 300 && !on(PageKind::Pause); ++i) frames(1);
+  ASSERT_TRUE(on(PageKind::Pause));
+  shot("12_pause");
+
+  ASSERT_TRUE(click_menu_action(menu_action::SaveGame));
+  std::size_t saves = 0;
+  for (const auto& e : std::filesystem::directory_iterator(data / "saves")) saves += e.path().extension() == ".vtsave";
+  EXPECT_EQ(saves, 1u);
+
+  ASSERT_TRUE(click_menu_action(menu_action::ToMainMenu));
+  ASSERT_TRUE(on(PageKind::Main));
+  EXPECT_TRUE(store_get("vt.autosave"));
+  ASSERT_FALSE(app.menu.click_rects.empty());
+  EXPECT_EQ(app.menu.click_rects.front().action.id, menu_action::ContinueGame) << "Continue is offered";
+  EXPECT_NE(app.game.map.w, 96u) << "the demo world is back";
+  shot("13_continue");
+
+  ASSERT_TRUE(click_menu_action(menu_action::ContinueGame));
+  EXPECT_FALSE(app.menu.page);
+  EXPECT_EQ(app.game.map.w, 96u) << "the left game is restored";
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+#include "app/app_commands.h"
+
+#include <utility>
+
+#include "app/frame_loop.h"
+#include "app/mission_start.h"
+#include "app/save_files.h"
+#include "app/tool_clicks.h"
+#include "game/commands.h"
+#include "i18n/i18n.h"
+#include "mapgen/sample_world.h"
+#include "render3d/cam.h"
+#include "savegame/save_doc.h"
+#include "storage/file_dialog.h"
+#include "storage/store.h"
+
+namespace vt {
+
+namespace {
+
+using K = AppCommandKind;
+
+// The free game the new-game page sets up: a generated map of the chosen size and
+// land. (The rival masters' skirmish generator takes its place when it lands.)
+NewWorld free_game_for(const Settings& settings, std::uint32_t seed) {
+  NewWorld w;
+  w.game = generate_sample_world(SampleWorldOptions{.seed = seed,
+                                                    .width = static_cast<std::size_t>(settings.map_w),
+                                                    .height = static_cast<std::size_t>(settings.map_h),
+                                                    .dwarves = true,
+                                                    .wilds = true,
+                                                    .surface = settings.surface,
+                                                    .rivers = true});
+  w.camera = opening_cam(w.game.map);
+  return w;
+}
+
+// Starting a game: the new world replaces the old and play begins.
+void start_game(AppState& app, NewWorld world) {
+  replace_world(app, std::move(world));
+  app.menu.page.reset();
+}
+
+void save_to_file(AppState& app) { set_status(app, export_save(app.game)); }
+
+void leave_to_title(AppState& app) {
+  if (app.test_play) {
+    leave_test_play(app);
+    return;
+  }
+  if (app.online_match) {
+    // The end of a network match comes with the online games.
+  } else if (app.game.state == STATE_PLAYING) {
+    write_autosave(app);
+  }
+  app.demo_seed = next_demo_seed(app.demo_seed);
+  replace_world(app, new_free_game(app.demo_seed));
+  app.menu.page = page_of(PageKind::Main);
+}
+
+}  // namespace
+
+void set_status(AppState& app, std::string text) {
+  app.status_text = std::move(text);
+  app.status_time = app.time;
+}
+
+void write_autosave(AppState& app) {
+  store_set("vt.autosave", save_game_text(app.game));
+  app.continue_available = true;
+  app.menu.autosave_exists = true;
+}
+
+void load_save(AppState& app, std::string_view bytes) {
+  auto loaded = read_save(bytes);
+  if (!loaded) {
+    set_status(app, tr(loaded.error()));
+    return;
+  }
+  const SaveCam& c = loaded->camera;
+  Cam camera;
+  camera.tx = c.tx;
+  camera.tz = c.tz;
+  camera.yaw = c.yaw;
+  camera.pitch = c.pitch;
+  camera.zoom = c.zoom;
+  replace_world(app, NewWorld{std::move(loaded->game), camera});
+  app.menu.page.reset();
+  set_status(app, tr("save.loaded"));
+}
+
+void run_net_command(AppState&, AppCommand) {}
+
+void run_app_command(AppState& app, AppCommand command) {
+  if (is_net_command(command.kind)) {
+    run_net_command(app, std::move(command));
+    return;
+  }
+  switch (command.kind) {
+    case K::RunContinue:
+      if (const auto text = store_get("vt.autosave")) load_save(app, *text);
+      break;
+    case K::RunNewFreeGame:
+      app.demo_seed = next_demo_seed(app.demo_seed);
+      start_game(app, free_game_for(app.settings, app.demo_seed));
+      app.hud.hidden = true;  // the help overlay greets a new game
+      break;
+    case K::RunLoad:
+      // The cloud's save list joins with the online screens; files always work.
+      start_file_dialog();
+      set_status(app, tr("save.choose"));
+      break;
+    case K::RunSave:
+      // The cloud's saves page joins with the online screens; no server answers yet.
+      save_to_file(app);
+      break;
+    case K::RunHelp: app.hud.hidden = true; break;
+    case K::RunLeaveToTitle: leave_to_title(app); break;
+    case K::RunSettingsChanged: app.settings_changed = true; break;
+    case K::RunSaveToFile: save_to_file(app); break;
+    case K::RunLoadFromFile:
+      start_file_dialog();
+      set_status(app, tr("save.choose"));
+      break;
+    case K::RunStartBuiltinMission:
+      start_builtin_mission(app, command.number);
+      break;
+    case K::RunStartTutorial: start_tutorial(app); break;
+    case K::RunBackToEditor: leave_test_play(app); break;
+    case K::RunSendGold:
+      // -1 is all of the sender's gold: the largest amount there is.
+      queue_command(app.game, act::SendGold{command.side, static_cast<std::uint32_t>(command.amount)});
+      break;
+    default:
+      // Resume, the credit and project links, the rename prompt and the cloud's
+      // upload, load and delete (no server to send them to yet) do nothing more.
+      break;
+  }
+}
+
+}  // namespace vt

@@ -1,0 +1,37 @@
+#pragma once
+// The menu's side of the main routine: the commands that menu actions leave, the
+// menu's input each frame, and loading a save into the running game.
+#include <string_view>
+
+#include "app/app_state.h"
+#include "menu/menu_state.h"
+
+namespace vt {
+
+struct Input;
+
+// Carries out a command of the menu dispatch; network commands go to run_net_command.
+void run_app_command(AppState& app, AppCommand command);
+
+// The network and account commands; this build has no transport, so none of them
+// reaches a server yet (the online screens fill this in).
+void run_net_command(AppState& app, AppCommand command);
+
+// Takes a save document into the running game: the world and its camera replace the
+// old ones, the menu closes, and the status tells how it went.
+void load_save(AppState& app, std::string_view bytes);
+
+// Stores the running world under "vt.autosave" and offers Continue.
+void write_autosave(AppState& app);
+
+// The menu's share of the frame's input (text entry, Enter, wheel and drag scroll,
+// clicks): runs while a page is shown, after the keyboard and before the world update.
+void menu_input(AppState& app, const Input& in);
+
+// The Esc step while a page is shown: the page's way back.
+void menu_escape(AppState& app);
+
+// Status messages: the translated text and when it was set.
+void set_status(AppState& app, std::string text);
+
+}  // namespace vt

@@ -1,0 +1,52 @@
+#pragma once
+// What a clicked menu element does: the immediate change to the menu state and
+// the settings, and the command left for the main routine; and the hit test with
+// the two-click rule that leads there.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "menu/menu_state.h"
+#include "storage/settings.h"
+
+namespace vt {
+
+// One row of the cloud save list, one seat of the lobby: what the dispatch reads of
+// the online lists (they stay empty until the online screens fill them).
+struct CloudSaveRow {
+  std::string id, name;
+};
+struct LobbySeat {
+  std::uint8_t side = 0;
+  bool ai = false;
+  std::uint8_t team = 0;
+};
+struct MenuLists {
+  std::span<const CloudSaveRow> saves{};
+  std::span<const std::string> users{};
+  std::span<const std::string> room_codes{};
+  std::span<const LobbySeat> seats{};
+  bool seated = false;
+  std::uint8_t my_side = 0;
+  bool ready = false;
+};
+
+// The map sizes of a network match.
+inline constexpr std::uint64_t MATCH_SIZES[] = {80, 96, 128, 160, 192, 224, 256};
+
+// The action's immediate effect; an index past the end of its list, or an action
+// on a page it does not belong to, does nothing and gives NoCommand.
+AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuLists& lists, const MenuAction& action);
+
+// The first recorded rectangle holding the point (all four edges inclusive).
+const ClickRect* hit_test_menu(const MenuState& menu, float px, float py);
+
+// Whether the action needs a second click on the same element (on this page).
+bool needs_two_clicks(const MenuState& menu, const MenuAction& action);
+
+// A click at (px, py): the hit test, then the two-click rule (a click always takes
+// the armed action; a two-click action runs only when it was the armed one, else
+// it is armed), then the dispatch.
+AppCommand click_menu(MenuState& menu, Settings& settings, const MenuLists& lists, float px, float py);
+
+}  // namespace vt

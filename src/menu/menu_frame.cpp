@@ -1,0 +1,62 @@
+#include "menu/menu_frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/num.h"
+#include "base/utf8.h"
+#include "menu/main_pages.h"
+#include "menu/new_game_page.h"
+#include "ui/draw_log.h"
+
+namespace vt {
+
+std::size_t status_box_chars(const MenuScreen& screen) {
+  const std::int64_t n = sat_cast<std::int64_t>(std::floor(screen.w / (12.0f * screen.s))) - 8;
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(n, 10, 70));
+}
+
+void draw_status_box(const UiFont& font, const MenuScreen& screen, std::string_view text) {
+  const float s = screen.s;
+  const std::vector<std::string> lines = word_wrap(text, status_box_chars(screen));
+  std::size_t widest = 0;
+  for (const std::string& l : lines) widest = std::max(widest, utf8_length(l));
+  const float bw = 48.0f * s + 12.0f * s * static_cast<float>(widest);
+  const float bh = static_cast<float>(lines.size() + 1) * 16.0f * s;
+  const float bx = center_on_grid(screen, screen.w, bw);
+  const float by = screen.h - 128.0f * s - bh;
+  ui_fill({bx, by, bw, bh}, {0.05f, 0.03f, 0.04f, 0.95f});
+  ui_outline({bx, by, bw, bh}, 2.0f, MENU_BRIGHT);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    draw_text(font, lines[i], bx + 24.0f * s, std::floor(by + 16.0f * s * (static_cast<float>(i) + 0.5f)), 2.0f * s,
+              MENU_BRIGHT);
+}
+
+void draw_menu(MenuState& menu, const UiFont& font, const MenuScreen& screen, const MenuFrameInput& input) {
+  menu.click_rects.clear();
+  menu.language_rects.clear();
+  if (input.settings) {
+    menu.language_code = input.settings->language;
+    menu.match_size = input.settings->match_size;
+  }
+  if (!menu.page) {
+    menu.language_open = false;
+    return;
+  }
+  const PageKind kind = menu.page->kind;
+  ui_fill({0.0f, 0.0f, screen.w, screen.h}, {0.0f, 0.0f, 0.0f, kind == PageKind::Main ? 0.55f : 0.45f});
+  switch (kind) {
+    case PageKind::Main: draw_main_page(menu, font, screen, input.account); break;
+    case PageKind::Pause: draw_pause_page(menu, font, screen); break;
+    case PageKind::NewGame:
+      if (input.settings) draw_new_game_page(menu, font, screen, *input.settings);
+      break;
+    default:
+      // The other pages come with their own menus; until then they show the dimmed world.
+      break;
+  }
+  if (menu.language_open) draw_language_list(menu, font, screen);
+  if (input.status) draw_status_box(font, screen, *input.status);
+}
+
+}  // namespace vt

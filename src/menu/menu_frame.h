@@ -1,0 +1,27 @@
+#pragma once
+// One frame of the menus: the dimmed world, the current page, the open language
+// list over it and the status box.
+#include <optional>
+#include <string>
+
+#include "menu/menu_widgets.h"
+#include "storage/settings.h"
+
+namespace vt {
+
+// What draw_menu needs beyond the menu state.
+struct MenuFrameInput {
+  const Settings* settings = nullptr;
+  const std::string* status = nullptr;        // the status message while it is fresh
+  std::optional<std::string> account;         // the signed-in user while the server answers
+};
+
+// Draws the page (nothing while playing) and records the frame's click and
+// language rectangles.
+void draw_menu(MenuState& menu, const UiFont& font, const MenuScreen& screen, const MenuFrameInput& input);
+
+// The status box's line length on a screen: between 10 and 70 characters.
+std::size_t status_box_chars(const MenuScreen& screen);
+void draw_status_box(const UiFont& font, const MenuScreen& screen, std::string_view text);
+
+}  // namespace vt
