@@ -31,6 +31,7 @@ constexpr Color OUTLINE_HOVERED{0.95f, 0.80f, 0.40f, 1.0f};
 
 constexpr std::string_view GAME_TITLE = "Vellorinthas";
 constexpr std::int32_t HELP_MAX_COLS = 74;
+constexpr std::int32_t PAUSE_COLS = 24;
 
 constexpr std::string_view TOUCH_ROWS[] = {"help.t_tap", "help.t_drag", "help.t_two", "help.t_long", "help.t_double",
                                            "help.t_tools"};
@@ -124,12 +125,20 @@ void draw_help(const Grid& g, const UiFont& font) {
               lines[j].colour);
 }
 
+// The box is 24 cells wide unless its hint needs more: wider up to the screen,
+// then the hint wraps and the box grows downwards.
 void draw_pause_box(const Grid& g, const UiFont& font) {
   const float s = g.s;
-  const float x = g.cw * std::floor((g.screen.w - 288.0f * s) / 2.0f / g.cw), y = 0.35f * g.screen.h;
-  draw_frame(font, x, y, 24, 5, 2.0f * s, true, GOLD, DARK);
-  g.centred_text(font, tr("ui.pause"), y + g.ch, 4.0f * s, GOLD);
-  g.centred_text(font, tr("ui.pause_hint"), y + 48.0f * s, 2.0f * s, MUTED);
+  const std::string title = tr("ui.pause"), hint = tr("ui.pause_hint");
+  const auto needed = static_cast<std::int32_t>(std::max(utf8_length(hint), 2 * utf8_length(title))) + 4;
+  const std::int32_t cols = std::max(std::min(std::max(PAUSE_COLS, needed), g.cols()), 5);
+  const std::vector<std::string> hint_lines = word_wrap(hint, static_cast<std::size_t>(cols - 4));
+  const auto rows = static_cast<std::int32_t>(hint_lines.size()) + 4;
+  const float x = g.centre_x(g.cw * static_cast<float>(cols)), y = 0.35f * g.screen.h;
+  draw_frame(font, x, y, cols, rows, 2.0f * s, true, GOLD, DARK);
+  g.centred_text(font, title, y + g.ch, 4.0f * s, GOLD);
+  for (std::size_t i = 0; i < hint_lines.size(); ++i)
+    g.centred_text(font, hint_lines[i], y + 48.0f * s + g.ch * static_cast<float>(i), 2.0f * s, MUTED);
 }
 
 }  // namespace
