@@ -170,6 +170,19 @@ TEST_F(AppOverlays, HelpEndsWithTheStartLineOfTheInput) {
   EXPECT_TRUE(shows(tr("help.k_zoom")));
 }
 
+TEST_F(AppOverlays, PauseBoxHoldsItsHint) {
+  game.paused = true;
+  for (float w : {1280.0f, 400.0f}) {  // wide enough for the hint on one line, then not
+    screen.w = w;
+    draw_overlays_now();
+    ASSERT_EQ(log.frames.size(), 1u);
+    EXPECT_GE(log.frames.front().cols, 24);
+    EXPECT_LE(log.frames.front().rect.x + log.frames.front().rect.w, w);
+    EXPECT_TRUE(check_logged_text(log, w, 800.0f).empty()) << "no text on the border at " << w;
+    EXPECT_TRUE(shows(tr("ui.pause")));
+  }
+}
+
 TEST_F(AppOverlays, SpectatorBannerUnderTheTopBar) {
   spectate();
   layout.top_bar_h = 40.0f;
