@@ -177,10 +177,10 @@ void draw_end_screen_on(const HudScreen& screen, HudLayout& layout, const Game& 
 
   const float by = y0 + ch * (lines + g + 6.0f);
   std::vector<std::string> labels;
-  float total = 24.0f * s * static_cast<float>(row.buttons.size() - 1);
+  float total = 0.0f;
   for (const EndButtonSpec& b : row.buttons) {
     labels.push_back(tr(b.label_key));
-    total += cw * static_cast<float>(utf8_length(labels.back())) + 48.0f * s;
+    total += cw * static_cast<float>(utf8_length(labels.back())) + 48.0f * s + (total > 0.0f ? 24.0f * s : 0.0f);
   }
   const UiPoint pointer = screen.pointer;
   layout.end_buttons.clear();
