@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "shot_support.h"
+#include "app/overlays.h"
 #include "game/step.h"
+#include "game/units.h"
+#include "economy/research.h"
 #include "game/world.h"
 #include "i18n/i18n.h"
 #include "menu/menu_frame.h"
@@ -31,6 +34,7 @@
 #include "render3d/world_3d.h"
 #include "storage/settings.h"
 #include "ui/draw_log.h"
+#include "ui/hover_info.h"
 #include "ui/hud.h"
 #include "ui/hud_layout.h"
 #include "ui/ui_pass.h"
@@ -51,6 +55,7 @@ struct PageSetup {
   Game& game;
   std::vector<HoverLine>& hover;
   const std::function<void()>& lay_out;  // draws the HUD once, unlogged, to learn where things are
+  const HudAssets& assets;
 };
 
 struct ShotPage {
@@ -146,6 +151,89 @@ void pause_network_page(PageSetup& p) {
 
 void new_game_page(PageSetup& p) { p.menu.page = page_of(PageKind::NewGame); }
 
+// A finished match with a history for the graph and some counters.
+void end_page(PageSetup& p, std::uint8_t state) {
+  p.game.state = state;
+  p.game.time = 1325.4f;
+  p.game.wave = 6;
+  p.game.stats.c = {12.0f, 0.0f, 3.0f, 418.0f, 55.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 5230.0f, 0.0f};
+  p.game.stats.samples.clear();
+  for (int i = 1; i <= 20; ++i) {
+    const float t = 66.0f * static_cast<float>(i);
+    p.game.stats.samples.push_back({t, 800.0f + 90.0f * static_cast<float>(i % 7) * static_cast<float>(i),
+                                    static_cast<std::uint16_t>(i / 2 + 4), 40.0f * static_cast<float>(i)});
+  }
+}
+void mission_of(Game& game, std::uint64_t index) {
+  game.mission = MissionState{};
+  game.mission->index = index;
+}
+void end_victory_page(PageSetup& p) { end_page(p, STATE_WON); }
+void end_defeat_page(PageSetup& p) { end_page(p, STATE_LOST); }
+void end_mission_page(PageSetup& p) {
+  end_page(p, STATE_WON);
+  mission_of(p.game, 4);
+}
+// The built-in campaign's last mission won, the pointer on the first button.
+void end_epilogue_page(PageSetup& p) {
+  end_page(p, STATE_WON);
+  mission_of(p.game, 29);
+  p.layout.builtin_campaign = true;
+  DrawLog scratch = record_only_log();
+  {
+    const ScopedDrawLog recording(scratch);
+    draw_overlays_on(p.screen, p.game, p.layout, p.assets.font);
+  }
+  if (!p.layout.end_buttons.empty()) {
+    const ScreenRect r = p.layout.end_buttons.front().rect;
+    p.screen.pointer = {r.x + r.w / 2.0f, r.y + r.h / 2.0f};
+  }
+}
+void end_coop_wait_page(PageSetup& p) {
+  end_page(p, STATE_WON);
+  mission_of(p.game, 4);
+  p.layout.end_mode = END_COOP_GUEST;
+  p.layout.coop_next = true;
+}
+
+// The info box about a named creature of the player: needs, mood and wage.
+void hover_unit_page(PageSetup& p) {
+  const TilePos c = p.game.map.core;
+  spawn_unit(p.game, CreatureKind::Ogre, false, static_cast<float>(c.x) + 1.5f, static_cast<float>(c.y) + 4.5f, 4);
+  Ent& ogre = p.game.ents.back();
+  ogre.name = 9041;
+  ogre.gear = 2;
+  ogre.energy = 0.7f;
+  ogre.hunger = 0.8f;
+  ogre.happy = 0.5f;
+  p.hover = draw_hover_info(p.game, p.game.ents.size() - 1, std::nullopt);
+}
+// The info box about a library tile: research now and next.
+void hover_tile_page(PageSetup& p) {
+  const TilePos c = p.game.map.core;
+  Tile& t = p.game.map.t[tile_index(c.x - 2, c.y)];
+  t.k = TileKind::Library;
+  t.o = Side::Player;
+  t.m = true;
+  // Four tools still to research, the first a third done.
+  p.game.known.assign(TOOL_COUNT, true);
+  p.game.researchable.assign(TOOL_COUNT, true);
+  for (std::size_t row = 3; row < 7; ++row) p.game.known[RESEARCH_ORDER[row].tool] = false;
+  p.game.research = 100.0f;
+  p.hover = draw_hover_info(p.game, std::nullopt, TilePos{c.x - 2, c.y});
+}
+void lang_picker_page(PageSetup& p) { p.layout.text_entry_mode = true; }
+void help_page(PageSetup& p) { p.layout.hidden = true; }
+void help_touch_page(PageSetup& p) {
+  p.layout.hidden = true;
+  p.screen.touch = true;
+}
+void pause_box_page(PageSetup& p) { p.game.paused = true; }
+void spectator_page(PageSetup& p) {
+  p.game.lockstep = 0;
+  p.game.out_sides = {p.game.local_side};
+}
+
 constexpr ShotPage PAGES[] = {
     {"hud", "the HUD over the world", hud_page},
     {"hud-tools", "the rooms panel open, a room's tooltip under the pointer", hud_tools_page},
@@ -160,6 +248,18 @@ constexpr ShotPage PAGES[] = {
     {"pause", "the pause menu", pause_page},
     {"pause-network", "the pause menu of a network match with its gold row", pause_network_page},
     {"new-game", "the new-game page", new_game_page},
+    {"end-victory", "the end screen of a won free game, with its graph", end_victory_page},
+    {"end-defeat", "the end screen of a lost free game", end_defeat_page},
+    {"end-mission", "the end screen of a won mission", end_mission_page},
+    {"end-epilogue", "the story campaign's last mission won, a button under the pointer", end_epilogue_page},
+    {"end-coop-wait", "the co-op guest waiting for the host's next mission", end_coop_wait_page},
+    {"hover-unit", "the info box about a creature under the pointer", hover_unit_page},
+    {"hover-tile", "the info box about a library tile under the pointer", hover_tile_page},
+    {"lang-picker", "the language picker of the first start", lang_picker_page},
+    {"help", "the help overlay", help_page},
+    {"help-touch", "the help overlay in touch mode", help_touch_page},
+    {"pause-box", "the pause box of a paused match", pause_box_page},
+    {"spectator", "the banner of a lockstep match the local master has lost", spectator_page},
 };
 
 using vt::tools::parse_number;
@@ -211,7 +311,7 @@ std::string parse_options(int argc, char** argv, Options& o) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "--list") {
-    for (const ShotPage& page : PAGES) std::printf("%-10s %s\n", std::string(page.name).c_str(), std::string(page.about).c_str());
+    for (const ShotPage& page : PAGES) std::printf("%-14s %s\n", std::string(page.name).c_str(), std::string(page.about).c_str());
     return 0;
   }
   Options o;
@@ -243,7 +343,7 @@ int main(int argc, char** argv) {
   };
   MenuState menu;
   menu.page.reset();
-  PageSetup setup{menu, layout, screen, game, hover, lay_out};
+  PageSetup setup{menu, layout, screen, game, hover, lay_out, assets};
   o.page->set_up(setup);
 
   set_default_camera();
@@ -256,6 +356,7 @@ int main(int argc, char** argv) {
       draw_hud_on(screen, layout, game, assets, cam, settings, hover, RUN_SECONDS);
     draw_menu(menu, assets.font, MenuScreen{screen.w, screen.h, static_cast<float>(screen.s), screen.pointer, RUN_SECONDS},
               MenuFrameInput{&settings, nullptr, std::nullopt});
+    if (!menu.page || layout.hidden || layout.text_entry_mode) draw_overlays_on(screen, game, layout, assets.font);
   }
   end_ui_pass();
   const RgbaImage image = read_pixels();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app_state.h"
+#include "app/overlays.h"
 #include "app/tool_clicks.h"
 #include "game/command.h"
 #include "i18n/i18n.h"
@@ -10,8 +11,10 @@
 #include "map/map.h"
 #include "platform/draw.h"
 #include "platform/input.h"
+#include "render3d/picking.h"
 #include "render3d/world_3d.h"
 #include "ui/cursor.h"
+#include "ui/hover_info.h"
 #include "ui/hud.h"
 #include "ui/text.h"
 #include "ui/ui_pass.h"
@@ -59,6 +62,13 @@ ToolLook tool_look(const Tool& tool, std::uint8_t local_side) {
 
 bool covered(const AppState& app) { return app.menu.page.has_value() || app.hud.hidden || app.lang_pick; }
 
+// What lies under the pointer: the unit drawn nearest to it, else the tile the tool aims at.
+std::vector<HoverLine> hover_lines(const AppState& app, const PointerView& view, glm::vec2 at) {
+  const std::optional<std::size_t> unit = pick_unit(app.game.ents, view.cam, at, view.window);
+  const std::optional<TileXYi> tile = tool_target(app.game, app.hud.selected_tool.tag, view, at).tile;
+  return draw_hover_info(app.game, unit, tile ? std::optional{TilePos{tile->x, tile->y}} : std::nullopt);
+}
+
 }  // namespace
 
 PointerOverlay pointer_overlay(const Game& game, const Tool& tool, const PointerState& pointer,
@@ -97,8 +107,11 @@ void render_frame(AppState& app, glm::vec2 mouse, bool touch, double time) {
   draw_world_3d(app.render_cache, app.game, app.textures, app.camera, time, overlay);
 
   const HudAssets assets{UiFont{&app.textures.glyphs, app.textures.font}, app.textures.terrain_atlas};
-  if (!app.menu.page || hud_behind_page(*app.menu.page))
-    draw_hud(app.hud, app.game, assets, app.camera, app.settings, {}, time);
+  if (!app.menu.page || hud_behind_page(*app.menu.page)) {
+    const bool hover_shown = !app.menu.page && !over_ui && !(touch && !app.input.tap.last);
+    const std::vector<HoverLine> hover = hover_shown ? hover_lines(app, view, at) : std::vector<HoverLine>{};
+    draw_hud(app.hud, app.game, assets, app.camera, app.settings, hover, time);
+  }
 
   if (app.status_text && time - app.status_time > 4.0) app.status_text.reset();
   const UiFont font{&app.textures.glyphs, app.textures.font};
@@ -106,6 +119,7 @@ void render_frame(AppState& app, glm::vec2 mouse, bool touch, double time) {
   draw_menu(app.menu, font, current_menu_screen(time),
             MenuFrameInput{&app.settings, app.status_text ? &*app.status_text : nullptr, std::nullopt});
   if (app.status_text && !app.menu.page) draw_text(font, *app.status_text, 12.0f * s, 60.0f * s, 2.0f * s, HUD_PALE);
+  if (!app.menu.page || app.hud.hidden || app.lang_pick) draw_overlays(app.game, app.hud, font);
   if (!touch) draw_cursor(app.hud, app.textures, app.game, time, covered(app));
 }
 

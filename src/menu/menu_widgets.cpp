@@ -7,6 +7,7 @@
 #include "base/num.h"
 #include "base/utf8.h"
 #include "i18n/i18n.h"
+#include "menu/language_flag.h"
 #include "ui/draw_log.h"
 
 namespace vt {
@@ -14,65 +15,6 @@ namespace vt {
 namespace {
 
 constexpr float OUTLINE = 2.0f;
-
-struct Flag {
-  std::string_view code;
-  std::array<std::string_view, 9> rows;  // twelve cells each, one letter a colour
-};
-
-// The flags of the game's languages, rows from the top.
-constexpr Flag FLAGS[] = {
-    {"de", {"KKKKKKKKKKKK", "KKKKKKKKKKKK", "KKKKKKKKKKKK", "RRRRRRRRRRRR", "RRRRRRRRRRRR", "RRRRRRRRRRRR", "YYYYYYYYYYYY", "YYYYYYYYYYYY", "YYYYYYYYYYYY"}},
-    {"nl", {"RRRRRRRRRRRR", "RRRRRRRRRRRR", "RRRRRRRRRRRR", "WWWWWWWWWWWW", "WWWWWWWWWWWW", "WWWWWWWWWWWW", "BBBBBBBBBBBB", "BBBBBBBBBBBB", "BBBBBBBBBBBB"}},
-    {"ru", {"WWWWWWWWWWWW", "WWWWWWWWWWWW", "WWWWWWWWWWWW", "BBBBBBBBBBBB", "BBBBBBBBBBBB", "BBBBBBBBBBBB", "RRRRRRRRRRRR", "RRRRRRRRRRRR", "RRRRRRRRRRRR"}},
-    {"hu", {"RRRRRRRRRRRR", "RRRRRRRRRRRR", "RRRRRRRRRRRR", "WWWWWWWWWWWW", "WWWWWWWWWWWW", "WWWWWWWWWWWW", "GGGGGGGGGGGG", "GGGGGGGGGGGG", "GGGGGGGGGGGG"}},
-    {"it", {"GGGGWWWWRRRR", "GGGGWWWWRRRR", "GGGGWWWWRRRR", "GGGGWWWWRRRR", "GGGGWWWWRRRR", "GGGGWWWWRRRR", "GGGGWWWWRRRR", "GGGGWWWWRRRR", "GGGGWWWWRRRR"}},
-    {"ro", {"BBBBYYYYRRRR", "BBBBYYYYRRRR", "BBBBYYYYRRRR", "BBBBYYYYRRRR", "BBBBYYYYRRRR", "BBBBYYYYRRRR", "BBBBYYYYRRRR", "BBBBYYYYRRRR", "BBBBYYYYRRRR"}},
-    {"en", {"RWNNWRRWNNWR", "WRRWWRRWWRRW", "NNWRWRRWRWNN", "WWWWWRRWWWWW", "RRRRRRRRRRRR", "WWWWWRRWWWWW", "NNWRWRRWRWNN", "WRRWWRRWWRRW", "RWNNWRRWNNWR"}},
-    {"es", {"RRRRRRRRRRRR", "RRRRRRRRRRRR", "YYYYYYYYYYYY", "YYOOYYYYYYYY", "YYOROYYYYYYY", "YYOOYYYYYYYY", "YYYYYYYYYYYY", "RRRRRRRRRRRR", "RRRRRRRRRRRR"}},
-    {"pt", {"DDDDDRRRRRRR", "DDDDDRRRRRRR", "DDDDDRRRRRRR", "DDDYYYRRRRRR", "DDDYRYRRRRRR", "DDDYYYRRRRRR", "DDDDDRRRRRRR", "DDDDDRRRRRRR", "DDDDDRRRRRRR"}},
-    {"da", {"RRRWWRRRRRRR", "RRRWWRRRRRRR", "RRRWWRRRRRRR", "RRRWWRRRRRRR", "WWWWWWWWWWWW", "RRRWWRRRRRRR", "RRRWWRRRRRRR", "RRRWWRRRRRRR", "RRRWWRRRRRRR"}},
-    {"sv", {"SSSYYSSSSSSS", "SSSYYSSSSSSS", "SSSYYSSSSSSS", "SSSYYSSSSSSS", "YYYYYYYYYYYY", "SSSYYSSSSSSS", "SSSYYSSSSSSS", "SSSYYSSSSSSS", "SSSYYSSSSSSS"}},
-    {"fi", {"WWWFFWWWWWWW", "WWWFFWWWWWWW", "WWWFFWWWWWWW", "FFFFFFFFFFFF", "FFFFFFFFFFFF", "WWWFFWWWWWWW", "WWWFFWWWWWWW", "WWWFFWWWWWWW", "WWWFFWWWWWWW"}},
-    {"no", {"RRRWNWRRRRRR", "RRRWNWRRRRRR", "RRRWNWRRRRRR", "WWWWNWWWWWWW", "NNNNNNNNNNNN", "WWWWNWWWWWWW", "RRRWNWRRRRRR", "RRRWNWRRRRRR", "RRRWNWRRRRRR"}},
-    {"hr", {"RRRRRRRRRRRR", "RRRRRRRRRRRR", "RRRRRRRRRRRR", "WWWWRWRWWWWW", "WWWWWRWRWWWW", "WWWWRWRWWWWW", "BBBBWRWRBBBB", "BBBBBWRBBBBB", "BBBBBBBBBBBB"}},
-    {"sr", {"RRRRRRRRRRRR", "RRRYYRRRRRRR", "RROWWORRRRRR", "BBOWWOBBBBBB", "BBOWWOBBBBBB", "BBBOOBBBBBBB", "WWWWWWWWWWWW", "WWWWWWWWWWWW", "WWWWWWWWWWWW"}},
-    {"sk", {"WWWWWWWWWWWW", "WWWWWWWWWWWW", "WWRRRRRWWWWW", "BBRRWRRBBBBB", "BBRWWWRBBBBB", "BBRRWRRBBBBB", "RRRBBBRRRRRR", "RRRRBRRRRRRR", "RRRRRRRRRRRR"}},
-    {"cs", {"BWWWWWWWWWWW", "BBWWWWWWWWWW", "BBBWWWWWWWWW", "BBBBWWWWWWWW", "BBBBBRRRRRRR", "BBBBRRRRRRRR", "BBBRRRRRRRRR", "BBRRRRRRRRRR", "BRRRRRRRRRRR"}},
-    {"el", {"LLWLLWWWWWWW", "LLWLLLLLLLLL", "WWWWWWWWWWWW", "LLWLLLLLLLLL", "LLWLLWWWWWWW", "LLLLLLLLLLLL", "WWWWWWWWWWWW", "LLLLLLLLLLLL", "WWWWWWWWWWWW"}},
-};
-
-constexpr std::array<std::string_view, 9> WHITE_FLAG = {"WWWWWWWWWWWW", "WWWWWWWWWWWW", "WWWWWWWWWWWW",
-                                                        "WWWWWWWWWWWW", "WWWWWWWWWWWW", "WWWWWWWWWWWW",
-                                                        "WWWWWWWWWWWW", "WWWWWWWWWWWW", "WWWWWWWWWWWW"};
-
-constexpr Color rgb(int r, int g, int b) {
-  return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
-}
-
-std::optional<Color> flag_colour(char letter) {
-  switch (letter) {
-    case 'B': return rgb(0, 57, 166);
-    case 'D': return rgb(0, 102, 0);
-    case 'F': return rgb(0, 47, 108);
-    case 'G': return rgb(0, 146, 70);
-    case 'K': return rgb(16, 16, 16);
-    case 'L': return rgb(13, 94, 175);
-    case 'N': return rgb(1, 33, 105);
-    case 'O': return rgb(170, 21, 27);
-    case 'R': return rgb(206, 32, 41);
-    case 'S': return rgb(0, 106, 167);
-    case 'W': return rgb(240, 240, 240);
-    case 'Y': return rgb(255, 204, 0);
-    default: return std::nullopt;
-  }
-}
-
-const std::array<std::string_view, 9>& flag_rows(std::string_view code) {
-  for (const Flag& f : FLAGS)
-    if (f.code == code) return f.rows;
-  return WHITE_FLAG;
-}
 
 float cells_width(std::size_t n, float scale) { return static_cast<float>(n) * 6.0f * scale; }
 
@@ -155,14 +97,6 @@ void draw_text_field(MenuState& menu, const UiFont& font, const MenuScreen& scre
   if (focused && sat_cast<std::int64_t>(std::floor(2.0 * screen.time)) % 2 == 0) shown += '_';
   draw_text(font, shown, bx + 12.0f * s, y + 8.0f * s, 2.0f * s, MENU_BRIGHT);
   menu.click_rects.push_back(ClickRect{bx, y, bw, h, MenuAction{menu_action::FocusField, 0, field}});
-}
-
-void draw_language_flag(std::string_view code, float x, float y, float k) {
-  const auto& rows = code.size() == 2 ? flag_rows(code) : WHITE_FLAG;
-  for (std::size_t r = 0; r < rows.size(); ++r)
-    for (std::size_t c = 0; c < rows[r].size(); ++c)
-      if (const auto colour = flag_colour(rows[r][c]))
-        ui_fill({x + static_cast<float>(c) * k, y + static_cast<float>(r) * k, k, k}, *colour);
 }
 
 void draw_language_entry(const UiFont& font, float s, std::string_view code, std::string_view name, ScreenRect rect,

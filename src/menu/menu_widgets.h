@@ -68,9 +68,6 @@ void draw_text_field(MenuState& menu, const UiFont& font, const MenuScreen& scre
 void draw_language_button(MenuState& menu, const UiFont& font, const MenuScreen& screen, float x, float y, float w);
 void draw_language_entry(const UiFont& font, float s, std::string_view code, std::string_view name, ScreenRect rect,
                          Color colour);
-// The 12 x 9 cell flag of a language code, each cell k pixels square; a code
-// without a flag gets a white one.
-void draw_language_flag(std::string_view code, float x, float y, float k);
 
 // The open language list over the page, anchored at the button that opened it.
 void draw_language_list(MenuState& menu, const UiFont& font, const MenuScreen& screen);

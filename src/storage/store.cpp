@@ -74,7 +74,7 @@ struct StoreCache {
   std::mutex write_lock;
 };
 
-// Created on first use, lives as long as the process and never shrinks.
+// Created on first use, lives as long as the process.
 StoreCache& STORE_CACHE() {
   static StoreCache cache;
   return cache;
@@ -117,6 +117,13 @@ std::expected<void, std::string> write_atomic(const std::string& path, std::stri
   // where the old contents were.
   if (auto written = os::write_file_synced(temp, bytes); !written) return written;
   return os::rename_replace(temp, path);
+}
+
+void store_forget_cached() {
+  StoreCache& cache = STORE_CACHE();
+  std::lock_guard writing(cache.write_lock);
+  std::lock_guard guard(cache.lock);
+  cache.values.clear();
 }
 
 std::optional<std::string> store_get(std::string_view key) {

@@ -43,6 +43,10 @@ std::expected<void, std::string> write_atomic(const std::string& path, std::stri
 // not valid UTF-8. Successful reads are cached for the rest of the run.
 std::optional<std::string> store_get(std::string_view key);
 
+// Forgets every cached value, so the next reads go to the files again (for a
+// data folder that was changed or replaced behind the store's back).
+void store_forget_cached();
+
 // Stores a value. The cache takes it at once; a failed file write is reported
 // on standard error and otherwise ignored, the game goes on.
 void store_set(std::string_view key, std::string_view value);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/utf8.h"
+#include "campaign/builtin_campaign.h"
 #include "map/map.h"
 #include "ui/draw_log.h"
 
@@ -52,5 +53,7 @@ std::pair<float, float> minimap_tile_at(const HudLayout& layout, float x, float 
   const MapSize size = map_size();
   return {(x - r.x) / r.w * static_cast<float>(size.w), (y - r.y) / r.h * static_cast<float>(size.h)};
 }
+
+bool is_last_mission(std::size_t index) { return index + 1 == BUILTIN_MISSION_COUNT; }
 
 }  // namespace vt

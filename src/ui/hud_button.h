@@ -1,6 +1,8 @@
 #pragma once
-// The framed tool-bar button (icon, key name, label) and the minimap's point-to-map
-// conversion: small operations the HUD and its hit test share.
+// The framed tool-bar button (icon, key name, label), the minimap's point-to-map
+// conversion and the last-mission test: small operations the HUD, its hit test
+// and the end screen share.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -33,5 +35,8 @@ ScreenRect draw_hud_button(const HudAssets& assets, std::uint32_t s, const HudBu
 // The map position (in tiles, continuous, of the current MAP_SIZE) under a point of
 // the minimap rectangle; nothing is clamped, the caller tests the rectangle first.
 std::pair<float, float> minimap_tile_at(const HudLayout& layout, float x, float y);
+
+// Whether a position in the built-in campaign is its last mission.
+bool is_last_mission(std::size_t index);
 
 }  // namespace vt

@@ -97,11 +97,13 @@ HudClick hud_click(float px, float py, HudLayout& layout, const Game& game, doub
     return Consumed{};
   }
   if (game.state != 0) {
-    for (const HudButton& b : layout.end_buttons) {
+    for (const EndButton& b : layout.end_buttons) {
       if (!hit(b.rect)) continue;
-      if (b.byte_arg == 0) return NewGame{};
-      if (b.byte_arg == 1) return Retry{};
-      return Leave{};
+      switch (b.kind) {
+        case EndButtonKind::NewGame: return NewGame{};
+        case EndButtonKind::Retry: return Retry{};
+        case EndButtonKind::Leave: return Leave{};
+      }
     }
     return Consumed{};
   }

@@ -73,6 +73,16 @@ struct HudButton {
   std::uint64_t id_arg = 0;
 };
 
+// A button of the end screen and what a press on it asks the frame loop for.
+enum class EndButtonKind : std::uint8_t { NewGame, Retry, Leave };
+struct EndButton {
+  ScreenRect rect;
+  EndButtonKind kind = EndButtonKind::NewGame;
+};
+
+// The end screen's co-op state, set by the frame loop every frame.
+inline constexpr std::uint8_t END_COOP_GUEST = 0, END_COOP_HOST = 1, END_SOLO = 2;
+
 struct HudLayout {
   std::optional<std::uint64_t> locked_tool;
   bool panel_open = false;
@@ -86,7 +96,7 @@ struct HudLayout {
   std::vector<ScreenRect> panel_rects;
   std::vector<std::uint8_t> minimap_pixels;
   std::uint16_t minimap_w = 0, minimap_h = 0;
-  std::vector<HudButton> end_buttons;
+  std::vector<EndButton> end_buttons;
   std::vector<TextEntry> text_entries;
   std::vector<HudButton> buttons;
   std::optional<Texture> minimap_texture;
@@ -110,6 +120,14 @@ struct HudLayout {
   bool text_entry_mode = false;
   bool chat_open = false;
   bool chat_team = false;
+  // Set by the frame loop every frame for the end screen: the co-op role
+  // (END_*), whether the co-op run has a next mission and whether it was asked
+  // for, and whether the match is a mission of the built-in campaign (only its
+  // last mission ends with the epilogue).
+  std::uint8_t end_mode = END_SOLO;
+  bool coop_next = false;
+  bool coop_next_requested = false;
+  bool builtin_campaign = false;
 };
 
 // A point lies inside when x <= px <= x + w and y <= py <= y + h.

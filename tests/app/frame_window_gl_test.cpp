@@ -23,8 +23,10 @@
 #include "platform/png.h"
 #include "platform/window.h"
 #include "render3d/picking.h"
+#include "i18n/i18n.h"
 #include "storage/settings.h"
 #include "storage/store.h"
+#include "ui/draw_log.h"
 #include "ui/ui_values.h"
 
 namespace vt {
@@ -45,13 +47,15 @@ struct GameWindow : ::testing::Test {
   AppState app;
   std::string window;
   std::filesystem::path data = std::filesystem::temp_directory_path() / ("vt_frame_" + std::to_string(getpid()));
+  bool first_start = false;  // an empty data folder: no language stored
 
   void SetUp() override {
     if (run("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
     std::filesystem::create_directories(data);
     setenv("VELLORINTHAS_DATA", data.c_str(), 1);
+    store_forget_cached();  // the values an earlier test stored in its own folder
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    store_set("vt.lang", "en");
+    if (!first_start) store_set("vt.lang", "en");
     auto ready = set_up_app(app, AppOptions{.seed = 7});
     ASSERT_TRUE(ready) << ready.error();
     frames(5);
@@ -96,6 +100,11 @@ struct GameWindow : ::testing::Test {
   void xdo(const std::string& args) {
     run("xdotool " + args);
     frames(4);
+  }
+  void click_rect(const ScreenRect& r) {
+    const float f = ui_pixel_factor();
+    move_to({(r.x + r.w / 2) / f, (r.y + r.h / 2) / f});
+    xdo("click 1");
   }
   void move_to(glm::vec2 p) {
     xdo("mousemove --window " + window + " " + std::to_string(static_cast<int>(p.x)) + " " +
@@ -223,6 +232,45 @@ TEST_F(GameWindow, TitleNewGamePauseSaveAndContinue) {
   ASSERT_TRUE(click_menu_action(menu_action::ContinueGame));
   EXPECT_FALSE(app.menu.page);
   EXPECT_EQ(app.game.map.w, 96u) << "the left game is restored";
+}
+
+struct FirstStart : GameWindow {
+  FirstStart() { first_start = true; }
+};
+
+TEST_F(FirstStart, PickerChoosesAndStoresTheLanguage) {
+  EXPECT_TRUE(app.lang_pick);
+  const auto german = std::ranges::find(app.hud.text_entries, std::string("de"), &TextEntry::text);
+  ASSERT_NE(german, app.hud.text_entries.end()) << "the picker recorded its buttons";
+  shot("10_language_picker");
+  click_rect(german->rect);
+  for (int i = 0; i < 30 && app.lang_pick; ++i) frames(1);
+  EXPECT_FALSE(app.lang_pick);
+  EXPECT_EQ(current_language(), "de");
+  EXPECT_EQ(tr("end.defeat"), "NIEDERLAGE");
+  EXPECT_EQ(load_startup_settings().settings.language, "de") << "kept for the next start";
+}
+
+TEST_F(GameWindow, FallenCoreEndsTheGameAndNewGameStartsAnother) {
+  app.menu.page.reset();  // past the title menu, straight into the free game
+  frames(2);
+  app.game.core_hp = 0.0f;
+  app.game.state = STATE_LOST;  // as the end-of-match rule decides it
+  DrawLog log;  // records while the frame is drawn
+  {
+    const ScopedDrawLog recording(log);
+    frames(1);
+  }
+  const std::vector<LoggedLine> lines = logged_lines(log);
+  EXPECT_TRUE(std::ranges::any_of(lines, [](const LoggedLine& l) { return l.text == "DEFEAT"; }));
+  ASSERT_EQ(app.hud.end_buttons.size(), 1u);
+  EXPECT_EQ(app.hud.end_buttons.front().kind, EndButtonKind::NewGame);
+  shot("11_defeat");
+  const std::uint32_t seed = app.demo_seed;
+  click_rect(app.hud.end_buttons.front().rect);
+  for (int i = 0; i < 30 && app.game.state != STATE_PLAYING; ++i) frames(1);
+  EXPECT_EQ(app.game.state, STATE_PLAYING);
+  EXPECT_NE(app.demo_seed, seed) << "a new free game";
 }
 
 }  // namespace

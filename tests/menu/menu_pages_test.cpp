@@ -6,6 +6,7 @@
 
 #include "../ui/ui_test_font.h"
 #include "i18n/i18n.h"
+#include "menu/language_flag.h"
 #include "menu/main_pages.h"
 #include "menu/menu_frame.h"
 #include "menu/new_game_page.h"

@@ -124,7 +124,7 @@ TEST_F(ClickFixture, OverlaysTakeEveryPress) {
   ASSERT_TRUE(std::holds_alternative<Text>(text));
   EXPECT_EQ(std::get<Text>(text).text, "pt");
   layout.text_entry_mode = false;
-  layout.end_buttons.push_back(HudButton{{0.0f, 200.0f, 50.0f, 10.0f}, HudButtonKind::Category, 1});
+  layout.end_buttons.push_back(EndButton{{0.0f, 200.0f, 50.0f, 10.0f}, EndButtonKind::Retry});
   EXPECT_TRUE(std::holds_alternative<Retry>(click(5.0f, 205.0f)));
   EXPECT_TRUE(std::holds_alternative<Consumed>(click(85.0f, 5.0f))) << "after the end the tool bar is not tested";
 }

@@ -9,7 +9,10 @@
 #include "platform/draw.h"
 #include "platform/shapes.h"
 #include "platform/window.h"
+#include "ui/draw_log.h"
 #include "render3d/texture_set.h"
+#include "menu/language_flag.h"
+#include "ui/end_screen.h"
 #include "ui/hud.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
@@ -119,6 +122,37 @@ TEST_F(UiHudGl, PixelLookHudIsMadeOfWholeBlocks) {
   EXPECT_GT(lit, 640 * 360 / 10);  // the top bar, the tool bar and the rooms panel are there
 }
 
+TEST_F(UiHudGl, EndScreenDimsTheScreenAndLightsTheHoveredButton) {
+  choose_language("en");
+  Game game = new_game(testing::pocket_map(), 3);
+  game.state = STATE_LOST;
+  HudLayout layout;
+  HudScreen screen{600.0f, 400.0f, 1, NO_TOUCH, false};
+  draw_into(600, 400, [&] { draw_end_screen_on(screen, layout, game, assets().font); });  // learn where the button is
+  ASSERT_EQ(layout.end_buttons.size(), 1u);
+  const ScreenRect b = layout.end_buttons.front().rect;
+  screen.pointer = {b.x + 2.0f, b.y + 2.0f};
+  const RgbaImage image = draw_into(600, 400, [&] {
+    ui_fill({0.0f, 0.0f, 600.0f, 400.0f}, {1.0f, 1.0f, 1.0f, 1.0f});  // a white world behind
+    draw_end_screen_on(screen, layout, game, assets().font);
+  });
+  const Pixel corner = pixel(image, 2, 2);
+  EXPECT_NEAR(corner[0], 128, 2) << "half dimmed";
+  const Pixel button = pixel(image, static_cast<int>(b.x) + 5, static_cast<int>(b.y) + 5);
+  EXPECT_NEAR(button[0], 89, 2) << "hovered fill";
+  EXPECT_NEAR(button[1], 56, 2);
+  EXPECT_NEAR(button[2], 26, 2);
+  const Pixel outline = pixel(image, static_cast<int>(b.x), static_cast<int>(b.y) + 10);
+  EXPECT_NEAR(outline[0], 242, 2) << "the outline in the colour of a loss";
+  EXPECT_NEAR(outline[1], 77, 2);
+}
+
+TEST_F(UiHudGl, LanguageFlagCellsInTheirColours) {
+  const RgbaImage image = draw_into(48, 36, [&] { draw_language_flag("de", 0.0f, 0.0f, 4.0f); });
+  EXPECT_EQ(pixel(image, 1, 1), (Pixel{16, 16, 16, 255}));
+  EXPECT_EQ(pixel(image, 47, 12), (Pixel{206, 32, 41, 255}));
+  EXPECT_EQ(pixel(image, 20, 35), (Pixel{255, 204, 0, 255}));
+}
+
 }  // namespace
 }  // namespace vt
-
