@@ -6,12 +6,14 @@
 
 #include "app/apply_settings.h"
 #include "app/camera_controls.h"
+#include "app/chat_input.h"
 #include "app/music_mood.h"
 #include "app/render_frame.h"
 #include "app/tool_clicks.h"
 #include "app/window_icon.h"
 #include "audio/output.h"
 #include "audio/state.h"
+#include "base/utf8.h"
 #include "game/commands.h"
 #include "game/step.h"
 #include "i18n/i18n.h"
@@ -26,6 +28,8 @@
 #include "storage/store.h"
 #include "ui/hud_button.h"
 #include "ui/hud_click.h"
+#include "ui/hud_minimap.h"
+#include "ui/hud_overview.h"
 #include "ui/hud_tools.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
@@ -65,6 +69,14 @@ void copy_settings_into_world(AppState& app) {
 // replace the running world through replace_world.
 void take_loaded_file(AppState&, const DroppedFile&) {}
 
+// The chat line leaves through the lobby, which this build never connects; the
+// bar closes either way.
+void send_chat(AppState& app, const std::string& line) {
+  (void)line;
+  app.hud.chat_input.clear();
+  app.hud.chat_open = false;
+}
+
 bool bound_pressed(const Input& in, const Settings& s, BindAction a) {
   const std::uint16_t code = key_binding(s.keys, a);
   return code < KEY_CODE_COUNT && in.keys_pressed[code];
@@ -86,6 +98,11 @@ void keyboard(AppState& app, const Input& in) {
     } else {
       app.page = Page::Pause;
     }
+  }
+  if (app.hud.chat_open) {
+    const ChatKeys keys{in.text, key_pressed(in, Key::Backspace),
+                        key_pressed(in, Key::Enter) || key_pressed(in, Key::KpEnter)};
+    if (const auto line = type_chat(app.hud.chat_input, keys)) send_chat(app, *line);
   }
   if (app.page || app.hud.chat_open) return;
   for (std::size_t t = 0; t < TOOL_COUNT; ++t)
@@ -141,6 +158,8 @@ void act_on_click(AppState& app, const HudClick& click, const PointerView& view,
     replace_world(app, new_free_game(app.demo_seed));
   } else if (const auto* channel = std::get_if<ChatChannel>(&click)) {
     app.hud.chat_team = channel->channel == 1;
+  } else if (std::holds_alternative<ChatSend>(click)) {
+    send_chat(app, std::string(utf8_prefix(app.hud.chat_input, CHAT_MAX_CHARS)));
   } else if (const auto* gold = std::get_if<SendGold>(&click)) {
     queue_command(app.game, act::SendGold{gold->side, static_cast<std::uint32_t>(std::max(gold->amount, 0))});
   } else if (const auto* order = std::get_if<Order>(&click)) {
@@ -152,6 +171,11 @@ void pointer_input(AppState& app, const Input& in, float dt) {
   const glm::vec2 mouse{in.mouse_x, in.mouse_y};
   const PointerView view{app.camera, {in.width, in.height}};
   const bool over_ui = pointer_over_ui(app, mouse);
+  if (!app.page && in.wheel_y != 0.0f) {
+    // The open creature list takes the wheel (the camera does not zoom over the HUD).
+    const UiPoint p = pointer_pos();
+    overview_wheel(app.hud, in.wheel_y, p.x, p.y);
+  }
   if (!app.page) {
     const CameraResult cam = control_camera(app.camera, app.input, in, app.settings_view,
                                             {dt, app.time, over_ui, app.mouse_moved});
@@ -173,10 +197,9 @@ void pointer_input(AppState& app, const Input& in, float dt) {
     const UiPoint p = pointer_pos();
     if (!mouse_down(in, MouseButton::Left)) {
       app.input.minimap_drag = false;
-    } else if (rect_contains(app.hud.minimap_rect, p.x, p.y)) {
-      const auto [x, y] = minimap_tile_at(app.hud, p.x, p.y);
-      app.camera.tx = x;
-      app.camera.tz = y;
+    } else if (const auto to = minimap_click(app.hud, p.x, p.y)) {
+      app.camera.tx = to->first;
+      app.camera.tz = to->second;
     }
   }
   if (app.input.press_tile && !mouse_down(in, MouseButton::Left)) {
