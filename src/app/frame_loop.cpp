@@ -9,6 +9,7 @@
 #include "app/chat_input.h"
 #include "app/music_mood.h"
 #include "app/render_frame.h"
+#include "app/save_files.h"
 #include "app/tool_clicks.h"
 #include "app/window_icon.h"
 #include "audio/output.h"
@@ -65,9 +66,11 @@ void copy_settings_into_world(AppState& app) {
   app.game.popups_on = app.settings.debug_command_markers;
 }
 
-// A file taken from a drop waits for the save reader: once it lands, its bytes
-// replace the running world through replace_world.
-void take_loaded_file(AppState&, const DroppedFile&) {}
+// A file taken from a drop: a campaign document once the campaign import is asked
+// for (the campaign documents add that branch), else a save.
+void take_loaded_file(AppState& app, const std::vector<std::uint8_t>& bytes) {
+  load_save(app, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
 
 // The chat line leaves through the lobby, which this build never connects; the
 // bar closes either way.
@@ -294,8 +297,10 @@ void app_frame(AppState& app, const Input& in) {
   PIXEL_ROWS = pixel_rows_for(ui_window(), app.render_cache.pixel_rows, app.settings.ui_factor);
   if (in.mouse_x != 0.0f || in.mouse_y != 0.0f) app.mouse_moved = true;
 
-  for (const DroppedFile& f : in.dropped)
-    if (!f.bytes.empty()) take_loaded_file(app, f);
+  // Of the files dropped since the last frame only the last with bytes is taken.
+  const auto dropped = std::ranges::find_if(in.dropped.rbegin(), in.dropped.rend(),
+                                            [](const DroppedFile& f) { return !f.bytes.empty(); });
+  if (dropped != in.dropped.rend()) take_loaded_file(app, dropped->bytes);
 
   app.settings_view = app.settings;
   keyboard(app, in);
