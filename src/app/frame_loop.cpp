@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/ambience_sounds.h"
 #include "app/apply_settings.h"
 #include "app/camera_controls.h"
 #include "app/chat_input.h"
@@ -12,6 +13,7 @@
 #include "app/save_files.h"
 #include "app/tool_clicks.h"
 #include "app/window_icon.h"
+#include "app/world_step.h"
 #include "audio/output.h"
 #include "audio/state.h"
 #include "base/utf8.h"
@@ -34,6 +36,7 @@
 #include "ui/hud_tools.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
+#include "xm/songs.h"
 
 namespace vt {
 
@@ -220,8 +223,16 @@ void play_frame_sounds(AppState& app) {
 }
 
 void play_music_mood(AppState& app) {
-  const std::uint8_t category = music_mood(app.game);
-  if (category == app.music_category && requested_music()) return;
+  const std::optional<std::uint64_t> requested = requested_music();
+  if (const auto fixed = fixed_track(app.settings.music_track)) {
+    const bool ending = app.music_category == 8 || app.music_category == 9;
+    if (requested != fixed) play_music(*fixed, ending ? 1.0f : 2.5f);
+    return;
+  }
+  const std::uint8_t category = music_mood(app.game, app.camera.view_x, app.camera.view_z);
+  const bool of_category = requested && *requested < SONGS.size() &&
+                           static_cast<std::uint8_t>(SONGS[*requested].category) == category;
+  if (category == app.music_category && of_category) return;
   if (const auto song = next_song(category, app.music_counters)) {
     play_music(*song, music_fade(category, app.music_category));
     app.music_category = category;
@@ -319,10 +330,13 @@ void app_frame(AppState& app, const Input& in) {
   }
 
   const bool covered = app.page.has_value() || app.lang_pick || app.hud.hidden;
-  if (!covered) update_game(app.game, dt * std::max(app.settings.game_speed, 1.0f));
+  step_world(app, dt, covered);
   if (dt > 0.0f) ease_unit_positions(app.game.ents, dt);
 
   play_frame_sounds(app);
+  if (app.game.state == STATE_PLAYING)
+    for (const SoundPlay& p : due_ambience(app.game, app.camera.view_x, app.camera.view_z, app.time, app.ambience))
+      play_sfx(p.id, p.volume, p.pan);
   play_music_mood(app);
   take_messages(app);
 
