@@ -97,7 +97,8 @@ void render_frame(AppState& app, glm::vec2 mouse, bool touch, double time) {
 
   // The pause page keeps the HUD behind it; the pages of the main menu come with the menus.
   const HudAssets assets{UiFont{&app.textures.glyphs, app.textures.font}, app.textures.terrain_atlas};
-  draw_hud(app.hud, app.game, assets, app.camera, app.settings, {}, time);
+  const std::vector<HoverLine> hover;  // draw_hover_info: the unit and tile under the pointer, unless over_ui
+  draw_hud(app.hud, app.game, assets, app.camera, app.settings, hover, time);
 
   if (app.status_text && time - app.status_time > 4.0) app.status_text.reset();
   const UiFont font{&app.textures.glyphs, app.textures.font};
