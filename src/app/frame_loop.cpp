@@ -11,6 +11,7 @@
 #include "app/music_mood.h"
 #include "app/render_frame.h"
 #include "app/save_files.h"
+#include "app/touch_input.h"
 #include "app/tool_clicks.h"
 #include "app/window_icon.h"
 #include "app/world_step.h"
@@ -173,6 +174,39 @@ void act_on_click(AppState& app, const HudClick& click, const PointerView& view,
   }
 }
 
+// A tap in touch mode is the click of touch: on the HUD as a press there, in the
+// world the selected tool acts (a double tap slaps with the hand), and a stroke
+// started by a tap ends at the next.
+void tap_click(AppState& app, const TapEvent& tap, const PointerView& view) {
+  if (app.page && !app.hud.hidden && !app.lang_pick) return;
+  const float f = ui_pixel_factor();
+  const glm::vec2 at{tap.x, tap.y};
+  const HudClick click = hud_click(tap.x * f, tap.y * f, app.hud, app.game, app.time);
+  if (!std::holds_alternative<hud_click_result::World>(click)) return act_on_click(app, click, view, at, false);
+  if (app.game.state != STATE_PLAYING) return;
+  if (const auto start = app.input.press_tile) {
+    app.input.press_tile.reset();
+    apply_tool_at_pointer(app.game, app.hud.selected_tool, start->x, start->y, view, at);
+  } else {
+    click_tool_at_pointer(app.game, app.hud, app.input, view, at, tap.double_tap, app.time);
+  }
+}
+
+void touch_input(AppState& app, const Input& in) {
+  const bool want_double = app.hud.selected_tool.tag == ToolTag::Hand && !app.page;
+  std::vector<TapEvent> taps;
+  for (const TapPoint& t : finger_taps(app.input, in, app.time))
+    std::ranges::move(tap_gesture(app.input.tap, t, want_double, ui_pixel_factor()), std::back_inserter(taps));
+  if (const auto late = flush_pending_tap(app.input.tap, app.time, want_double)) taps.push_back(*late);
+  if (!TOUCH_MODE) return;
+  const float f = ui_pixel_factor();
+  TOUCH_POS = in.touches.empty() ? NO_TOUCH : UiPoint{in.touches.back().x * f, in.touches.back().y * f};
+  // Strokes wait for their second tap; nothing acts through a page, the chat or an overlay.
+  if (app.hud.chat_open) return;
+  const PointerView view{app.camera, {in.width, in.height}};
+  for (const TapEvent& tap : taps) tap_click(app, tap, view);
+}
+
 void pointer_input(AppState& app, const Input& in, float dt) {
   const glm::vec2 mouse{in.mouse_x, in.mouse_y};
   const PointerView view{app.camera, {in.width, in.height}};
@@ -194,7 +228,7 @@ void pointer_input(AppState& app, const Input& in, float dt) {
       else queue_command(app.game, act::Drop{g.x, g.y});
     }
   }
-  if (mouse_pressed(in, MouseButton::Left) && (!app.page || app.hud.hidden || app.lang_pick)) {
+  if (!TOUCH_MODE && mouse_pressed(in, MouseButton::Left) && (!app.page || app.hud.hidden || app.lang_pick)) {
     const UiPoint p = pointer_pos();
     const bool shift = key_down(in, Key::LeftShift) || key_down(in, Key::RightShift);
     act_on_click(app, hud_click(p.x, p.y, app.hud, app.game, app.time), view, mouse, shift);
@@ -208,7 +242,7 @@ void pointer_input(AppState& app, const Input& in, float dt) {
       app.camera.tz = to->second;
     }
   }
-  if (app.input.press_tile && !mouse_down(in, MouseButton::Left)) {
+  if (!TOUCH_MODE && app.input.press_tile && !mouse_down(in, MouseButton::Left)) {
     const TileXYi start = *app.input.press_tile;
     app.input.press_tile.reset();
     if (!app.page) apply_tool_at_pointer(app.game, app.hud.selected_tool, start.x, start.y, view, mouse);
@@ -314,6 +348,7 @@ void app_frame(AppState& app, const Input& in) {
   if (dropped != in.dropped.rend()) take_loaded_file(app, dropped->bytes);
 
   app.settings_view = app.settings;
+  touch_input(app, in);
   keyboard(app, in);
   pointer_input(app, in, dt);
 
