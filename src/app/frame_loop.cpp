@@ -145,7 +145,7 @@ void act_on_click(AppState& app, const HudClick& click, const PointerView& view,
     app.hud.selected_tool = pick->tool;
     ui_sound(app.game, SOUND_SELECT);
   } else if (std::holds_alternative<ToolLocked>(click)) {
-    app.game.messages.push_back({"msg.tool_locked", {}});
+    app.game.messages.push_back({std::string(locked_tool_message(app.game, app.hud.locked_tool.value_or(0))), {}});
     ui_sound(app.game, SOUND_REFUSE);
   } else if (std::holds_alternative<OpenMenu>(click)) {
     app.page = Page::Pause;
