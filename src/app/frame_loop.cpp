@@ -355,6 +355,13 @@ void app_frame(AppState& app, const Input& in) {
   const auto w = static_cast<float>(MAP_SIZE.w), h = static_cast<float>(MAP_SIZE.h);
   app.camera.tx = std::clamp(app.camera.tx, 0.0f, w);
   app.camera.tz = std::clamp(app.camera.tz, 0.0f, h);
+  app.camera.view_x = std::clamp(app.camera.view_x, 0.0f, w);
+  app.camera.view_z = std::clamp(app.camera.view_z, 0.0f, h);
+  // A mission script's Camera statement moves the camera once.
+  if (app.game.script && app.game.script->camera_to) {
+    std::tie(app.camera.tx, app.camera.tz) = *app.game.script->camera_to;
+    app.game.script->camera_to.reset();
+  }
   ease_cam_view(app.camera, dt);
 
   if (app.settings_changed) {
