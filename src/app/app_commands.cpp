@@ -71,24 +71,6 @@ void write_autosave(AppState& app) {
   app.menu.autosave_exists = true;
 }
 
-void load_save(AppState& app, std::string_view bytes) {
-  auto loaded = read_save(bytes);
-  if (!loaded) {
-    set_status(app, tr(loaded.error()));
-    return;
-  }
-  const SaveCam& c = loaded->camera;
-  Cam camera;
-  camera.tx = c.tx;
-  camera.tz = c.tz;
-  camera.yaw = c.yaw;
-  camera.pitch = c.pitch;
-  camera.zoom = c.zoom;
-  replace_world(app, NewWorld{std::move(loaded->game), camera});
-  app.menu.page.reset();
-  set_status(app, tr("save.loaded"));
-}
-
 void run_net_command(AppState&, AppCommand) {}
 
 void run_app_command(AppState& app, AppCommand command) {

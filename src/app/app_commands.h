@@ -17,10 +17,6 @@ void run_app_command(AppState& app, AppCommand command);
 // reaches a server yet (the online screens fill this in).
 void run_net_command(AppState& app, AppCommand command);
 
-// Takes a save document into the running game: the world and its camera replace the
-// old ones, the menu closes, and the status tells how it went.
-void load_save(AppState& app, std::string_view bytes);
-
 // Stores the running world under "vt.autosave" and offers Continue.
 void write_autosave(AppState& app);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ambience_sounds.h"
 #include "app/frame_sounds.h"
 #include "app/pointer_state.h"
 #include "game/world.h"
@@ -84,7 +85,7 @@ struct AppState {
   std::uint8_t music_category = 255;
   std::map<std::uint8_t, std::uint64_t> music_counters;
   BabbleQueue babble_queue;
-  double next_wind = 0.0, next_rain = 0.0, next_grove = 0.0;
+  AmbienceTimes ambience;
   bool touch_seen = false, mouse_moved = false;
   bool settings_changed = false;
   std::uint64_t frames = 0;

@@ -4,15 +4,21 @@
 #include <chrono>
 #include <cmath>
 
+#include "app/ambience_sounds.h"
 #include "app/app_commands.h"
 #include "app/apply_settings.h"
 #include "app/camera_controls.h"
+#include "app/chat_input.h"
 #include "app/music_mood.h"
 #include "app/render_frame.h"
+#include "app/save_files.h"
+#include "app/touch_input.h"
 #include "app/tool_clicks.h"
 #include "app/window_icon.h"
+#include "app/world_step.h"
 #include "audio/output.h"
 #include "audio/state.h"
+#include "base/utf8.h"
 #include "game/commands.h"
 #include "game/step.h"
 #include "i18n/i18n.h"
@@ -28,9 +34,12 @@
 #include "storage/store.h"
 #include "ui/hud_button.h"
 #include "ui/hud_click.h"
+#include "ui/hud_minimap.h"
+#include "ui/hud_overview.h"
 #include "ui/hud_tools.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
+#include "xm/songs.h"
 
 namespace vt {
 
@@ -63,9 +72,19 @@ void copy_settings_into_world(AppState& app) {
   app.game.popups_on = app.settings.debug_command_markers;
 }
 
-// A file taken from a drop waits for the save reader: once it lands, its bytes
-// replace the running world through replace_world.
-void take_loaded_file(AppState&, const DroppedFile&) {}
+// A file taken from a drop: a campaign document once the campaign import is asked
+// for (the campaign documents add that branch), else a save.
+void take_loaded_file(AppState& app, const std::vector<std::uint8_t>& bytes) {
+  load_save(app, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+// The chat line leaves through the lobby, which this build never connects; the
+// bar closes either way.
+void send_chat(AppState& app, const std::string& line) {
+  (void)line;
+  app.hud.chat_input.clear();
+  app.hud.chat_open = false;
+}
 
 bool bound_pressed(const Input& in, const Settings& s, BindAction a) {
   const std::uint16_t code = key_binding(s.keys, a);
@@ -88,6 +107,11 @@ void keyboard(AppState& app, const Input& in) {
     } else {
       app.menu.page = page_of(PageKind::Pause);
     }
+  }
+  if (app.hud.chat_open) {
+    const ChatKeys keys{in.text, key_pressed(in, Key::Backspace),
+                        key_pressed(in, Key::Enter) || key_pressed(in, Key::KpEnter)};
+    if (const auto line = type_chat(app.hud.chat_input, keys)) send_chat(app, *line);
   }
   if (app.menu.page || app.hud.chat_open) return;
   for (std::size_t t = 0; t < TOOL_COUNT; ++t)
@@ -123,7 +147,7 @@ void act_on_click(AppState& app, const HudClick& click, const PointerView& view,
     app.hud.selected_tool = pick->tool;
     ui_sound(app.game, SOUND_SELECT);
   } else if (std::holds_alternative<ToolLocked>(click)) {
-    app.game.messages.push_back({"msg.tool_locked", {}});
+    app.game.messages.push_back({std::string(locked_tool_message(app.game, app.hud.locked_tool.value_or(0))), {}});
     ui_sound(app.game, SOUND_REFUSE);
   } else if (std::holds_alternative<OpenMenu>(click)) {
     app.menu.page = page_of(PageKind::Pause);
@@ -143,6 +167,8 @@ void act_on_click(AppState& app, const HudClick& click, const PointerView& view,
     replace_world(app, new_free_game(app.demo_seed));
   } else if (const auto* channel = std::get_if<ChatChannel>(&click)) {
     app.hud.chat_team = channel->channel == 1;
+  } else if (std::holds_alternative<ChatSend>(click)) {
+    send_chat(app, std::string(utf8_prefix(app.hud.chat_input, CHAT_MAX_CHARS)));
   } else if (const auto* gold = std::get_if<SendGold>(&click)) {
     queue_command(app.game, act::SendGold{gold->side, static_cast<std::uint32_t>(std::max(gold->amount, 0))});
   } else if (const auto* order = std::get_if<Order>(&click)) {
@@ -150,10 +176,48 @@ void act_on_click(AppState& app, const HudClick& click, const PointerView& view,
   }
 }
 
+// A tap in touch mode is the click of touch: on the HUD as a press there, in the
+// world the selected tool acts (a double tap slaps with the hand), and a stroke
+// started by a tap ends at the next.
+void tap_click(AppState& app, const TapEvent& tap, const PointerView& view) {
+  if (app.menu.page && !app.hud.hidden && !app.lang_pick) return;
+  const float f = ui_pixel_factor();
+  const glm::vec2 at{tap.x, tap.y};
+  const HudClick click = hud_click(tap.x * f, tap.y * f, app.hud, app.game, app.time);
+  if (!std::holds_alternative<hud_click_result::World>(click)) return act_on_click(app, click, view, at, false);
+  if (app.game.state != STATE_PLAYING) return;
+  if (const auto start = app.input.press_tile) {
+    app.input.press_tile.reset();
+    apply_tool_at_pointer(app.game, app.hud.selected_tool, start->x, start->y, view, at);
+  } else {
+    click_tool_at_pointer(app.game, app.hud, app.input, view, at, tap.double_tap, app.time);
+  }
+}
+
+void touch_input(AppState& app, const Input& in) {
+  const bool want_double = app.hud.selected_tool.tag == ToolTag::Hand && !app.menu.page;
+  std::vector<TapEvent> taps;
+  for (const TapPoint& t : finger_taps(app.input, in, app.time))
+    std::ranges::move(tap_gesture(app.input.tap, t, want_double, ui_pixel_factor()), std::back_inserter(taps));
+  if (const auto late = flush_pending_tap(app.input.tap, app.time, want_double)) taps.push_back(*late);
+  if (!TOUCH_MODE) return;
+  const float f = ui_pixel_factor();
+  TOUCH_POS = in.touches.empty() ? NO_TOUCH : UiPoint{in.touches.back().x * f, in.touches.back().y * f};
+  // Strokes wait for their second tap; nothing acts through a page, the chat or an overlay.
+  if (app.hud.chat_open) return;
+  const PointerView view{app.camera, {in.width, in.height}};
+  for (const TapEvent& tap : taps) tap_click(app, tap, view);
+}
+
 void pointer_input(AppState& app, const Input& in, float dt) {
   const glm::vec2 mouse{in.mouse_x, in.mouse_y};
   const PointerView view{app.camera, {in.width, in.height}};
   const bool over_ui = pointer_over_ui(app, mouse);
+  if (!app.menu.page && in.wheel_y != 0.0f) {
+    // The open creature list takes the wheel (the camera does not zoom over the HUD).
+    const UiPoint p = pointer_pos();
+    overview_wheel(app.hud, in.wheel_y, p.x, p.y);
+  }
   if (!app.menu.page) {
     const CameraResult cam = control_camera(app.camera, app.input, in, app.settings_view,
                                             {dt, app.time, over_ui, app.mouse_moved});
@@ -166,7 +230,7 @@ void pointer_input(AppState& app, const Input& in, float dt) {
       else queue_command(app.game, act::Drop{g.x, g.y});
     }
   }
-  if (mouse_pressed(in, MouseButton::Left) && (!app.menu.page || app.hud.hidden || app.lang_pick)) {
+  if (!TOUCH_MODE && mouse_pressed(in, MouseButton::Left) && (!app.menu.page || app.hud.hidden || app.lang_pick)) {
     const UiPoint p = pointer_pos();
     const bool shift = key_down(in, Key::LeftShift) || key_down(in, Key::RightShift);
     act_on_click(app, hud_click(p.x, p.y, app.hud, app.game, app.time), view, mouse, shift);
@@ -175,13 +239,12 @@ void pointer_input(AppState& app, const Input& in, float dt) {
     const UiPoint p = pointer_pos();
     if (!mouse_down(in, MouseButton::Left)) {
       app.input.minimap_drag = false;
-    } else if (rect_contains(app.hud.minimap_rect, p.x, p.y)) {
-      const auto [x, y] = minimap_tile_at(app.hud, p.x, p.y);
-      app.camera.tx = x;
-      app.camera.tz = y;
+    } else if (const auto to = minimap_click(app.hud, p.x, p.y)) {
+      app.camera.tx = to->first;
+      app.camera.tz = to->second;
     }
   }
-  if (app.input.press_tile && !mouse_down(in, MouseButton::Left)) {
+  if (!TOUCH_MODE && app.input.press_tile && !mouse_down(in, MouseButton::Left)) {
     const TileXYi start = *app.input.press_tile;
     app.input.press_tile.reset();
     if (!app.menu.page) apply_tool_at_pointer(app.game, app.hud.selected_tool, start.x, start.y, view, mouse);
@@ -196,8 +259,16 @@ void play_frame_sounds(AppState& app) {
 }
 
 void play_music_mood(AppState& app) {
-  const std::uint8_t category = music_mood(app.game);
-  if (category == app.music_category && requested_music()) return;
+  const std::optional<std::uint64_t> requested = requested_music();
+  if (const auto fixed = fixed_track(app.settings.music_track)) {
+    const bool ending = app.music_category == 8 || app.music_category == 9;
+    if (requested != fixed) play_music(*fixed, ending ? 1.0f : 2.5f);
+    return;
+  }
+  const std::uint8_t category = music_mood(app.game, app.camera.view_x, app.camera.view_z);
+  const bool of_category = requested && *requested < SONGS.size() &&
+                           static_cast<std::uint8_t>(SONGS[*requested].category) == category;
+  if (category == app.music_category && of_category) return;
   if (const auto song = next_song(category, app.music_counters)) {
     play_music(*song, music_fade(category, app.music_category));
     app.music_category = category;
@@ -273,10 +344,13 @@ void app_frame(AppState& app, const Input& in) {
   PIXEL_ROWS = pixel_rows_for(ui_window(), app.render_cache.pixel_rows, app.settings.ui_factor);
   if (in.mouse_x != 0.0f || in.mouse_y != 0.0f) app.mouse_moved = true;
 
-  for (const DroppedFile& f : in.dropped)
-    if (!f.bytes.empty()) take_loaded_file(app, f);
+  // Of the files dropped since the last frame only the last with bytes is taken.
+  const auto dropped = std::ranges::find_if(in.dropped.rbegin(), in.dropped.rend(),
+                                            [](const DroppedFile& f) { return !f.bytes.empty(); });
+  if (dropped != in.dropped.rend()) take_loaded_file(app, dropped->bytes);
 
   app.settings_view = app.settings;
+  touch_input(app, in);
   keyboard(app, in);
   pointer_input(app, in, dt);
   menu_input(app, in);  // after the HUD's clicks, so a click that closes a page stays the page's
@@ -289,6 +363,13 @@ void app_frame(AppState& app, const Input& in) {
   const auto w = static_cast<float>(MAP_SIZE.w), h = static_cast<float>(MAP_SIZE.h);
   app.camera.tx = std::clamp(app.camera.tx, 0.0f, w);
   app.camera.tz = std::clamp(app.camera.tz, 0.0f, h);
+  app.camera.view_x = std::clamp(app.camera.view_x, 0.0f, w);
+  app.camera.view_z = std::clamp(app.camera.view_z, 0.0f, h);
+  // A mission script's Camera statement moves the camera once.
+  if (app.game.script && app.game.script->camera_to) {
+    std::tie(app.camera.tx, app.camera.tz) = *app.game.script->camera_to;
+    app.game.script->camera_to.reset();
+  }
   ease_cam_view(app.camera, dt);
 
   if (app.settings_changed) {
@@ -298,13 +379,20 @@ void app_frame(AppState& app, const Input& in) {
     copy_settings_into_world(app);
   }
 
-  // The demo world behind the title menu keeps running; every other page pauses the game.
+  // The world behind the title menu keeps running (without autosaves); every other
+  // page pauses a local game.
   const bool title = app.menu.page && app.menu.page->kind == PageKind::Main;
-  const bool covered = (app.menu.page && !title) || app.lang_pick || app.hud.hidden;
-  if (!covered) update_game(app.game, dt * std::max(app.settings.game_speed, 1.0f));
+  const bool covered = app.menu.page.has_value() || app.lang_pick || app.hud.hidden;
+  if (title && !app.game.demo && !app.lang_pick && !app.hud.hidden)
+    update_game(app.game, dt);
+  else
+    step_world(app, dt, covered);
   if (dt > 0.0f) ease_unit_positions(app.game.ents, dt);
 
   play_frame_sounds(app);
+  if (app.game.state == STATE_PLAYING)
+    for (const SoundPlay& p : due_ambience(app.game, app.camera.view_x, app.camera.view_z, app.time, app.ambience))
+      play_sfx(p.id, p.volume, p.pan);
   play_music_mood(app);
   take_messages(app);
 

@@ -4,13 +4,27 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string_view>
+
+#include "map/map.h"
 
 namespace vt {
 
 struct Game;
 
-// Won 8, lost 9, else the building music 1.
-std::uint8_t music_mood(const Game& game);
+// Open sky on at least 13 of the 9 x 9 tiles around the view centre.
+bool on_surface(const Game& game, float cx, float cz);
+// More than 3 tiles of `kind` in the 11 x 11 square around (x, y).
+bool many_tiles_near(const Game& game, float x, float y, TileKind kind);
+
+// The music category of a running match heard from the view centre (cx, cz):
+// won 8, lost 9; a free Paladin guarding 5, roaming 4; a guarding hero on the core
+// 3; any other free hero 2 (11 on the surface); a torture chamber near 6, a temple
+// near 7, else 1; 6, 7 and 1 become 10 on the surface.
+std::uint8_t music_mood(const Game& game, float cx, float cz);
+
+// The song a non-empty "music_track" setting names, fixed whatever the mood.
+std::optional<std::uint64_t> fixed_track(std::string_view name);
 
 // The next song of category `category` in SONGS order, advancing its counter;
 // none when the category has no song.

@@ -17,6 +17,15 @@ struct TapState {
   std::optional<TapPoint> pending;
 };
 
+// The one finger on the screen: where and when it came down, and whether it has
+// wandered too far to be a tap.
+struct FingerDown {
+  std::uint64_t id = 0;
+  float x = 0.0f, y = 0.0f;
+  double time = 0.0;
+  bool moved = false;
+};
+
 struct TileXYi {
   std::int32_t x = 0, y = 0;
   friend bool operator==(const TileXYi&, const TileXYi&) = default;
@@ -31,7 +40,8 @@ struct PointerState {
   float right_last_x = 0.0f, right_last_y = 0.0f;
   TapState tap;
   std::optional<TileXYi> press_tile;  // where a rectangle stroke started
-  std::uint8_t gesture = 0;           // 0 idle, 1 one finger held
+  std::uint8_t gesture = 0;           // 0 idle, 1 one finger held, 2 several
+  std::optional<FingerDown> finger;
   bool minimap_drag = false;
 };
 

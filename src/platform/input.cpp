@@ -200,13 +200,16 @@ void apply_sdl_event(Input& in, const SDL_Event& e) {
     }
     case SDL_TEXTINPUT: in.text += e.text.text; break;
     case SDL_MOUSEMOTION:
+      // The mouse SDL makes up from touches would take the game out of touch mode
+      // and act on every tap twice; the touches themselves are read below.
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       in.mouse_x = static_cast<float>(e.motion.x);
       in.mouse_y = static_cast<float>(e.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       int b = mouse_index(e.button.button);
-      if (b < 0) break;
+      if (b < 0 || e.button.which == SDL_TOUCH_MOUSEID) break;
       in.mouse_x = static_cast<float>(e.button.x);
       in.mouse_y = static_cast<float>(e.button.y);
       bool down = e.type == SDL_MOUSEBUTTONDOWN;

@@ -9,6 +9,7 @@
 #include "render3d/frame_passes.h"
 #include "render3d/render_cache.h"
 #include "render3d/texture_set.h"
+#include "render3d/wall_plans.h"
 #include "render3d/world_target.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
@@ -103,6 +104,7 @@ void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textu
   draw_particles_late(game, view);
   draw_weather(game, view);
   use_default_material();
+  draw_wall_plans(game, time);
 
   begin_ui_pass();
   if (target && cache.world_target) {

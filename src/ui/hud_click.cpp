@@ -6,6 +6,11 @@
 #include "game/sides.h"
 #include "game/world.h"
 #include "ui/hud_button.h"
+#include "ui/hud_goals.h"
+#include "ui/hud_message_log.h"
+#include "ui/hud_minimap.h"
+#include "ui/hud_overview.h"
+#include "ui/hud_talents.h"
 #include "ui/hud_tools.h"
 
 namespace vt {
@@ -26,7 +31,18 @@ HudClick pick_tool(std::uint64_t t, HudLayout& layout, const Game& game, double 
   return SelectTool{TOOL_LIST[t]};
 }
 
-HudClick press_button(const HudButton& b, HudLayout& layout, const Game& game, double now) {
+// The creature overview acted on its own buttons; what is left for the frame loop.
+HudClick overview_answer(const OverviewClick& click, const HudLayout& layout, const Game& game) {
+  if (click.jump_to) return JumpTo{click.jump_to->first, click.jump_to->second};
+  if (click.send_gold) {
+    const std::vector<std::uint8_t> to = gold_send_targets(game);
+    const std::size_t i = layout.gold_target % std::max<std::size_t>(to.size(), 1);
+    if (i < to.size()) return SendGold{to[i], *click.send_gold};
+  }
+  return Consumed{};
+}
+
+HudClick press_button(const HudButton& b, float px, float py, HudLayout& layout, const Game& game, double now) {
   switch (b.kind) {
     case HudButtonKind::Category: {
       if (b.id_arg >= CATEGORY_TOOLS.size()) std::abort();
@@ -48,29 +64,14 @@ HudClick press_button(const HudButton& b, HudLayout& layout, const Game& game, d
       layout.master_open = !layout.master_open;
       layout.overview_open = false;
       return Consumed{};
-    case HudButtonKind::Talent: return Order{b.byte_arg};
-    case HudButtonKind::UnitRow: {
-      const auto id = static_cast<std::uint32_t>(b.int_arg);
-      const auto it = std::ranges::find(game.ents, id, &Ent::id);
-      if (it == game.ents.end()) return Consumed{};
-      return JumpTo{it->spawn_pos.first, it->spawn_pos.second};
-    }
-    case HudButtonKind::Scroll: {
-      const auto top = static_cast<std::int64_t>(static_cast<std::int32_t>(layout.list_scroll)) + b.int_arg;
-      layout.list_scroll = static_cast<std::uint64_t>(std::max<std::int64_t>(top, 0));
+    case HudButtonKind::Talent:
+      if (const auto branch = talent_click(layout, px, py)) return Order{*branch};
       return Consumed{};
-    }
+    case HudButtonKind::UnitRow:
+    case HudButtonKind::Scroll:
     case HudButtonKind::FallenTab:
-      layout.fallen_tab = !layout.fallen_tab;
-      layout.list_scroll = 0;
-      return Consumed{};
-    case HudButtonKind::NextGoldTarget: ++layout.gold_target; return Consumed{};
-    case HudButtonKind::SendGold: {
-      const std::vector<std::uint8_t> to = gold_send_targets(game);
-      const std::size_t i = layout.gold_target % std::max<std::size_t>(to.size(), 1);
-      if (i >= to.size()) return Consumed{};
-      return SendGold{to[i], b.int_arg};
-    }
+    case HudButtonKind::NextGoldTarget:
+    case HudButtonKind::SendGold: return overview_answer(overview_click(layout, game, px, py), layout, game);
   }
   return Consumed{};
 }
@@ -80,16 +81,12 @@ HudClick press_button(const HudButton& b, HudLayout& layout, const Game& game, d
 HudClick hud_click(float px, float py, HudLayout& layout, const Game& game, double now) {
   const auto hit = [&](const ScreenRect& r) { return rect_contains(r, px, py); };
   if (layout.chat_open) {
-    if (layout.chat_all_rect && hit(layout.chat_all_rect->first)) {
-      layout.chat_team = false;
-      return ChatChannel{0};
+    switch (chat_click(layout, px, py)) {
+      case ChatHit::All: layout.chat_team = false; return ChatChannel{0};
+      case ChatHit::Team: layout.chat_team = true; return ChatChannel{1};
+      case ChatHit::Send: return ChatSend{};
+      case ChatHit::None: return Consumed{};
     }
-    if (layout.chat_team_rect && hit(layout.chat_team_rect->first)) {
-      layout.chat_team = true;
-      return ChatChannel{1};
-    }
-    if (layout.chat_send_rect && hit(*layout.chat_send_rect)) return ChatSend{};
-    return Consumed{};
   }
   if (layout.text_entry_mode) {  // the language picker
     for (const TextEntry& e : layout.text_entries)
@@ -109,22 +106,22 @@ HudClick hud_click(float px, float py, HudLayout& layout, const Game& game, doub
   }
   if (layout.hidden) return Hidden{};  // the help overlay
   for (const HudButton& b : layout.buttons)
-    if (hit(b.rect)) return press_button(b, layout, game, now);
+    if (hit(b.rect)) return press_button(b, px, py, layout, game, now);
   layout.panel_open = false;
-  // A panel that holds a whole button is its background (the top bar behind the
-  // goals button); one that covers only part of it (the tool panel, the creature
-  // overview, the talents over the minimap) is drawn over it and takes the press,
-  // so a click on such a panel never moves the camera.
+  // The creature overview and the talents are drawn over the minimap and the
+  // goals and may cover either whole; they take the press first.
+  if (overview_takes(layout, px, py) || talents_take(layout, px, py)) return Consumed{};
+  // Any other panel that covers only part of the goals or the minimap (the tool
+  // panel) is drawn over it too; one that holds it whole is its background (the
+  // top bar behind the goals).
   const auto under_panel = [&](const ScreenRect& button) {
     return std::ranges::any_of(layout.panel_rects, [&](const ScreenRect& p) {
       return hit(p) && !(rect_contains(p, button.x, button.y) && rect_contains(p, button.x + button.w, button.y + button.h));
     });
   };
-  if (game.mission && hit(layout.goals_rect) && !under_panel(layout.goals_rect)) return Goals{};
-  if (hit(layout.minimap_rect) && !under_panel(layout.minimap_rect)) {
-    const auto [x, y] = minimap_tile_at(layout, px, py);
-    return JumpTo{x, y};
-  }
+  if (goals_click(layout, game, px, py) && !under_panel(layout.goals_rect)) return Goals{};
+  if (const auto to = minimap_click(layout, px, py); to && !under_panel(layout.minimap_rect))
+    return JumpTo{to->first, to->second};
   if (std::ranges::any_of(layout.panel_rects, hit)) return Consumed{};
   return World{};
 }

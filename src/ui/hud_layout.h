@@ -112,6 +112,7 @@ struct HudLayout {
   ScreenRect goals_rect;
   std::uint64_t text_scroll = 0;
   std::optional<ScreenRect> overview_rect;
+  std::optional<ScreenRect> talents_rect;
   float top_bar_h = 0.0f;
   bool hidden = false;
   bool overview_open = false;

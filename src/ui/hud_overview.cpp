@@ -176,7 +176,7 @@ void draw_living(const HudFrame& f, HudLayout& layout, const Game& game, const H
     if (!line.is_unit) continue;
     draw_bar(assets.font, r.x + width - 48.0f * s, r.y + 4.0f * s, 6, line.health,
              line.health > 0.5f ? HEALTH_GOOD : HUD_RED, s);
-    layout.buttons.push_back({r, HudButtonKind::UnitRow, 0, 0, line.unit_id});
+    layout.buttons.push_back({r, HudButtonKind::UnitRow, 0, static_cast<std::int32_t>(line.unit_id)});
   }
   layout.buttons.insert(layout.buttons.end(), arrows.begin(), arrows.end());
   if (creatures.empty()) draw_text(assets.font, tr("ov.none"), p.x + 24.0f * s, top, 2.0f * s, HUD_DIM);
@@ -267,7 +267,7 @@ OverviewClick overview_click(HudLayout& layout, const Game& game, float px, floa
     if (!rect_contains(b.rect, px, py)) continue;
     switch (b.kind) {
       case HudButtonKind::UnitRow:
-        if (const Ent* u = find_unit(game, static_cast<std::uint32_t>(b.id_arg)))
+        if (const Ent* u = find_unit(game, static_cast<std::uint32_t>(b.int_arg)))
           out.jump_to = u->spawn_pos;
         return out;
       case HudButtonKind::Scroll: {

@@ -40,7 +40,9 @@ void draw_talents_panel(const HudFrame& f, HudLayout& layout, const Game& game, 
   const float px = f.cell_w * std::max(std::floor((f.screen.w - f.cell_w * static_cast<float>(pw)) / 2.0f / f.cell_w), 0.0f);
   const float py = std::max(f.bar_y - f.cell_h * static_cast<float>(ph) - f.cell_h, 64.0f * s);
   draw_titled_frame(assets.font, px, py, pw, ph, 2.0f * s, false, HUD_TITLE, HUD_PANEL_FILL, tr("talent.title"), HUD_TITLE);
-  layout.panel_rects.push_back({px, py, f.cell_w * static_cast<float>(pw), f.cell_h * static_cast<float>(ph)});
+  const ScreenRect rect{px, py, f.cell_w * static_cast<float>(pw), f.cell_h * static_cast<float>(ph)};
+  layout.panel_rects.push_back(rect);
+  layout.talents_rect = rect;
 
   const int points = talent_points_earned(t.xp);
   int spent = 0;
@@ -86,6 +88,10 @@ std::optional<std::uint8_t> talent_click(const HudLayout& layout, float px, floa
   for (const HudButton& b : layout.buttons)
     if (b.kind == HudButtonKind::Talent && rect_contains(b.rect, px, py)) return b.byte_arg;
   return std::nullopt;
+}
+
+bool talents_take(const HudLayout& layout, float px, float py) {
+  return layout.master_open && layout.talents_rect && rect_contains(*layout.talents_rect, px, py);
 }
 
 }  // namespace vt

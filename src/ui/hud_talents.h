@@ -12,5 +12,7 @@ namespace vt {
 void draw_talents_panel(const HudFrame& frame, HudLayout& layout, const Game& game, const HudAssets& assets);
 // The branch whose "+" button a click at (px, py) hits, to buy a level of it.
 std::optional<std::uint8_t> talent_click(const HudLayout& layout, float px, float py);
+// Whether the open panel is under (px, py) (it takes the click before the minimap and goals).
+bool talents_take(const HudLayout& layout, float px, float py);
 
 }  // namespace vt

@@ -52,7 +52,8 @@ TEST_F(AppCommands, LeavingARunningGameAutosavesAndOffersContinue) {
   run_app_command(app, AppCommand{.kind = K::RunContinue});
   EXPECT_FALSE(app.menu.page);
   EXPECT_EQ(save_game_text(app.game), running) << "Continue restores the left game";
-  EXPECT_EQ(*app.status_text, tr("save.loaded"));
+  ASSERT_EQ(app.hud.feed.size(), 1u);
+  EXPECT_EQ(app.hud.feed.front().key, "save.loaded");
 }
 
 TEST_F(AppCommands, LeavingAFinishedGameWritesNoAutosave) {

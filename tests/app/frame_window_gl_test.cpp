@@ -17,6 +17,7 @@
 #include "audio/output.h"
 #include "audio/state.h"
 #include "game/step.h"
+#include "game/units.h"
 #include "map/map.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -25,6 +26,7 @@
 #include "render3d/picking.h"
 #include "i18n/i18n.h"
 #include "storage/settings.h"
+#include "ui/hud_button.h"
 #include "storage/store.h"
 #include "ui/draw_log.h"
 #include "ui/ui_values.h"
@@ -120,6 +122,11 @@ struct GameWindow : ::testing::Test {
     move_to({(it->x + it->w / 2) / f, (it->y + it->h / 2) / f});
     xdo("click 1");
     return true;
+  }
+  std::optional<HudButton> button(HudButtonKind kind, std::uint64_t id = 0) const {
+    const auto b = std::ranges::find_if(app.hud.buttons, [&](const HudButton& x) { return x.kind == kind && x.id_arg == id; });
+    if (b == app.hud.buttons.end()) return std::nullopt;
+    return *b;
   }
   glm::vec2 window_size() const { return {input().width, input().height}; }
   glm::vec2 on_screen(float x, float h, float z) const {
@@ -271,6 +278,92 @@ TEST_F(GameWindow, FallenCoreEndsTheGameAndNewGameStartsAnother) {
   for (int i = 0; i < 30 && app.game.state != STATE_PLAYING; ++i) frames(1);
   EXPECT_EQ(app.game.state, STATE_PLAYING);
   EXPECT_NE(app.demo_seed, seed) << "a new free game";
+}
+
+TEST_F(GameWindow, RoomsDrawCreaturesThenMinimapAndOverview) {
+  app.menu.page.reset();  // past the title menu, straight into the free game
+  frames(2);
+  // Runs of the player's own floor beside the core, one row each: a treasury of two
+  // tiles, a lair of three, a farm of two.
+  const Map& map = app.game.map;
+  const Side own = map.t[tile_index(map.core.x + 1, map.core.y + 1)].o;
+  const auto free_floor = [&](std::int32_t x, std::int32_t y) {
+    return in_map(x, y) && map.t[tile_index(x, y)].k == TileKind::Floor && map.t[tile_index(x, y)].o == own;
+  };
+  constexpr std::int32_t LENGTHS[] = {2, 3, 2};
+  std::vector<TileXYi> runs;
+  for (std::int32_t y = map.core.y - 4; y <= map.core.y + 6 && runs.size() < 3; ++y)
+    for (std::int32_t x = map.core.x - 4; x <= map.core.x + 6 && runs.size() < 3; ++x) {
+      const std::int32_t len = LENGTHS[runs.size()];
+      bool fits = std::ranges::none_of(runs, [&](const TileXYi& r) { return r.y == y; });
+      for (std::int32_t i = 0; i < len; ++i) fits = fits && free_floor(x + i, y);
+      if (fits) runs.push_back({x, y});
+    }
+  ASSERT_EQ(runs.size(), 3u) << "the start has floor beside its core";
+
+  const auto paint = [&](std::uint64_t tool, TileXYi at, std::int32_t len) {
+    ASSERT_TRUE(button(HudButtonKind::Category, 2));
+    click_rect(button(HudButtonKind::Category, 2)->rect);
+    ASSERT_TRUE(app.hud.panel_open) << "the rooms panel opens";
+    ASSERT_TRUE(button(HudButtonKind::Tool, tool));
+    click_rect(button(HudButtonKind::Tool, tool)->rect);
+    ASSERT_EQ(app.hud.selected_tool, TOOL_LIST[tool]);
+    const auto floor_point = [&](std::int32_t x) {
+      return on_screen(static_cast<float>(x) + 0.5f, 0.0f, static_cast<float>(at.y) + 0.5f);
+    };
+    move_to(floor_point(at.x));
+    xdo("mousedown 1");
+    move_to(floor_point(at.x + len - 1));
+    xdo("mouseup 1");
+  };
+  paint(2, runs[0], 2);
+  shot("06_treasury");
+  paint(3, runs[1], 3);
+  paint(4, runs[2], 2);
+  shot("07_lair_and_farm");
+  EXPECT_EQ(map.t[tile_index(runs[0].x + 1, runs[0].y)].k, TileKind::Treasury);
+  EXPECT_EQ(map.t[tile_index(runs[1].x + 2, runs[1].y)].k, TileKind::Lair);
+  EXPECT_EQ(map.t[tile_index(runs[2].x + 1, runs[2].y)].k, TileKind::Farm);
+
+  // The workers would tunnel to the nearest portal and claim it; that takes minutes
+  // of play, so the test hands it over.
+  ASSERT_FALSE(map.portals.empty());
+  const TilePos portal = map.portals.front();
+  for (std::int32_t y = portal.y; y < portal.y + 3; ++y)
+    for (std::int32_t x = portal.x; x < portal.x + 3; ++x)
+      if (in_map(x, y)) app.game.map.t[tile_index(x, y)].o = own;
+  const auto creature = [&]() -> const Ent* {
+    const auto u = std::ranges::find_if(app.game.ents, [](const Ent& e) { return e.alive && is_own_creature(e); });
+    return u == app.game.ents.end() ? nullptr : &*u;
+  };
+  for (int i = 0; i < 60 * 120 && !creature(); ++i) update_game(app.game, 1.0f / 60.0f);
+  ASSERT_TRUE(creature()) << "a creature came through the portal";
+  frames(2);
+
+  // A click on the minimap moves the camera to the map point under it.
+  const ScreenRect mm = app.hud.minimap_rect;
+  ASSERT_GT(mm.w, 0.0f);
+  const auto [mx, my] = minimap_tile_at(app.hud, mm.x + mm.w / 2, mm.y + mm.h / 2);
+  click_rect(mm);
+  EXPECT_NEAR(app.camera.tx, mx, 1.5f);
+  EXPECT_NEAR(app.camera.tz, my, 1.5f);
+
+  // The overview opens; a click on the creature's row brings the camera to it.
+  app.camera.tx = app.camera.tz = 1.0f;
+  ASSERT_TRUE(button(HudButtonKind::Overview));
+  click_rect(button(HudButtonKind::Overview)->rect);
+  ASSERT_TRUE(app.hud.overview_open);
+  frames(2);
+  const auto row = std::ranges::find_if(app.hud.buttons, [](const HudButton& b) { return b.kind == HudButtonKind::UnitRow; });
+  ASSERT_NE(row, app.hud.buttons.end());
+  const auto id = static_cast<std::uint32_t>(row->int_arg);
+  shot("08_overview");
+  click_rect(row->rect);
+  const auto unit = std::ranges::find(app.game.ents, id, &Ent::id);
+  ASSERT_NE(unit, app.game.ents.end());
+  EXPECT_NEAR(app.camera.tx, unit->spawn_pos.first, 1.5f);
+  EXPECT_NEAR(app.camera.tz, unit->spawn_pos.second, 1.5f);
+  EXPECT_TRUE(app.hud.overview_open) << "the panel stays open";
 }
 
 }  // namespace

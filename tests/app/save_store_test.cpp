@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/app_state.h"
 #include "app/progress_store.h"
 #include "app/save_files.h"
 #include "game/simrun.h"
@@ -38,6 +39,48 @@ TEST(AppSaveStore, FailedExportShowsAnError) {
   std::ofstream(dir.file("saves")) << "a file where the folder should be";
   const std::string status = export_save(new_game(earth_pocket_map(3, 64, 64), 3));
   EXPECT_EQ(status.rfind(tr_args("save.err_write", {""}), 0), 0u) << status;
+}
+
+TEST(AppSaveStore, LoadingReplacesTheWorldOrOnlyReportsTheRefusal) {
+  testing::MapSizeGuard guard(64, 64);
+  AppState app;
+  app.time = 12.0;
+  app.game = new_game(earth_pocket_map(3, 64, 64), 3);
+  app.game.wave = 4;
+  app.menu.page = page_of(PageKind::Pause);
+  app.mission_match = true;
+  app.hud.feed.push_back({"msg.old", {}, 1.0});
+  app.status_text = "old status";
+
+  struct Refusal {
+    std::string doc, key;
+  };
+  const Refusal refusals[] = {
+      {"{\"format\":\"vellorinthas-save\",\"version\":9}", "save.err_version"},
+      {"{\"name\":\"a campaign\"}", "save.err_invalid"},
+      {"not json", "save.err_invalid"},
+  };
+  for (const Refusal& r : refusals) {
+    load_save(app, r.doc);
+    EXPECT_EQ(app.status_text, tr(r.key)) << r.doc;
+    EXPECT_EQ(app.game.wave, 4u) << "the running world stays";
+    EXPECT_TRUE(app.menu.page && app.menu.page->kind == PageKind::Pause);
+  }
+
+  Game saved = new_game(earth_pocket_map(3, 64, 64), 5);
+  saved.wave = 9;
+  load_save(app, save_game_text(saved));
+  EXPECT_EQ(app.game.wave, 9u);
+  EXPECT_FALSE(app.status_text);
+  EXPECT_FALSE(app.menu.page) << "the menus close";
+  EXPECT_FALSE(app.mission_match);
+  ASSERT_EQ(app.hud.feed.size(), 1u);
+  EXPECT_EQ(app.hud.feed[0].key, "save.loaded");
+  EXPECT_EQ(app.hud.feed[0].time, 12.0);
+  // No stored camera: over the core's centre, already there.
+  EXPECT_EQ(app.camera.tx, static_cast<float>(saved.map.core.x) + 1.5f);
+  EXPECT_EQ(app.camera.view_z, static_cast<float>(saved.map.core.y) + 1.5f);
+  EXPECT_EQ(app.camera.zoom, 18.0f);
 }
 
 TEST(AppSaveStore, UnreadableProgressIsKeptAsideBeforeItIsReplaced) {

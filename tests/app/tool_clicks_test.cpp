@@ -99,6 +99,15 @@ TEST_F(ToolClicks, NothingAfterTheEnd) {
   EXPECT_FALSE(pointer.press_tile);
 }
 
+TEST_F(ToolClicks, LockedToolSaysWhetherResearchBringsIt) {
+  game.known.assign(TOOL_COUNT, false);
+  game.researchable.assign(TOOL_COUNT, false);
+  game.researchable[12] = game.researchable[2] = true;
+  EXPECT_EQ(locked_tool_message(game, 12), "msg.tool_research");
+  EXPECT_EQ(locked_tool_message(game, 2), "msg.tool_locked") << "a treasury is never researched";
+  EXPECT_EQ(locked_tool_message(game, 13), "msg.tool_locked") << "not researchable in this mission";
+}
+
 TEST(DefaultSaveName, WaveAndDate) {
   choose_language("en");
   EXPECT_EQ(default_save_name(0, 0), "Wave 1 - 1970-01-01 00:00");

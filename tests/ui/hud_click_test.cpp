@@ -109,6 +109,35 @@ TEST_F(ClickFixture, PanelsAndScrolling) {
   EXPECT_EQ(layout.gold_target, 1u);
 }
 
+TEST_F(ClickFixture, OpenPanelsOverTheMapKeepTheirPress) {
+  // Wide panels on a small screen cover the minimap or the goals whole, so they
+  // cannot be told from a background by their size.
+  game.mission.emplace();
+  layout.overview_rect = ScreenRect{0.0f, 95.0f, 200.0f, 80.0f};
+  layout.talents_rect = ScreenRect{90.0f, 90.0f, 40.0f, 40.0f};
+  layout.panel_rects.push_back(*layout.overview_rect);
+  layout.panel_rects.push_back(*layout.talents_rect);
+  EXPECT_TRUE(std::holds_alternative<JumpTo>(click(50.0f, 150.0f))) << "the closed overview takes nothing";
+  EXPECT_TRUE(std::holds_alternative<Goals>(click(105.0f, 105.0f))) << "the closed talents take nothing";
+  layout.overview_open = true;
+  EXPECT_TRUE(std::holds_alternative<Consumed>(click(50.0f, 150.0f)));
+  layout.overview_open = false;
+  layout.master_open = true;
+  EXPECT_TRUE(std::holds_alternative<Consumed>(click(105.0f, 105.0f)));
+}
+
+TEST_F(ClickFixture, ChatTabsKeepTheChannel) {
+  layout.chat_open = true;
+  layout.chat_all_rect = {{{400.0f, 20.0f, 10.0f, 10.0f}, 0}};
+  layout.chat_team_rect = {{{420.0f, 20.0f, 10.0f, 10.0f}, 1}};
+  const HudClick team = click(425.0f, 25.0f);
+  ASSERT_TRUE(std::holds_alternative<ChatChannel>(team));
+  EXPECT_EQ(std::get<ChatChannel>(team).channel, 1);
+  EXPECT_TRUE(layout.chat_team);
+  EXPECT_EQ(std::get<ChatChannel>(click(405.0f, 25.0f)).channel, 0);
+  EXPECT_FALSE(layout.chat_team);
+}
+
 TEST_F(ClickFixture, OverlaysTakeEveryPress) {
   layout.hidden = true;  // the help overlay
   EXPECT_TRUE(std::holds_alternative<Hidden>(click(85.0f, 5.0f)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hud_fixture.h"
+#include "ui/hud_click.h"
 #include "ui/hud_frame.h"
 #include "ui/hud_overview.h"
 
@@ -98,7 +99,7 @@ TEST_F(UiHudOverview, LivingTabLinesColoursAndSummary) {
   EXPECT_EQ(lines[5].colour.g, HUD_RED.g);   // happy 0.25
   const auto rows = buttons_of(HudButtonKind::UnitRow);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[1].id_arg, game.ents[game.ents.size() - 2].id);
+  EXPECT_EQ(static_cast<std::uint32_t>(rows[1].int_arg), game.ents[game.ents.size() - 2].id);
   // The level-3 ogre at half health has a red bar.
   const std::size_t red_bars = static_cast<std::size_t>(std::ranges::count_if(log.glyphs, [&](const LoggedGlyph& g) {
     return g.colour.r == HUD_RED.r && g.colour.g == HUD_RED.g && g.rect.x >= x + 576.0f;
@@ -147,6 +148,24 @@ TEST_F(UiHudOverview, RowClickJumpsToTheCreature) {
   EXPECT_FALSE(hit.jump_to);
   layout.overview_open = true;
   EXPECT_TRUE(overview_takes(layout, row.rect.x + 5.0f, row.rect.y + 5.0f));
+}
+
+TEST_F(UiHudOverview, HudHitTestGoesWhereTheRowSays) {
+  add(CreatureKind::Ogre, 1).spawn_pos = {3.5f, 4.5f};
+  Ent& second = add(CreatureKind::Ogre, 1);
+  second.spawn_pos = {12.25f, 40.5f};
+  draw_overview();
+  layout.overview_open = true;
+  const HudButton row = buttons_of(HudButtonKind::UnitRow)[1];
+  const HudClick hit = hud_click(row.rect.x + 5.0f, row.rect.y + 5.0f, layout, game, 0.0);
+  ASSERT_TRUE(std::holds_alternative<hud_click_result::JumpTo>(hit));
+  EXPECT_EQ(std::get<hud_click_result::JumpTo>(hit).x, 12.25f);
+  EXPECT_EQ(std::get<hud_click_result::JumpTo>(hit).y, 40.5f);
+  // The tab button through the same path.
+  const HudButton tab = buttons_of(HudButtonKind::FallenTab).front();
+  EXPECT_TRUE(std::holds_alternative<hud_click_result::Consumed>(
+      hud_click(tab.rect.x + 1.0f, tab.rect.y + 1.0f, layout, game, 0.0)));
+  EXPECT_TRUE(layout.fallen_tab);
 }
 
 TEST_F(UiHudOverview, HallOfTheFallen) {
