@@ -9,6 +9,7 @@
 #include "economy/weather.h"
 #include "game/heroes.h"
 #include "game/simrun.h"
+#include "game/stats.h"
 #include "game/step.h"
 
 namespace vt {
@@ -17,8 +18,8 @@ namespace {
 using testing::PocketWorld;
 using enum TileKind;
 
-// The pocket's floor claimed by the player, a river five tiles wide east of it
-// (x 38..42) and an unowned far bank (x 43..49).
+// The pocket's floor claimed by the player and a river five tiles wide east of it
+// (x 38..42), with rock beyond: nothing there for a Worker to claim.
 constexpr std::int32_t RIVER_X0 = 38, RIVER_X1 = 42, ROW = 30;
 
 Map river_map() {
@@ -27,7 +28,6 @@ Map river_map() {
     if (t.k == Floor) t.o = Side::Player;
   for (std::int32_t y = 20; y < 42; ++y) {
     for (std::int32_t x = RIVER_X0; x <= RIVER_X1; ++x) map.t[tile_index(x, y)] = Tile{.k = Water};
-    for (std::int32_t x = RIVER_X1 + 1; x < 50; ++x) map.t[tile_index(x, y)] = Tile{.k = Floor};
   }
   return map;
 }

@@ -119,15 +119,15 @@ TEST_F(EconomyWeather, RainPutsOutFiresUnderTheSkyAboveLevelPointFour) {
   }
 }
 
-struct StormCase : EconomyWeather {
-  StormCase() {
+struct EconomyWeatherStorm : EconomyWeather {
+  EconomyWeatherStorm() {
     weather(WEATHER_STORM, WEATHER_STORM, 1.0f);
     game.weather.strike_t = 0.01f;
     game.time = 77.0f;
   }
 };
 
-TEST_F(StormCase, WithNobodyAndNoTreeOutsideTheBoltStillFalls) {
+TEST_F(EconomyWeatherStorm, WithNobodyAndNoTreeOutsideTheBoltStillFalls) {
   const std::size_t kobold = add(CreatureKind::Kobold, false, 32.5f, 36.5f);  // under rock
   const float hp = at(kobold).hp;
   const std::vector<Tile> tiles = game.map.t;
@@ -140,7 +140,7 @@ TEST_F(StormCase, WithNobodyAndNoTreeOutsideTheBoltStillFalls) {
   EXPECT_EQ(at(kobold).hp, hp);
 }
 
-TEST_F(StormCase, LightningStrikesAUnitOutside) {
+TEST_F(EconomyWeatherStorm, LightningStrikesAUnitOutside) {
   const std::size_t kobold = add(CreatureKind::Kobold, false, 25.5f, 26.5f);
   at(kobold).hp = 100.0f;
   game.rng = rng_drawing_in_turn({ANY, {0.0f, 0.35f}});
