@@ -40,6 +40,31 @@ void print_usage() {
   for (const vt::SimVerb& verb : vt::sim_verbs()) std::fprintf(stderr, "    TIME %.*s\n", int(verb.usage.size()), verb.usage.data());
 }
 
+// What happened along the way that the final state no longer shows: weather
+// changes, trader visits and the gold thieves took (whether they escaped or fell).
+struct RunEvents {
+  std::uint8_t weather = 0;
+  std::optional<std::uint32_t> trader;
+  std::map<std::uint32_t, std::int32_t> sacks;  // thief id -> most gold carried
+  std::uint32_t weather_changes = 0, trader_visits = 0;
+
+  void observe(const vt::Game& game) {
+    if (game.weather.kind != weather) ++weather_changes;
+    weather = game.weather.kind;
+    const std::optional<std::uint32_t> here =
+        game.trading.here ? std::optional(game.trading.here->unit) : std::nullopt;
+    if (here && here != trader) ++trader_visits;
+    trader = here;
+    for (const vt::Ent& u : game.ents)
+      if (u.kind == vt::CreatureKind::Thief && u.carry > 0) sacks[u.id] = std::max(sacks[u.id], u.carry);
+  }
+  std::int64_t gold_stolen() const {
+    std::int64_t sum = 0;
+    for (const auto& [id, carry] : sacks) sum += carry;
+    return sum;
+  }
+};
+
 bool parse_u32(const char* s, std::uint32_t& out) {
   char* end = nullptr;
   const unsigned long v = std::strtoul(s, &end, 10);
@@ -107,6 +132,7 @@ int main(int argc, char** argv) {
 
   const auto total = static_cast<std::uint64_t>(seconds) * 50;
   std::size_t next = 0;
+  RunEvents events;
   const double start = os::monotonic_seconds();
   for (std::uint64_t tick = 0; tick < total; ++tick) {
     std::vector<Command> commands;
@@ -116,6 +142,7 @@ int main(int argc, char** argv) {
       if (script[next].act) commands.push_back(Command{*script[next].act, game.command_seq++, game.local_side});
     }
     step_game(game, std::move(commands), 1);
+    events.observe(game);
     if (mission_scripts) {
       char time[32];
       std::snprintf(time, sizeof time, "%.2f ", static_cast<double>(game.time));
@@ -156,6 +183,9 @@ int main(int argc, char** argv) {
   for (const auto& [name, count] : jobs) std::printf("creatures %s %zu\n", name.c_str(), count);
   if (creatures > 0)
     std::printf("creatures happy %.2f\n", static_cast<double>(happy / static_cast<float>(creatures)));
+  std::printf("weather changes %u, now %u\n", events.weather_changes, static_cast<unsigned>(game.weather.kind));
+  std::printf("trader visits %u\n", events.trader_visits);
+  std::printf("gold stolen %lld\n", static_cast<long long>(events.gold_stolen()));
   std::printf("steps %llu in %.3f s (%.0f steps/s)\n", static_cast<unsigned long long>(total), elapsed,
               elapsed > 0.0 ? static_cast<double>(total) / elapsed : 0.0);
   std::printf("hash %016llx\n", static_cast<unsigned long long>(world_hash(game)));

@@ -53,8 +53,10 @@ std::string unit_name(CreatureKind kind, std::uint32_t seed, std::uint32_t level
   return tr_args("name.epithet", {*name, *epithet});
 }
 
+std::string kind_name_arg(CreatureKind kind) { return "@" + std::string(unit_kind_info(kind).name_key); }
+
 std::string unit_ref_arg(const Ent& unit) {
-  if (unit.name == 0) return "@" + std::string(unit_kind_info(unit.kind).name_key);
+  if (unit.name == 0) return kind_name_arg(unit.kind);
   return "%" + std::to_string(static_cast<int>(unit.kind)) + "." + std::to_string(unit.name) + "." +
          std::to_string(unit.level);
 }

@@ -19,6 +19,8 @@ std::optional<std::string> pick_from_list(std::string_view key, std::uint32_t n)
 // empty for seed 0 or a language without the kind's list.
 std::string unit_name(CreatureKind kind, std::uint32_t seed, std::uint32_t level);
 
+// How a message names a kind of unit: "@unit.xxx", translated when shown.
+std::string kind_name_arg(CreatureKind kind);
 // How a message names a unit: "%kind.seed.level" for a named unit, "@unit.xxx" else.
 std::string unit_ref_arg(const Ent& unit);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/swap_remove.h"
 #include "game/messages.h"
 #include "game/stats.h"
 #include "game/world.h"
@@ -19,15 +20,6 @@ constexpr std::uint32_t WOOD_CHIP_COLOUR = 0xff3c6e96u;  // RGBA, red in the low
 
 bool unowned_floor_or_grove(const Tile& t) {
   return (t.k == TileKind::Floor || t.k == TileKind::Grove) && t.o == Side::None;
-}
-
-bool under_sky(const Map& map, std::size_t i) { return i < map.sky.size() && map.sky[i] != 0; }
-
-// Removes entry i by moving the last entry into its place.
-template <class T>
-void swap_remove(std::vector<T>& list, std::size_t i) {
-  list[i] = list.back();
-  list.pop_back();
 }
 
 std::int32_t chebyshev(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by) {
@@ -118,7 +110,7 @@ bool is_grove_ground(const Game& game, std::int32_t x, std::int32_t y) {
   if (!in_map(x, y)) return false;
   const std::size_t i = tile_index(x, y);
   const Tile& t = game.map.t[i];
-  if (under_sky(game.map, i)) return false;
+  if (open_to_sky(game.map, i)) return false;
   return (t.k == TileKind::Floor && t.o == Side::None) || t.k == TileKind::Grove;
 }
 
@@ -141,7 +133,7 @@ std::optional<std::size_t> find_den_site(const Game& game, std::int32_t cx, std:
   const std::size_t count = std::min(map_tile_count(), game.map.t.size());
   for (std::size_t i = from; i < count; ++i) {
     const Tile& t = game.map.t[i];
-    if (t.k != TileKind::Floor || t.o != Side::None || under_sky(game.map, i)) continue;
+    if (t.k != TileKind::Floor || t.o != Side::None || open_to_sky(game.map, i)) continue;
     const TileXY p = tile_xy(i);
     const auto x = static_cast<std::int32_t>(p.x), y = static_cast<std::int32_t>(p.y);
     if (chebyshev(x, y, cx, cy) <= 18) continue;

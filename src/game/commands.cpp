@@ -3,6 +3,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "economy/bridges.h"
 #include "economy/orders.h"
 #include "economy/spells.h"
 #include "economy/traps.h"
@@ -107,7 +108,11 @@ void do_command(Game& game, const Command& command) {
         else if constexpr (std::is_same_v<A, act::Steel>) plate_steel(game, a.r);
         else if constexpr (std::is_same_v<A, act::Siege>) build_siege(game, a.which, a.x, a.y);
         else if constexpr (std::is_same_v<A, act::Wall>) plan_walls(game, a.r);
-        else if constexpr (std::is_same_v<A, act::Drawbridge>) switch_drawbridge(game, a.r);
+        else if constexpr (std::is_same_v<A, act::Bridge>) build_bridge(game, a.r.x0, a.r.y0, a.r.x1, a.r.y1, false);
+        else if constexpr (std::is_same_v<A, act::Drawbridge>) {
+          // A drag that is not a click on an own drawbridge builds one.
+          if (!switch_drawbridge(game, a.r)) build_bridge(game, a.r.x0, a.r.y0, a.r.x1, a.r.y1, true);
+        }
         else if constexpr (std::is_same_v<A, act::Tower>) build_tower(game, a.kind, a.x, a.y);
         else if constexpr (std::is_same_v<A, act::Flag>) toggle_flag(game, a.x, a.y);
         else if constexpr (std::is_same_v<A, act::Cast>) cast_spell(game, a.spell, a.x, a.y);
@@ -124,8 +129,6 @@ void do_command(Game& game, const Command& command) {
         else if constexpr (std::is_same_v<A, act::Guard>) place_mark(game, a.x, a.y, false);
         else if constexpr (std::is_same_v<A, act::CancelOrders>) cancel_guard_orders(game);
         else if constexpr (std::is_same_v<A, act::Unmark>) remove_mark(game, a.x, a.y);
-        // Bridges join here with their own rules; until then they leave the world
-        // untouched.
       },
       command.act);
 }

@@ -2,6 +2,7 @@
 // A verb's parser lives beside the rules it drives; this table only names it.
 #include <vector>
 
+#include "economy/bridges.h"
 #include "economy/orders.h"
 #include "economy/spells.h"
 #include "economy/traps.h"
@@ -35,6 +36,7 @@ std::span<const SimVerb> sim_verbs() {
       {"guard", "guard X Y                  set a guard mark", parse_order_verb},
       {"unmark", "unmark X Y                 remove the mark there", parse_order_verb},
       {"cancel", "cancel                     end every guard order", parse_order_verb},
+      {"bridge", "bridge X0 Y0 X1 Y1         build bridges over water and lava in the rectangle", parse_bridge_verb},
   };
   return verbs;
 }

@@ -147,6 +147,10 @@ struct Map {
   bool operator==(const Map&) const = default;
 };
 
+// Under open sky. The flag list may be shorter than the map: the tiles past its end
+// lie under rock.
+inline bool open_to_sky(const Map& map, std::size_t i) { return i < map.sky.size() && map.sky[i] != 0; }
+
 // The largest map the stored forms accept (256 x 256).
 inline constexpr std::size_t MAX_MAP_TILES = 65536;
 

@@ -149,8 +149,12 @@ std::optional<Path> find_dig_path(std::optional<Path> found, std::span<const Til
 }
 
 std::optional<Path> find_dig_path_to_core(std::span<const Tile> tiles, std::size_t start, Side team) {
-  auto dug = dijkstra_search(tiles, start, true, DigRule{tiles.data()},
+  return find_dig_path_where(tiles, start,
                              [tiles, team](std::size_t i) { return core_next_to(tiles, i, team).has_value(); });
+}
+
+std::optional<Path> find_dig_path_where(std::span<const Tile> tiles, std::size_t start, TileTest goal) {
+  auto dug = dijkstra_search(tiles, start, true, DigRule{tiles.data()}, goal);
   if (!dug) return std::nullopt;
   return std::move(dug->path);
 }

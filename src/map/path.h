@@ -57,6 +57,9 @@ std::optional<Path> find_dig_path(std::optional<Path> found, std::span<const Til
 // A digging path to a tile beside a Core of `team` (the Player's unless told).
 std::optional<Path> find_dig_path_to_core(std::span<const Tile> tiles, std::size_t start, Side team = Side::Player);
 
+// A digging path to the nearest tile that passes the goal test.
+std::optional<Path> find_dig_path_where(std::span<const Tile> tiles, std::size_t start, TileTest goal);
+
 // Cost of a straight digging step onto a tile, 0 when it is never entered.
 std::uint32_t dig_cost(const Tile& t);
 // Whether a tile beside a diagonal digging step leaves the corner open.
