@@ -67,7 +67,11 @@ Settings skirmish_settings(std::uint64_t width, std::uint64_t height) {
 }
 
 Game new_skirmish(const Settings& settings, std::uint32_t seed) {
-  const SkirmishVariant variant = skirmish_variant(seed);
+  return new_skirmish(settings, seed, SkirmishOpponents{skirmish_variant(seed), {}});
+}
+
+Game new_skirmish(const Settings& settings, std::uint32_t seed, const SkirmishOpponents& opponents) {
+  const SkirmishVariant variant = opponents.variant;
   MapGenOptions options;
   options.hero_gate = variant == SkirmishVariant::Gate;
   Map map = generate_map(seed, static_cast<std::size_t>(settings.map_w), static_cast<std::size_t>(settings.map_h),
@@ -85,7 +89,9 @@ Game new_skirmish(const Settings& settings, std::uint32_t seed) {
   garrison_forts(game);
 
   const bool small = settings.map_w * settings.map_h <= SMALL_MAP_TILES;
-  const std::vector<TilePos> spots = skirmish_rival_spots(variant, small, w, h, game.map.gate);
+  const std::vector<TilePos> spots = opponents.rivals.empty()
+                                         ? skirmish_rival_spots(variant, small, w, h, game.map.gate)
+                                         : opponents.rivals;
   for (std::size_t i = 0; i < spots.size(); ++i)
     place_rival(game, static_cast<std::uint8_t>(2 + i), spots[i].x, spots[i].y, settings.difficulty);
   refresh_torches(game);

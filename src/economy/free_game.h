@@ -29,4 +29,12 @@ Settings skirmish_settings(std::uint64_t width, std::uint64_t height);
 // Reads the settings' map_w, map_h, surface, events and difficulty.
 Game new_skirmish(const Settings& settings, std::uint32_t seed);
 
+// The opponents given instead of the coin and the table (the tools' soak matches):
+// the variant and the Core centre tiles of the rivals, sides 2, 3, 4 in order.
+struct SkirmishOpponents {
+  SkirmishVariant variant = SkirmishVariant::Rivals;
+  std::vector<TilePos> rivals;
+};
+Game new_skirmish(const Settings& settings, std::uint32_t seed, const SkirmishOpponents& opponents);
+
 }  // namespace vt
