@@ -30,7 +30,8 @@ Settings skirmish_settings(std::uint64_t width, std::uint64_t height);
 Game new_skirmish(const Settings& settings, std::uint32_t seed);
 
 // The opponents given instead of the coin and the table (the tools' soak matches):
-// the variant and the Core centre tiles of the rivals, sides 2, 3, 4 in order.
+// the variant and the Core centre tiles of the rivals, sides 2, 3, 4 in order (none:
+// the table's spots for the variant).
 struct SkirmishOpponents {
   SkirmishVariant variant = SkirmishVariant::Rivals;
   std::vector<TilePos> rivals;
