@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/rival.h"
+#include "economy/soak_match.h"
 #include "game/rules.h"
 #include "game/sides.h"
 #include "game/simrun.h"
@@ -16,12 +18,14 @@
 #include "game/world.h"
 #include "mapgen/mapgen.h"
 #include "platform/os.h"
+#include "savegame/world_check.h"
 #include "script/scripts_file.h"
 
 namespace {
 
 constexpr const char* USAGE =
-    "usage: simrun SEED WIDTH HEIGHT SECONDS [COMMANDS] [--scripts FILE]\n"
+    "usage: simrun SEED WIDTH HEIGHT SECONDS [COMMANDS] [--free-game [--rivals N] [--surface]] [--ai-player]\n"
+    "              [--scripts FILE]\n"
     "  Builds a world on a generated map (WIDTH and HEIGHT 64..256), applies the commands of the file\n"
     "  COMMANDS at their times, runs SECONDS of game time and prints a report and a\n"
     "  hash of the tiles and units. COMMANDS holds one command per line:\n"
@@ -30,10 +34,15 @@ constexpr const char* USAGE =
     "    TIME tower Arrow|Cannon|Magic|Rune X Y\n"
     "    TIME siege ram|catapult X Y\n"
     "    TIME workers N                  N more Workers beside the core\n"
+    "  TIME is in seconds of game time; '#' starts a comment.\n"
+    "  --free-game   the free game of the seed with the default settings and the given size\n"
+    "  --rivals N    (1..3) the rivals variant with rivals on sides 2..N+1, east, south-east, south\n"
+    "  --surface     the free game has its surface band and weather\n"
+    "  --ai-player   the rival masters' think step plays side 0 as well\n"
     "  --scripts FILE runs a mission scripts file {\"zones\": [...], \"scripts\": {...}} on the\n"
     "  world (as mission 0, the seed SEED) and prints every message given, with its time, then\n"
     "  the script log and the variables.\n"
-    "  TIME is in seconds of game time; '#' starts a comment. Further lines:\n";
+    "  Further lines:\n";
 
 void print_usage() {
   std::fputs(USAGE, stderr);
@@ -73,43 +82,96 @@ bool parse_u32(const char* s, std::uint32_t& out) {
   return true;
 }
 
+struct Options {
+  std::vector<std::string> positional;
+  const char* scripts_path = nullptr;
+  bool free_game = false, surface = false, ai_player = false;
+  std::uint32_t rivals = 0;
+};
+
+bool parse_options(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--free-game") {
+      o.free_game = true;
+    } else if (a == "--surface") {
+      o.surface = true;
+    } else if (a == "--ai-player") {
+      o.ai_player = true;
+    } else if (a == "--scripts") {
+      if (i + 1 >= argc || o.scripts_path) return false;
+      o.scripts_path = argv[++i];
+    } else if (a == "--rivals") {
+      if (i + 1 >= argc || !parse_u32(argv[++i], o.rivals) || o.rivals < 1 || o.rivals > 3) return false;
+    } else if (a.starts_with("--")) {
+      return false;
+    } else {
+      o.positional.push_back(a);
+    }
+  }
+  return (o.positional.size() == 4 || o.positional.size() == 5) && (o.free_game || (!o.surface && o.rivals == 0));
+}
+
+vt::Game build_world(const Options& o, std::uint32_t seed, std::uint32_t width, std::uint32_t height) {
+  using namespace vt;
+  if (o.free_game) return soak_match(seed, width, height, o.rivals, o.surface);
+  MapGenOptions options;
+  options.hero_gate = true;  // waves come from the heroes' gate
+  return new_game(generate_map(seed, width, height, options), seed);
+}
+
+const char* state_name(std::uint8_t state) {
+  return state == vt::STATE_WON ? "won" : state == vt::STATE_LOST ? "lost" : "playing";
+}
+
+// How the match stands at the end: what a soak compares between runs and reports.
+void print_end_state(const vt::Game& game) {
+  using namespace vt;
+  std::printf("state %s at %.2f s\n", state_name(game.state), static_cast<double>(game.time));
+  for (std::uint8_t side : all_sides(game))
+    std::printf("core_hp side %u %.1f\n", side, static_cast<double>(side_core_hp(game, side).value_or(0.0f)));
+  std::printf("wave %u\n", game.wave);
+  std::map<unsigned, std::size_t> living;
+  for (const Ent& u : game.ents)
+    if (u.alive) ++living[u.hero ? SIDE_HEROES : u.side];
+  for (const auto& [side, count] : living) std::printf("units side %u %zu\n", side, count);
+  const auto alive = std::count_if(game.rivals.begin(), game.rivals.end(), [](const Rival& r) { return r.alive; });
+  std::printf("rivals alive %td of %zu\n", alive, game.rivals.size());
+  const std::optional<std::string> bad = first_non_finite(game);
+  std::printf("non-finite: %s\n", bad ? bad->c_str() : "none");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace vt;
-  std::vector<const char*> args;
-  const char* scripts_path = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--scripts" && i + 1 < argc && !scripts_path) {
-      scripts_path = argv[++i];
-    } else {
-      args.push_back(argv[i]);
-    }
-  }
+  Options o;
   std::uint32_t seed = 0, width = 0, height = 0, seconds = 0;
-  if ((args.size() != 4 && args.size() != 5) || !parse_u32(args[0], seed) || !parse_u32(args[1], width) ||
-      !parse_u32(args[2], height) || !parse_u32(args[3], seconds) || width < 64 || width > 256 || height < 64 ||
-      height > 256 || seconds > 360000) {
+  if (!parse_options(argc, argv, o) || !parse_u32(o.positional[0].c_str(), seed) ||
+      !parse_u32(o.positional[1].c_str(), width) || !parse_u32(o.positional[2].c_str(), height) ||
+      !parse_u32(o.positional[3].c_str(), seconds) || width < 64 || width > 256 || height < 64 || height > 256 ||
+      seconds > 360000) {
     print_usage();
     return 2;
   }
   std::vector<ScriptLine> script;
-  if (args.size() == 5) {
-    auto bytes = os::read_file(args[4]);
+  if (o.positional.size() == 5) {
+    const char* path = o.positional[4].c_str();
+    auto bytes = os::read_file(path);
     if (!bytes) {
       std::printf("simrun: %s\n", bytes.error().c_str());
       return 1;
     }
     auto parsed = parse_sim_script(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!parsed) {
-      std::printf("simrun: %s: %s\n", args[4], parsed.error().c_str());
+      std::printf("simrun: %s: %s\n", path, parsed.error().c_str());
       return 1;
     }
     script = std::move(*parsed);
   }
   std::optional<MissionScriptsFile> mission_scripts;
-  if (scripts_path) {
-    auto bytes = os::read_file(scripts_path);
+  if (o.scripts_path) {
+    auto bytes = os::read_file(o.scripts_path);
     if (!bytes) {
       std::printf("simrun: %s\n", bytes.error().c_str());
       return 1;
@@ -117,16 +179,14 @@ int main(int argc, char** argv) {
     auto parsed =
         read_mission_scripts_file(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!parsed) {
-      std::printf("simrun: %s: %s\n", scripts_path, parsed.error().c_str());
+      std::printf("simrun: %s: %s\n", o.scripts_path, parsed.error().c_str());
       return 1;
     }
     mission_scripts = std::move(*parsed);
   }
 
-  MapGenOptions options;
-  options.hero_gate = true;  // waves come from the heroes' gate
-  Map map = generate_map(seed, width, height, options);
-  Game game = new_game(std::move(map), seed);
+  Game game = build_world(o, seed, width, height);
+  AiPlayer player(game);
   if (mission_scripts) start_mission_scripts(game, *mission_scripts, seed);
   std::vector<std::string> given;  // the messages of a scripts run, with their times
 
@@ -141,6 +201,7 @@ int main(int argc, char** argv) {
       if (script[next].setup) script[next].setup(game);
       if (script[next].act) commands.push_back(Command{*script[next].act, game.command_seq++, game.local_side});
     }
+    if (o.ai_player) player.think(game);
     step_game(game, std::move(commands), 1);
     events.observe(game);
     if (mission_scripts) {
@@ -188,6 +249,7 @@ int main(int argc, char** argv) {
   std::printf("gold stolen %lld\n", static_cast<long long>(events.gold_stolen()));
   std::printf("steps %llu in %.3f s (%.0f steps/s)\n", static_cast<unsigned long long>(total), elapsed,
               elapsed > 0.0 ? static_cast<double>(total) / elapsed : 0.0);
+  print_end_state(game);
   std::printf("hash %016llx\n", static_cast<unsigned long long>(world_hash(game)));
   if (mission_scripts) {
     for (const std::string& line : given) std::printf("%s\n", line.c_str());

@@ -8,7 +8,6 @@
 #include "app/tool_clicks.h"
 #include "game/commands.h"
 #include "i18n/i18n.h"
-#include "mapgen/sample_world.h"
 #include "render3d/cam.h"
 #include "savegame/save_doc.h"
 #include "storage/file_dialog.h"
@@ -19,21 +18,6 @@ namespace vt {
 namespace {
 
 using K = AppCommandKind;
-
-// The free game the new-game page sets up: a generated map of the chosen size and
-// land. (The rival masters' skirmish generator takes its place when it lands.)
-NewWorld free_game_for(const Settings& settings, std::uint32_t seed) {
-  NewWorld w;
-  w.game = generate_sample_world(SampleWorldOptions{.seed = seed,
-                                                    .width = static_cast<std::size_t>(settings.map_w),
-                                                    .height = static_cast<std::size_t>(settings.map_h),
-                                                    .dwarves = true,
-                                                    .wilds = true,
-                                                    .surface = settings.surface,
-                                                    .rivers = true});
-  w.camera = opening_cam(w.game.map);
-  return w;
-}
 
 // Starting a game: the new world replaces the old and play begins.
 void start_game(AppState& app, NewWorld world) {
@@ -54,7 +38,7 @@ void leave_to_title(AppState& app) {
     write_autosave(app);
   }
   app.demo_seed = next_demo_seed(app.demo_seed);
-  replace_world(app, new_free_game(app.demo_seed));
+  replace_world(app, new_free_game(app.settings, app.demo_seed));
   app.menu.page = page_of(PageKind::Main);
 }
 
@@ -84,7 +68,7 @@ void run_app_command(AppState& app, AppCommand command) {
       break;
     case K::RunNewFreeGame:
       app.demo_seed = next_demo_seed(app.demo_seed);
-      start_game(app, free_game_for(app.settings, app.demo_seed));
+      start_game(app, new_free_game(app.settings, app.demo_seed));
       app.hud.hidden = true;  // the help overlay greets a new game
       break;
     case K::RunLoad:

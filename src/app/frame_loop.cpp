@@ -23,7 +23,7 @@
 #include "game/step.h"
 #include "i18n/i18n.h"
 #include "map/map.h"
-#include "mapgen/sample_world.h"
+#include "economy/free_game.h"
 #include "menu/keys.h"
 #include "platform/input.h"
 #include "platform/os.h"
@@ -135,7 +135,7 @@ void keyboard(AppState& app, const Input& in) {
     change([](Settings& x) { x.volume = std::max(x.volume - 0.1f, 0.0f); });
   if (key_pressed(in, Key::N) && app.game.state != STATE_PLAYING) {
     app.demo_seed = next_demo_seed(app.demo_seed);
-    replace_world(app, new_free_game(app.demo_seed));
+    replace_world(app, new_free_game(app.settings, app.demo_seed));
   }
 }
 
@@ -164,7 +164,7 @@ void act_on_click(AppState& app, const HudClick& click, const PointerView& view,
     app.settings_changed = true;
   } else if (std::holds_alternative<NewGame>(click)) {
     app.demo_seed = next_demo_seed(app.demo_seed);
-    replace_world(app, new_free_game(app.demo_seed));
+    replace_world(app, new_free_game(app.settings, app.demo_seed));
   } else if (const auto* channel = std::get_if<ChatChannel>(&click)) {
     app.hud.chat_team = channel->channel == 1;
   } else if (std::holds_alternative<ChatSend>(click)) {
@@ -311,10 +311,9 @@ void measure_time(AppState& app, const Input& in) {
 
 std::uint32_t next_demo_seed(std::uint32_t seed) { return (seed * 1103515245u + 12345u) | 1u; }
 
-NewWorld new_free_game(std::uint32_t seed) {
+NewWorld new_free_game(const Settings& settings, std::uint32_t seed) {
   NewWorld w;
-  w.game = generate_sample_world(SampleWorldOptions{
-      .seed = seed, .width = 64, .height = 64, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+  w.game = new_skirmish(settings, seed);
   w.camera = opening_cam(w.game.map);
   return w;
 }
@@ -423,7 +422,7 @@ std::expected<void, std::string> set_up_app(AppState& app, const AppOptions& opt
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::system_clock::now().time_since_epoch()).count();
   app.demo_seed = options.seed.value_or(static_cast<std::uint32_t>(std::clamp<std::int64_t>(ms, 0, 0xFFFFFFFF)) | 1u);
-  replace_world(app, new_free_game(app.demo_seed));
+  replace_world(app, new_free_game(app.settings, app.demo_seed));
   app.settings_view = app.settings;
   app.input = PointerState{};
   start_audio();

@@ -26,13 +26,13 @@ void app_frame(AppState& app, const Input& in);
 // Releases the GL resources and closes the window.
 void close_app(AppState& app);
 
-// A new free game of the given seed with its opening camera; the free game of the
-// main routine and of key N.
+// A new free game of the player's settings and the given seed with its opening
+// camera; the free game of the main routine and of key N.
 struct NewWorld {
   Game game;
   Cam camera;
 };
-NewWorld new_free_game(std::uint32_t seed);
+NewWorld new_free_game(const Settings& settings, std::uint32_t seed);
 
 // The one path that replaces the running world (a new game, a loaded save): the
 // old match's bookkeeping is cleared once here.

@@ -1,12 +1,10 @@
 #include "game/simrun.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <sstream>
 
-#include "base/hash.h"
 #include "game/rng.h"
 #include "game/start_layout.h"
 #include "game/world.h"
@@ -16,9 +14,6 @@ namespace vt {
 namespace {
 
 using enum TileKind;
-
-// A float goes into the world hash as its bit pattern widened to 64 bits.
-void f32(Fnv1a64& f, float v) { f.u64(std::bit_cast<std::uint32_t>(v)); }
 
 std::vector<std::string> words_of(std::string_view line) {
   std::vector<std::string> words;
@@ -162,36 +157,6 @@ void add_workers(Game& game, std::uint32_t count) {
   const float x = static_cast<float>(game.map.core.x) - 0.5f, y = static_cast<float>(game.map.core.y);
   for (std::uint32_t i = 0; i < count; ++i)
     spawn_unit(game, CreatureKind::Worker, false, x, y + 0.3f + 0.7f * static_cast<float>(i % 4), 1);
-}
-
-std::uint64_t world_hash(const Game& game) {
-  Fnv1a64 f;
-  for (const Tile& t : game.map.t) {
-    f.byte(static_cast<std::uint8_t>(t.k));
-    f.byte(static_cast<std::uint8_t>(t.o));
-    f32(f, t.h);
-    f.u64(static_cast<std::uint32_t>(t.g));
-    f.byte(t.m);
-    f.u64(t.r);
-    f32(f, t.f);
-    f.u64(t.b);
-    f.byte(t.rf);
-    f.byte(t.rs);
-    f.byte(t.mb);
-  }
-  for (const Ent& u : game.ents) {
-    f.u64(u.id);
-    f.byte(static_cast<std::uint8_t>(u.kind));
-    f.byte(u.alive);
-    f32(f, u.x);
-    f32(f, u.y);
-    f32(f, u.hp);
-    f.byte(static_cast<std::uint8_t>(u.job.kind));
-    f.u64(u.job.arg);
-    f.u64(static_cast<std::uint32_t>(u.carry));
-    f.u64(u.path.size());
-  }
-  return f.h;
 }
 
 }  // namespace vt

@@ -1,6 +1,7 @@
 #pragma once
 // Headless runs of the world for the developer tool `simrun` and the benchmarks: a
-// simple map to dig in, a text script of timed commands, and a hash of the world.
+// simple map to dig in and a text script of timed commands. The world's hash is in
+// savegame/world_check.h.
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -58,8 +59,5 @@ std::expected<std::vector<ScriptLine>, std::string> parse_sim_script(std::string
 
 // Adds `count` level-1 Workers of the current side beside its core.
 void add_workers(Game& game, std::uint32_t count);
-
-// FNV-1a 64 over the tiles and the units (the fields that make the game's state).
-std::uint64_t world_hash(const Game& game);
 
 }  // namespace vt

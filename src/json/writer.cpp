@@ -241,12 +241,14 @@ void Writer::int_value(std::int64_t v) {
 void Writer::f32_value(float v) {
   char buf[64];
   char* d = prefix(buf);
+  if (!std::isfinite(v) && !first_non_finite_) first_non_finite_ = out_.size() + static_cast<std::size_t>(d - buf);
   append_at_once(out_, buf, format_float(d, v));
 }
 
 void Writer::f64_value(double v) {
   char buf[64];
   char* d = prefix(buf);
+  if (!std::isfinite(v) && !first_non_finite_) first_non_finite_ = out_.size() + static_cast<std::size_t>(d - buf);
   append_at_once(out_, buf, format_float(d, v));
 }
 

@@ -29,6 +29,8 @@ class Writer {
   explicit Writer(bool indented = false, std::size_t reserve = 128);
 
   const std::string& text() const { return out_; }
+  // Where in the text the first float that is not finite was written, if any.
+  std::optional<std::size_t> first_non_finite() const { return first_non_finite_; }
   std::string take() { return std::move(out_); }
 
   void begin_object();
@@ -67,6 +69,7 @@ class Writer {
   char* prefix(char* d);
 
   std::string out_;
+  std::optional<std::size_t> first_non_finite_;
   int depth_ = 0;
   bool need_comma_ = false;
   bool after_key_ = false;

@@ -276,6 +276,11 @@ void find_rival_route(std::span<Tile> tiles, TilePos origin, Side target_team, T
   const auto route = dijkstra_search(view, *start, false, RouteRule{view.data(), origin}, goal);
   if (!route) return;
 
+  mark_tunnel(tiles, route->path, current_team, reach);
+}
+
+void mark_tunnel(std::span<Tile> tiles, std::span<const std::size_t> path, Side current_team,
+                 std::span<const std::uint8_t> reach) {
   const std::uint8_t code = mark_code(current_team);
   auto in_reach = [&](std::size_t i) { return i < reach.size() && reach[i] != 0; };
   auto free_to_mark = [&](const Tile& t) { return !t.m || t.mb == code; };
@@ -285,7 +290,7 @@ void find_rival_route(std::span<Tile> tiles, TilePos origin, Side target_team, T
   };
 
   std::vector<std::size_t> ore;
-  for (const std::size_t i : route->path) {
+  for (const std::size_t i : path) {
     Tile& t = tiles[i];
     const bool diggable = t.k == Earth || kind_in(ORE_KINDS, t.k);
     const bool ours_to_dig = t.o == Side::None || t.o == current_team || t.rf;

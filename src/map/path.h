@@ -111,5 +111,10 @@ std::optional<Path> find_march_route(std::span<const Tile> tiles, std::size_t st
 // its end counts as unset). Does nothing when no route is found.
 void find_rival_route(std::span<Tile> tiles, TilePos origin, Side target_team, TilePos target, Side current_team,
                       std::span<const std::uint8_t> reach);
+// Marks a tunnel's route for digging by `current_team`: every Earth or ore tile on it
+// that is unowned, own or reinforced, inside `reach` and not marked by another team,
+// then the unowned ore in reach around each ore tile so marked.
+void mark_tunnel(std::span<Tile> tiles, std::span<const std::size_t> path, Side current_team,
+                 std::span<const std::uint8_t> reach);
 
 }  // namespace vt

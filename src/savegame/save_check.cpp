@@ -2,7 +2,7 @@
 
 #include "game/simrun.h"
 #include "game/step.h"
-#include "mapgen/mapgen.h"
+#include "economy/free_game.h"
 #include "savegame/game_json.h"
 #include "savegame/save_doc.h"
 #include "script/mscript.h"
@@ -31,9 +31,7 @@ std::string text_difference(const std::string& a, const std::string& b) {
 }  // namespace
 
 Game save_check_world(std::uint32_t seed, std::uint32_t width, std::uint32_t height) {
-  MapGenOptions options;
-  options.hero_gate = true;
-  Game game = new_game(generate_map(seed, width, height, options), seed);
+  Game game = new_skirmish(skirmish_settings(width, height), seed);
   add_workers(game, 4);
   const TilePos c = game.map.core;
   const Rect area{c.x - 8, c.y - 8, c.x + 10, c.y + 10};

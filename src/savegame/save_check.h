@@ -18,8 +18,8 @@
 
 namespace vt {
 
-// The world both runs start from: a generated map with the heroes' gate and a player
-// whose workers dig out from the core, so waves come and the map changes.
+// The world both runs start from: the free game of the seed and size, with a player
+// whose workers dig out from the core, so the map changes.
 Game save_check_world(std::uint32_t seed, std::uint32_t width, std::uint32_t height);
 
 struct SaveCheck {

@@ -23,7 +23,7 @@ class AppCommands : public ::testing::Test {
   AppCommands() {
     choose_language("en");
     app.demo_seed = 5;
-    replace_world(app, new_free_game(app.demo_seed));
+    replace_world(app, new_free_game(app.settings, app.demo_seed));
   }
   testing::TempDataDir dir;
   AppState app;

@@ -24,6 +24,7 @@
 #include "platform/png.h"
 #include "platform/window.h"
 #include "render3d/picking.h"
+#include "savegame/save_doc.h"
 #include "i18n/i18n.h"
 #include "storage/settings.h"
 #include "ui/hud_button.h"
@@ -228,17 +229,19 @@ TEST_F(GameWindow, TitleNewGamePauseSaveAndContinue) {
   for (const auto& e : std::filesystem::directory_iterator(data / "saves")) saves += e.path().extension() == ".vtsave";
   EXPECT_EQ(saves, 1u);
 
+  const std::string left = save_game_text(app.game);
   ASSERT_TRUE(click_menu_action(menu_action::ToMainMenu));
   ASSERT_TRUE(on(PageKind::Main));
   EXPECT_TRUE(store_get("vt.autosave"));
   ASSERT_FALSE(app.menu.click_rects.empty());
   EXPECT_EQ(app.menu.click_rects.front().action.id, menu_action::ContinueGame) << "Continue is offered";
-  EXPECT_NE(app.game.map.w, 96u) << "the demo world is back";
+  EXPECT_NE(save_game_text(app.game), left) << "a new world runs behind the title";
   shot("13_continue");
 
   ASSERT_TRUE(click_menu_action(menu_action::ContinueGame));
   EXPECT_FALSE(app.menu.page);
   EXPECT_EQ(app.game.map.w, 96u) << "the left game is restored";
+  EXPECT_EQ(*store_get("vt.autosave"), left);
 }
 
 struct FirstStart : GameWindow {

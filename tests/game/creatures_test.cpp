@@ -7,6 +7,7 @@
 
 #include "dungeon_fixture.h"
 #include "game/simrun.h"
+#include "savegame/world_check.h"
 #include "game/unit_update.h"
 
 namespace vt {

@@ -9,6 +9,7 @@
 #include "dungeon_fixture.h"
 #include "economy/armory.h"
 #include "game/simrun.h"
+#include "savegame/world_check.h"
 
 namespace vt {
 namespace {

@@ -127,6 +127,12 @@ TEST(GameSiege, FlagNearTheGateBringsCreaturesToBatterIt) {
   rival.rivals.push_back(Rival{});
   rival.rivals.back().side = 2;
   rival.rivals.back().core = {44, 33};
+  // Its heart stands in a dug-out hall the Ogre can walk through.
+  for (std::int32_t y = 30; y < 37; ++y)
+    for (std::int32_t x = 43; x < 48; ++x) {
+      const bool core = y >= 33 && y < 36 && x >= 44 && x < 47;
+      rival.map.t[tile_index(x, y)] = core ? Tile{.k = TileKind::Core, .o = Side::Rival1} : Tile{.k = TileKind::Floor};
+    }
   const std::size_t ogre = add_creature(rival, Ogre, 46.5f, 30.5f);
   follow_flag(rival, ogre, flag, 0.02f);
   EXPECT_EQ(rival.ents[ogre].target, 2);

@@ -1,4 +1,5 @@
 #include "game/simrun.h"
+#include "savegame/world_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "economy/free_game.h"
 #include "json/json.h"
 #include "map/map_fixture.h"
 #include "savegame/save_check.h"
@@ -7,18 +8,23 @@
 namespace vt {
 namespace {
 
-// Twenty games on small maps, saved and loaded mid-play (half of them right after a
-// hero wave has started), go on exactly as the same games played unbroken.
+// Twenty free games on small maps, saved and loaded mid-play (those with the gate
+// right after a hero wave has started), go on exactly as the same games played
+// unbroken.
 TEST(SavegameSaveCheck, LoadedGamesGoOnAsIfNeverSaved) {
   testing::MapSizeGuard guard(64, 64);
-  for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+  std::uint32_t cuts_after_wave = 0;
+  for (std::uint32_t n = 1; n <= 20; ++n) {
     SaveCheck check;
-    check.seed = seed;
-    check.width = seed % 2 ? 64 : 96;
+    check.seed = 1000 + n * 131;
+    check.width = n % 2 ? 64 : 96;
     check.height = 64;
-    check.seconds_a = 60 + (seed * 97) % 341;
+    check.seconds_a = 60 + (n * 97) % 341;
     check.seconds_b = 60;
-    check.cut_after_wave = seed % 2 == 0;
+    // Only a free game with the heroes' gate sees waves; the others face rivals.
+    check.cut_after_wave = skirmish_variant(check.seed) == SkirmishVariant::Gate;
+    cuts_after_wave += check.cut_after_wave;
+    const std::uint32_t seed = check.seed;
     const auto result = run_save_check(check);
     ASSERT_TRUE(result) << result.error();
     EXPECT_FALSE(result->difference) << "seed " << seed << ": " << *result->difference;
@@ -26,6 +32,8 @@ TEST(SavegameSaveCheck, LoadedGamesGoOnAsIfNeverSaved) {
       EXPECT_GE(result->wave, 1u) << seed;
     }
   }
+  EXPECT_GT(cuts_after_wave, 0u);
+  EXPECT_LT(cuts_after_wave, 20u);
 }
 
 TEST(SavegameSaveCheck, FirstDifferenceNamesThePathAndBothValues) {

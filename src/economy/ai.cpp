@@ -1,0 +1,533 @@
+#include "economy/ai.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "economy/orders.h"
+#include "economy/research.h"
+#include "economy/rival.h"
+#include "game/build.h"
+#include "game/hand_spells.h"
+#include "game/rng.h"
+#include "game/rules.h"
+#include "game/sides.h"
+#include "game/stats.h"
+#include "game/world.h"
+#include "map/path.h"
+#include "map/search.h"
+
+namespace vt {
+
+namespace {
+
+using enum TileKind;
+
+constexpr std::size_t TOOL_LIGHTNING = 9, TOOL_HEAL = 10, TOOL_ARROW_TOWER = 14;
+constexpr std::size_t MAX_MARKS_PER_THINK = 11;
+constexpr std::int32_t REACH_STEPS = 5;
+constexpr std::int32_t ORE_SEARCH_RANGE = 40;
+constexpr std::uint8_t WARLORD = 1, BUILDER = 0, MERCHANT = 3, WARLOCK = 2;  // TalentBranch order
+constexpr std::array<std::uint8_t, 4> SPREAD_ORDER = {WARLORD, BUILDER, MERCHANT, WARLOCK};
+constexpr std::array<CreatureKind, 5> AERIE_USERS = {CreatureKind::Bat, CreatureKind::Gargoyle, CreatureKind::Owl,
+                                                     CreatureKind::Wyrm, CreatureKind::Fairy};
+constexpr KindSet RICH_ORE = kind_bit(Gold) | kind_bit(Silver) | kind_bit(Ruby) | kind_bit(Diamond);
+constexpr KindSet DIGGABLE_GROUND = RICH_ORE | kind_bit(Earth);
+
+// The TOOL_LIST id of the tool that builds a room kind.
+constexpr std::size_t room_tool(std::size_t room) {
+  for (std::size_t i = 0; i < TOOL_LIST.size(); ++i)
+    if (TOOL_LIST[i].tag == ToolTag::Room && TOOL_LIST[i].wide == room) return i;
+  return TOOL_LIST.size();
+}
+
+// What the think step looks at, gathered once per think.
+struct View {
+  Game& game;
+  Rival& rival;
+  const RivalTables& table;
+  Side team;
+  std::uint8_t code;  // the side's dig mark code
+  TilePos c;          // the Core's centre tile
+  std::int32_t w, h;
+};
+
+bool own(const View& v, const Tile& t) { return t.o == v.team; }
+
+std::size_t count_own_tiles(const View& v) {
+  return static_cast<std::size_t>(
+      std::count_if(v.game.map.t.begin(), v.game.map.t.end(), [&](const Tile& t) { return own(v, t); }));
+}
+
+std::uint32_t count_own_workers(const Game& game) {
+  std::uint32_t n = 0;
+  for (const Ent& u : game.ents)
+    if (u.alive && !u.hero && !u.chained && u.side == game.side && u.kind == CreatureKind::Worker) ++n;
+  return n;
+}
+
+std::size_t count_creatures(const Game& game) { return count_own_creatures(game.ents); }
+
+bool walkable(const View& v, std::int32_t x, std::int32_t y) { return is_walkable(v.game.map.t, x, y); }
+
+// The first walkable of the four tiles before the Core's sides.
+std::optional<std::size_t> door_tile(const View& v) {
+  const TilePos core = v.rival.core;
+  for (const TilePos p : {TilePos{core.x + 1, core.y + 3}, TilePos{core.x + 1, core.y - 1},
+                          TilePos{core.x + 3, core.y + 1}, TilePos{core.x - 1, core.y + 1}})
+    if (walkable(v, p.x, p.y)) return tile_index(p.x, p.y);
+  return std::nullopt;
+}
+
+float warlock_factor(const Game& game) {
+  return 1.0f - 0.06f * static_cast<float>(game.talents.lv[WARLOCK]);
+}
+
+// A hand spell's tool: only what the side has learnt counts (an unknown id is free).
+bool spell_known(const Game& game, std::size_t tool) { return tool >= game.known.size() || game.known[tool]; }
+
+void summon(View& v, std::uint32_t workers, std::size_t own_tiles) {
+  const std::uint32_t limit =
+      std::min<std::uint32_t>(v.table.worker_limit, static_cast<std::uint32_t>(own_tiles / 30 + 4));
+  const float cost = 80.0f + 20.0f * static_cast<float>(workers > 4 ? workers - 4 : 0);
+  if (workers < limit && v.game.mana >= cost) {
+    cast_summon(v.game, static_cast<float>(v.rival.core.x) + 1.5f, static_cast<float>(v.rival.core.y) + 3.5f);
+  }
+}
+
+bool in_inner_map(const View& v, std::int32_t x, std::int32_t y) { return x > 1 && y > 1 && x < v.w - 2 && y < v.h - 2; }
+
+void mark(Tile& t, std::uint8_t code) {
+  t.m = true;
+  t.mb = code;
+}
+
+void dig_around_core(View& v, std::uint32_t workers) {
+  Game& game = v.game;
+  const std::int32_t r = std::max(v.rival.radius, 5);
+  std::size_t old = 0;
+  const TilePos core = v.rival.core;
+  for (std::int32_t y = std::max(core.y - r - 3, 0); y <= std::min(core.y + r + 5, v.h - 1); ++y)
+    for (std::int32_t x = std::max(core.x - r - 3, 0); x <= std::min(core.x + r + 5, v.w - 1); ++x) {
+      const Tile& t = game.map.t[tile_index(x, y)];
+      if (t.m && t.mb == v.code) ++old;
+    }
+  if (4 * static_cast<std::size_t>(workers) < old) return;
+
+  const std::vector<std::uint8_t> reach = territory_reach(game);
+  std::size_t marked = 0;
+  auto pass = [&](std::int32_t half, KindSet kinds) {
+    for (std::int32_t y = v.c.y - half; y <= v.c.y + half && marked < MAX_MARKS_PER_THINK; ++y)
+      for (std::int32_t x = v.c.x - half; x <= v.c.x + half && marked < MAX_MARKS_PER_THINK; ++x) {
+        if (!in_inner_map(v, x, y)) continue;
+        const std::size_t i = tile_index(x, y);
+        Tile& t = game.map.t[i];
+        if (t.m || t.rf || !(t.o == Side::None || own(v, t)) || !reach[i] || !kind_in(kinds, t.k)) continue;
+        mark(t, v.code);
+        ++marked;
+      }
+  };
+  pass(r + 3, RICH_ORE);
+  pass(r, DIGGABLE_GROUND);
+  if (old == 0 && marked == 0 && r < v.table.dig_radius_limit) v.rival.radius = r + 2;
+}
+
+// Straight digging steps no further than ORE_SEARCH_RANGE (Chebyshev) from the core.
+struct NearDigRule {
+  const Tile* tiles;
+  TilePos c;
+  std::uint32_t straight(const SearchStep& s) const {
+    if (std::abs(s.x - c.x) > ORE_SEARCH_RANGE || std::abs(s.y - c.y) > ORE_SEARCH_RANGE) return 0;
+    return dig_cost(tiles[s.to]);
+  }
+};
+
+void tunnel_to_ore(View& v, std::uint32_t workers) {
+  Game& game = v.game;
+  if (!(game.gold <= 1.5f * wage_bill(game) + 1000.0f)) return;
+  const std::span<const Tile> tiles(game.map.t);
+  std::uint32_t reach_ore = 0;
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    const Tile& t = tiles[i];
+    if (!t.m || t.mb != v.code || !kind_in(ORE_KINDS, t.k)) continue;
+    const TileXY p = tile_xy(i);
+    for (const Dir d : DIRS4) {
+      const Tile* n = tile_at(tiles, static_cast<std::int32_t>(p.x) + d.dx, static_cast<std::int32_t>(p.y) + d.dy);
+      if (n != nullptr && own(v, *n) && is_walkable_tile(*n)) {
+        ++reach_ore;
+        break;
+      }
+    }
+  }
+  if (reach_ore >= std::max<std::uint32_t>(1, workers / 3)) return;
+  const std::optional<std::size_t> start = door_tile(v);
+  if (!start) return;
+  auto goal = [&](std::size_t i) {
+    const Tile& t = tiles[i];
+    return kind_in(ORE_KINDS, t.k) && !t.m && (t.o == Side::None || own(v, t));
+  };
+  const auto found = dijkstra_search(tiles, *start, false, NearDigRule{tiles.data(), v.c}, goal);
+  if (!found) return;
+  mark_tunnel(game.map.t, found->path, v.team, territory_reach(game));
+}
+
+void build_one_room(View& v, std::size_t room, std::int32_t w, std::int32_t h) {
+  if (const std::optional<TilePos> at = find_build_spot(v.game, v.c.x, v.c.y, w, h))
+    build_room(v.game, room, at->x, at->y, at->x + w - 1, at->y + h - 1);
+}
+
+void build_rooms(View& v) {
+  Game& game = v.game;
+  for (const RivalRoomRow& row : RIVAL_BUILD_PLAN) {
+    if (!rival_tool_available(game, room_tool(row.room))) continue;
+    const auto wanted = static_cast<std::uint64_t>(row.count * row.w * row.h);
+    if (game.counts[row.room] >= wanted) continue;
+    const float cost = static_cast<float>(ROOM_COST[row.room] * row.w * row.h + 200);
+    if (game.gold >= cost) build_one_room(v, row.room, row.w, row.h);
+    return;
+  }
+
+  // The plan is done: more treasury while the gold nears the limit, else more beds.
+  const float treasury = static_cast<float>(game.counts[ROOM_TREASURY]);
+  const float f = room_level_factor(game.room_level, ROOM_TREASURY);
+  if (game.gold >= 940.0f && game.gold > 0.85f * (500.0f * treasury * f + 2000.0f)) {
+    if (const std::optional<TilePos> at = find_build_spot(game, v.c.x, v.c.y, 3, 3)) {
+      build_room(game, ROOM_TREASURY, at->x, at->y, at->x + 2, at->y + 2);
+      return;
+    }
+  }
+  const std::uint64_t lair = game.counts[ROOM_LAIR];
+  if (lair >= v.table.lair_tile_limit) return;
+  std::int64_t flyers = 0, n = 0;
+  for (const Ent& u : game.ents) {
+    if (!u.alive || !is_own_creature(u)) continue;
+    ++n;
+    if (std::find(AERIE_USERS.begin(), AERIE_USERS.end(), u.kind) != AERIE_USERS.end()) ++flyers;
+  }
+  const std::int64_t room = std::max<std::int64_t>(0, 100 - n);
+  const std::int64_t aerie_free = std::max<std::int64_t>(0, static_cast<std::int64_t>(game.counts[ROOM_AERIE]) - flyers);
+  const std::int64_t lair_free = std::max<std::int64_t>(0, static_cast<std::int64_t>(lair) + flyers - n);
+  if (std::min(room, aerie_free) + std::min(room, lair_free) > 2) return;
+  const std::size_t kind = 10 * game.counts[ROOM_FARM] < 6 * lair ? ROOM_FARM : ROOM_LAIR;
+  if (game.gold >= static_cast<float>(ROOM_COST[kind] * 12 + 400)) build_one_room(v, kind, 4, 3);
+}
+
+void build_towers(View& v) {
+  Game& game = v.game;
+  const std::size_t towers = static_cast<std::size_t>(std::count_if(game.towers.begin(), game.towers.end(), [&](const auto& t) {
+    return !t.hero && t.tile < game.map.t.size() && own(v, game.map.t[t.tile]);
+  }));
+  if (towers >= v.table.tower_limit || game.gold < 1800.0f || game.counts[ROOM_TREASURY] == 0 ||
+      !rival_tool_available(game, TOOL_ARROW_TOWER))
+    return;
+  std::optional<std::size_t> best;
+  std::int64_t best_d = 0;
+  for (std::size_t i = 0; i < game.map.t.size(); ++i) {
+    if (game.map.t[i].o != v.team || !tower_site(game, i, v.c)) continue;
+    const TileXY p = tile_xy(i);
+    const std::int64_t d = std::abs(static_cast<std::int64_t>(p.x) - v.c.x) + std::abs(static_cast<std::int64_t>(p.y) - v.c.y);
+    if (!best || d < best_d) {
+      best = i;
+      best_d = d;
+    }
+  }
+  if (!best) return;
+  const TileXY p = tile_xy(*best);
+  build_tower(game, TowerKind::Arrow, static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y));
+}
+
+// Foes standing on own ground; true when the rival fought them this think.
+bool defend(View& v) {
+  Game& game = v.game;
+  std::vector<std::size_t> intruders;
+  for (std::size_t k = 0; k < game.ents.size(); ++k) {
+    const Ent& u = game.ents[k];
+    if (!u.alive || u.held || u.chained || u.captive != 0) continue;
+    const std::uint8_t side = u.hero ? SIDE_HEROES : u.side;
+    if (side == game.side || are_allies(game, game.side, side)) continue;
+    const Tile* t = tile_at(game.map.t, static_cast<std::int32_t>(u.x), static_cast<std::int32_t>(u.y));
+    if (t != nullptr && own(v, *t)) intruders.push_back(k);
+  }
+  if (intruders.empty()) {
+    if (v.rival.defending) {
+      v.rival.defending = false;
+      game.flag.reset();
+    }
+    return false;
+  }
+
+  float mx = 0.0f, my = 0.0f;
+  for (std::size_t k : intruders) {
+    mx += game.ents[k].x;
+    my += game.ents[k].y;
+  }
+  mx /= static_cast<float>(intruders.size());
+  my /= static_cast<float>(intruders.size());
+  std::size_t p = intruders.front();
+  float best = 0.0f;
+  for (std::size_t k : intruders) {
+    const Ent& u = game.ents[k];
+    const float d = (u.x - mx) * (u.x - mx) + (u.y - my) * (u.y - my);
+    if (k == intruders.front() || d < best) {
+      best = d;
+      p = k;
+    }
+  }
+  const float px = game.ents[p].x, py = game.ents[p].y;
+  v.rival.attacking = false;
+  v.rival.defending = true;
+  const std::size_t tile = pos_to_tile(px, py);
+  if (is_walkable_tile(game.map.t[tile]) && game.flag != tile) game.flag = tile;
+
+  if (game.mana >= 50.0f * warlock_factor(game) + 40.0f && spell_known(game, TOOL_LIGHTNING))
+    cast_lightning(game, px, py);
+  for (const Ent& u : game.ents) {
+    if (!u.alive || !is_own_creature(u) || !(u.hp < 0.5f * u.max_hp)) continue;
+    if (!((u.x - px) * (u.x - px) + (u.y - py) * (u.y - py) < 36.0f)) continue;
+    if (game.mana >= 60.0f * warlock_factor(game) + 40.0f && spell_known(game, TOOL_HEAL)) cast_heal(game, u.x, u.y);
+    break;
+  }
+  return true;
+}
+
+// A partner follows the rally flag of the first ally still in the match.
+void follow_ally_flag(View& v) {
+  Game& game = v.game;
+  for (std::uint8_t side : all_sides(game)) {
+    if (side == v.rival.side || side_is_out(game, side) || !are_allies(game, v.rival.side, side)) continue;
+    const MasterState* m = parked_state(game, side);
+    if (m != nullptr && m->flag) {
+      game.flag = m->flag;
+    } else {
+      game.flag.reset();
+    }
+    return;
+  }
+  game.flag.reset();
+}
+
+std::optional<TilePos> core_of(const Game& game, std::uint8_t side) {
+  if (game.side == side) return game.map.core;
+  if (const MasterState* m = parked_state(game, side)) return m->core;
+  return std::nullopt;
+}
+
+void keep_or_end_attack(View& v, float strength) {
+  Game& game = v.game;
+  bool goal = false;
+  if (game.flag) {
+    const TileXY f = tile_xy(*game.flag);
+    for (std::uint8_t side : all_sides(game)) {
+      if (side == v.rival.side || !side_standing(game, side)) continue;
+      const TilePos core = *core_of(game, side);
+      if (std::abs(static_cast<std::int64_t>(core.x) + 1 - f.x) <= 4 &&
+          std::abs(static_cast<std::int64_t>(core.y) + 1 - f.y) <= 4)
+        goal = true;
+    }
+  }
+  if (!goal || v.rival.army0 * 0.45f > strength) {
+    v.rival.attacking = false;
+    game.flag.reset();
+  }
+}
+
+void start_attack(View& v, float strength) {
+  Game& game = v.game;
+  const std::size_t creatures = count_creatures(game);
+  if (game.time < v.table.attack_time || creatures <= 3) return;
+  std::optional<std::uint8_t> target;
+  std::int64_t nearest = 0;
+  for (std::uint8_t side : all_sides(game)) {
+    if (side == v.rival.side || !side_standing(game, side) || are_allies(game, v.rival.side, side)) continue;
+    const TilePos core = *core_of(game, side);
+    const std::int64_t d = std::abs(std::int64_t{core.x} - v.rival.core.x) + std::abs(std::int64_t{core.y} - v.rival.core.y);
+    if (!target || d < nearest) {
+      target = side;
+      nearest = d;
+    }
+  }
+  // No side to go for: the rival neither attacks nor tunnels.
+  if (!target) return;
+  if (side_strength(game, *target) * v.table.strength_margin > strength) return;
+
+  const TilePos core = *core_of(game, *target);
+  std::optional<std::size_t> goal;
+  for (const Dir d : DIRS8) {
+    const std::int32_t x = core.x + 1 + 2 * d.dx, y = core.y + 1 + 2 * d.dy;
+    if (walkable(v, x, y)) {
+      goal = tile_index(x, y);
+      break;
+    }
+  }
+  const std::optional<std::size_t> start = door_tile(v);
+  if (goal && start && find_path(game.map.t, *start, *goal, false)) {
+    game.flag = *goal;
+    v.rival.attacking = true;
+    v.rival.army0 = strength;
+    if (*target == game.local_side) {
+      const char* key = v.rival.side == 2 ? "msg.rival1_attack" : v.rival.side == 3 ? "msg.rival2_attack"
+                                                                                     : "msg.rival3_attack";
+      post_local_message(game, key, {std::to_string(creatures)}, 15);
+    }
+    return;
+  }
+  const bool tunnel_blocked =
+      std::any_of(game.map.t.begin(), game.map.t.end(), [](const Tile& t) { return t.m && t.rf; });
+  if (tunnel_blocked) return;
+  find_rival_route(game.map.t, v.c, static_cast<Side>(default_team(*target)), core, v.team, territory_reach(game));
+}
+
+void spend_talents(Game& game, const Rival& rival) {
+  Talents& tal = game.talents;
+  const int budget = talent_points_earned(tal.xp);
+  auto spent = [&] {
+    int sum = 0;
+    for (std::uint8_t lv : tal.lv) sum += lv;
+    return sum;
+  };
+  if (rival.focus && *rival.focus < TALENT_BRANCHES) {
+    std::uint8_t& lv = tal.lv[*rival.focus];
+    while (spent() < budget && lv < MAX_TALENT_LEVEL) ++lv;
+    return;
+  }
+  while (spent() < budget) {
+    std::optional<std::uint8_t> pick;
+    for (std::uint8_t b : SPREAD_ORDER)
+      if (tal.lv[b] < MAX_TALENT_LEVEL && (!pick || tal.lv[b] < tal.lv[*pick])) pick = b;
+    if (!pick) return;
+    ++tal.lv[*pick];
+  }
+}
+
+}  // namespace
+
+const RivalTables& rival_tables(std::uint8_t difficulty) { return RIVAL_TABLES[std::min<std::size_t>(difficulty, 2)]; }
+
+bool rival_tool_available(const Game& game, std::size_t tool) {
+  if (!game.known.empty()) return tool >= game.known.size() || game.known[tool];
+  if (!game.mission) return true;
+  const std::vector<bool>& tools = game.mission->tools;
+  return tool >= tools.size() || tools[tool];
+}
+
+std::optional<TilePos> find_build_spot(const Game& game, std::int32_t cx, std::int32_t cy, std::int32_t w,
+                                       std::int32_t h) {
+  const std::uint8_t team = game.team;
+  auto own_floor = [&](std::int32_t x, std::int32_t y) {
+    if (!in_map(x, y)) return false;
+    const Tile& t = game.map.t[tile_index(x, y)];
+    return t.k == Floor && static_cast<std::uint8_t>(t.o) == team;
+  };
+  auto fits = [&](std::int32_t x0, std::int32_t y0) {
+    for (std::int32_t y = y0; y < y0 + h; ++y)
+      for (std::int32_t x = x0; x < x0 + w; ++x)
+        if (!own_floor(x, y)) return false;
+    return true;
+  };
+  std::optional<TilePos> best;
+  std::int32_t best_score = 0;
+  for (std::int32_t y = cy - 22; y <= cy + 22; ++y)
+    for (std::int32_t x = cx - 22; x <= cx + 22; ++x) {
+      const std::int32_t score = std::abs(x + w / 2 - cx) + std::abs(y + h / 2 - cy);
+      if (score <= 3 || (best && score >= best_score) || !fits(x, y)) continue;
+      best = TilePos{x, y};
+      best_score = score;
+    }
+  return best;
+}
+
+std::vector<std::uint8_t> territory_reach(const Game& game) {
+  // Breadth-first over eight neighbours through any ground is the Chebyshev
+  // distance, so the reach is the own tiles grown by 5 along rows, then columns.
+  const auto w = static_cast<std::int32_t>(MAP_SIZE.w), h = static_cast<std::int32_t>(MAP_SIZE.h);
+  const std::vector<Tile>& tiles = game.map.t;
+  const std::size_t n = tiles.size();
+  std::vector<std::uint8_t> rows(n, 0), reach(n, 0);
+  const auto team = static_cast<Side>(game.team);
+  for (std::int32_t y = 0; y < h; ++y) {
+    const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    std::int32_t last = -REACH_STEPS - 1;  // the last own column seen, looking left
+    for (std::int32_t x = 0; x < w; ++x) {
+      if (tiles[base + x].o == team) last = x;
+      if (x - last <= REACH_STEPS) rows[base + x] = 1;
+    }
+    last = w + REACH_STEPS + 1;  // looking right
+    for (std::int32_t x = w - 1; x >= 0; --x) {
+      if (tiles[base + x].o == team) last = x;
+      if (last - x <= REACH_STEPS) rows[base + x] = 1;
+    }
+  }
+  for (std::int32_t x = 0; x < w; ++x) {
+    std::int32_t last = -REACH_STEPS - 1;
+    for (std::int32_t y = 0; y < h; ++y) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x;
+      if (rows[i]) last = y;
+      if (y - last <= REACH_STEPS) reach[i] = 1;
+    }
+    last = h + REACH_STEPS + 1;
+    for (std::int32_t y = h - 1; y >= 0; --y) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x;
+      if (rows[i]) last = y;
+      if (last - y <= REACH_STEPS) reach[i] = 1;
+    }
+  }
+  return reach;
+}
+
+bool tower_site(const Game& game, std::size_t i, TilePos c) {
+  const Tile& t = game.map.t[i];
+  const auto team = static_cast<Side>(game.team);
+  if (t.k != Floor || t.o != team) return false;
+  const TileXY p = tile_xy(i);
+  const auto x = static_cast<std::int32_t>(p.x), y = static_cast<std::int32_t>(p.y);
+  if (std::max(std::abs(x - c.x), std::abs(y - c.y)) <= 3) return false;
+  for (const Dir d : DIRS4) {
+    const Tile* n = tile_at(game.map.t, x + d.dx, y + d.dy);
+    if (n != nullptr && n->o != team && is_walkable_tile(*n)) return true;
+  }
+  return false;
+}
+
+void rival_think(Game& game, std::size_t i) { rival_think(game, game.rivals[i]); }
+
+void rival_think(Game& game, Rival& rival) {
+  rival.think_t -= 0.02f;
+  if (rival.think_t > 0.0f) return;
+  const RivalTables& table = rival_tables(rival.difficulty);
+  const float r = rand_float(game.rng);
+  rival.think_t = (0.85f + 0.3f * r) * table.think_interval;
+
+  View v{game,
+         rival,
+         table,
+         static_cast<Side>(game.team),
+         mark_code(static_cast<Side>(game.team)),
+         TilePos{rival.core.x + 1, rival.core.y + 1},
+         static_cast<std::int32_t>(MAP_SIZE.w),
+         static_cast<std::int32_t>(MAP_SIZE.h)};
+
+  const std::uint32_t workers = count_own_workers(game);
+  summon(v, workers, count_own_tiles(v));
+  const std::uint32_t after_summon = count_own_workers(game);
+  dig_around_core(v, after_summon);
+  tunnel_to_ore(v, after_summon);
+  build_rooms(v);
+  build_towers(v);
+  if (game.guard_marks.empty() && count_creatures(game) > 2 && rival.difficulty >= 1)
+    place_mark(game, rival.core.x + 2, rival.core.y + 4, false);
+
+  const float strength = side_strength(game, rival.side);
+  const bool partner = is_partner(game, rival);
+  if (partner || !defend(v)) {
+    if (partner) {
+      follow_ally_flag(v);
+    } else if (rival.attacking) {
+      keep_or_end_attack(v, strength);
+    } else {
+      start_attack(v, strength);
+    }
+  }
+  spend_talents(game, rival);
+}
+
+}  // namespace vt

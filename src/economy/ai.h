@@ -1,0 +1,73 @@
+#pragma once
+// The rival masters' decisions: every few seconds a rival summons Workers, marks
+// ground to dig, tunnels to ore, builds rooms and towers, guards its heart, defends
+// its ground, attacks the nearest weaker master and spends its talent points. It
+// acts only through the operations the player has, with its side swapped in, and
+// draws from the gameplay generator once per think.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "map/map.h"
+
+namespace vt {
+
+struct Game;
+struct Rival;
+
+// The tables by difficulty (easy, normal, hard); difficulties above 2 act as hard.
+struct RivalTables {
+  float think_interval;  // seconds between thinks, times 0.85 .. 1.15
+  std::uint32_t worker_limit;
+  std::int32_t dig_radius_limit;
+  std::uint64_t lair_tile_limit;  // extra Lair/Farm building stops at this many Lair tiles
+  std::size_t tower_limit;
+  float attack_time;      // no attack before this game time
+  float strength_margin;  // attack only when enemy strength x margin <= own
+};
+inline constexpr std::array<RivalTables, 3> RIVAL_TABLES = {{
+    {5.2f, 5, 11, 24, 1, 940.0f, 1.0f},
+    {3.25f, 7, 15, 50, 2, 625.0f, 1.2f},
+    {1.95f, 9, 19, 80, 4, 430.0f, 1.35f},
+}};
+const RivalTables& rival_tables(std::uint8_t difficulty);
+
+// The rooms a rival builds, in order: {room kind (ROOM_TILE_KINDS index), w, h, count}.
+struct RivalRoomRow {
+  std::size_t room;
+  std::int32_t w, h;
+  std::int32_t count;
+};
+inline constexpr std::array<RivalRoomRow, 10> RIVAL_BUILD_PLAN = {{
+    {0, 3, 3, 1},  // Treasury
+    {1, 4, 3, 1},  // Lair
+    {2, 4, 3, 1},  // Farm
+    {3, 3, 3, 1},  // Training
+    {4, 3, 3, 1},  // Library
+    {1, 4, 3, 2},  // Lair
+    {2, 4, 3, 2},  // Farm
+    {8, 3, 3, 1},  // Forge
+    {6, 3, 3, 1},  // Temple
+    {9, 3, 2, 1},  // Prison
+}};
+
+// The think step of rival i, called each tick with the rival's side swapped in.
+void rival_think(Game& game, std::size_t i);
+// The same on a record kept anywhere (a tool lets it play side 0); its side is current.
+void rival_think(Game& game, Rival& rival);
+
+// Whether the current side may use the tool of that TOOL_LIST id.
+bool rival_tool_available(const Game& game, std::size_t tool);
+// The top-left tile of a w x h rectangle of own Floor near (cx, cy), the nearest
+// (centre by Manhattan distance, more than 3 away) first in scan order.
+std::optional<TilePos> find_build_spot(const Game& game, std::int32_t cx, std::int32_t cy, std::int32_t w,
+                                       std::int32_t h);
+// One flag per tile: within 5 king-steps of a tile of the current team.
+std::vector<std::uint8_t> territory_reach(const Game& game);
+// Whether tile i may take the rival's Arrow tower: own Floor more than 3 tiles
+// (Chebyshev) from the core centre c, beside walkable ground that is not own.
+bool tower_site(const Game& game, std::size_t i, TilePos c);
+
+}  // namespace vt

@@ -1,0 +1,34 @@
+#include "economy/soak_match.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "economy/ai.h"
+#include "economy/free_game.h"
+
+namespace vt {
+
+Game soak_match(std::uint32_t seed, std::uint32_t width, std::uint32_t height, std::uint32_t rivals, bool surface) {
+  Settings settings = skirmish_settings(width, height);
+  settings.surface = surface;
+  if (rivals == 0) return new_skirmish(settings, seed);
+  const auto w = static_cast<std::int32_t>(std::clamp<std::uint32_t>(width, 64, 256));
+  const auto h = static_cast<std::int32_t>(std::clamp<std::uint32_t>(height, 64, 256));
+  const std::vector<TilePos> spots = {{w - 14, h / 4}, {w - 14, 3 * h / 4}, {w / 2, h - 14}};
+  SkirmishOpponents opponents{SkirmishVariant::Rivals, {}};
+  opponents.rivals.assign(spots.begin(), spots.begin() + std::min<std::uint32_t>(rivals, 3));
+  return new_skirmish(settings, seed, opponents);
+}
+
+AiPlayer::AiPlayer(const Game& game) {
+  rival_.side = game.local_side;
+  rival_.core = game.map.core;
+  rival_.difficulty = default_settings().difficulty;
+}
+
+void AiPlayer::think(Game& game) {
+  if (game.state != STATE_PLAYING || side_is_out(game, rival_.side) || game.side != rival_.side) return;
+  rival_think(game, rival_);
+}
+
+}  // namespace vt

@@ -1,0 +1,49 @@
+#pragma once
+// A world for the rival tests: a 96 x 64 map of one ground kind inside a rock border,
+// the player's start in the west and, when asked, rival side 2 in the east.
+#include "economy/rival.h"
+#include "game/sides.h"
+#include "game/start_layout.h"
+#include "game/world.h"
+
+namespace vt::testing {
+
+inline constexpr std::int32_t RIVAL_X = 70, RIVAL_Y = 31;  // the rival's Core centre tile
+
+inline Map open_map(TileKind ground) {
+  set_map_size(96, 64);
+  Map map;
+  map.w = 96;
+  map.h = 64;
+  map.t.assign(96 * 64, Tile{.k = TileKind::Rock, .h = 1000.0f});
+  for (std::int32_t y = 2; y < 62; ++y)
+    for (std::int32_t x = 2; x < 94; ++x) map.t[tile_index(x, y)] = Tile{.k = ground, .h = 3.0f};
+  map.core = {10, 30};
+  clear_start_area(map.t, 0, 10, 30);
+  return map;
+}
+
+struct RivalWorld {
+  Game game;
+  explicit RivalWorld(TileKind ground = TileKind::Earth, std::uint8_t difficulty = 1, bool rival = true)
+      : game(new_game(open_map(ground), 7)) {
+    if (rival) place_rival(game, 2, RIVAL_X, RIVAL_Y, difficulty);
+  }
+  Rival& rival() { return game.rivals.front(); }
+  // Runs f with the rival's side swapped in, then the player's again.
+  template <class F>
+  void as_rival(F f) {
+    swap_in_side(game, 2);
+    f();
+    swap_in_side(game, 0);
+  }
+  std::size_t add(CreatureKind kind, float x, float y, std::uint8_t side, std::uint32_t level = 1) {
+    const std::uint8_t before = game.side;
+    swap_in_side(game, side);
+    spawn_unit(game, kind, false, x, y, level);
+    swap_in_side(game, before);
+    return game.ents.size() - 1;
+  }
+};
+
+}  // namespace vt::testing
