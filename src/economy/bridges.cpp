@@ -99,4 +99,7 @@ void wear_bridge(Game&, std::size_t, float) {}
 void ignite_bridge(Game&, float, float) {}
 void cool_lava(Game&, float, float, float) {}
 
+// Empty until the drawbridge watch and the bridge fires are built.
+void bridges_tick(Game&) {}
+
 }  // namespace vt

@@ -26,4 +26,6 @@ void wear_bridge(Game& game, std::size_t tile, float dt);
 void ignite_bridge(Game& game, float x, float y);
 // Turns the lava around a point into obsidian for a while (Freeze, frost traps).
 void cool_lava(Game& game, float x, float y, float seconds);
+// Once per tick: drawbridges watching for enemies, cooled lava, burning bridges.
+void bridges_tick(Game& game);
 }  // namespace vt

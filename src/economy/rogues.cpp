@@ -6,4 +6,8 @@ namespace vt {
 bool thief_step(Game&, std::size_t, float) { return false; }
 void ranger_step(Game&, std::size_t) {}
 
+
+// Empty until the snares are built.
+void snares_tick(Game&) {}
+
 }  // namespace vt

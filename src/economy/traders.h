@@ -4,4 +4,6 @@ namespace vt {
 struct Game;
 // The master's hand takes the visiting trader's offer (when the gold suffices).
 void buy_from_trader(Game& game);
+// Once per tick in local play: the visiting trader comes and goes.
+void traders_tick(Game& game);
 }  // namespace vt
