@@ -232,6 +232,8 @@ int main(int argc, char** argv) {
   }
 
   std::printf("time %.2f s\n", static_cast<double>(game.time));
+  constexpr const char* STATE_NAMES[] = {"playing", "won", "lost"};
+  std::printf("match %s\n", game.state <= STATE_LOST ? STATE_NAMES[game.state] : "?");
   std::printf("gold %.0f\n", static_cast<double>(game.gold));
   std::printf("dug %.0f tiles\n", static_cast<double>(dug));
   std::printf("claimed %zu tiles\n", claimed);

@@ -33,4 +33,11 @@ constexpr float dist2(float ax, float ay, float bx, float by) {
   return dx * dx + dy * dy;
 }
 
+// A point on the map in tile units (x east, y south).
+struct Point {
+  float x = 0.0f, y = 0.0f;
+};
+
+constexpr float dist2(Point a, Point b) { return dist2(a.x, a.y, b.x, b.y); }
+
 }  // namespace vt

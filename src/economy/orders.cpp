@@ -22,17 +22,6 @@ constexpr std::uint8_t REFUSAL_SOUND = 28;
 constexpr std::size_t ORDER_HINT_SLOT = 31;
 constexpr std::uint32_t ATTACK_COLOUR = 0xff3040ffu, GUARD_COLOUR = 0xff40d0ffu;
 
-struct Point {
-  float x = 0.0f, y = 0.0f;
-};
-
-Point centre_of(std::uint64_t tile) {
-  const TileXY p = tile_xy(tile);
-  return {static_cast<float>(p.x) + 0.5f, static_cast<float>(p.y) + 0.5f};
-}
-
-float dist2(float ax, float ay, float bx, float by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); }
-
 bool owned(const Game& game, const Tile& t) { return static_cast<std::uint8_t>(t.o) == game.team; }
 
 // Kinds an attack mark may stand on: walkable ground or a drawbridge in any state.
@@ -82,14 +71,14 @@ void order_attack(Game& game, float x, float y, std::optional<std::uint32_t> uni
   std::optional<std::size_t> tower;
   if (!target)
     for (std::size_t i = 0; i < game.towers.size() && !tower; ++i) {
-      const Point c = centre_of(game.towers[i].tile);
+      const Point c = centre_of_tile(game.towers[i].tile);
       if (game.towers[i].hero && dist2(c.x, c.y, x, y) < 1.2f * 1.2f) tower = i;
     }
   if (!target && !tower) {
     place_mark(game, static_cast<std::int32_t>(std::floor(x)), static_cast<std::int32_t>(std::floor(y)), true);
     return;
   }
-  const Point at = target ? Point{game.ents[*target].x, game.ents[*target].y} : centre_of(game.towers[*tower].tile);
+  const Point at = target ? Point{game.ents[*target].x, game.ents[*target].y} : centre_of_tile(game.towers[*tower].tile);
   const Job job = target ? Job::of(JobKind::Attack, game.ents[*target].id)
                          : Job::of(JobKind::AttackTower, game.towers[*tower].id);
   std::size_t ordered = 0;
@@ -130,14 +119,14 @@ void place_mark(Game& game, std::int32_t x, std::int32_t y, bool attack) {
   }
   marks.push_back(tile);
   game.marks_t = 0.0f;
-  order_flash(game, centre_of(tile), attack ? ATTACK_COLOUR : GUARD_COLOUR);
+  order_flash(game, centre_of_tile(tile), attack ? ATTACK_COLOUR : GUARD_COLOUR);
   post_message(game, attack ? "msg.mark_attack" : "msg.mark_guard");
 }
 
 void remove_mark(Game& game, float x, float y) {
   std::erase_if(game.popups, [&](const Popup& p) { return dist2(p.x, p.y, x, y) < 4.0f; });
   const auto near = [&](std::uint64_t m) {
-    const Point c = centre_of(m);
+    const Point c = centre_of_tile(m);
     return dist2(c.x, c.y, x, y) < 1.6f * 1.6f;
   };
   if (auto it = std::find_if(game.attack_marks.begin(), game.attack_marks.end(), near); it != game.attack_marks.end()) {
@@ -159,7 +148,7 @@ void remove_mark(Game& game, float x, float y) {
       }
   } else {
     if (game.flag) {
-      const Point c = centre_of(*game.flag);
+      const Point c = centre_of_tile(*game.flag);
       if (dist2(c.x, c.y, x, y) < 1.6f * 1.6f) {
         const TileXY p = tile_xy(*game.flag);
         toggle_flag(game, static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y));
@@ -212,7 +201,7 @@ std::pair<std::int32_t, std::optional<std::uint64_t>> nearer_guard_spot(const Ga
 namespace {
 
 void man_guard_mark(Game& game, std::uint64_t mark) {
-  const Point mc = centre_of(mark);
+  const Point mc = centre_of_tile(mark);
   std::size_t guards = 0;
   for (const Ent& u : game.ents)
     if (is_own_creature(u) && u.job.kind == JobKind::Guard && within_two(u.job.arg, mark, 2)) ++guards;
@@ -268,7 +257,7 @@ void send_to_attack_marks(Game& game) {
     float best_d2 = 0.0f;
     for (std::size_t m = 0; m < n; ++m) {
       if (count[m] >= quota) continue;
-      const Point c = centre_of(game.attack_marks[m]);
+      const Point c = centre_of_tile(game.attack_marks[m]);
       const float d2 = dist2(u.x, u.y, c.x, c.y);
       if (!best || d2 < best_d2) best = m, best_d2 = d2;
     }

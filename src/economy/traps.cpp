@@ -32,17 +32,6 @@ namespace {
 
 constexpr std::uint8_t REFUSAL_SOUND = 28;
 
-struct Point {
-  float x = 0.0f, y = 0.0f;
-};
-
-Point centre_of(std::uint64_t tile) {
-  const TileXY p = tile_xy(tile);
-  return {static_cast<float>(p.x) + 0.5f, static_cast<float>(p.y) + 0.5f};
-}
-
-float dist2(float ax, float ay, float bx, float by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); }
-
 void refuse_with_hint(Game& game, std::size_t slot, const char* key) {
   post_hint(game, slot, key);
   play_sound(game, REFUSAL_SOUND);
@@ -112,7 +101,7 @@ void trample(Game& game) {
   for (std::size_t k = 0; k < game.traps.size(); ++k) {
     Trap& t = game.traps[k];
     if (!own_trap(game, t) || t.stage != TrapStage::Armed || is_door_kind(t.kind)) continue;
-    const Point c = centre_of(t.tile);
+    const Point c = centre_of_tile(t.tile);
     bool revealed = t.revealed;
     float wear = 0.0f;
     for (const Ent& u : game.ents) {
@@ -133,7 +122,7 @@ void trample(Game& game) {
   for (auto it = wrecked.rbegin(); it != wrecked.rend(); ++it) {
     const Trap t = game.traps[*it];
     game.traps.erase(game.traps.begin() + static_cast<std::ptrdiff_t>(*it));
-    const Point c = centre_of(t.tile);
+    const Point c = centre_of_tile(t.tile);
     wreck_feedback(game, c);
     spawn_particles(game, 3, c.x, c.y, 0.5f, 4, 1.2f, 1.5f, 1.4f, 0xff38506eu, 0.06f);
     add_effect(game, 6, c.x, c.y, c.x, c.y, 0.5f, 0xff3a5a7au);
@@ -144,7 +133,7 @@ void trample(Game& game) {
 // Fires one armed trap; true when it is used up (a Mine).
 bool fire_trap(Game& game, std::size_t k) {
   const Trap trap = game.traps[k];
-  const Point c = centre_of(trap.tile);
+  const Point c = centre_of_tile(trap.tile);
   const auto kind = static_cast<std::size_t>(trap.kind);
   if (trap.kind == TrapKind::Frost) {
     cool_lava(game, c.x, c.y, 3.0f);
@@ -311,7 +300,7 @@ void place_trap(Game& game, TrapKind kind, std::int32_t x, std::int32_t y) {
   game.traps.push_back(Trap{.id = id, .kind = kind, .tile = tile, .stage = TrapStage::Ordered, .crate_tile = 0,
                             .progress = 0.0f, .cd = 0.0f, .hp = trap_start_hp(kind), .locked = false, .carrier = 0,
                             .fired = 99.0f, .aim = 0.0f, .revealed = false, .sprung = false, .side = game.side});
-  const Point c = centre_of(tile);
+  const Point c = centre_of_tile(tile);
   spawn_particles(game, 1, c.x, c.y, 0.1f, 2, 0.3f, 0.2f, 0.8f, 0xff3c3c78u, 0.12f);
   add_effect(game, 8, c.x, c.y, c.x, c.y, 0.4f, 0xff40d0ffu);
   play_sound(game, 24);
@@ -342,7 +331,7 @@ void workshop_step(Game& game, float work) {
   it->stage = TrapStage::Crated;
   it->crate_tile = *crate;
   const TrapKind kind = it->kind;
-  const Point c = centre_of(*crate);
+  const Point c = centre_of_tile(*crate);
   spawn_particles(game, 0, c.x, c.y, 0.5f, 18, 1.6f, 3.0f, 1.4f, 0xff40c0ffu, 0.04f);
   add_effect(game, 7, c.x, c.y, c.x, c.y, 0.8f, 0xff40c0ffu);
   sound_at(game, 5, c.x, c.y);

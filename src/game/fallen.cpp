@@ -11,6 +11,7 @@
 #include "game/world.h"
 #include "economy/names.h"
 #include "game/particles.h"
+#include "game/prisoners.h"
 
 namespace vt {
 
@@ -88,14 +89,22 @@ void graves_tick(Game& game) {
            g.tile >= game.map.t.size() || game.map.t[g.tile].k != TileKind::Graveyard;
   });
   for (std::size_t tile : risen) {
-    std::uint32_t draw = xorshift32(game.rng);
+    // The dead rise for the master whose graveyard holds them; a graveyard of no
+    // master's team (sold in the meantime) gives them to the side current now.
+    const std::uint8_t previous = game.side;
+    const auto owner = tile < game.map.t.size() ? static_cast<std::uint8_t>(game.map.t[tile].o) : std::uint8_t{0};
+    const std::optional<std::uint8_t> keeper = side_of_team(game, owner);
+    if (keeper) swap_in_side(game, *keeper);
+    const std::uint32_t draw = xorshift32(game.rng);
     auto [tx, ty] = tile_xy(tile);
-    float cx = static_cast<float>(tx) + 0.5f, cy = static_cast<float>(ty) + 0.5f;
-    spawn_unit(game, CreatureKind::Revenant, false, cx, cy, draw % 3 + 1);
-    game.ents.back().happy = 0.8f;
+    const float cx = static_cast<float>(tx) + 0.5f, cy = static_cast<float>(ty) + 0.5f;
+    const std::uint32_t id = spawn_unit(game, CreatureKind::Revenant, false, cx, cy, draw % 3 + 1);
+    for (Ent& u : game.ents)
+      if (u.id == id) u.happy = 0.8f;
     spawn_particles(game, 4, cx, cy, 0.2f, 12, 0.6f, 1.0f, 1.2f, 0xff60ff80u, 0.05f);
     sound_at(game, 13, cx, cy);
     post_message(game, "msg.revenant_rises");
+    swap_in_side(game, previous);
   }
 }
 

@@ -155,6 +155,12 @@ std::vector<std::uint8_t> all_sides(const Game& game) {
   return sides;
 }
 
+int team_code(const Game& game, std::uint8_t side) {
+  for (const auto& [s, team] : game.teams)
+    if (s == side) return team;
+  return side + 10;
+}
+
 bool are_allies(const Game& game, std::uint8_t a, std::uint8_t b) {
   if (a == b) return true;
   auto valid = [&](std::uint8_t s) {
@@ -164,12 +170,7 @@ bool are_allies(const Game& game, std::uint8_t a, std::uint8_t b) {
   };
   if (!valid(a) || !valid(b)) return false;
   if (game.all_allied) return true;
-  auto code = [&](std::uint8_t s) -> int {
-    for (const auto& [side, team] : game.teams)
-      if (side == s) return team;
-    return s + 10;
-  };
-  return code(a) == code(b);
+  return team_code(game, a) == team_code(game, b);
 }
 
 std::vector<std::uint8_t> gold_send_targets(const Game& game) {

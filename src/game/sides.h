@@ -34,6 +34,8 @@ void add_side(Game& game, std::uint8_t side, std::int32_t core_x, std::int32_t c
 // The current side and every parked side, ascending.
 std::vector<std::uint8_t> all_sides(const Game& game);
 
+// The alliance code of a side: the first `teams` pair that names it, else side + 10.
+int team_code(const Game& game, std::uint8_t side);
 bool are_allies(const Game& game, std::uint8_t a, std::uint8_t b);
 std::vector<std::uint8_t> gold_send_targets(const Game& game);
 

@@ -17,20 +17,8 @@ namespace vt {
 
 namespace {
 
-struct Point {
-  float x, y;
-};
-
-float dist2(Point a, Point b) {
-  const float dx = a.x - b.x, dy = a.y - b.y;
-  return dx * dx + dy * dy;
-}
 Point at(const Ent& u) { return {u.x, u.y}; }
 Point home_of(const Ent& u) { return u.home ? Point{u.home->first, u.home->second} : at(u); }
-Point tile_centre(std::uint64_t tile) {
-  const auto [x, y] = tile_xy(static_cast<std::size_t>(tile));
-  return {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-}
 
 // Sets a walking (or, for flyers, flying) path to the tile under a point when that
 // tile can be stood on and reached; otherwise the path is left as it is.
@@ -107,7 +95,7 @@ void demo_decide(Game& game, std::size_t unit) {
   float best_d2 = 0.0f;
   for (const Tower& t : game.towers) {
     if (t.hero == u.hero) continue;
-    const float d2 = dist2(tile_centre(t.tile), at(u));
+    const float d2 = dist2(centre_of_tile(t.tile), at(u));
     if (best == nullptr || d2 < best_d2) {
       best = &t;
       best_d2 = d2;
@@ -131,7 +119,7 @@ bool gate_stands(const Game& game) {
 
 bool near_gate(const Game& game, std::uint64_t tile) {
   const Point gate{static_cast<float>(game.map.gate.x) + 1.5f, static_cast<float>(game.map.gate.y) + 1.5f};
-  return dist2(tile_centre(tile), gate) < 64.0f;
+  return dist2(centre_of_tile(tile), gate) < 64.0f;
 }
 
 std::optional<std::uint64_t> side_flag(const Game& game, std::uint8_t side) {
@@ -216,7 +204,7 @@ void march_step(Game& game, std::size_t unit, float dt) {
     if (!u.target && gate_stands(game) && near_gate(game, *goal)) u.target = SIDE_HEROES;
     if (march_on_target(game, unit, dt)) return;
     Ent& v = game.ents[unit];
-    if (dist2(at(v), tile_centre(*goal)) > 6.25f && v.path.empty() && v.repath <= 0.0f) {
+    if (dist2(at(v), centre_of_tile(*goal)) > 6.25f && v.path.empty() && v.repath <= 0.0f) {
       v.repath = 1.5f;
       if (auto path = find_path(game.map.t, pos_to_tile(v.x, v.y), *goal, is_flyer(v.kind)))
         v.path.assign(path->begin(), path->end());

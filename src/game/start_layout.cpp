@@ -6,6 +6,7 @@
 #include "game/messages.h"
 #include "game/sides.h"
 #include "game/world.h"
+#include "game/world_tick.h"
 #include "game/particles.h"
 
 namespace vt {
@@ -102,8 +103,7 @@ std::optional<std::size_t> can_claim(const Game& game, std::size_t tile, std::ui
     if (!kind_in(CLAIM_UNOWNED, t.k)) return std::nullopt;
   } else {
     if (t.o != Side::Hero && are_allies(game, game.side, static_cast<std::uint8_t>(o - 1))) return std::nullopt;
-    const bool taken = tile < game.reserved.size() && game.reserved[tile] != 0;
-    if (!kind_in(CLAIM_ENEMY, t.k) || taken) return std::nullopt;
+    if (!kind_in(CLAIM_ENEMY, t.k) || danger_near(game, tile, game.side)) return std::nullopt;
   }
   if (t.r != 0 && t.r != claimant) return std::nullopt;
   const auto [x, y] = tile_xy(tile);

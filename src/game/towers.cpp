@@ -42,17 +42,6 @@ std::uint8_t tower_side(const Game& game, const Tower& tower) {
 
 namespace {
 
-struct Point {
-  float x = 0.0f, y = 0.0f;
-};
-
-float dist2(Point a, float x, float y) { return (x - a.x) * (x - a.x) + (y - a.y) * (y - a.y); }
-
-Point tile_centre(std::uint64_t tile) {
-  const TileXY p = tile_xy(tile);
-  return {static_cast<float>(p.x) + 0.5f, static_cast<float>(p.y) + 0.5f};
-}
-
 bool free_unit(const Ent& u) { return u.alive && !u.held && u.captive == 0; }
 
 // Whether the unit is an enemy of the tower (the rule of the tower's target choice).
@@ -101,7 +90,7 @@ std::optional<std::size_t> unit_target(const Game& game, const Tower& t, std::ui
   for (std::size_t i = 0; i < game.ents.size(); ++i) {
     const Ent& u = game.ents[i];
     if (!free_unit(u) || u.chained || u.invis > 0.0f) continue;
-    const float d2 = dist2(c, u.x, u.y);
+    const float d2 = dist2(c.x, c.y, u.x, u.y);
     if (d2 < m2 || !(d2 < r * r) || (best && !(d2 < best_d2))) continue;
     if (!tower_enemy(game, t, side, u) || !in_sight(game, c, u, d2)) continue;
     best = i;
@@ -138,7 +127,7 @@ void shoot_unit(Game& game, std::size_t ti, std::uint8_t side, std::size_t targe
     case TowerKind::Arrow: {
       sound_at(game, 8, c.x, c.y);
       // The drawn arrow runs a little past its target and stops at solid ground.
-      const float len = std::sqrt(dist2(c, tx, ty)) + 1.0f + 2.0f * rand_float(game.fx_rng);
+      const float len = std::sqrt(dist2(c.x, c.y, tx, ty)) + 1.0f + 2.0f * rand_float(game.fx_rng);
       float ex = c.x, ey = c.y;
       bool early = false;
       for (float s = 0.25f; s <= len; s += 0.25f) {
@@ -173,7 +162,7 @@ void shoot_unit(Game& game, std::size_t ti, std::uint8_t side, std::size_t targe
       float best = 9.0f;
       for (std::size_t i = 0; i < game.ents.size(); ++i) {
         if (i == target || !secondary_victim(game, tower, side, game.ents[i])) continue;
-        const float d2 = dist2({tx, ty}, game.ents[i].x, game.ents[i].y);
+        const float d2 = dist2(tx, ty, game.ents[i].x, game.ents[i].y);
         if (d2 < best) best = d2, next = i;
       }
       if (next) {
@@ -188,7 +177,7 @@ void shoot_unit(Game& game, std::size_t ti, std::uint8_t side, std::size_t targe
       sound_at(game, 30, c.x, c.y);
       for (std::size_t i = 0; i < game.ents.size(); ++i) {
         if (!secondary_victim(game, tower, side, game.ents[i])) continue;
-        const float dist = std::sqrt(dist2({tx, ty}, game.ents[i].x, game.ents[i].y));
+        const float dist = std::sqrt(dist2(tx, ty, game.ents[i].x, game.ents[i].y));
         if (!(dist < 1.6f)) continue;
         float px = game.ents[i].x - tx, py = game.ents[i].y - ty;
         if (dist <= 0.05f) px = game.ents[i].x - c.x, py = game.ents[i].y - c.y;
@@ -213,7 +202,7 @@ void shoot_unit(Game& game, std::size_t ti, std::uint8_t side, std::size_t targe
           const Ent& u = game.ents[i];
           if (!free_unit(u) || u.chained || std::find(hit.begin(), hit.end(), i) != hit.end()) continue;
           if (!tower_enemy(game, tower, side, u)) continue;
-          const float d2 = dist2({from.x, from.y}, u.x, u.y);
+          const float d2 = dist2(from.x, from.y, u.x, u.y);
           if (d2 < best) best = d2, next = i;
         }
         if (!next) break;
@@ -236,8 +225,8 @@ void shoot_structure(Game& game, std::size_t ti, Point c, float r, float m2) {
   for (std::size_t i = 0; i < game.towers.size(); ++i) {
     const Tower& o = game.towers[i];
     if (o.hero == t.hero || o.tile >= game.map.t.size()) continue;
-    const Point oc = tile_centre(o.tile);
-    const float d2 = dist2(c, oc.x, oc.y);
+    const Point oc = centre_of_tile(o.tile);
+    const float d2 = dist2(c.x, c.y, oc.x, oc.y);
     if (d2 < m2 || d2 > r * r || (victim && !(d2 < best))) continue;
     if (!tower_line_clear(game.map.t, c.x, c.y, o.tile)) continue;
     victim = i, best = d2, aim_at = oc;
@@ -246,7 +235,7 @@ void shoot_structure(Game& game, std::size_t ti, Point c, float r, float m2) {
   if (!victim && !t.hero && (game.mission ? game.mission->heart : game.gate_on) && game.gate_hp > 0.0f) {
     const auto gx = static_cast<float>(game.map.gate.x), gy = static_cast<float>(game.map.gate.y);
     const Point g{std::clamp(c.x - 0.5f, gx, gx + 2.0f) + 0.5f, std::clamp(c.y - 0.5f, gy, gy + 2.0f) + 0.5f};
-    const float d2 = dist2(c, g.x, g.y);
+    const float d2 = dist2(c.x, c.y, g.x, g.y);
     const auto gt = pos_to_tile(g.x, g.y);
     if (d2 >= m2 && d2 <= r * r && tower_line_clear(game.map.t, c.x, c.y, gt)) gate = true, aim_at = g;
   }
@@ -282,7 +271,7 @@ void update_towers(Game& game) {
     t.cd -= 0.02f;
     t.flash = std::max(t.flash - 0.02f, 0.0f);
     if (t.cd > 0.0f || t.tile >= game.map.t.size()) continue;
-    const Point c = tile_centre(t.tile);
+    const Point c = centre_of_tile(t.tile);
     const float r = tower_range(t.kind, t.level);
     const float m2 = TOWER_MIN_RANGE2[static_cast<std::size_t>(t.kind) & 3];
     const std::uint8_t side = tower_side(game, t);
@@ -300,7 +289,7 @@ void destroy_tower(Game& game, std::size_t index) {
   game.towers.erase(game.towers.begin() + static_cast<std::ptrdiff_t>(index));
   if (t.tile >= game.map.t.size()) return;
   game.map.t[t.tile].k = TileKind::Floor;
-  const Point c = tile_centre(t.tile);
+  const Point c = centre_of_tile(t.tile);
   spawn_particles(game, 1, c.x, c.y, 0.3f, 4, 0.3f, 0.5f, 1.6f, 0xff5a5050u, 0.2f);
   add_effect(game, 3, c.x, c.y, c.x, c.y, 0.8f, 0xff505070u);
   sound_at(game, 2, c.x, c.y);
@@ -318,8 +307,8 @@ std::optional<std::uint32_t> nearest_hero_tower(std::span<const Tower> towers, f
   float best_d2 = radius * radius;
   for (const Tower& t : towers) {
     if (!t.hero) continue;
-    const Point c = tile_centre(t.tile);
-    const float d2 = dist2(c, x, y);
+    const Point c = centre_of_tile(t.tile);
+    const float d2 = dist2(c.x, c.y, x, y);
     if (d2 < best_d2) best_d2 = d2, best = t.id;
   }
   return best;

@@ -1,18 +1,32 @@
 #include "game/world_tick.h"
 
-#include <algorithm>
+#include <array>
 
+#include "base/num.h"
+#include "game/colonies.h"
 #include "game/fallen.h"
+#include "game/match_end.h"
 #include "game/sides.h"
+#include "game/step.h"
 #include "game/towers.h"
 #include "game/unit_update.h"
 #include "game/wave_clock.h"
 #include "game/world.h"
+#include "map/fog.h"
+#include "economy/bridges.h"
+#include "economy/events.h"
+#include "economy/rival.h"
+#include "economy/rogues.h"
+#include "economy/traders.h"
+#include "economy/weather.h"
 #include "economy/wood.h"
 
 namespace vt {
 
 namespace {
+
+constexpr std::array<std::uint8_t, 4> MASTER_SIDES = {0, 2, 3, 4};
+constexpr std::int32_t DANGER_REACH = 2;
 
 // The lowest side in play: the world-wide rules run with it swapped in.
 std::uint8_t base_side(const Game& game) {
@@ -20,19 +34,93 @@ std::uint8_t base_side(const Game& game) {
   return sides.empty() ? game.local_side : sides.front();
 }
 
+// Bit s is set when a unit of `side` is hostile to master side s. Heroes are
+// everybody's foes; with all masters allied only heroes and wild creatures are.
+std::uint8_t hostility_bits(const Game& game, const Ent& u) {
+  std::uint8_t bits = 0;
+  for (std::uint8_t s : MASTER_SIDES) {
+    bool hostile = false;
+    if (u.hero) {
+      hostile = true;
+    } else if (u.side == s) {
+      hostile = false;
+    } else if (game.all_allied && u.side >= 2 && u.side <= 4) {
+      hostile = false;
+    } else {
+      hostile = !are_allies(game, s, u.side);
+    }
+    if (hostile) bits |= static_cast<std::uint8_t>(1u << s);
+  }
+  return bits;
+}
+
+// Marks every tile within two tiles of a unit hostile to side s with bit s, so a
+// master's workers do not claim ground under its enemies' noses.
+void build_danger_mask(Game& game) {
+  std::vector<std::uint8_t>& mask = game.reserved;
+  if (mask.size() != game.map.t.size()) {
+    mask.assign(game.map.t.size(), 0);
+  } else {
+    std::fill(mask.begin(), mask.end(), 0);
+  }
+  // Hostility depends only on the hero flag and the side: worked out once per tick.
+  std::array<std::int16_t, 256> by_side;
+  by_side.fill(-1);
+  for (const Ent& u : game.ents) {
+    if (!u.alive || u.held || u.captive != 0) continue;
+    std::uint8_t bits = 0;
+    if (u.hero) {
+      bits = hostility_bits(game, u);
+    } else {
+      std::int16_t& known = by_side[u.side];
+      if (known < 0) known = hostility_bits(game, u);
+      bits = static_cast<std::uint8_t>(known);
+    }
+    if (bits == 0) continue;
+    const std::int32_t x = sat_cast<std::int32_t>(u.x), y = sat_cast<std::int32_t>(u.y);
+    for (std::int32_t ty = y - DANGER_REACH; ty <= y + DANGER_REACH; ++ty)
+      for (std::int32_t tx = x - DANGER_REACH; tx <= x + DANGER_REACH; ++tx)
+        if (in_map(tx, ty)) mask[tile_index(tx, ty)] |= bits;
+  }
+}
+
+void age_reveals(Game& game) {
+  for (auto& reveal : game.reveals) reveal[2] -= TICK;
+  std::erase_if(game.reveals, [](const std::array<float, 3>& reveal) { return !(reveal[2] > 0.0f); });
+}
+
 }  // namespace
 
-// Runs the world's rules in their fixed order; each rule joins here as it is built.
+bool danger_near(const Game& game, std::size_t tile, std::uint8_t side) {
+  return side < 8 && tile < game.reserved.size() && (game.reserved[tile] & (1u << side)) != 0;
+}
+
+// The world's rules in their fixed order: later steps see what earlier ones changed
+// in the same tick, and the gameplay draws happen in this order.
 void world_tick(Game& game) {
+  const std::uint8_t local = game.local_side;
   const std::uint8_t base = base_side(game);
   swap_in_side(game, base);
   if (waves_enabled(game)) wave_step(game);
   gate_step(game);
+  build_danger_mask(game);
   update_units(game);
   swap_in_side(game, base);
+  if (!game.snares.empty()) snares_tick(game);
   update_towers(game);
+  age_reveals(game);
   graves_tick(game);
+  rival_upkeep(game);  // each rival thinks with its own side current, then the base side is back
+  colonies_tick(game);
+  if (!game.map.sky.empty()) weather_tick(game);
+  bridges_tick(game);
   wood_tick(game);
+  if (game.happenings) events_tick(game);
+  if (game.lockstep == LOCKSTEP_LOCAL && !game.demo && game.state == STATE_PLAYING) traders_tick(game);
+  if (game.lockstep != LOCKSTEP_LOCAL) masters_out(game);
+  swap_in_side(game, local);
+  match_end_tests(game);
+  update_vision(game, TICK);
 }
 
 }  // namespace vt

@@ -1,7 +1,21 @@
 #pragma once
+// The world tick: the world-wide half of a simulation step, run once per step
+// after every side's economy step. In fixed order, with the lowest side in play
+// current unless a step acts for another: hero waves and the gate, the danger mask,
+// all units, snares, towers, reveals, graves, the rival masters, dwarf colonies,
+// weather, bridges, wood, random events, the trader, masters put out (co-op); then,
+// with the local side current, the end-of-match tests and fog of war. The local
+// side is current on return.
+#include <cstddef>
+#include <cstdint>
+
 namespace vt {
 struct Game;
-// The world tick: hero waves and the gate, all units, towers, graves, rivals,
-// weather, bridges, wood, events, traders, the end-of-match tests and vision.
+
 void world_tick(Game& game);
+
+// The danger mask of this tick: a unit hostile to `side` (a master, 0 to 4) stands
+// within two tiles of `tile`. Claims refuse such tiles.
+bool danger_near(const Game& game, std::size_t tile, std::uint8_t side);
+
 }  // namespace vt

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/num.h"  // Point
+
 namespace vt {
 
 // ---------------------------------------------------------------------------
@@ -188,6 +190,12 @@ struct TileXY {
 inline TileXY tile_xy(std::size_t i) {
   const std::uint64_t w = MAP_SIZE.w;
   return {static_cast<std::uint32_t>(i % w), static_cast<std::uint32_t>(i / w)};
+}
+
+// The centre of tile i, where rules measure a tile's distances from.
+inline Point centre_of_tile(std::size_t i) {
+  const TileXY p = tile_xy(i);
+  return {static_cast<float>(p.x) + 0.5f, static_cast<float>(p.y) + 0.5f};
 }
 
 // No bounds check: callers test in_map first.

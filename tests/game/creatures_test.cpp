@@ -147,8 +147,7 @@ TEST(GameCreatures, APriestessHealsTheWorstWoundedNearbyThenHerself) {
 
 // Siege engines need nothing; without a gate near the flag they roll up to it and wait.
 TEST(GameCreatures, ARamRollsToTheFlagAndWaits) {
-  Game game = creature_dungeon();
-  game.gate_on = false;
+  Game game = creature_dungeon();  // the gate stands: a free game without it is won at once
   spawn_unit(game, CreatureKind::Ram, false, 25.5f, 28.5f, 1);
   game.ents[0].hunger = 1.5f;
   game.ents[0].happy = 0.2f;

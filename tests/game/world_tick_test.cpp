@@ -1,0 +1,124 @@
+#include "game/world_tick.h"
+
+#include <gtest/gtest.h>
+
+#include "economy/wood.h"
+#include "game/fallen.h"
+#include "game/sides.h"
+#include "game/start_layout.h"
+#include "game/step.h"
+#include "game/wave_clock.h"
+#include "game/world.h"
+#include "game_fixture.h"
+
+namespace vt {
+namespace {
+
+using enum CreatureKind;
+using testing::place_unit;
+using testing::pocket_map;
+
+struct GameWorldTick : ::testing::Test {
+  Game game = new_game(pocket_map(), 7);
+  GameWorldTick() {
+    game.gate_on = false;
+    game.mission.reset();
+  }
+};
+
+TEST_F(GameWorldTick, AWorldOfOnlySideZeroNeverSwaps) {
+  world_tick(game);
+  EXPECT_EQ(game.side, 0);
+  EXPECT_TRUE(game.masters.empty());
+  EXPECT_EQ(current_side(), 0);
+}
+
+TEST_F(GameWorldTick, TheLocalSideIsCurrentOnReturn) {
+  add_side(game, 2, 10, 10);
+  add_side(game, 3, 50, 50);
+  game.local_side = 2;
+  swap_in_side(game, 3);
+  world_tick(game);
+  EXPECT_EQ(game.side, 2);
+}
+
+TEST_F(GameWorldTick, WavesFollowTheMissionsWaveFlagAndLimit) {
+  game.mission = MissionState{};
+  game.mission->waves = true;
+  game.mission->wave_limit = 3;
+  const std::pair<std::uint32_t, bool> cases[] = {{0, true}, {2, true}, {3, false}, {7, false}};
+  for (const auto& [wave, runs] : cases) {
+    game.wave = wave;
+    game.wave_timer = 100.0f;
+    world_tick(game);
+    EXPECT_EQ(game.wave_timer < 100.0f, runs) << wave;
+  }
+  game.mission->wave_limit = 0;
+  game.wave = 50;
+  game.wave_timer = 100.0f;
+  world_tick(game);
+  EXPECT_LT(game.wave_timer, 100.0f);
+  game.mission->waves = false;
+  game.wave_timer = 100.0f;
+  world_tick(game);
+  EXPECT_EQ(game.wave_timer, 100.0f);
+}
+
+TEST_F(GameWorldTick, TheDangerMaskMarksTwoTilesAroundFoesAndStopsAtTheMapEdge) {
+  place_unit(game, Knight, true, 0.5f, 0.5f, 1);
+  world_tick(game);
+  std::size_t marked = 0;
+  for (std::uint8_t b : game.reserved) marked += (b & 1u) != 0;
+  EXPECT_EQ(marked, 9u);
+  for (std::int32_t y = 0; y < 3; ++y)
+    for (std::int32_t x = 0; x < 3; ++x) EXPECT_TRUE(danger_near(game, tile_index(x, y), 0)) << x << "," << y;
+  EXPECT_FALSE(danger_near(game, tile_index(3, 0), 0));
+}
+
+TEST_F(GameWorldTick, TheDangerMaskKeepsOneBitPerSide) {
+  add_side(game, 2, 10, 10);
+  place_unit(game, Kobold, false, 20.5f, 20.5f, 2);  // the rival's creature
+  place_unit(game, Kobold, false, 40.5f, 40.5f, 0);  // the player's creature
+  place_unit(game, Knight, true, 5.5f, 50.5f, 1);
+  world_tick(game);
+  EXPECT_TRUE(danger_near(game, tile_index(21, 22), 0));
+  EXPECT_FALSE(danger_near(game, tile_index(21, 22), 2));
+  EXPECT_TRUE(danger_near(game, tile_index(41, 42), 2));
+  EXPECT_FALSE(danger_near(game, tile_index(41, 42), 0));
+  EXPECT_TRUE(danger_near(game, tile_index(5, 50), 0));
+  EXPECT_TRUE(danger_near(game, tile_index(5, 50), 2));
+
+  // All masters allied: their creatures mark nothing, heroes still do.
+  game.all_allied = true;
+  world_tick(game);
+  EXPECT_FALSE(danger_near(game, tile_index(21, 22), 0));
+  EXPECT_FALSE(danger_near(game, tile_index(41, 42), 2));
+  EXPECT_TRUE(danger_near(game, tile_index(5, 50), 2));
+}
+
+// A rival's Workers may not claim the player's ground near the player's creatures,
+// but may claim it next to their own.
+TEST_F(GameWorldTick, ClaimsRefuseGroundNearTheClaimersFoes) {
+  add_side(game, 2, 10, 10);
+  for (std::int32_t x = 24; x < 30; ++x) game.map.t[tile_index(x, 27)].o = Side::Player;
+  game.map.t[tile_index(24, 28)] = Tile{.k = TileKind::Floor, .o = Side::Rival1};
+  game.map.t[tile_index(29, 28)] = Tile{.k = TileKind::Floor, .o = Side::Rival1};
+  place_unit(game, Kobold, false, 29.5f, 26.5f, 0);  // beside (29, 27)
+  place_unit(game, Kobold, false, 24.5f, 26.5f, 2);  // beside (24, 27)
+  world_tick(game);
+  swap_in_side(game, 2);
+  EXPECT_FALSE(can_claim(game, tile_index(29, 27), 0));
+  EXPECT_TRUE(can_claim(game, tile_index(24, 27), 0));
+  swap_in_side(game, 0);
+}
+
+TEST_F(GameWorldTick, RevealsAgeAndDropInOrder) {
+  game.reveals = {{1.0f, 1.0f, 0.03f}, {2.0f, 2.0f, 0.02f}, {3.0f, 3.0f, 5.0f}};
+  world_tick(game);
+  ASSERT_EQ(game.reveals.size(), 2u);
+  EXPECT_EQ(game.reveals[0][0], 1.0f);
+  EXPECT_EQ(game.reveals[1][0], 3.0f);
+}
+
+}  // namespace
+}  // namespace vt
