@@ -1,0 +1,49 @@
+#pragma once
+// Validation of block scripts: finds the statements that name a zone, trigger or variable
+// the mission lacks, use a word outside the script language, or put a yes/no value where
+// a number belongs (and the reverse).
+//
+// Validation only reports: scripts with problems still run, and nothing here changes a
+// block. It is stricter than the runtime on purpose (names and words compare byte for
+// byte) so the editor flags a script before the runtime quietly does nothing with it.
+// The order of problems is fixed: a statement's own tests in table order, each value slot
+// depth first, then its nested lists (`then` before `els`).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/blocks/block.h"
+
+namespace vt {
+
+// One problem: where the statement is and the language key of the fault. The path is the
+// statement's index in the checked list, then for each nested level the branch (0 `then`
+// or body, 1 `els`) and the index inside it.
+struct BlockProblem {
+  std::vector<std::uint32_t> block_path;
+  std::string error_key;
+  bool operator==(const BlockProblem&) const = default;
+};
+
+// The names the statements of a mission may refer to.
+struct CheckContext {
+  std::vector<std::string> zone_names;
+  std::vector<std::string> trigger_names;
+  std::vector<std::string> assigned_names;  // variables some script of the mission sets
+};
+
+// Appends the problems of `list`. `path` is the list's parent path (empty for a whole
+// script); it is handed back as it came.
+void check_blocks(const BlockList& list, const CheckContext& context, std::vector<std::uint32_t>& path,
+                  std::vector<BlockProblem>& problems);
+// Appends the problems of one value and all its operands, each at `path`.
+void check_val(const Val& value, bool wants_yes_no, const CheckContext& context,
+               const std::vector<std::uint32_t>& path, std::vector<BlockProblem>& problems);
+// Appends every valid variable name that `list` sets (SetVar, AddVar, nested lists
+// too) and that `names` lacks, in order of first appearance.
+void block_assigned_vars(const BlockList& list, std::vector<std::string>& names);
+// 1 to 24 ASCII letters, digits or underscores, not starting with a digit.
+bool valid_var_name(std::string_view name);
+
+}  // namespace vt

@@ -1,0 +1,53 @@
+#pragma once
+// The problems of a mission's scripts in the context of that mission: its zone names, its
+// trigger names and the variables any of its scripts sets. Campaign validation, the
+// editor's pages, the block editor and `doccheck` all go through these, so they agree on
+// what counts as a problem.
+//
+// Nothing is cached: the callers run these every frame while a page is open, and the
+// mission may have changed since the last call.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "campaign/zone_doc.h"
+#include "script/blocks.h"
+
+namespace vt {
+
+// Every valid variable name the scripts set, once each, in order of first appearance:
+// start, victory, defeat, tick, then each trigger's script.
+std::vector<std::string> assigned_vars(const MissionScripts& scripts);
+// The names the mission's statements may refer to, exactly as stored.
+CheckContext mission_check_context(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts);
+// The problems of one list of the mission, paths starting at the list's top.
+std::vector<BlockProblem> check_script(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts,
+                                       const BlockList& list);
+
+// Visits the mission's scripts in summary order with their labels ("start", "victory",
+// "defeat", "tick", "trigger " + name); `trigger` is null for the four special ones.
+void for_each_script(const MissionScripts& scripts,
+                     const std::function<void(const std::string& label, const BlockList& list,
+                                              const TriggerDoc* trigger)>& visit);
+// A trigger of a zone kind whose zone names no zone of the mission (exact names).
+bool trigger_zone_missing(const TriggerDoc& trigger, const std::vector<ZoneDoc>& zones);
+
+struct ScriptProblemCount {
+  std::string script;  // the label of for_each_script
+  std::size_t count = 0;
+  bool operator==(const ScriptProblemCount&) const = default;
+};
+// One entry for each script with problems, in summary order; a trigger naming a missing
+// zone counts one more.
+std::vector<ScriptProblemCount> mission_script_problems(const std::vector<ZoneDoc>& zones,
+                                                        const MissionScripts& scripts);
+
+// "[2,1,0]": a problem's path as the tools print it.
+std::string block_path_text(const std::vector<std::uint32_t>& path);
+// One line per problem of every script, in summary order: "start [2,1,0]: blk.err_zone",
+// and "trigger Gate: blk.err_zone" for a trigger naming a missing zone.
+std::vector<std::string> script_problem_lines(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts);
+
+}  // namespace vt

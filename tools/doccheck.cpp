@@ -1,0 +1,45 @@
+// doccheck: checks the block scripts of a mission scripts file ({"zones": [...],
+// "scripts": {...}}, the file simrun takes) and prints one line per problem,
+// "start [2,1,0]: blk.err_zone". Exit 0 and "ok" when clean, 1 with problems,
+// 2 when the file cannot be read.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/os.h"
+#include "script/script_problems.h"
+#include "script/scripts_file.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: doccheck --scripts FILE\n"
+    "  Checks every script of a mission scripts file against its zones, triggers and\n"
+    "  variables and prints one line per problem (script, block path, language key).\n";
+
+int check_scripts_file(const char* path) {
+  const auto bytes = vt::os::read_file(path);
+  if (!bytes) {
+    std::printf("%s\n", bytes.error().c_str());
+    return 2;
+  }
+  const auto file =
+      vt::read_mission_scripts_file(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (!file) {
+    std::printf("%s\n", file.error().c_str());
+    return 2;
+  }
+  const std::vector<std::string> lines = vt::script_problem_lines(file->zones, file->scripts);
+  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+  if (!lines.empty()) return 1;
+  std::printf("ok\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--scripts") == 0) return check_scripts_file(argv[2]);
+  std::fputs(USAGE, stderr);
+  return 2;
+}
