@@ -110,6 +110,8 @@ struct GameWindow : ::testing::Test {
     xdo("click 1");
   }
   void move_to(glm::vec2 p) {
+    // Other tests' windows may lie over this one: the pointer's clicks go to the top.
+    run("xdotool windowraise " + window);
     xdo("mousemove --window " + window + " " + std::to_string(static_cast<int>(p.x)) + " " +
         std::to_string(static_cast<int>(p.y)));
   }
