@@ -46,8 +46,7 @@ std::uint8_t music_mood(const Game& game, float cx, float cz) {
   const auto paladin = std::ranges::find_if(game.ents, [](const Ent& u) { return free_hero(u) && u.kind == CreatureKind::Paladin; });
   if (paladin != game.ents.end()) return cat(paladin->guard ? MusicCategory::boss_warden : MusicCategory::boss_paladin);
   const float core_x = static_cast<float>(game.map.core.x) + 1.5f, core_y = static_cast<float>(game.map.core.y) + 1.5f;
-  // A fight of the last 12 s also calls for the assault music once the world keeps its time.
-  if (std::ranges::any_of(game.ents, [&](const Ent& u) {
+  if (game.time - game.last_fight_t <= 12.0f || std::ranges::any_of(game.ents, [&](const Ent& u) {
         return free_hero(u) && u.guard && dist2(u.x, u.y, core_x, core_y) <= 1.0f;
       }))
     return cat(MusicCategory::assault);

@@ -243,6 +243,7 @@ bool attack_step(Game& game, std::size_t a, std::uint32_t target, float dt) {
     att.working = true;
     if (att.cd > 0.0f) return true;
   }
+  game.last_fight_t = game.time;
   if (combat_ability(game, a, t)) return true;
 
   game.ents[a].cd = info.interval;
@@ -322,6 +323,7 @@ bool attack_tower(Game& game, std::size_t a, std::uint32_t tower_id, float dt) {
   u.working = true;
   if (u.cd > 0.0f) return true;
   u.cd = info.interval;
+  game.last_fight_t = game.time;
   const float m = u.kind == Ram ? 2.0f : u.kind == Catapult ? 2.5f : 1.0f;
   const float damage = unit_damage(u) * (0.85f + 0.3f * rand_float(game.rng)) * m;
   const auto [sa, sb] = TOWER_HIT_SIZE[static_cast<std::size_t>(tower->kind)];

@@ -68,6 +68,7 @@ struct Game {
   std::vector<std::uint8_t> room_level;
   float gate_hp = 3000.0f;
   float gate_hit_t = -100.0f;
+  float last_fight_t = -100.0f;  // game time of the last blow struck in a fight (the music's; not saved)
   std::uint32_t gate_stage = 0;
   std::optional<std::uint64_t> flag;
   float last_wave_value = 0.0f;

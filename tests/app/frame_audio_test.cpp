@@ -47,6 +47,11 @@ TEST_F(AppSounds, MusicMoodTakesTheFirstRuleThatHolds) {
   EXPECT_EQ(mood(), is(C::assault));
   knight.captive = 1;
   EXPECT_EQ(mood(), is(C::mood_temple));
+  game.time = 100.0f;
+  game.last_fight_t = 88.0f;
+  EXPECT_EQ(mood(), is(C::assault)) << "a blow 12 s ago";
+  game.last_fight_t = 87.9f;
+  EXPECT_EQ(mood(), is(C::mood_temple));
 
   Ent& paladin = game.ents[place_unit(game, CreatureKind::Paladin, true, 10.5f, 10.5f, 1)];
   EXPECT_EQ(mood(), is(C::boss_paladin));
