@@ -68,8 +68,9 @@ std::vector<Goal> parse_goals(const std::vector<std::string>& texts) {
 std::optional<std::string> branches_text(const MissionDoc* mission) {
   if (mission == nullptr) return std::nullopt;
   std::string out;
-  for (const BranchDoc& b : mission->branches) {
-    if (!out.empty() || &b != &mission->branches.front()) out += "; ";
+  for (std::size_t i = 0; i < mission->branches.size(); ++i) {
+    const BranchDoc& b = mission->branches[i];
+    if (i > 0) out += "; ";
     out += b.id + ":" + b.goal + ":" + b.next;
     if (b.priority || !b.title.empty()) out += ":" + std::to_string(b.priority.value_or(0));
     if (!b.title.empty()) out += ":" + b.title;
