@@ -1,11 +1,13 @@
-// doccheck: checks the block scripts of a mission scripts file ({"zones": [...],
-// "scripts": {...}}, the file simrun takes) and prints one line per problem,
-// "start [2,1,0]: blk.err_zone". Exit 0 and "ok" when clean, 1 with problems,
-// 2 when the file cannot be read.
+// doccheck: gives the game's verdict on a campaign document, or with --scripts checks
+// the block scripts of a mission scripts file ({"zones": [...], "scripts": {...}}, the
+// file simrun takes) and prints one line per problem, "start [2,1,0]: blk.err_zone".
+// Exit 0 and "ok" when clean, 1 with problems, 2 when the file cannot be read.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "campaign/campaign_doc.h"
+#include "campaign/campaign_validate.h"
 #include "platform/os.h"
 #include "script/script_problems.h"
 #include "script/scripts_file.h"
@@ -13,7 +15,10 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: doccheck --scripts FILE\n"
+    "usage: doccheck FILE\n"
+    "       doccheck --scripts FILE\n"
+    "  Checks a campaign document as the game does before playing it: every validation\n"
+    "  problem, then each script problem prefixed by its mission's key.\n"
     "  Checks every script of a mission scripts file against its zones, triggers and\n"
     "  variables and prints one line per problem (script, block path, language key).\n";
 
@@ -36,10 +41,31 @@ int check_scripts_file(const char* path) {
   return 0;
 }
 
+int check_campaign_file(const char* path) {
+  const auto bytes = vt::os::read_file(path);
+  if (!bytes) {
+    std::printf("%s\n", bytes.error().c_str());
+    return 2;
+  }
+  const auto doc = vt::read_campaign(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (!doc) {
+    std::printf("%s\n", doc.error().c_str());
+    return 2;
+  }
+  std::vector<std::string> lines = vt::validate_campaign(doc->missions);
+  for (const vt::MissionDoc& m : doc->missions)
+    for (const std::string& line : vt::script_problem_lines(m)) lines.push_back(m.key + " " + line);
+  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+  if (!lines.empty()) return 1;
+  std::printf("ok\n");
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--scripts") == 0) return check_scripts_file(argv[2]);
+  if (argc == 2 && argv[1][0] != '-') return check_campaign_file(argv[1]);
   std::fputs(USAGE, stderr);
   return 2;
 }

@@ -1,0 +1,135 @@
+#pragma once
+// A campaign document: what the campaign editor writes and the menu imports. One
+// `CampaignDoc` holds its missions; a mission holds its branches, zones, an optional
+// stored text script, the choice of map, the random-map settings and the block scripts.
+//
+// JSON: every writer emits every member in declaration order (an empty optional as
+// null). Reading takes objects (members in any order, unknown ones skipped) or positional
+// arrays, and every member has a default: reading parses and nothing more. Whether a
+// document can be played is `validate_campaign`'s question (campaign/validate.h).
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "campaign/zone_doc.h"
+#include "game/records.h"
+#include "json/json.h"
+#include "json/value.h"
+#include "script/blocks.h"
+
+namespace vt {
+
+// The language of a stored text script. Nothing runs these scripts; the word only names
+// what the text is written in, so that a later reader can tell.
+inline constexpr std::string_view kScriptDocLanguage = "runa";
+
+struct ScriptDoc {
+  std::string language{kScriptDocLanguage};
+  std::string source;
+  bool operator==(const ScriptDoc&) const = default;
+};
+
+// The map of a mission: generated at the start (`Random`), or painted in the editor and
+// kept as the compact text of a whole world record (`Fixed`).
+struct MapDoc {
+  enum class Kind : std::uint8_t { Random, Fixed };
+  Kind kind = Kind::Random;
+  std::string game;  // Fixed only; empty for Random
+  bool operator==(const MapDoc&) const = default;
+};
+
+struct GenDoc {
+  std::uint8_t rivers = 0;
+  std::uint8_t lava = 0;
+  std::uint8_t forts = 0;
+  std::uint8_t rivals = 0;
+  std::uint8_t difficulty = 1;
+  bool surface = false;
+  bool operator==(const GenDoc&) const = default;
+};
+// What a mission without any "gen" member gets: one river and one fortress.
+inline constexpr GenDoc kMissionGenDefault{1, 0, 1, 0, 1, false};
+
+struct BranchDoc {
+  std::string id;
+  std::string goal;  // goal text (parse_goal)
+  std::string title;
+  std::string next;  // key of the mission this branch leads to
+  std::optional<std::uint32_t> priority;
+  bool operator==(const BranchDoc&) const = default;
+};
+
+using DocMapSize = std::pair<std::uint64_t, std::uint64_t>;  // (width, height) in tiles
+
+struct MissionDoc {
+  std::string key;
+  std::string title;
+  std::string story;
+  DocMapSize size{96, 80};
+  std::uint32_t seed = 0;
+  float gold = 3000.0f;
+  std::uint64_t portals = 1;
+  std::uint64_t treasures = 0;
+  std::vector<std::string> goals;
+  bool waves = false;
+  std::uint32_t wave_limit = 0;  // 0: no limit
+  float first_wave = 300.0f;
+  float time_limit = 0.0f;  // 0: none
+  std::optional<std::string> next;
+  std::vector<BranchDoc> branches;
+  std::vector<ZoneDoc> zones;
+  std::optional<ScriptDoc> script;
+  MapDoc map;
+  GenDoc gen = kMissionGenDefault;
+  MissionScripts scripts;
+  ZonePoint pos{0.0f, 0.0f};  // the mission's card on the campaign page
+  bool operator==(const MissionDoc&) const = default;
+};
+
+struct CampaignDoc {
+  std::string format{"vellorinthas.campaign"};
+  std::uint32_t version = 2;
+  std::string name;
+  std::string author;
+  std::vector<MissionDoc> missions;
+  std::string language;
+  bool operator==(const CampaignDoc&) const = default;
+};
+
+// The main menu's new campaign.
+CampaignDoc default_campaign_doc();
+
+// The whole document text; the error is "invalid campaign file: " and the reader's
+// message with its line and column. Nothing partly read comes back.
+std::expected<CampaignDoc, std::string> read_campaign(std::string_view text);
+// The file text: the pretty layout, two blanks per level, no line break at the end.
+std::string write_campaign(const CampaignDoc& doc);
+// The same tokens without any white space (the body sent to the online campaign store).
+std::string write_campaign_compact(const CampaignDoc& doc);
+
+// One object value per mission, in order; floats widened exactly to f64, keys sorted.
+json::Value::Array mission_doc_to_value(const std::vector<MissionDoc>& missions);
+
+inline CampaignDoc clone_campaign_doc(const CampaignDoc& d) { return d; }
+inline MissionDoc clone_mission_doc(const MissionDoc& m) { return m; }
+
+// Readers and writers of the records, for documents that nest them.
+bool read_json(json::Reader& r, CampaignDoc& out);
+bool read_json(json::Reader& r, MissionDoc& out);
+bool read_json(json::Reader& r, BranchDoc& out);
+bool read_json(json::Reader& r, ScriptDoc& out);
+bool read_json(json::Reader& r, MapDoc& out);
+bool read_json(json::Reader& r, GenDoc& out);
+void write_json(json::Writer& w, const CampaignDoc& d);
+void write_json(json::Writer& w, const MissionDoc& m);
+void write_json(json::Writer& w, const BranchDoc& b);
+void write_json(json::Writer& w, const ScriptDoc& s);
+void write_json(json::Writer& w, const MapDoc& m);
+void write_json(json::Writer& w, const GenDoc& g);
+
+}  // namespace vt

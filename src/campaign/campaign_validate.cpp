@@ -1,0 +1,122 @@
+#include "campaign/campaign_validate.h"
+
+#include <cstdio>
+#include <set>
+
+#include "base/utf8.h"
+#include "base/utf8_case.h"
+#include "campaign/campaign_texts.h"
+
+namespace vt {
+
+namespace {
+
+// A value between double quotes with its special characters escaped, so that blanks,
+// empty texts and control characters in a bad key can be seen in the message.
+std::string quoted(std::string_view s) {
+  std::string out = "\"";
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    const std::size_t start = pos;
+    const char32_t c = utf8_next(s, pos);
+    switch (c) {
+      case U'"': out += "\\\""; break;
+      case U'\\': out += "\\\\"; break;
+      case U'\t': out += "\\t"; break;
+      case U'\r': out += "\\r"; break;
+      case U'\n': out += "\\n"; break;
+      case U'\0': out += "\\0"; break;
+      default:
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0)) {
+          char hex[16];
+          std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(c));
+          out += hex;
+        } else {
+          out.append(s.substr(start, pos - start));
+        }
+    }
+  }
+  return out + "\"";
+}
+
+bool blank(std::string_view s) { return utf8_trim_space(s).empty(); }
+
+bool has_key(const std::vector<MissionDoc>& missions, std::string_view key) {
+  for (const MissionDoc& m : missions)
+    if (m.key == key) return true;
+  return false;
+}
+
+// "unnamed or duplicate" names of one kind within a mission, in list order.
+template <class List, class NameOf>
+void check_names(std::vector<std::string>& out, const std::string& head, std::string_view what, const List& list,
+                 NameOf name_of) {
+  std::set<std::string_view> seen;
+  for (const auto& item : list) {
+    const std::string& name = name_of(item);
+    if (blank(name) || !seen.insert(name).second)
+      out.push_back(head + " has an unnamed or duplicate " + std::string(what) + ": " + quoted(name));
+  }
+}
+
+void check_branches(std::vector<std::string>& out, const std::vector<MissionDoc>& missions, const MissionDoc& m) {
+  const std::string head = "mission " + m.key;
+  for (const BranchDoc& b : m.branches) {
+    if (!valid_campaign_key(b.id)) out.push_back(head + " has an invalid branch id: " + quoted(b.id));
+    if (!parse_goal(b.goal)) out.push_back(head + " branch " + b.id + " has an unknown goal: " + b.goal);
+    if (!valid_campaign_key(b.next)) {
+      out.push_back(head + " branch " + b.id + " has an invalid next mission: " + quoted(b.next));
+    } else if (!has_key(missions, b.next)) {
+      out.push_back(head + " branch " + b.id + " points to an unknown mission: " + b.next);
+    }
+  }
+}
+
+void check_mission(std::vector<std::string>& out, const std::vector<MissionDoc>& missions, const MissionDoc& m,
+                   std::set<std::string_view>& keys) {
+  const std::string head = "mission " + m.key;
+  if (!valid_campaign_key(m.key)) {
+    out.push_back("invalid mission key: " + quoted(m.key));
+  } else if (!keys.insert(m.key).second) {
+    out.push_back("duplicate mission key: " + m.key);
+  }
+  if (blank(m.title)) out.push_back(head + " has no title");
+  const auto [w, h] = m.size;
+  if (w < 32 || w > 512 || h < 32 || h > 512)
+    out.push_back(head + " has an out-of-range size: " + std::to_string(w) + "x" + std::to_string(h));
+  for (const std::string& g : m.goals)
+    if (!parse_goal(g)) out.push_back(head + " has an unknown goal: " + g);
+  if (m.next) {
+    if (!valid_campaign_key(*m.next)) out.push_back(head + " has an invalid next mission: " + quoted(*m.next));
+    if (!has_key(missions, *m.next)) out.push_back(head + " has an unknown next mission: " + *m.next);
+  }
+  check_names(out, head, "zone", m.zones, [](const ZoneDoc& z) -> const std::string& { return z.name; });
+  check_names(out, head, "trigger", m.scripts.triggers, [](const TriggerDoc& t) -> const std::string& { return t.name; });
+  for (const ScriptProblemCount& p : mission_script_problems(m))
+    out.push_back(head + " " + p.script + ": " + std::to_string(p.count) + " problem(s)");
+  check_branches(out, missions, m);
+}
+
+}  // namespace
+
+bool valid_campaign_key(std::string_view key) {
+  if (key.empty() || key.size() > 48) return false;
+  for (const char c : key) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missions) {
+  if (missions.empty()) return {"campaign has no missions"};
+  std::vector<std::string> out;
+  std::set<std::string_view> keys;
+  for (const MissionDoc& m : missions) check_mission(out, missions, m, keys);
+  for (const MissionDoc& m : missions)
+    if (m.next && !has_key(missions, *m.next))
+      out.push_back("mission " + m.key + " next mission does not exist: " + *m.next);
+  return out;
+}
+
+}  // namespace vt
