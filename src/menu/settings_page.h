@@ -1,6 +1,5 @@
 #pragma once
-// The settings page's option rows. The page itself comes with the settings menu;
-// until then no tab has rows, so an option step finds nothing to change.
+// The settings page: its option rows are stepped through setting_options.h.
 #include <cstdint>
 
 #include "storage/settings.h"
