@@ -103,9 +103,12 @@ std::string module_display_title(std::span<const std::uint8_t> module, std::stri
       module.size() > title_at ? module.subspan(title_at, std::min(title_len, module.size() - title_at))
                                : std::span<const std::uint8_t>{};
   const std::string full = latin1_text(bytes);
-  std::string_view title = trimmed(full);
+  // The game's name goes from the front before the right end is trimmed, so a
+  // title of nothing but "Vellorinthas - " loses it whole.
+  std::string_view title = full;
+  title.remove_prefix(std::min(title.size(), title.find_first_not_of(" \t\r\n\f\v")));
   constexpr std::string_view game = "Vellorinthas - ";
-  while (title.starts_with(game)) title.remove_prefix(game.size());
+  while (title.starts_with(game)) title = trimmed(title.substr(game.size()));
   title = trimmed(title);
   return title.empty() ? std::string(song_name) : std::string(title);
 }

@@ -115,7 +115,7 @@ TEST_F(MenuSettingOptions, ModuleTitles) {
     return bytes;
   };
   EXPECT_EQ(module_display_title(module("Vellorinthas - "), "build3"), "build3");
-  EXPECT_EQ(module_display_title(module("Vellorinthas - Vellor"), "x"), "Vellor");
+  EXPECT_EQ(module_display_title(module("Vellorinthas - Deep"), "x"), "Deep");
   EXPECT_EQ(module_display_title(module("  Deep Halls  "), "x"), "Deep Halls");
   EXPECT_EQ(module_display_title(module("Caf\xe9"), "x"), "Caf\xc3\xa9");
   EXPECT_EQ(module_display_title({}, "build1"), "build1");

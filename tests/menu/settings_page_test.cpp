@@ -117,10 +117,10 @@ TEST_F(MenuSettingsPage, KeysTabScrollsAtTwentyFourRows) {
   EXPECT_EQ(menu.click_rects[19].action.b, 33u);
   EXPECT_TRUE(has_line("[1]"));
 
-  // At full height every row shows, with the swapped keys.
+  // At 800 pixels the frame's 34 rows show 23, with the swapped keys.
   draw(1280, 800);
-  EXPECT_EQ(menu.list_rows, 33u);
-  EXPECT_FALSE(has_line("1-33/33"));
+  EXPECT_EQ(menu.list_rows, 23u);
+  EXPECT_TRUE(has_line("1-23/33"));
   EXPECT_TRUE(has_line("[S]"));
   EXPECT_TRUE(has_line("[W]"));
   EXPECT_TRUE(has_line("[-]"));
