@@ -151,6 +151,15 @@ void pause_network_page(PageSetup& p) {
 
 void new_game_page(PageSetup& p) { p.menu.page = page_of(PageKind::NewGame); }
 
+// The settings page opened from the title, on one tab.
+template <std::uint64_t Tab>
+void settings_page(PageSetup& p) {
+  p.menu.page = Page{.kind = PageKind::Settings, .opener = 1, .index = Tab};
+}
+
+// The key prompt for "Camera forward" over the keys tab.
+void key_capture_page(PageSetup& p) { p.menu.page = Page{.kind = PageKind::KeyCapture, .opener = 1, .index = 52}; }
+
 // A finished match with a history for the graph and some counters.
 void end_page(PageSetup& p, std::uint8_t state) {
   p.game.state = state;
@@ -248,6 +257,13 @@ constexpr ShotPage PAGES[] = {
     {"pause", "the pause menu", pause_page},
     {"pause-network", "the pause menu of a network match with its gold row", pause_network_page},
     {"new-game", "the new-game page", new_game_page},
+    {"settings-sound", "the settings page: language and sound", settings_page<0>},
+    {"settings-camera", "the settings page: camera", settings_page<1>},
+    {"settings-graphics", "the settings page: graphics", settings_page<2>},
+    {"settings-game", "the settings page: game", settings_page<3>},
+    {"settings-debug", "the settings page: debug", settings_page<4>},
+    {"settings-keys", "the settings page: the key list", settings_page<5>},
+    {"key-capture", "the key prompt over the key list", key_capture_page},
     {"end-victory", "the end screen of a won free game, with its graph", end_victory_page},
     {"end-defeat", "the end screen of a lost free game", end_defeat_page},
     {"end-mission", "the end screen of a won mission", end_mission_page},

@@ -24,6 +24,10 @@ void write_autosave(AppState& app);
 // clicks): runs while a page is shown, after the keyboard and before the world update.
 void menu_input(AppState& app, const Input& in);
 
+// While the key-capture page shows it takes the frame's whole input: false when it
+// does not show, so the rest of the input runs.
+bool key_capture_input(AppState& app, const Input& in);
+
 // The Esc step while a page is shown: the page's way back.
 void menu_escape(AppState& app);
 

@@ -349,10 +349,12 @@ void app_frame(AppState& app, const Input& in) {
   if (dropped != in.dropped.rend()) take_loaded_file(app, dropped->bytes);
 
   app.settings_view = app.settings;
-  touch_input(app, in);
-  keyboard(app, in);
-  pointer_input(app, in, dt);
-  menu_input(app, in);  // after the HUD's clicks, so a click that closes a page stays the page's
+  if (!key_capture_input(app, in)) {
+    touch_input(app, in);
+    keyboard(app, in);
+    pointer_input(app, in, dt);
+    menu_input(app, in);  // after the HUD's clicks, so a click that closes a page stays the page's
+  }
 
   // A mission script's Camera statement moves the view before this frame's update.
   if (const auto to = take_script_camera(app.game)) {

@@ -5,6 +5,7 @@
 #include "app/app_commands.h"
 #include "app/mission_start.h"
 #include "i18n/i18n.h"
+#include "menu/key_capture_page.h"
 #include "menu/menu_dispatch.h"
 #include "menu/menu_text_entry.h"
 #include "platform/input.h"
@@ -46,6 +47,12 @@ void touch_scroll(MenuState& menu, const Input& in, std::size_t languages) {
 }
 
 }  // namespace
+
+bool key_capture_input(AppState& app, const Input& in) {
+  if (!app.menu.page || app.menu.page->kind != PageKind::KeyCapture) return false;
+  if (take_captured_key(app.menu, app.settings.keys, in)) app.settings_changed = true;
+  return true;
+}
 
 void menu_escape(AppState& app) { menu_back(app.menu, current_opener(app.menu)); }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "i18n/i18n.h"
+#include "ui/tool_info.h"
+
 namespace vt {
 
 namespace {
@@ -34,6 +37,36 @@ std::string_view key_name(std::uint16_t code) {
   if (code == NO_KEY) return "-";
   const Key key = static_cast<Key>(code);
   return bindable(key) ? key_name(key) : std::string_view("?");
+}
+
+namespace {
+// The first bindable key that no action holds.
+std::uint16_t first_free_key(const KeyMap& keys) {
+  const std::vector<BindAction> actions = bindable_actions();
+  for (Key key : KEY_NAMES) {
+    const auto code = static_cast<std::uint16_t>(key);
+    if (std::ranges::none_of(actions, [&](BindAction b) { return key_binding(keys, b) == code; })) return code;
+  }
+  return NO_KEY;  // 82 keys for at most 66 actions: never reached
+}
+}  // namespace
+
+void rebind_key(KeyMap& keys, BindAction action, std::uint16_t code) {
+  const std::uint16_t old = key_binding(keys, action);
+  if (old != code) {
+    const std::uint16_t given = old != NO_KEY ? old : first_free_key(keys);
+    for (BindAction b : bindable_actions()) {
+      if (b == action || key_binding(keys, b) != code) continue;
+      if (given != NO_KEY) keys.insert_or_assign(bind_action_name(b), std::string(key_name(given)));
+    }
+  }
+  keys.insert_or_assign(bind_action_name(action), std::string(key_name(code)));
+}
+
+std::string bind_action_label(BindAction action) {
+  if (action.named) return tr("key." + bind_action_name(action));
+  if (action.n >= TOOL_LIST.size()) return "?";
+  return tool_info(TOOL_LIST[action.n]).label;
 }
 
 }  // namespace vt

@@ -91,5 +91,13 @@ std::uint16_t key_binding(const KeyMap& keys, BindAction action);
 std::string_view key_name(std::uint16_t code);
 // Every action back on its default key: an empty map names none, so each falls back.
 inline void reset_key_bindings(KeyMap& keys) { keys.clear(); }
+// Gives `action` the bindable key `code`. Another action holding that key takes the
+// key `action` had, so the two swap. When `action` had no key (a tool slot past the
+// defaults), the other action cannot be left keyless - the stored form has no "no
+// key" - so it takes the first key of KEY_NAMES that no action holds; every key
+// still does one thing.
+void rebind_key(KeyMap& keys, BindAction action, std::uint16_t code);
+// The name the player sees: the tool's label for a slot, "key.<name>" for the rest.
+std::string bind_action_label(BindAction action);
 
 }  // namespace vt

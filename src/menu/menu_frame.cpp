@@ -5,8 +5,10 @@
 
 #include "base/num.h"
 #include "base/utf8.h"
+#include "menu/key_capture_page.h"
 #include "menu/main_pages.h"
 #include "menu/new_game_page.h"
+#include "menu/settings_page.h"
 #include "ui/draw_log.h"
 
 namespace vt {
@@ -50,6 +52,12 @@ void draw_menu(MenuState& menu, const UiFont& font, const MenuScreen& screen, co
     case PageKind::Pause: draw_pause_page(menu, font, screen); break;
     case PageKind::NewGame:
       if (input.settings) draw_new_game_page(menu, font, screen, *input.settings);
+      break;
+    case PageKind::Settings:
+      if (input.settings) draw_settings_page(menu, font, screen, *input.settings, menu.page->index);
+      break;
+    case PageKind::KeyCapture:
+      if (input.settings) draw_key_capture_page(menu, font, screen, *input.settings, menu.page->index);
       break;
     default:
       // The other pages come with their own menus; until then they show the dimmed world.

@@ -4,6 +4,7 @@
 #include "menu/keys.h"
 #include "menu/tool_cost.h"
 #include "i18n/i18n.h"
+#include "ui/tool_info.h"
 
 namespace vt {
 namespace {
@@ -57,6 +58,54 @@ TEST(MenuKeys, DisplayNames) {
   EXPECT_EQ(key_name(code(Key::Up)), "?");
   EXPECT_EQ(key_name(9999), "?");
   for (Key k : KEY_NAMES) EXPECT_EQ(key_from_name(key_name(code(k))), k) << key_name(code(k));
+}
+
+TEST(MenuKeys, RebindSwapsKeys) {
+  const BindAction forward = BindAction::action(NamedAction::CamForward);
+  const BindAction back = BindAction::action(NamedAction::CamBack);
+  struct Case {
+    const char* what;
+    BindAction action;
+    Key key;
+    KeyMap expected;
+  };
+  const Case cases[] = {
+      {"S to cam_forward swaps with cam_back", forward, Key::S, {{"cam_back", "W"}, {"cam_forward", "S"}}},
+      {"the key it has changes nothing else", forward, Key::W, {{"cam_forward", "W"}}},
+      {"1 to slot 5 gives slot 0 the 6", BindAction::tool_slot(5), Key::Digit1, {{"tool0", "6"}, {"tool5", "1"}}},
+      {"a free key takes nothing from anyone", BindAction::tool_slot(5), Key::F4, {{"tool5", "F4"}}},
+      // A slot without a key has nothing to give back, and "-" would name the minus
+      // key: the one that held the key takes the first key nobody holds (A is
+      // cam_left's, so slot 0 gets I).
+      {"a keyless slot takes 1", BindAction::tool_slot(30), Key::Digit1, {{"tool0", "I"}, {"tool30", "1"}}},
+  };
+  for (const Case& c : cases) {
+    KeyMap keys;
+    rebind_key(keys, c.action, static_cast<std::uint16_t>(c.key));
+    EXPECT_EQ(keys, c.expected) << c.what;
+  }
+  // Every key still does one thing after the keyless rebind.
+  KeyMap keys;
+  rebind_key(keys, BindAction::tool_slot(40), code(Key::W));
+  std::map<std::uint16_t, int> holders;
+  for (BindAction a : bindable_actions())
+    if (const std::uint16_t k = key_binding(keys, a); k != NO_KEY) ++holders[k];
+  for (const auto& [k, n] : holders) EXPECT_EQ(n, 1) << key_name(k);
+  EXPECT_EQ(key_binding(keys, back), code(Key::S));
+}
+
+TEST(MenuKeys, ResetAndLabels) {
+  choose_language("en");
+  KeyMap keys = {{"tool0", "F12"}, {"cam_forward", "S"}, {"cam_back", "W"}, {"tool25", "Z"}};
+  reset_key_bindings(keys);
+  EXPECT_TRUE(keys.empty());
+  for (std::size_t slot = 21; slot < 52; ++slot)
+    EXPECT_EQ(key_name(key_binding(keys, BindAction::tool_slot(slot))), "-") << slot;
+  EXPECT_EQ(key_name(key_binding(keys, BindAction::action(NamedAction::CamForward))), "W");
+  EXPECT_EQ(bind_action_label(BindAction::action(NamedAction::CamForward)), "Camera forward");
+  EXPECT_EQ(bind_action_label(BindAction::action(NamedAction::Mute)), tr("key.mute"));
+  EXPECT_EQ(bind_action_label(BindAction::tool_slot(0)), tool_info(TOOL_LIST[0]).label);
+  EXPECT_FALSE(bind_action_label(BindAction::tool_slot(51)).empty());
 }
 
 TEST(MenuToolCost, PricesOfToolsWithFixedCosts) {
