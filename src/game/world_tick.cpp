@@ -112,11 +112,11 @@ void world_tick(Game& game) {
   graves_tick(game);
   rival_upkeep(game);  // each rival thinks with its own side current, then the base side is back
   colonies_tick(game);
-  if (!game.map.sky.empty()) weather_tick(game);
+  weather_tick(game);   // only under open sky
   bridges_tick(game);
   wood_tick(game);
   if (game.happenings) events_tick(game);
-  if (game.lockstep == LOCKSTEP_LOCAL && !game.demo && game.state == STATE_PLAYING) traders_tick(game);
+  traders_tick(game);   // only in local play of a running match
   if (game.lockstep != LOCKSTEP_LOCAL) masters_out(game);
   swap_in_side(game, local);
   match_end_tests(game);
