@@ -9,20 +9,12 @@
 
 #include "game/records.h"
 #include "game/units.h"
+#include "mapgen/mapgen.h"  // RiverSpec, the river the generator carves
 
 namespace vt {
 
 // Creature kind byte meaning "nobody" (no fort captain, an empty captive cell).
 inline constexpr std::uint8_t NO_CREATURE = 255;
-
-struct RiverSpec {
-  float position = 0.5f;  // fraction of the height (west-east) or width (north-south)
-  std::uint32_t width = 4;
-  std::uint32_t bridges = 0;
-  bool lava = false;
-  bool vertical = false;  // runs north-south
-  friend bool operator==(const RiverSpec&, const RiverSpec&) = default;
-};
 
 struct FortSpec {
   std::vector<std::uint64_t> entrances;  // wall sides: 0 north, 1 east, 2 south, 3 west

@@ -39,6 +39,7 @@ struct RiverSpec {
   std::uint32_t bridges = 0;
   bool lava = false;         // Lava crossed by LavaBridge instead of Water crossed by Bridge
   bool vertical = false;     // runs top to bottom instead of left to right
+  friend bool operator==(const RiverSpec&, const RiverSpec&) = default;
 };
 
 // Cuts the river into `map` (sparing the player's ground, the core, portals and
