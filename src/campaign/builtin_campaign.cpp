@@ -1,8 +1,11 @@
 #include "campaign/builtin_campaign.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
+
+#include "base/num.h"
 
 namespace vt {
 
@@ -416,12 +419,9 @@ std::uint64_t cycle_match_mission(std::uint64_t current, std::int32_t step) {
   const std::vector<std::uint64_t> list = match_missions();
   if (list.empty()) return 0;
   const auto n = static_cast<std::int64_t>(list.size());
-  std::int64_t index = 0;
-  for (std::int64_t i = 0; i < n; ++i)
-    if (list[static_cast<std::size_t>(i)] == current) index = i;
-  std::int64_t next = (index + step) % n;
-  if (next < 0) next += n;
-  return list[static_cast<std::size_t>(next)];
+  const auto found = std::ranges::find(list, current);
+  const std::int64_t index = found == list.end() ? 0 : found - list.begin();
+  return list[static_cast<std::size_t>(euclid_mod<std::int64_t>(index + step, n))];
 }
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 
 #include "campaign/builtin_campaign.h"
 #include "campaign/campaign_texts.h"
+#include "campaign/doc_mission.h"
 #include "game/rules.h"
 #include "game/sides.h"
 #include "game/world.h"
@@ -12,15 +13,6 @@
 namespace vt {
 
 namespace {
-
-// A map for two sides needs both of its sides at least this long.
-constexpr std::uint64_t TWO_SIDE_MIN_SIZE = 72;
-
-bool playable_by_two_sides(const MissionDoc& mission) {
-  if (mission.size.first < TWO_SIDE_MIN_SIZE || mission.size.second < TWO_SIDE_MIN_SIZE) return false;
-  const std::vector<Goal> goals = parse_goals(mission.goals);
-  return std::any_of(goals.begin(), goals.end(), [](const Goal& g) { return g.kind != GoalKind::Rivals; });
-}
 
 std::optional<std::uint64_t> mission_with_key(const std::vector<MissionDoc>& missions, const std::string& key) {
   for (std::uint64_t i = 0; i < missions.size(); ++i)
@@ -102,7 +94,11 @@ DocNext next_doc_mission(const std::vector<MissionDoc>& missions, std::uint64_t 
 
 DocNext next_coop_mission(const std::vector<MissionDoc>& missions, std::uint64_t index, const Game& world) {
   DocNext result = next_mission_by(missions, index, world, &goal_met_any_side);
-  if (result.next && !playable_by_two_sides(missions[*result.next])) result.next.reset();
+  // The next mission is played as a match again, so it must be one a match can play.
+  if (result.next) {
+    const std::vector<std::uint64_t> playable = match_doc_missions(missions);
+    if (std::ranges::find(playable, *result.next) == playable.end()) result.next.reset();
+  }
   return result;
 }
 
