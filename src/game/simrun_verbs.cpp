@@ -39,7 +39,7 @@ std::span<const SimVerb> sim_verbs() {
       {"cancel", "cancel                     end every guard order", parse_order_verb},
       {"bridge", "bridge X0 Y0 X1 Y1         build bridges over water and lava in the rectangle", parse_bridge_verb},
       {"cheat", "cheat NAME [KIND]          simrun's shortcuts: claim Shard|Treasury|ManaSpring, kill-heroes,\n"
-                "                                raze-towers, break-gate, break-rivals, free, wave",
+                "                                    raze-towers, break-gate, break-rivals, free, wave",
        parse_cheat_verb},
   };
   return verbs;

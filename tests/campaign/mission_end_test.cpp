@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "campaign/builtin_campaign.h"
+#include "campaign/mission_setup.h"
+#include "game/simrun.h"
+#include "game/step.h"
 #include "../game/game_fixture.h"
 
 namespace vt {
@@ -133,6 +138,49 @@ TEST_F(MissionEnd, CoopLossRetriesWithTheStartCarries) {
   ASSERT_EQ(end.carries.size(), 2u);
   EXPECT_EQ(end.carries[1].second.gold, 55.0f);
   EXPECT_FALSE(end.stored);
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+// The whole way: position 3 won (its waves beaten by simrun's cheats), its carry
+// stored and read back, and position 4 starting with those creatures.
+TEST(MissionEndCampaign, WinningPositionThreeHandsItsCreaturesToPositionFour) {
+  const auto script = parse_sim_script(
+      "1 cheat wave\n2 cheat kill-heroes\n3 cheat wave\n4 cheat kill-heroes\n"
+      "5 cheat wave\n6 cheat kill-heroes\n7 cheat wave\n8 cheat kill-heroes\n9 cheat kill-heroes\n");
+  ASSERT_TRUE(script) << script.error();
+  Game game = start_builtin_mission(3, std::nullopt, false);
+  const float cx = static_cast<float>(game.map.core.x) + 1.5f, cy = static_cast<float>(game.map.core.y) + 1.5f;
+  spawn_unit(game, CreatureKind::Mage, false, cx, cy + 2.0f, 6);
+  spawn_unit(game, CreatureKind::Spider, false, cx, cy - 2.0f, 2);
+  std::size_t next = 0;
+  for (int tick = 0; tick < 12 * 50 && game.state == STATE_PLAYING; ++tick) {
+    for (; next < script->size() && (*script)[next].time <= game.time + 1e-4f; ++next) (*script)[next].setup(game);
+    step_game(game, {}, 1);
+  }
+  ASSERT_EQ(game.state, STATE_WON);
+
+  Progress progress;
+  ASSERT_TRUE(builtin_mission_end(game, progress));
+  const std::optional<Progress> stored = progress_from_text(progress_text(progress));
+  ASSERT_TRUE(stored);
+  ASSERT_TRUE(stored->carry[3]);
+  const std::vector<CarriedCreature>& carried = stored->carry[3]->creatures;
+  ASSERT_GE(carried.size(), 2u);
+  EXPECT_EQ(carried[0].kind, CreatureKind::Mage);  // the strongest first
+
+  const Game fourth = start_builtin_mission(4, builtin_start_carry(*stored, 4), false);
+  for (const CarriedCreature& c : carried) {
+    const bool arrived = std::any_of(fourth.ents.begin(), fourth.ents.end(), [&](const Ent& u) {
+      return u.alive && !u.hero && u.side == 0 && u.kind == c.kind && u.level == c.level;
+    });
+    EXPECT_TRUE(arrived) << creature_kind_name(c.kind);
+  }
+  EXPECT_EQ(fourth.mission->index, 4u);
 }
 
 }  // namespace
