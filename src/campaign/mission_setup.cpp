@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/num.h"
+#include "campaign/builtin_campaign.h"
 #include "campaign/tool_unlock.h"
 #include "economy/rival.h"
 #include "game/messages.h"
@@ -263,6 +264,12 @@ Game setup_mission(const MissionSpec& spec, std::uint64_t index, const std::opti
 
   post_message(game, "msg.mission_start", {"@camp." + spec.id + ".title"});
   return game;
+}
+
+Game start_builtin_mission(std::uint64_t position, const std::optional<Carry>& carry, bool match) {
+  std::vector<MissionSpec> missions = builtin_missions();
+  const std::size_t at = static_cast<std::size_t>(std::min<std::uint64_t>(position, BUILTIN_MISSION_COUNT - 1));
+  return setup_mission(missions[at], position, carry, match);
 }
 
 }  // namespace vt
