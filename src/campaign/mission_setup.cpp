@@ -25,16 +25,20 @@ namespace vt {
 
 namespace {
 
-// Clamps without std::clamp's precondition: on a map too small for the range the
-// lower bound wins, so a placement stays inside the border instead of misbehaving.
 // Counts and sizes of the records fit the layouts' signed fields; a huge value saturates.
 std::int32_t to_i32(std::uint64_t v) { return static_cast<std::int32_t>(std::min<std::uint64_t>(v, INT32_MAX)); }
-std::int32_t narrow_i32(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+std::int32_t narrow_i32(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
+// Clamps without std::clamp's precondition: on a map too small for the range the
+// lower bound wins, so a placement stays inside the border instead of misbehaving.
 std::int32_t clamp_low_wins(std::int32_t v, std::int32_t lo, std::int32_t hi) { return std::max(lo, std::min(v, hi)); }
 
 // A fraction of a map side as a tile coordinate, truncated toward zero.
-std::int32_t frac_to_tile(float frac, std::uint64_t side) { return sat_cast<std::int32_t>(frac * static_cast<float>(side)); }
+std::int32_t frac_to_tile(float frac, std::uint64_t side) {
+  return sat_cast<std::int32_t>(frac * static_cast<float>(side));
+}
 
 // Landmarks that the mission stamps never overwrite.
 bool is_landmark(TileKind k) {
