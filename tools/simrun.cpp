@@ -2,6 +2,7 @@
 // a short report and a hash of the tiles and units. Usage text below.
 #include <algorithm>
 #include <cstdio>
+#include <expected>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,9 @@
 #include "campaign/builtin_campaign.h"
 #include "campaign/carry.h"
 #include "campaign/mission_setup.h"
+#include "campaign/campaign_doc.h"
+#include "campaign/campaign_texts.h"
+#include "campaign/doc_mission.h"
 #include "economy/rival.h"
 #include "economy/soak_match.h"
 #include "game/rules.h"
@@ -28,7 +32,7 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: simrun SEED WIDTH HEIGHT SECONDS [COMMANDS] [--free-game [--rivals N] [--surface]] [--ai-player]\n"
-    "              [--scripts FILE] [--mission POS]\n"
+    "              [--scripts FILE] [--mission POS | --doc FILE KEY]\n"
     "  Builds a world on a generated map (WIDTH and HEIGHT 64..256), applies the commands of the file\n"
     "  COMMANDS at their times, runs SECONDS of game time and prints a report and a\n"
     "  hash of the tiles and units. COMMANDS holds one command per line:\n"
@@ -48,6 +52,8 @@ constexpr const char* USAGE =
     "  --mission POS starts built-in campaign mission POS (0..29, no carry) in place of the plain\n"
     "  world; its own map size replaces WIDTH and HEIGHT. The report adds its goals, end state\n"
     "  and the carry a win would hand on. The `cheat` lines below reach goals quickly.\n"
+    "  --doc FILE KEY plays the mission KEY of the campaign document FILE instead (the run seed\n"
+    "  SEED; the mission's own map size replaces WIDTH and HEIGHT) and adds its goals to the report.\n"
     "  Further lines:\n";
 
 void print_usage() {
@@ -92,6 +98,8 @@ struct Options {
   std::vector<std::string> positional;
   const char* scripts_path = nullptr;
   std::optional<std::uint32_t> mission;
+  const char* doc_path = nullptr;
+  const char* doc_key = nullptr;
   bool free_game = false, surface = false, ai_player = false;
   std::uint32_t rivals = 0;
 };
@@ -112,6 +120,10 @@ bool parse_options(int argc, char** argv, Options& o) {
       std::uint32_t pos = 0;
       if (i + 1 >= argc || o.mission || !parse_u32(argv[++i], pos) || pos >= vt::BUILTIN_MISSION_COUNT) return false;
       o.mission = pos;
+    } else if (a == "--doc") {
+      if (i + 2 >= argc || o.doc_path) return false;
+      o.doc_path = argv[++i];
+      o.doc_key = argv[++i];
     } else if (a == "--rivals") {
       if (i + 1 >= argc || !parse_u32(argv[++i], o.rivals) || o.rivals < 1 || o.rivals > 3) return false;
     } else if (a.starts_with("--")) {
@@ -120,8 +132,10 @@ bool parse_options(int argc, char** argv, Options& o) {
       o.positional.push_back(a);
     }
   }
-  return (o.positional.size() == 4 || o.positional.size() == 5) && (o.free_game || (!o.surface && o.rivals == 0)) &&
-         !(o.mission && o.free_game);
+  const bool plain_options = o.free_game || (!o.surface && o.rivals == 0);
+  const bool doc_alone = !o.doc_path || (!o.free_game && !o.scripts_path);
+  const bool mission_alone = !o.mission || (!o.free_game && !o.doc_path);
+  return (o.positional.size() == 4 || o.positional.size() == 5) && plain_options && doc_alone && mission_alone;
 }
 
 vt::Game build_world(const Options& o, std::uint32_t seed, std::uint32_t width, std::uint32_t height) {
@@ -131,6 +145,36 @@ vt::Game build_world(const Options& o, std::uint32_t seed, std::uint32_t width, 
   MapGenOptions options;
   options.hero_gate = true;  // waves come from the heroes' gate
   return new_game(generate_map(seed, width, height, options), seed);
+}
+
+// A mission of a campaign document, started as the game starts it.
+struct DocRun {
+  vt::Game game;
+  std::string key;
+  std::size_t index = 0, count = 0;
+};
+
+std::expected<DocRun, std::string> start_doc_run(const char* path, std::string_view key, std::uint32_t seed) {
+  using namespace vt;
+  auto bytes = os::read_file(path);
+  if (!bytes) return std::unexpected(bytes.error());
+  auto doc = read_campaign(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (!doc) return std::unexpected(std::string(path) + ": " + doc.error());
+  const auto& missions = doc->missions;
+  const auto it = std::ranges::find(missions, key, &MissionDoc::key);
+  if (it == missions.end()) return std::unexpected(std::string(path) + ": no mission \"" + std::string(key) + "\"");
+  const auto index = static_cast<std::size_t>(it - missions.begin());
+  return DocRun{start_doc_mission(*it, index, seed, false), it->key, index, missions.size()};
+}
+
+// The mission's goals as the game checks them at the end of the run.
+void print_goals(const vt::Game& game) {
+  using namespace vt;
+  if (!game.mission) return;
+  for (const Goal& goal : game.mission->goals) {
+    std::printf("goal %s %s\n", goal_to_text(goal).c_str(), goal_met(game, goal.kind, goal.arg) ? "met" : "open");
+  }
+  if (game.mission->goals.empty()) std::printf("goals none\n");
 }
 
 const char* state_name(std::uint8_t state) {
@@ -154,23 +198,13 @@ void print_end_state(const vt::Game& game) {
   std::printf("non-finite: %s\n", bad ? bad->c_str() : "none");
 }
 
-std::string goal_line(const vt::Goal& goal) {
-  using vt::GoalKind;
-  constexpr const char* NAMES[] = {"Shards", "Heart", "KillAll", "Loot", "Towers", "Survive", "Rivals", "Springs", "Freed"};
-  std::string text = NAMES[static_cast<std::size_t>(goal.kind) % std::size(NAMES)];
-  if (goal.kind == GoalKind::Loot || goal.kind == GoalKind::Survive || goal.kind == GoalKind::Springs ||
-      goal.kind == GoalKind::Freed)
-    text += "(" + std::to_string(goal.arg) + ")";
-  return text;
-}
-
 // A mission run's goals, each met or open, and what a win would carry on.
 void print_mission(const vt::Game& game) {
   using namespace vt;
   if (!game.mission) return;
   std::printf("mission %llu\n", static_cast<unsigned long long>(game.mission->index));
   for (const Goal& goal : game.mission->goals)
-    std::printf("goal %s %s\n", goal_line(goal).c_str(), goal_met(game, goal.kind, goal.arg) ? "met" : "open");
+    std::printf("goal %s %s\n", goal_to_text(goal).c_str(), goal_met(game, goal.kind, goal.arg) ? "met" : "open");
   const Carry carry = carry_over(game);
   std::printf("carry gold %.0f rune_free %u rune_final %u creatures %zu\n", static_cast<double>(carry.gold),
               carry.rune_free, carry.rune_final, carry.creatures.size());
@@ -187,8 +221,8 @@ int main(int argc, char** argv) {
   std::uint32_t seed = 0, width = 0, height = 0, seconds = 0;
   if (!parse_options(argc, argv, o) || !parse_u32(o.positional[0].c_str(), seed) ||
       !parse_u32(o.positional[1].c_str(), width) || !parse_u32(o.positional[2].c_str(), height) ||
-      !parse_u32(o.positional[3].c_str(), seconds) || width < 64 || width > 256 || height < 64 || height > 256 ||
-      seconds > 360000) {
+      !parse_u32(o.positional[3].c_str(), seconds) ||
+      (!o.doc_path && (width < 64 || width > 256 || height < 64 || height > 256)) || seconds > 360000) {
     print_usage();
     return 2;
   }
@@ -223,8 +257,19 @@ int main(int argc, char** argv) {
     mission_scripts = std::move(*parsed);
   }
 
-  Game game = build_world(o, seed, width, height);
+  std::optional<DocRun> doc_run;
+  if (o.doc_path) {
+    auto started = start_doc_run(o.doc_path, o.doc_key, seed);
+    if (!started) {
+      std::printf("simrun: %s\n", started.error().c_str());
+      return 1;
+    }
+    doc_run = std::move(*started);
+  }
+  Game game = doc_run ? std::move(doc_run->game) : build_world(o, seed, width, height);
   AiPlayer player(game);
+  // Script runs (a scripts file, or a document mission with scripts) report every message.
+  const bool scripted = mission_scripts.has_value() || (doc_run && game.script);
   if (mission_scripts) start_mission_scripts(game, *mission_scripts, seed);
   std::vector<std::string> given;  // the messages of a scripts run, with their times
 
@@ -242,7 +287,7 @@ int main(int argc, char** argv) {
     if (o.ai_player) player.think(game);
     step_game(game, std::move(commands), 1);
     events.observe(game);
-    if (mission_scripts) {
+    if (scripted) {
       char time[32];
       std::snprintf(time, sizeof time, "%.2f ", static_cast<double>(game.time));
       for (const Message& m : game.messages) given.push_back(time + message_line(m));
@@ -289,10 +334,15 @@ int main(int argc, char** argv) {
   std::printf("gold stolen %lld\n", static_cast<long long>(events.gold_stolen()));
   std::printf("steps %llu in %.3f s (%.0f steps/s)\n", static_cast<unsigned long long>(total), elapsed,
               elapsed > 0.0 ? static_cast<double>(total) / elapsed : 0.0);
+  if (doc_run) {
+    std::printf("mission %s (%zu of %zu), map %llu x %llu\n", doc_run->key.c_str(), doc_run->index + 1, doc_run->count,
+                static_cast<unsigned long long>(game.map.w), static_cast<unsigned long long>(game.map.h));
+    print_goals(game);
+  }
   print_end_state(game);
   print_mission(game);
   std::printf("hash %016llx\n", static_cast<unsigned long long>(world_hash(game)));
-  if (mission_scripts) {
+  if (scripted) {
     for (const std::string& line : given) std::printf("%s\n", line.c_str());
     std::fputs(script_log_report(game).c_str(), stdout);
   }

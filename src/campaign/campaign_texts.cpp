@@ -65,6 +65,14 @@ std::vector<Goal> parse_goals(const std::vector<std::string>& texts) {
   return goals;
 }
 
+std::string goal_to_text(const Goal& goal) {
+  for (const GoalName& g : kPlainGoals)
+    if (goal.kind == g.kind) return std::string(g.name);
+  for (const GoalName& g : kCountedGoals)
+    if (goal.kind == g.kind) return std::string(g.name) + "(" + std::to_string(goal.arg) + ")";
+  return {};
+}
+
 std::optional<std::string> branches_text(const MissionDoc* mission) {
   if (mission == nullptr) return std::nullopt;
   std::string out;

@@ -18,6 +18,8 @@ namespace vt {
 std::optional<Goal> parse_goal(std::string_view text);
 // The goals of the texts in order; texts that are no goals are left out.
 std::vector<Goal> parse_goals(const std::vector<std::string>& texts);
+// A goal as its document text ("KillAll", "Loot(3000)"), which parse_goal reads back.
+std::string goal_to_text(const Goal& goal);
 
 // "id:goal:next[:priority[:title]]" per branch, joined by "; "; none without a mission.
 std::optional<std::string> branches_text(const MissionDoc* mission);

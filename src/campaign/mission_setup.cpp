@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/num.h"
+#include "campaign/builtin_campaign.h"
 #include "campaign/tool_unlock.h"
 #include "economy/rival.h"
 #include "game/messages.h"
@@ -24,16 +25,20 @@ namespace vt {
 
 namespace {
 
-// Clamps without std::clamp's precondition: on a map too small for the range the
-// lower bound wins, so a placement stays inside the border instead of misbehaving.
 // Counts and sizes of the records fit the layouts' signed fields; a huge value saturates.
 std::int32_t to_i32(std::uint64_t v) { return static_cast<std::int32_t>(std::min<std::uint64_t>(v, INT32_MAX)); }
-std::int32_t narrow_i32(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+std::int32_t narrow_i32(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
+// Clamps without std::clamp's precondition: on a map too small for the range the
+// lower bound wins, so a placement stays inside the border instead of misbehaving.
 std::int32_t clamp_low_wins(std::int32_t v, std::int32_t lo, std::int32_t hi) { return std::max(lo, std::min(v, hi)); }
 
 // A fraction of a map side as a tile coordinate, truncated toward zero.
-std::int32_t frac_to_tile(float frac, std::uint64_t side) { return sat_cast<std::int32_t>(frac * static_cast<float>(side)); }
+std::int32_t frac_to_tile(float frac, std::uint64_t side) {
+  return sat_cast<std::int32_t>(frac * static_cast<float>(side));
+}
 
 // Landmarks that the mission stamps never overwrite.
 bool is_landmark(TileKind k) {
@@ -263,6 +268,12 @@ Game setup_mission(const MissionSpec& spec, std::uint64_t index, const std::opti
 
   post_message(game, "msg.mission_start", {"@camp." + spec.id + ".title"});
   return game;
+}
+
+Game start_builtin_mission(std::uint64_t position, const std::optional<Carry>& carry, bool match) {
+  std::vector<MissionSpec> missions = builtin_missions();
+  const std::size_t at = static_cast<std::size_t>(std::min<std::uint64_t>(position, BUILTIN_MISSION_COUNT - 1));
+  return setup_mission(missions[at], position, carry, match);
 }
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "campaign/builtin_campaign.h"
 #include "campaign/tool_unlock.h"
 #include "savegame/game_json.h"
 
@@ -246,6 +247,54 @@ TEST(MissionSetup, FortLayoutOrdersItsHeroesAndStaysInsideTheMap) {
   EXPECT_EQ(edge.y, 3);
   // A map too small for the fort keeps it at the border rather than past the edge.
   EXPECT_EQ(fort_layout(fort, 20, 20).x, 3);
+}
+
+std::uint64_t position_of(std::string_view id) {
+  const auto missions = builtin_missions();
+  const auto it = std::ranges::find(missions, id, &MissionSpec::id);
+  EXPECT_NE(it, missions.end()) << id;
+  return static_cast<std::uint64_t>(it - missions.begin());
+}
+
+TEST(MissionSetup, BuiltinMissionsStartAsTheirTablesSay) {
+  const Game m01 = start_builtin_mission(position_of("m01"), std::nullopt, false);
+  EXPECT_FLOAT_EQ(m01.gate_hp, 0.0f);
+  EXPECT_FALSE(m01.gate_on);
+  EXPECT_FALSE(m01.mission->heart);
+
+  const Game m04 = start_builtin_mission(position_of("m04"), std::nullopt, false);
+  EXPECT_TRUE(m04.mission->heart);  // the generator's gate
+  EXPECT_TRUE(m04.mission->waves);
+  EXPECT_EQ(m04.mission->wave_limit, 4u);
+  EXPECT_TRUE(m04.rivals.empty());
+
+  const Game m06 = start_builtin_mission(position_of("m06"), std::nullopt, false);
+  EXPECT_TRUE(m06.mission->heart);  // the fort's gate
+  EXPECT_TRUE(m06.gate_on);
+
+  const Game m30 = start_builtin_mission(29, std::nullopt, true);
+  EXPECT_EQ(m30.mission->goals, (std::vector<Goal>{{GoalKind::Heart, 0}}));
+  EXPECT_TRUE(m30.rivals.empty());
+  EXPECT_FALSE(start_builtin_mission(29, std::nullopt, false).rivals.empty());
+
+  // A position past the end plays the last mission, counted at its own position.
+  const Game beyond = start_builtin_mission(99, std::nullopt, false);
+  EXPECT_EQ(beyond.mission->index, 99u);
+  EXPECT_EQ(beyond.map.w, m30.map.w);
+  EXPECT_EQ(beyond.messages.back().args, std::vector<std::string>{"@camp.m30.title"});
+}
+
+TEST(MissionSetup, CarriedCreaturesJoinTheRingAfterTheStartUnits) {
+  Carry carry;
+  carry.creatures = {{CreatureKind::Wyrm, 6, 10.0f}};
+  const Game g = start_builtin_mission(position_of("m15"), carry, false);  // eight start units
+  const auto units = own_non_workers(g);
+  ASSERT_EQ(units.size(), 9u);
+  const Ent& wyrm = *units[8];
+  ASSERT_EQ(wyrm.kind, CreatureKind::Wyrm);
+  const float cx = static_cast<float>(g.map.core.x) + 1.5f, cy = static_cast<float>(g.map.core.y) + 1.5f;
+  EXPECT_NEAR(wyrm.x, cx + 3.2f * std::cos(7.2f), 1e-3f);
+  EXPECT_NEAR(wyrm.y, cy + 3.2f * std::sin(7.2f), 1e-3f);
 }
 
 }  // namespace
