@@ -8,7 +8,8 @@
 #include "app/mission_start.h"
 #include "app/progress_store.h"
 #include "campaign/builtin_campaign.h"
-#include "campaign/campaign_texts.h"
+#include "campaign/campaign_run.h"
+#include "campaign/doc_mission.h"
 #include "campaign/mission_setup.h"
 #include "campaign/tool_unlock.h"
 #include "economy/free_game.h"
@@ -39,6 +40,9 @@ constexpr std::array<std::array<float, 2>, 5> CARRY_SPOTS = {{
 }};
 constexpr std::uint32_t CARRY_MAX_LEVEL = 10;
 
+// A generated map needs this much room on both axes for the masters' starts.
+constexpr std::uint64_t MATCH_MIN_SIDE = 72;
+
 constexpr std::array<const char*, 4> WELCOME_KEYS = {"msg.welcome1", "msg.welcome2", "msg.welcome3",
                                                      "msg.welcome4"};
 
@@ -50,13 +54,6 @@ bool lists_side(const std::vector<std::uint8_t>& sides, std::uint8_t side) {
 
 // The seed of the title world after a match: the match's seed times 31, odd.
 std::uint32_t seed_after_match(std::uint32_t seed) { return (seed * 31u) | 1u; }
-
-// A mission can be a match when its map leaves room for the masters' starts and
-// something other than the rival masters (who are left out of a match) is to be won.
-bool playable_as_match(const MissionDoc& mission) {
-  if (mission.size.first < MATCH_MIN_SIDE || mission.size.second < MATCH_MIN_SIDE) return false;
-  return std::ranges::any_of(parse_goals(mission.goals), [](const Goal& g) { return g.kind != GoalKind::Rivals; });
-}
 
 void hand_over_carry(Game& world, std::uint8_t side, const Carry& carry) {
   if (world.side != side) swap_in_side(world, side);
@@ -79,9 +76,8 @@ void hand_over_carry(Game& world, std::uint8_t side, const Carry& carry) {
 void record_coop_run(const CampaignDoc& doc, std::uint64_t index, std::uint32_t seed,
                      const std::vector<std::pair<std::uint8_t, Carry>>& carry) {
   CoopProgressMap stored = load_coop_progress();
-  CampaignProgress run = stored.contains(doc.name) ? stored.at(doc.name) : CampaignProgress{};
-  run.done.resize(doc.missions.size(), false);
-  run.completed_choice.resize(doc.missions.size());
+  CampaignRun run = stored.contains(doc.name) ? stored.at(doc.name) : new_campaign_run(doc.missions.size());
+  resize_campaign_run(run, doc.missions.size());
   run.next = index;
   run.run_seed = seed;
   run.carry = carry;
@@ -91,8 +87,11 @@ void record_coop_run(const CampaignDoc& doc, std::uint64_t index, std::uint32_t 
 bool start_doc_match(AppState& app, MatchLaunch& launch) {
   if (!launch.doc || !launch.mission || *launch.mission >= launch.doc->missions.size()) return false;
   const std::uint64_t index = *launch.mission;
+  // Room for the masters' starts, and something other than the rival masters (who
+  // are left out of a match) to be won.
+  const std::vector<std::uint64_t> playable = match_doc_missions(launch.doc->missions);
+  if (std::ranges::find(playable, index) == playable.end()) return false;
   const MissionDoc& mission = launch.doc->missions[index];
-  if (!playable_as_match(mission)) return false;
   if (!apply_player_slots(app, start_doc_mission(mission, index, launch.seed, true), launch)) return false;
   app.campaign_match = true;
   app.end_handled = false;

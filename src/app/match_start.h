@@ -36,9 +36,6 @@ struct MatchLaunch {
   std::uint8_t difficulty = 1;  // the world's mode
 };
 
-// A generated map needs this much room on both axes for the masters' starts.
-inline constexpr std::uint64_t MATCH_MIN_SIDE = 72;
-
 // Builds and installs the launch's world; false when it was refused.
 bool start_match(AppState& app, MatchLaunch launch);
 

@@ -2,6 +2,8 @@
 
 #include "base/check.h"
 #include "base/utf8_case.h"
+#include "campaign/doc_mission.h"
+#include "campaign/mission_end.h"
 #include "campaign/mission_setup.h"
 #include "menu/menu_state.h"
 #include "render3d/cam.h"
@@ -18,13 +20,8 @@ NewWorld with_opening_camera(Game world) {
 
 }  // namespace
 
-std::optional<Carry> carry_for_mission(std::size_t n, const std::vector<std::optional<Carry>>& carries) {
-  if (n == 0 || n - 1 >= carries.size()) return std::nullopt;
-  return carries[n - 1];
-}
-
-NewWorld start_campaign_mission(std::uint64_t n, const std::vector<std::optional<Carry>>& carries) {
-  return with_opening_camera(start_builtin_mission(n, carry_for_mission(n, carries), false));
+NewWorld start_campaign_mission(std::uint64_t n, const Progress& progress) {
+  return with_opening_camera(start_builtin_mission(n, builtin_start_carry(progress, n), false));
 }
 
 NewWorld start_editor_mission(const std::vector<MissionDoc>& missions, std::uint64_t index, std::uint32_t seed) {
@@ -40,7 +37,7 @@ std::optional<StoryText> mission_story(const std::vector<MissionDoc>& missions, 
 }
 
 void start_briefed_mission(AppState& app, std::uint64_t n) {
-  replace_world(app, start_campaign_mission(n, app.menu.progress.carry));
+  replace_world(app, start_campaign_mission(n, app.menu.progress));
   app.mission_match = app.campaign_match = false;
   app.menu.running_mission = app.game.mission ? std::optional{app.game.mission->index} : std::nullopt;
   app.menu.page.reset();

@@ -16,13 +16,10 @@
 
 namespace vt {
 
-// The carry handed to built-in mission n: that of mission n - 1 when n >= 1 and the
-// list has an entry there that holds one; mission 0 starts without.
-std::optional<Carry> carry_for_mission(std::size_t n, const std::vector<std::optional<Carry>>& carries);
-
-// Built-in mission n (clamped to the last) with the carry of the mission before it,
-// not as a match, and the opening camera.
-NewWorld start_campaign_mission(std::uint64_t n, const std::vector<std::optional<Carry>>& carries);
+// Built-in mission n (clamped to the last) with the carry the campaign progress holds
+// from the mission before it (none for mission 0), not as a match, and the opening
+// camera.
+NewWorld start_campaign_mission(std::uint64_t n, const Progress& progress);
 
 // Mission `index` of a document, not as a match, with the opening camera. The index
 // must lie within `missions` (the callers pick it from the list).

@@ -1,27 +1,19 @@
 #pragma once
-// Where a campaign document goes after one of its missions was won: the branch whose
-// goal the world met (the highest priority first), else the mission's "next", else,
-// for a mission without branches, simply the following mission.
+// The shell's name for where a won campaign-document mission leads: the campaign's
+// branch rule (the met branch of highest priority, else the mission's "next", else
+// the following mission when it has no branches).
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "campaign/campaign_doc.h"
+#include "campaign/campaign_run.h"
 
 namespace vt {
 
-struct Game;
+using NextMissionChoice = DocNext;
 
-struct NextMissionChoice {
-  std::optional<std::uint64_t> mission;  // index in the document; none: the campaign ends here
-  std::optional<std::string> branch;     // id of the branch that led there
-  bool operator==(const NextMissionChoice&) const = default;
-};
-
-// The next mission after mission `index` of `missions`, judged on the won `world`.
-// A branch goal that does not read is never met; a key that no mission has leads
-// nowhere.
-NextMissionChoice next_mission_choice(const std::vector<MissionDoc>& missions, std::uint64_t index, const Game& world);
+inline NextMissionChoice next_mission_choice(const std::vector<MissionDoc>& missions, std::uint64_t index,
+                                             const Game& world) {
+  return next_doc_mission(missions, index, world);
+}
 
 }  // namespace vt

@@ -1,25 +1,13 @@
-// Mission starts from the shell: the carry a built-in mission receives, the story
-// page of a document mission, the next mission after a won one, and the story
-// waiting for the text page.
+// Mission starts from the shell: the opening camera, the story page of a document
+// mission and the story waiting for the text page.
 #include <gtest/gtest.h>
 
 #include "app/mission_start.h"
-#include "app/next_mission.h"
 #include "game/world.h"
+#include "i18n/i18n.h"
 
 namespace vt {
 namespace {
-
-TEST(AppMissionStart, CarryComesFromTheMissionBefore) {
-  Carry first;
-  first.gold = 100.0f;
-  const std::vector<std::optional<Carry>> carries = {first, std::nullopt};
-  EXPECT_FALSE(carry_for_mission(0, carries)) << "mission 0 starts without, whatever the list holds";
-  ASSERT_TRUE(carry_for_mission(1, carries));
-  EXPECT_EQ(carry_for_mission(1, carries)->gold, 100.0f);
-  EXPECT_FALSE(carry_for_mission(2, carries)) << "an entry without a carry";
-  EXPECT_FALSE(carry_for_mission(3, carries)) << "past the list";
-}
 
 MissionDoc mission(std::string key, std::string story = {}) {
   MissionDoc m;
@@ -27,6 +15,47 @@ MissionDoc mission(std::string key, std::string story = {}) {
   m.title = "Title of " + m.key;
   m.story = std::move(story);
   return m;
+}
+
+void expect_opening_camera(const NewWorld& w) {
+  EXPECT_EQ(w.camera.tx, static_cast<float>(w.game.map.core.x) + 1.5f);
+  EXPECT_EQ(w.camera.tz, static_cast<float>(w.game.map.core.y) + 1.5f);
+  EXPECT_EQ(w.camera.yaw, 0.785f);
+  EXPECT_EQ(w.camera.pitch, 0.6155f);
+  EXPECT_EQ(w.camera.zoom, 18.0f);
+  EXPECT_TRUE(w.camera.view_set) << "the view starts at the target";
+  EXPECT_EQ(w.camera.view_x, w.camera.tx);
+  EXPECT_EQ(w.camera.view_z, w.camera.tz);
+}
+
+TEST(AppMissionStart, MissionsStartOverTheCore) {
+  const NewWorld builtin = start_campaign_mission(3, Progress{});
+  ASSERT_TRUE(builtin.game.mission);
+  EXPECT_EQ(builtin.game.mission->index, 3u);
+  expect_opening_camera(builtin);
+
+  MissionDoc doc_mission = mission("m01");
+  doc_mission.goals = {"KillAll"};
+  const NewWorld from_doc = start_editor_mission({mission("m00"), doc_mission}, 1, 77);
+  ASSERT_TRUE(from_doc.game.mission);
+  EXPECT_EQ(from_doc.game.mission->index, 1u);
+  expect_opening_camera(from_doc);
+}
+
+TEST(AppMissionStart, TheBriefingsStartBeginsPlay) {
+  choose_language("en");
+  AppState app;
+  app.menu.page = Page{.kind = PageKind::Briefing, .index = 2};
+  app.hud.hidden = true;
+  app.end_handled = app.mission_match = true;
+  start_briefed_mission(app, 2);
+  ASSERT_TRUE(app.game.mission);
+  EXPECT_EQ(app.game.mission->index, 2u);
+  EXPECT_EQ(app.menu.running_mission, 2u) << "the pause menu offers its goals";
+  EXPECT_FALSE(app.menu.page);
+  EXPECT_FALSE(app.hud.hidden);
+  EXPECT_FALSE(app.end_handled || app.mission_match);
+  EXPECT_EQ(app.camera.tx, static_cast<float>(app.game.map.core.x) + 1.5f);
 }
 
 TEST(AppMissionStart, AStoryPageNeedsAStoryWithText) {
@@ -54,45 +83,6 @@ TEST(AppMissionStart, APendingStoryOpensTheTextPage) {
   app.pending_text = StoryText{"Again", "."};
   show_pending_text(app);
   EXPECT_EQ(app.menu.list_scroll, 0u);
-}
-
-BranchDoc branch(std::string id, std::string goal, std::string next, std::optional<std::uint32_t> priority = {}) {
-  return BranchDoc{std::move(id), std::move(goal), "", std::move(next), priority};
-}
-
-TEST(AppNextMission, TheMetBranchOfHighestPriorityLeads) {
-  Game won;
-  won.loot = 500.0f;  // Loot(100) is met, Loot(1000) is not
-  std::vector<MissionDoc> missions = {mission("m1"), mission("m2"), mission("m3"), mission("m4")};
-  using Choice = NextMissionChoice;
-  struct Case {
-    const char* why;
-    std::vector<BranchDoc> branches;
-    std::optional<std::string> next;
-    Choice choice;
-  };
-  const Case cases[] = {
-      {"the higher priority wins though it comes later",
-       {branch("low", "Loot(100)", "m2", 1), branch("high", "Loot(100)", "m4", 5)}, {}, {3, "high"}},
-      {"equal priorities: the earlier branch", {branch("a", "Loot(100)", "m3"), branch("b", "Loot(100)", "m2", 0)},
-       {}, {2, "a"}},
-      {"an unmet branch is passed over", {branch("far", "Loot(1000)", "m4", 9), branch("near", "Loot(100)", "m2")},
-       {}, {1, "near"}},
-      {"a goal that does not read is never met", {branch("odd", "Hoard(5)", "m4")}, "m3", {2, {}}},
-      {"a met branch to no mission ends the campaign", {branch("gone", "Loot(100)", "m9")}, "m3", {{}, "gone"}},
-      {"no branch met: the mission's next", {branch("far", "Loot(1000)", "m4")}, "m3", {2, {}}},
-      {"a next that no mission has", {}, "m9", {}},
-      {"branches, none met, no next: the end", {branch("far", "Loot(1000)", "m4")}, {}, {}},
-      {"neither branches nor next: the following mission", {}, {}, {1, {}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    missions[0].branches = c.branches;
-    missions[0].next = c.next;
-    EXPECT_EQ(next_mission_choice(missions, 0, won), c.choice);
-  }
-  EXPECT_EQ(next_mission_choice(missions, 3, won), Choice{}) << "the last mission without branches or next";
-  EXPECT_EQ(next_mission_choice(missions, 4, won), Choice{}) << "past the list";
 }
 
 }  // namespace
