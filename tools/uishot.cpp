@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "shot_support.h"
+#include "app/frame_loop.h"
 #include "app/overlays.h"
 #include "game/step.h"
 #include "game/units.h"
@@ -62,6 +63,7 @@ struct ShotPage {
   std::string_view name;
   std::string_view about;
   void (*set_up)(PageSetup&);
+  bool title_battle = false;  // drawn over the title screen's demo battle, not the sample world
 };
 
 void hud_page(PageSetup&) {}
@@ -252,8 +254,8 @@ constexpr ShotPage PAGES[] = {
     {"hud-talents", "the master talents panel", hud_talents_page},
     {"hud-overview", "the creature overview, a row under the pointer", hud_overview_page},
     {"hud-fallen", "the hall of the fallen in the creature overview", hud_fallen_page},
-    {"title", "the title menu over the world", title_page},
-    {"title-languages", "the title menu with the language list open", title_languages_page},
+    {"title", "the title menu over the demo battle", title_page, true},
+    {"title-languages", "the title menu with the language list open", title_languages_page, true},
     {"pause", "the pause menu", pause_page},
     {"pause-network", "the pause menu of a network match with its gold row", pause_network_page},
     {"new-game", "the new-game page", new_game_page},
@@ -334,9 +336,17 @@ int main(int argc, char** argv) {
   if (std::string error = parse_options(argc, argv, o); !error.empty()) return fail(error);
   if (!choose_language(o.lang)) return fail("no language " + o.lang);
 
-  Game game = generate_sample_world(SampleWorldOptions{
-      .seed = o.seed, .width = 64, .height = 64, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
-  const Cam cam = opening_cam(game.map);
+  Game game;
+  Cam cam;
+  if (o.page->title_battle) {
+    NewWorld title = title_world(o.seed);
+    game = std::move(title.game);
+    cam = title.camera;
+  } else {
+    game = generate_sample_world(SampleWorldOptions{
+        .seed = o.seed, .width = 64, .height = 64, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+    cam = opening_cam(game.map);
+  }
   for (double t = 0.0; t < RUN_SECONDS; t += STEP) update_game(game, STEP);
 
   if (auto opened = tools::open_shot_window("uishot", o.width, o.height); !opened) return fail(opened.error());
