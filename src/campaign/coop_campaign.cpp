@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "campaign/mission_spec.h"
+#include "campaign/mission_setup.h"
 #include "campaign/template_support.h"
 #include "game/rules.h"
 #include "game/torches.h"
@@ -109,11 +109,6 @@ const std::array<Feature, 8>& features() {
   return table;
 }
 
-// Mission set-up's clearing and cell stamps go here once set-up is built; until then
-// the league's maps carry no clearings or cells.
-void stamp_clearing(Game&, const ClearingSpec&, std::uint64_t, std::uint64_t, std::uint32_t) {}
-void stamp_cell(Game&, const CellSpec&, std::uint64_t, std::uint64_t) {}
-
 struct RaidZone {
   std::string_view name;
   float fx, fy;
@@ -187,9 +182,9 @@ void stamp_features(Game& world, const Row& row, std::uint32_t seed) {
     for (const Feature& f : features()) {
       if (f.letter != letter) continue;
       if (const auto* clearing = std::get_if<ClearingSpec>(&f.spec))
-        stamp_clearing(world, *clearing, row.w, row.h, seed + clearings++);
+        carve_clearing(world.map.t, *clearing, world.map.w, world.map.h, seed + clearings++);
       else
-        stamp_cell(world, std::get<CellSpec>(f.spec), row.w, row.h);
+        build_cell(world, std::get<CellSpec>(f.spec), world.map.w, world.map.h);
     }
   }
 }
@@ -239,7 +234,7 @@ MissionDoc coop_mission(std::size_t i) {
   const MapSizeGuard guard;
   Game world = template_world(m, i, seed);
   stamp_features(world, row, seed);
-  m.zones = raid_zones(row.w, row.h);
+  m.zones = raid_zones(world.map.w, world.map.h);
   claim_raid_ground(world, m.zones);
   recount_rooms(world);
   refresh_torches(world);

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "i18n/i18n.h"
-#include "mapgen/mapgen.h"
+#include "campaign/doc_mission.h"
 #include "savegame/game_json.h"
 
 namespace vt::build {
@@ -105,16 +105,12 @@ ZoneDoc tiles_zone(std::string name, std::vector<ZoneTile> tiles) {
 }
 
 Game template_world(const MissionDoc& mission, std::uint64_t index, std::uint32_t r) {
-  // The generated base level of the mission's seed and size. Mission set-up
-  // (rivers, forts and the mission record) stamps the rest once it is in place.
-  const std::uint32_t seed = (r * 0x9E3779B1u + static_cast<std::uint32_t>(index) * 40503u) | 1u;
-  MapGenOptions options;
-  options.portal_count = static_cast<std::uint32_t>(mission.portals);
-  options.cave_count = static_cast<std::uint32_t>(mission.treasures);
-  options.hero_gate = mission.waves;
-  Game game = new_game(generate_map(seed, mission.size.first, mission.size.second, options), seed);
-  game.gold = mission.gold;
-  game.wave_timer = mission.first_wave;
+  // The stored map holds ground and units only: the scripts (and their texts in the
+  // builder's language) come from the document whenever the mission starts.
+  MissionDoc ground = mission;
+  ground.scripts = {};
+  ground.zones.clear();
+  Game game = start_doc_mission(ground, index, r, false);
   game.messages.clear();
   return game;
 }
