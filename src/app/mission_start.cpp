@@ -1,12 +1,25 @@
 #include "app/mission_start.h"
 
+#include "app/frame_loop.h"
+#include "campaign/doc_mission.h"
+#include "campaign/templates.h"
 #include "menu/menu_state.h"
+#include "render3d/cam.h"
 #include "render3d/chunk_cache.h"
 
 namespace vt {
 
 void start_builtin_mission(AppState&, std::uint64_t) {}
-void start_tutorial(AppState&) {}
+// The tutorial is a one-mission document built in the current language; it plays on
+// the run seed of a campaign without a held run.
+void start_tutorial(AppState& app) {
+  const CampaignDoc tutorial = tutorial_campaign();
+  Game world = start_doc_mission(tutorial.missions.front(), 0, 1, false);
+  const Cam camera = opening_cam(world.map);
+  replace_world(app, NewWorld{std::move(world), camera});
+  app.menu.page.reset();
+  app.hud.hidden = false;
+}
 void leave_test_play(AppState&) {}
 void open_campaign_editor(AppState&) {}
 

@@ -8,6 +8,7 @@
 #include "campaign/campaign_doc.h"
 #include "campaign/campaign_validate.h"
 #include "campaign/coop_campaign.h"
+#include "campaign/doc_mission.h"
 #include "campaign/templates.h"
 #include "i18n/i18n.h"
 #include "map/map.h"
@@ -148,6 +149,12 @@ TEST_F(CampaignTemplates, TutorialTriggersStartInTheirTeachingOrder) {
   }
   for (std::uint64_t i : zone_tiles(*find_zone(m.zones, "knights")))
     EXPECT_EQ(world->map.t[i].k, TileKind::Floor);
+
+  // Started as the menu starts it: the stored ground with the document's scripts.
+  const Game started = start_doc_mission(m, 0, 1, false);
+  ASSERT_TRUE(started.script);
+  EXPECT_EQ(started.script->zones.size(), 3u);
+  EXPECT_EQ(started.map.t, world->map.t);
 }
 
 TEST_F(CampaignTemplates, CoopLeagueChainsTwentyMissionsWithHeroRaidGround) {
