@@ -17,6 +17,7 @@
 #include "shot_support.h"
 #include "app/frame_loop.h"
 #include "app/overlays.h"
+#include "campaign/templates.h"
 #include "game/step.h"
 #include "game/units.h"
 #include "economy/research.h"
@@ -239,6 +240,12 @@ void help_touch_page(PageSetup& p) {
   p.layout.hidden = true;
   p.screen.touch = true;
 }
+// The campaign manager's overview of the demo campaign.
+void campaign_manager_page(PageSetup& p) {
+  p.menu.page = page_of(PageKind::CampaignManager);
+  p.menu.campaign = demo_campaign();
+}
+
 void pause_box_page(PageSetup& p) { p.game.paused = true; }
 void spectator_page(PageSetup& p) {
   p.game.lockstep = 0;
@@ -276,6 +283,7 @@ constexpr ShotPage PAGES[] = {
     {"lang-picker", "the language picker of the first start", lang_picker_page},
     {"help", "the help overlay", help_page},
     {"help-touch", "the help overlay in touch mode", help_touch_page},
+    {"campaign-manager", "the campaign manager's overview of the demo campaign", campaign_manager_page},
     {"pause-box", "the pause box of a paused match", pause_box_page},
     {"spectator", "the banner of a lockstep match the local master has lost", spectator_page},
 };
