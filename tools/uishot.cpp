@@ -18,6 +18,9 @@
 #include "app/app_state.h"
 #include "app/overlays.h"
 #include "app/render_frame.h"
+#include "app/frame_loop.h"
+#include "app/overlays.h"
+#include "campaign/templates.h"
 #include "game/step.h"
 #include "game/units.h"
 #include "economy/research.h"
@@ -74,6 +77,7 @@ struct ShotPage {
   std::string_view name;
   std::string_view about;
   void (*set_up)(PageSetup&);
+  bool title_battle = false;  // drawn over the title screen's demo battle, not the sample world
 };
 
 void hud_page(PageSetup&) {}
@@ -265,6 +269,11 @@ void help_touch_page(PageSetup& p) {
   p.touch = true;
 }
 void pause_box_page(PageSetup& p) { p.app.game.paused = true; }
+// The campaign manager's overview of the demo campaign.
+void campaign_manager_page(PageSetup& p) {
+  p.app.menu.page = page_of(PageKind::CampaignManager);
+  p.app.menu.campaign = demo_campaign();
+}
 void spectator_page(PageSetup& p) {
   p.app.game.lockstep = 0;
   p.app.game.out_sides = {p.app.game.local_side};
@@ -279,8 +288,8 @@ constexpr ShotPage PAGES[] = {
     {"hud-talents", "the master talents panel", hud_talents_page},
     {"hud-overview", "the creature overview, a row under the pointer", hud_overview_page},
     {"hud-fallen", "the hall of the fallen in the creature overview", hud_fallen_page},
-    {"title", "the title menu over the world", title_page},
-    {"title-languages", "the title menu with the language list open", title_languages_page},
+    {"title", "the title menu over the demo battle", title_page, true},
+    {"title-languages", "the title menu with the language list open", title_languages_page, true},
     {"pause", "the pause menu", pause_page},
     {"pause-network", "the pause menu of a network match with its gold row", pause_network_page},
     {"new-game", "the new-game page", new_game_page},
@@ -301,6 +310,7 @@ constexpr ShotPage PAGES[] = {
     {"lang-picker", "the language picker of the first start", lang_picker_page},
     {"help", "the help overlay", help_page},
     {"help-touch", "the help overlay in touch mode", help_touch_page},
+    {"campaign-manager", "the campaign manager's overview of the demo campaign", campaign_manager_page},
     {"pause-box", "the pause box of a paused match", pause_box_page},
     {"spectator", "the banner of a lockstep match the local master has lost", spectator_page},
 };
@@ -362,9 +372,15 @@ int main(int argc, char** argv) {
   if (!choose_language(o.lang)) return fail("no language " + o.lang);
 
   AppState app;
-  app.game = generate_sample_world(SampleWorldOptions{
-      .seed = o.seed, .width = 64, .height = 64, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
-  app.camera = opening_cam(app.game.map);
+  if (o.page->title_battle) {
+    NewWorld title = title_world(o.seed);
+    app.game = std::move(title.game);
+    app.camera = title.camera;
+  } else {
+    app.game = generate_sample_world(SampleWorldOptions{
+        .seed = o.seed, .width = 64, .height = 64, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+    app.camera = opening_cam(app.game.map);
+  }
   for (double t = 0.0; t < RUN_SECONDS; t += STEP) update_game(app.game, STEP);
 
   if (auto opened = tools::open_shot_window("uishot", o.width, o.height); !opened) return fail(opened.error());

@@ -38,7 +38,7 @@ void leave_to_title(AppState& app) {
     write_autosave(app);
   }
   app.demo_seed = next_demo_seed(app.demo_seed);
-  replace_world(app, new_free_game(app.settings, app.demo_seed));
+  replace_world(app, title_world(app.demo_seed));
   app.menu.page = page_of(PageKind::Main);
 }
 

@@ -20,6 +20,7 @@
 #include "audio/output.h"
 #include "audio/state.h"
 #include "base/utf8.h"
+#include "campaign/demo.h"
 #include "game/commands.h"
 #include "game/step.h"
 #include "i18n/i18n.h"
@@ -319,6 +320,14 @@ NewWorld new_free_game(const Settings& settings, std::uint32_t seed) {
   return w;
 }
 
+NewWorld title_world(std::uint32_t seed) {
+  DemoWorld demo = demo_world(seed);
+  const DemoView& v = demo.view;
+  Cam cam{.tx = v.target_x, .tz = v.target_z, .yaw = v.yaw, .pitch = v.pitch, .zoom = v.zoom,
+          .view_x = v.target_x, .view_z = v.target_z, .view_set = 1};
+  return {std::move(demo.game), cam};
+}
+
 void replace_world(AppState& app, NewWorld world) {
   app.game = std::move(world.game);
   app.camera = sane_camera(world.camera, opening_cam(app.game.map));
@@ -383,14 +392,10 @@ void app_frame(AppState& app, const Input& in) {
     copy_settings_into_world(app);
   }
 
-  // The world behind the title menu keeps running (without autosaves); every other
-  // page pauses a local game.
-  const bool title = app.menu.page && app.menu.page->kind == PageKind::Main;
+  // The demo battle behind the title menu keeps running; every menu page pauses a
+  // local game.
   const bool covered = app.menu.page.has_value() || app.lang_pick || app.hud.hidden;
-  if (title && !app.game.demo && !app.lang_pick && !app.hud.hidden)
-    update_game(app.game, dt);
-  else
-    step_world(app, dt, covered);
+  step_world(app, dt, covered);
   if (dt > 0.0f) ease_unit_positions(app.game.ents, dt);
 
   play_frame_sounds(app);
@@ -427,7 +432,7 @@ std::expected<void, std::string> set_up_app(AppState& app, const AppOptions& opt
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::system_clock::now().time_since_epoch()).count();
   app.demo_seed = options.seed.value_or(static_cast<std::uint32_t>(std::clamp<std::int64_t>(ms, 0, 0xFFFFFFFF)) | 1u);
-  replace_world(app, new_free_game(app.settings, app.demo_seed));
+  replace_world(app, title_world(app.demo_seed));
   app.settings_view = app.settings;
   app.input = PointerState{};
   start_audio();

@@ -34,6 +34,9 @@ struct NewWorld {
 };
 NewWorld new_free_game(const Settings& settings, std::uint32_t seed);
 
+// The battle behind the title menu for a seed, with its camera.
+NewWorld title_world(std::uint32_t seed);
+
 // The one path that replaces the running world (a new game, a loaded save): the
 // old match's bookkeeping is cleared once here.
 void replace_world(AppState& app, NewWorld world);

@@ -1,10 +1,12 @@
 #include "app/mission_start.h"
 
+#include "app/frame_loop.h"
 #include "base/check.h"
 #include "base/utf8_case.h"
 #include "campaign/doc_mission.h"
 #include "campaign/mission_end.h"
 #include "campaign/mission_setup.h"
+#include "campaign/templates.h"
 #include "menu/menu_state.h"
 #include "render3d/cam.h"
 #include "render3d/chunk_cache.h"
@@ -53,7 +55,14 @@ void show_pending_text(AppState& app) {
   app.pending_text.reset();
 }
 
-void start_tutorial(AppState&) {}
+// The tutorial is a one-mission document built in the current language; it plays on
+// the run seed of a campaign without a held run.
+void start_tutorial(AppState& app) {
+  const CampaignDoc tutorial = tutorial_campaign();
+  replace_world(app, with_opening_camera(start_doc_mission(tutorial.missions.front(), 0, 1, false)));
+  app.menu.page.reset();
+  app.hud.hidden = false;
+}
 void leave_test_play(AppState&) {}
 void open_campaign_editor(AppState&) {}
 

@@ -6,6 +6,7 @@
 
 #include "base/num.h"
 #include "campaign/demo.h"
+#include "game/combat.h"
 #include "game/commands.h"
 #include "game/economy.h"
 #include "game/rng.h"
@@ -104,18 +105,6 @@ bool tower_on_tile(const Game& game, std::uint64_t tile) {
   return std::any_of(game.towers.begin(), game.towers.end(), [&](const Tower& t) { return t.tile == tile; });
 }
 
-// Strength of a group for the demo's balance: sqrt(hit points x damage per second).
-float demo_strength(const std::vector<const Ent*>& group) {
-  float hp = 0.0f, dps = 0.0f;
-  for (const Ent* u : group) {
-    const UnitKindInfo& info = unit_kind_info(u->kind);
-    float lv = static_cast<float>(u->level - 1);
-    hp += info.hp * (1.0f + 0.15f * lv);
-    dps += info.damage * (1.0f + 0.12f * lv) / info.interval;
-  }
-  return std::sqrt(hp * dps);
-}
-
 void demo_tick(Game& game) {
   DemoBattle& demo = *game.demo;
   game.time += TICK;
@@ -164,14 +153,11 @@ void demo_tick(Game& game) {
   demo.spawn_t -= TICK;
   if (demo.spawn_t <= 0.0f) {
     demo.spawn_t = 1.0f;
-    std::vector<const Ent*> a, b;
-    for (const Ent& u : game.ents) {
-      if (!u.alive || u.captive != 0) continue;
-      (u.hero ? b : a).push_back(&u);
-    }
-    if (a.size() < 9 && (b.size() > 8 || demo_strength(a) <= demo_strength(b))) {
+    const auto [creatures, creature_strength] = group_strength(game.ents, false);
+    const auto [knights, knight_strength] = group_strength(game.ents, true);
+    if (creatures < 9 && (knights > 8 || creature_strength <= knight_strength)) {
       spawn_creature = true;
-    } else if (b.size() < 9) {
+    } else if (knights < 9) {
       spawn_creature = false;
     }
   }
@@ -193,17 +179,7 @@ void demo_tick(Game& game) {
   for (std::size_t i : trap_queue) {
     const DemoTrapSlot& slot = demo.trap_slots[i];
     if (unit_on_tile(game, slot.tile) || trap_on_tile(game, slot.tile)) continue;
-    Tile& tile = game.map.t[slot.tile];
-    if (is_door_kind(slot.kind)) tile.k = TileKind::Door;
-    tile.o = Side::Player;
-    Trap trap;
-    trap.tile = slot.tile;
-    trap.id = game.next_id++;
-    trap.hp = trap_start_hp(slot.kind);
-    trap.fired = 99.0f;
-    trap.stage = TrapStage::Armed;
-    trap.kind = slot.kind;
-    game.traps.push_back(trap);
+    demo_build_trap(game, slot.tile, slot.kind);
   }
 
   if (spell) {

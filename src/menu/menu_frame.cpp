@@ -5,6 +5,7 @@
 
 #include "base/num.h"
 #include "base/utf8.h"
+#include "menu/campaign_page.h"
 #include "menu/key_capture_page.h"
 #include "menu/main_pages.h"
 #include "menu/new_game_page.h"
@@ -59,6 +60,7 @@ void draw_menu(MenuState& menu, const UiFont& font, const MenuScreen& screen, co
     case PageKind::KeyCapture:
       if (input.settings) draw_key_capture_page(menu, font, screen, *input.settings, menu.page->index);
       break;
+    case PageKind::CampaignManager: draw_campaign_page(menu, font, screen); break;
     default:
       // The other pages come with their own menus; until then they show the dimmed world.
       break;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/campaign_doc.h"
 #include "campaign/progress.h"
 #include "platform/camera.h"
 
@@ -148,6 +149,7 @@ struct MenuState {
   std::optional<std::uint64_t> running_mission;
   Progress progress;
   std::uint64_t campaign_sel = 0;
+  CampaignDoc campaign = default_campaign_doc();  // the campaign manager's document
   bool coop_use_doc = false;
   bool coop_generated = false;
   std::uint64_t coop_mission = 0;

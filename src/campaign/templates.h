@@ -1,0 +1,14 @@
+#pragma once
+// Two campaign documents built in code, never stored: the demo "every trigger"
+// campaign the editor offers as a template, and the tutorial the main menu starts.
+// Their texts are taken in the current language when they are built; the first
+// mission of each keeps a pre-made map as a Fixed world text, so every run starts
+// from the same ground. Both leave MAP_SIZE as they found it.
+#include "campaign/campaign_doc.h"
+
+namespace vt {
+
+CampaignDoc demo_campaign();
+CampaignDoc tutorial_campaign();
+
+}  // namespace vt

@@ -1,0 +1,75 @@
+// The tutorial played through with the commands a player would give.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "campaign/doc_mission.h"
+#include "campaign/templates.h"
+#include "game/commands.h"
+#include "game/rules.h"
+#include "game/step.h"
+#include "i18n/i18n.h"
+#include "script/zones.h"
+
+namespace vt {
+namespace {
+
+bool fired(const Game& game, std::string_view trigger) {
+  const std::vector<TriggerDoc>& triggers = game.script->scripts.triggers;
+  for (std::size_t i = 0; i < triggers.size(); ++i)
+    if (triggers[i].name == trigger) return game.script->done[i];
+  return false;
+}
+
+// Runs until `done` holds or the time runs out; gives whether it held.
+template <class Done>
+bool run_until(Game& game, float seconds, Done done) {
+  for (std::uint32_t t = 0; t < static_cast<std::uint32_t>(seconds * 50.0f); ++t) {
+    step_game(game, std::exchange(game.pending, {}), 1);
+    if (done()) return true;
+  }
+  return false;
+}
+
+// Player-owned floor tiles that are free for a room, nearest to the core first.
+std::vector<TilePos> free_floor(const Game& game, std::size_t n) {
+  std::vector<TilePos> out;
+  const TilePos core = game.map.core;
+  for (std::int32_t r = 1; r < 20 && out.size() < n; ++r) {
+    for (std::int32_t y = core.y - r; y <= core.y + 2 + r; ++y) {
+      for (std::int32_t x = core.x - r; x <= core.x + 2 + r; ++x) {
+        if (std::max(std::abs(x - core.x - 1), std::abs(y - core.y - 1)) != r + 1 || !in_map(x, y)) continue;
+        const Tile& t = game.map.t[tile_index(x, y)];
+        if (t.k == TileKind::Floor && t.o == Side::Player && out.size() < n) out.push_back({x, y});
+      }
+    }
+  }
+  return out;
+}
+
+TEST(TutorialPlay, DigLairAndFarmFireInOrder) {
+  choose_language("en");
+  const CampaignDoc doc = tutorial_campaign();
+  const MissionDoc& mission = doc.missions.front();
+  Game game = start_doc_mission(mission, 0, 1, false);
+  ASSERT_TRUE(game.script);
+
+  const ZoneDoc& tunnel = *find_zone(mission.zones, "tunnel");
+  const auto [x0, y0] = tunnel.tiles->front();
+  const auto [x1, y1] = tunnel.tiles->back();
+  queue_command(game, act::Dig{Rect{x0, y0, x1, y1}});
+  ASSERT_TRUE(run_until(game, 300, [&] { return fired(game, "dug"); }));
+
+  std::vector<TilePos> floor = free_floor(game, 12);
+  ASSERT_GE(floor.size(), 8u);
+  for (std::size_t i = 0; i < floor.size() / 2; ++i)
+    queue_command(game, act::Room{ROOM_LAIR, Rect{floor[i].x, floor[i].y, floor[i].x, floor[i].y}});
+  ASSERT_TRUE(run_until(game, 60, [&] { return fired(game, "lair"); }));
+  for (std::size_t i = floor.size() / 2; i < floor.size(); ++i)
+    queue_command(game, act::Room{ROOM_FARM, Rect{floor[i].x, floor[i].y, floor[i].x, floor[i].y}});
+  ASSERT_TRUE(run_until(game, 60, [&] { return fired(game, "farm"); }));
+  EXPECT_FALSE(fired(game, "creatures"));
+}
+
+}  // namespace
+}  // namespace vt
