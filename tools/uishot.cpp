@@ -56,6 +56,7 @@ struct PageSetup {
   std::vector<HoverLine>& hover;
   const std::function<void()>& lay_out;  // draws the HUD once, unlogged, to learn where things are
   const HudAssets& assets;
+  CloudClient& cloud;  // what the login and account pages show
 };
 
 struct ShotPage {
@@ -141,6 +142,67 @@ void title_languages_page(PageSetup& p) {
 }
 
 void pause_page(PageSetup& p) { p.menu.page = page_of(PageKind::Pause); }
+
+// The login page after a failed login, and on a server without accounts.
+void login_page(PageSetup& p) {
+  p.menu.page = page_of(PageKind::Login);
+  p.menu.text_fields[0] = "ann";
+  p.menu.text_fields[1] = "secret";
+  p.menu.page_message = tr("cloud.err_net");
+}
+void login_setup_page(PageSetup& p) {
+  p.menu.page = page_of(PageKind::Login);
+  p.cloud.setup = true;
+  p.menu.page_message = tr("login.err_invalid");
+}
+
+// The account page of a plain user, and of an admin with more users than fit.
+void account_page(PageSetup& p) {
+  p.menu.page = page_of(PageKind::Account);
+  p.cloud.session = Session{"t", "ann", false};
+  p.menu.page_message = tr("cloud.err_net");
+}
+void account_admin_page(PageSetup& p) {
+  p.menu.page = page_of(PageKind::Account);
+  p.cloud.session = Session{"t", "root", true};
+  for (const char* name : {"root", "ann", "bartholomew", "cy", "dagny", "eero", "fenna", "gudrun", "hal", "ines"})
+    p.cloud.users.push_back({name, std::string_view(name) == "root"});
+  p.menu.pending_confirm = MenuAction{menu_action::UserEntry, 0, 2};
+}
+
+// The offline lobby, and a room with seats, open matches and chat as a relay would report.
+void lobby_page(PageSetup& p) {
+  p.menu.page = Page{.kind = PageKind::Lobby, .opener = 1};
+  p.menu.page_message = tr("net.status_offline");
+}
+void lobby_room_page(PageSetup& p) {
+  p.menu.page = Page{.kind = PageKind::Lobby, .opener = 1};
+  LobbyClient lobby;
+  lobby.connected = true;
+  lobby.display_name = "ann";
+  lobby.room_code = "AB12CD";
+  lobby.seated = true;
+  lobby.my_side = 0;
+  lobby.current_room = LobbyRoom{{{"ann", true, true, false, 0, 0}, {"bob", false, true, false, 2, 1},
+                                  {"", false, false, true, 3, 2}, {"", false, false, false, 4, 3}},
+                                 7, false, false, false, false};
+  for (int i = 0; i < 6; ++i) {
+    RoomEntry room;
+    room.code = "QX" + std::to_string(1000 + i);
+    room.players = static_cast<std::uint64_t>(1 + i % 4);
+    room.locked = i % 2 == 1;
+    room.playing = i == 3;
+    if (i == 1) room.mission = 4;
+    if (i == 2) {
+      room.doc_name = "The Sunken Halls";
+      room.doc_title = "Into the deep water";
+    }
+    lobby.room_list.push_back(room);
+  }
+  lobby.chat_lines = {{"bob", true, 2, "ready when you are"}, {"ann", true, 0, "one moment"},
+                      {"cy", false, 0, "good luck"}, {"bob", true, 2, "gl hf"}};
+  p.menu.lobby_view = lobby_view_of(lobby);
+}
 
 // The pause menu of a network match with allies to send gold to.
 void pause_network_page(PageSetup& p) {
@@ -257,6 +319,12 @@ constexpr ShotPage PAGES[] = {
     {"pause", "the pause menu", pause_page},
     {"pause-network", "the pause menu of a network match with its gold row", pause_network_page},
     {"new-game", "the new-game page", new_game_page},
+    {"login", "the login page after a failed login", login_page},
+    {"login-setup", "the login page of a server without accounts", login_setup_page},
+    {"account", "the account page of a plain user", account_page},
+    {"account-admin", "the account page of an admin, a delete button armed", account_admin_page},
+    {"lobby", "the offline lobby", lobby_page},
+    {"lobby-room", "a lobby room with seats, open matches and chat", lobby_room_page},
     {"settings-sound", "the settings page: language and sound", settings_page<0>},
     {"settings-camera", "the settings page: camera", settings_page<1>},
     {"settings-graphics", "the settings page: graphics", settings_page<2>},
@@ -359,7 +427,9 @@ int main(int argc, char** argv) {
   };
   MenuState menu;
   menu.page.reset();
-  PageSetup setup{menu, layout, screen, game, hover, lay_out, assets};
+  CloudClient cloud;
+  cloud.pending.reset();
+  PageSetup setup{menu, layout, screen, game, hover, lay_out, assets, cloud};
   o.page->set_up(setup);
 
   set_default_camera();
@@ -371,7 +441,7 @@ int main(int argc, char** argv) {
     if (!menu.page || hud_behind_page(*menu.page))
       draw_hud_on(screen, layout, game, assets, cam, settings, hover, RUN_SECONDS);
     draw_menu(menu, assets.font, MenuScreen{screen.w, screen.h, static_cast<float>(screen.s), screen.pointer, RUN_SECONDS},
-              MenuFrameInput{&settings, nullptr, std::nullopt});
+              MenuFrameInput{&settings, nullptr, std::nullopt, &cloud});
     if (!menu.page || layout.hidden || layout.text_entry_mode) draw_overlays_on(screen, game, layout, assets.font);
   }
   end_ui_pass();

@@ -130,7 +130,8 @@ void draw_account_page(MenuState& menu, const UiFont& font, const MenuScreen& sc
     if (total > visible) {
       const std::string range =
           std::to_string(menu.list_scroll + 1) + "-" + std::to_string(last) + "/" + std::to_string(total);
-      draw_text(font, range, right - 6.0f * s * chars(range), top - 19.2f * s, s, MENU_DIM);
+      // Between the create button (ending 16s above the list) and the first row.
+      draw_text(font, range, right - 6.0f * s * chars(range), top - 12.0f * s, s, MENU_DIM);
     }
     const std::string sure = tr("saves.sure"), del = tr("saves.delete");
     const float dw = 36.0f * s + 12.0f * s * std::max(chars(sure), chars(del));

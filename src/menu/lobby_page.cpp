@@ -178,9 +178,11 @@ void draw_lobby_page(MenuState& menu, const UiFont& font, const MenuScreen& scre
     y += 1.6f * ch;
     button(x0, y, 48.0f * s, "<", MenuAction{ma::MatchSize, -1});
     const std::string size = std::to_string(menu.match_size);
-    draw_text(font, tr_args("net.map_size", {size, size, std::to_string(match_players(menu.match_size))}),
-              x0 + 60.0f * s, y + 8.0f * s, 2.0f * s, MENU_PALE);
-    button(x0 + 360.0f * s, y, 48.0f * s, ">", MenuAction{ma::MatchSize, 1});
+    const std::string size_text = tr_args("net.map_size", {size, size, std::to_string(match_players(menu.match_size))});
+    draw_text(font, size_text, x0 + 60.0f * s, y + 8.0f * s, 2.0f * s, MENU_PALE);
+    // A longer translation pushes the ">" on rather than hiding the player count.
+    const float after_text = x0 + 72.0f * s + 12.0f * s * static_cast<float>(utf8_length(size_text));
+    button(std::max(x0 + 360.0f * s, after_text), y, 48.0f * s, ">", MenuAction{ma::MatchSize, 1});
     y += 2.4f * ch;
   }
 
@@ -197,7 +199,12 @@ void draw_lobby_page(MenuState& menu, const UiFont& font, const MenuScreen& scre
            entries[i].label, entries[i].action);
   y += static_cast<float>((drawn + 2) / 3) * 2.4f * ch;
 
-  // Open rooms.
+  // Open rooms: four rows, fewer when the seats and the chat below would leave the
+  // frame of a small screen.
+  const bool seats_shown = v.room_code || !v.seats.empty();
+  const float seats_h = seats_shown ? 1.4f * ch + 32.0f * s * static_cast<float>(std::min<std::size_t>(v.seats.size(), 4)) : 0.0f;
+  const float chat_h = v.chat_lines.empty() ? 0.0f : 8.0f * s + 1.2f * 8.0f * s * static_cast<float>(std::min<std::size_t>(v.chat_lines.size(), 3));
+  const float bottom = top + ch * static_cast<float>(rows - 1);
   const std::uint64_t rooms = v.room_list.size();
   if (rooms == 0) {
     if (!v.match_started) {
@@ -207,16 +214,19 @@ void draw_lobby_page(MenuState& menu, const UiFont& font, const MenuScreen& scre
   } else {
     draw_text(font, tr("net.rooms"), x0, y, 2.0f * s, MENU_BRIGHT);
     y += 1.4f * ch;
-    menu.list_rows = 4;
-    menu.list_scroll = std::min(menu.list_scroll, rooms > 4 ? rooms - 4 : 0);
-    if (rooms > 4)
+    const float room_h = 2.2f * ch;
+    const auto fit = sat_cast<std::int64_t>(std::floor((bottom - y - seats_h - chat_h) / room_h));
+    const auto shown = static_cast<std::uint64_t>(std::clamp<std::int64_t>(fit, 1, 4));
+    menu.list_rows = shown;
+    menu.list_scroll = std::min(menu.list_scroll, rooms > shown ? rooms - shown : 0);
+    if (rooms > shown)
       draw_text(font,
-                std::to_string(menu.list_scroll + 1) + "-" + std::to_string(menu.list_scroll + 4) + "/" +
+                std::to_string(menu.list_scroll + 1) + "-" + std::to_string(menu.list_scroll + shown) + "/" +
                     std::to_string(rooms),
                 x0 + 300.0f * s, y - 1.4f * ch, s, MENU_DIM);
     const auto cut = static_cast<std::size_t>(
         std::max<std::int64_t>(4, sat_cast<std::int64_t>(std::floor((content_w - 300.0f * s) / (6.0f * s)))));
-    for (std::uint64_t i = menu.list_scroll; i < std::min(rooms, menu.list_scroll + 4); ++i) {
+    for (std::uint64_t i = menu.list_scroll; i < std::min(rooms, menu.list_scroll + shown); ++i) {
       const RoomEntry& room = v.room_list[i];
       std::string label = room.code + " " + std::to_string(room.players);
       if (room.locked) label += " *";
@@ -239,7 +249,7 @@ void draw_lobby_page(MenuState& menu, const UiFont& font, const MenuScreen& scre
   }
 
   // Seats of the joined room.
-  if (v.room_code || !v.seats.empty()) {
+  if (seats_shown) {
     draw_text(font, tr("net.seats"), x0, y, 2.0f * s, MENU_BRIGHT);
     y += 1.4f * ch;
     for (std::uint64_t i = 0; i < std::min<std::uint64_t>(v.seats.size(), 4); ++i) {
