@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "campaign/builtin_campaign.h"
+#include "campaign/carry.h"
+#include "campaign/mission_setup.h"
 #include "economy/rival.h"
 #include "economy/soak_match.h"
 #include "game/rules.h"
@@ -25,7 +28,7 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: simrun SEED WIDTH HEIGHT SECONDS [COMMANDS] [--free-game [--rivals N] [--surface]] [--ai-player]\n"
-    "              [--scripts FILE]\n"
+    "              [--scripts FILE] [--mission POS]\n"
     "  Builds a world on a generated map (WIDTH and HEIGHT 64..256), applies the commands of the file\n"
     "  COMMANDS at their times, runs SECONDS of game time and prints a report and a\n"
     "  hash of the tiles and units. COMMANDS holds one command per line:\n"
@@ -42,6 +45,9 @@ constexpr const char* USAGE =
     "  --scripts FILE runs a mission scripts file {\"zones\": [...], \"scripts\": {...}} on the\n"
     "  world (as mission 0, the seed SEED) and prints every message given, with its time, then\n"
     "  the script log and the variables.\n"
+    "  --mission POS starts built-in campaign mission POS (0..29, no carry) in place of the plain\n"
+    "  world; its own map size replaces WIDTH and HEIGHT. The report adds its goals, end state\n"
+    "  and the carry a win would hand on. The `cheat` lines below reach goals quickly.\n"
     "  Further lines:\n";
 
 void print_usage() {
@@ -85,6 +91,7 @@ bool parse_u32(const char* s, std::uint32_t& out) {
 struct Options {
   std::vector<std::string> positional;
   const char* scripts_path = nullptr;
+  std::optional<std::uint32_t> mission;
   bool free_game = false, surface = false, ai_player = false;
   std::uint32_t rivals = 0;
 };
@@ -101,6 +108,10 @@ bool parse_options(int argc, char** argv, Options& o) {
     } else if (a == "--scripts") {
       if (i + 1 >= argc || o.scripts_path) return false;
       o.scripts_path = argv[++i];
+    } else if (a == "--mission") {
+      std::uint32_t pos = 0;
+      if (i + 1 >= argc || o.mission || !parse_u32(argv[++i], pos) || pos >= vt::BUILTIN_MISSION_COUNT) return false;
+      o.mission = pos;
     } else if (a == "--rivals") {
       if (i + 1 >= argc || !parse_u32(argv[++i], o.rivals) || o.rivals < 1 || o.rivals > 3) return false;
     } else if (a.starts_with("--")) {
@@ -109,12 +120,14 @@ bool parse_options(int argc, char** argv, Options& o) {
       o.positional.push_back(a);
     }
   }
-  return (o.positional.size() == 4 || o.positional.size() == 5) && (o.free_game || (!o.surface && o.rivals == 0));
+  return (o.positional.size() == 4 || o.positional.size() == 5) && (o.free_game || (!o.surface && o.rivals == 0)) &&
+         !(o.mission && o.free_game);
 }
 
 vt::Game build_world(const Options& o, std::uint32_t seed, std::uint32_t width, std::uint32_t height) {
   using namespace vt;
   if (o.free_game) return soak_match(seed, width, height, o.rivals, o.surface);
+  if (o.mission) return start_builtin_mission(*o.mission, std::nullopt, false);
   MapGenOptions options;
   options.hero_gate = true;  // waves come from the heroes' gate
   return new_game(generate_map(seed, width, height, options), seed);
@@ -139,6 +152,31 @@ void print_end_state(const vt::Game& game) {
   std::printf("rivals alive %td of %zu\n", alive, game.rivals.size());
   const std::optional<std::string> bad = first_non_finite(game);
   std::printf("non-finite: %s\n", bad ? bad->c_str() : "none");
+}
+
+std::string goal_line(const vt::Goal& goal) {
+  using vt::GoalKind;
+  constexpr const char* NAMES[] = {"Shards", "Heart", "KillAll", "Loot", "Towers", "Survive", "Rivals", "Springs", "Freed"};
+  std::string text = NAMES[static_cast<std::size_t>(goal.kind) % std::size(NAMES)];
+  if (goal.kind == GoalKind::Loot || goal.kind == GoalKind::Survive || goal.kind == GoalKind::Springs ||
+      goal.kind == GoalKind::Freed)
+    text += "(" + std::to_string(goal.arg) + ")";
+  return text;
+}
+
+// A mission run's goals, each met or open, and what a win would carry on.
+void print_mission(const vt::Game& game) {
+  using namespace vt;
+  if (!game.mission) return;
+  std::printf("mission %llu\n", static_cast<unsigned long long>(game.mission->index));
+  for (const Goal& goal : game.mission->goals)
+    std::printf("goal %s %s\n", goal_line(goal).c_str(), goal_met(game, goal.kind, goal.arg) ? "met" : "open");
+  const Carry carry = carry_over(game);
+  std::printf("carry gold %.0f rune_free %u rune_final %u creatures %zu\n", static_cast<double>(carry.gold),
+              carry.rune_free, carry.rune_final, carry.creatures.size());
+  for (const CarriedCreature& c : carry.creatures)
+    std::printf("carry %s level %u xp %.1f\n", std::string(creature_kind_name(c.kind)).c_str(), c.level,
+                static_cast<double>(c.xp));
 }
 
 }  // namespace
@@ -252,6 +290,7 @@ int main(int argc, char** argv) {
   std::printf("steps %llu in %.3f s (%.0f steps/s)\n", static_cast<unsigned long long>(total), elapsed,
               elapsed > 0.0 ? static_cast<double>(total) / elapsed : 0.0);
   print_end_state(game);
+  print_mission(game);
   std::printf("hash %016llx\n", static_cast<unsigned long long>(world_hash(game)));
   if (mission_scripts) {
     for (const std::string& line : given) std::printf("%s\n", line.c_str());

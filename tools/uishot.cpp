@@ -1,7 +1,7 @@
 // uishot PAGE OUT.png [--lang CODE] [--size WxH] [--seed N] [--pixel-rows R]:
 // builds the sample world of the seed, runs it three seconds, sets the page's HUD
-// state, draws one frame with the game's own code off-screen and writes it as a
-// PNG. Then it checks the text from the draw log: a glyph off the screen, or one
+// state, draws one frame off-screen through the game's own frame drawing
+// (render_frame, with the pointer where the page puts it) and writes it as a PNG. Then it checks the text from the draw log: a glyph off the screen, or one
 // on the border of the frame it stands in (captions excepted), is printed with its
 // line and the tool exits 1. `uishot --list` prints the pages. --pixel-rows sets
 // the height of the pixel look's virtual screen (0 = off, the default). Needs a
@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "shot_support.h"
+#include "app/app_state.h"
 #include "app/overlays.h"
+#include "app/render_frame.h"
 #include "game/step.h"
 #include "game/units.h"
 #include "economy/research.h"
@@ -24,10 +26,12 @@
 #include "menu/menu_frame.h"
 #include "mapgen/sample_world.h"
 #include "platform/draw.h"
+#include "platform/input.h"
 #include "platform/os.h"
 #include "platform/png.h"
 #include "platform/window.h"
 #include "render3d/cam.h"
+#include "render3d/picking.h"
 #include "render3d/pointer_overlay.h"
 #include "render3d/render_cache.h"
 #include "render3d/texture_set.h"
@@ -47,16 +51,23 @@ using namespace vt;
 constexpr double RUN_SECONDS = 3.0;
 constexpr float STEP = 1.0f / 60.0f;
 
-// What a page sets before its frame is drawn: the HUD state and the pointer.
+// What a page sets before its frame is drawn: the main routine's state (menu,
+// HUD, world) and where the pointer stands (UI pixels; NO_TOUCH for nowhere).
 struct PageSetup {
-  MenuState& menu;  // its page is none for the HUD's pages
-  HudLayout& layout;
-  HudScreen& screen;
-  Game& game;
-  std::vector<HoverLine>& hover;
+  AppState& app;
+  UiPoint& pointer;
+  bool& touch;
   const std::function<void()>& lay_out;  // draws the HUD once, unlogged, to learn where things are
   const HudAssets& assets;
-  CloudClient& cloud;  // what the login and account pages show
+
+  // The pointer on a point of the world (x, height, y).
+  void point_at(glm::vec3 world) const {
+    const Input& in = input();
+    const glm::vec2 at = project_to_window(app.camera, world, {in.width, in.height});
+    const float f = ui_pixel_factor();
+    pointer = {at.x * f, at.y * f};
+  }
+  void point_at_unit(const Ent& unit) const { point_at({unit.spawn_pos.first, 0.3f, unit.spawn_pos.second}); }
 };
 
 struct ShotPage {
@@ -69,12 +80,11 @@ void hud_page(PageSetup&) {}
 
 // The rooms panel open and the pointer on the lair's button.
 void hud_tools_page(PageSetup& p) {
-  p.layout.panel_open = true;
-  p.layout.open_category = 2;
+  p.app.hud.panel_open = true;
+  p.app.hud.open_category = 2;
   p.lay_out();
-  for (const HudButton& b : p.layout.buttons)
-    if (b.kind == HudButtonKind::Tool && b.id_arg == 3)
-      p.screen.pointer = {b.rect.x + b.rect.w / 2.0f, b.rect.y + b.rect.h / 2.0f};
+  for (const HudButton& b : p.app.hud.buttons)
+    if (b.kind == HudButtonKind::Tool && b.id_arg == 3) p.pointer = {b.rect.x + b.rect.w / 2.0f, b.rect.y + b.rect.h / 2.0f};
 }
 
 // A mission with every kind of goal, some met.
@@ -84,99 +94,107 @@ void hud_goals_page(PageSetup& p) {
              {GoalKind::Towers, 0}, {GoalKind::Survive, 5}, {GoalKind::Rivals, 0}, {GoalKind::Springs, 2},
              {GoalKind::Freed, 3}};
   m.shards = 3;
-  p.game.mission = m;
-  p.game.shards_taken = 1;
-  p.game.gate_hp = 1234.0f;
-  p.game.loot = 1800.0f;
-  p.game.wave = 7;
+  Game& game = p.app.game;
+  game.mission = m;
+  game.shards_taken = 1;
+  game.gate_hp = 1234.0f;
+  game.loot = 1800.0f;
+  game.wave = 7;
 }
 
-// The info box about a creature under the pointer.
+// The info box about a worker under the pointer.
 void hud_info_page(PageSetup& p) {
-  p.hover = {{tr("unit.ogre"), HUD_TITLE},
-             {tr_args("ov.summary", {"1", "180", "60"}), HUD_PALE},
-             {tr("job.deliver"), HUD_DIM}};
+  for (const Ent& u : p.app.game.ents)
+    if (u.alive && !u.hero && u.kind == CreatureKind::Worker && u.side == p.app.game.local_side) {
+      p.point_at_unit(u);
+      return;
+    }
 }
 
 // Messages of the game, chat lines of three sides, and the chat open with a long line typed.
 void hud_chat_page(PageSetup& p) {
-  p.layout.feed = {{"goal.survive", {"5"}, 1.0}, {"goal.loot", {"5000"}, 2.0}, {"hall.kills", {"3"}, 2.5}};
-  p.layout.chat_lines = {{"Morgra", tr("goal.rivals"), 2, 1.5}, {"Vex", tr("talent.all"), 3, 2.8}};
-  p.layout.chat_open = true;
-  p.layout.chat_input = tr("hall.empty") + " " + tr("ov.hint");
+  HudLayout& hud = p.app.hud;
+  hud.feed = {{"goal.survive", {"5"}, 1.0}, {"goal.loot", {"5000"}, 2.0}, {"hall.kills", {"3"}, 2.5}};
+  hud.chat_lines = {{"Morgra", tr("goal.rivals"), 2, 1.5}, {"Vex", tr("talent.all"), 3, 2.8}};
+  hud.chat_open = true;
+  hud.chat_input = tr("hall.empty") + " " + tr("ov.hint");
 }
 
 void hud_talents_page(PageSetup& p) {
-  p.layout.master_open = true;
-  p.game.talents.xp = 2000.0f;
-  p.game.talents.lv = {1, 1, 0, 0};  // one point free: every branch offers its "+"
+  p.app.hud.master_open = true;
+  p.app.game.talents.xp = 2000.0f;
+  p.app.game.talents.lv = {1, 1, 0, 0};  // one point free: every branch offers its "+"
 }
 
 void hud_overview_page(PageSetup& p) {
-  p.layout.overview_open = true;
+  p.app.hud.overview_open = true;
   p.lay_out();
-  for (const HudButton& b : p.layout.buttons)
+  for (const HudButton& b : p.app.hud.buttons)
     if (b.kind == HudButtonKind::UnitRow) {
-      p.screen.pointer = {b.rect.x + b.rect.w / 2.0f, b.rect.y + b.rect.h / 2.0f};
+      p.pointer = {b.rect.x + b.rect.w / 2.0f, b.rect.y + b.rect.h / 2.0f};
       break;
     }
 }
 
 // The fallen tab with more entries than fit.
 void hud_fallen_page(PageSetup& p) {
-  p.layout.overview_open = true;
-  p.layout.fallen_tab = true;
+  p.app.hud.overview_open = true;
+  p.app.hud.fallen_tab = true;
   for (std::uint32_t i = 0; i < 14; ++i)
-    p.game.hall.push_back(Fallen{.kind = CreatureKind::Ogre, .name = 1000 + 77 * i, .level = 1 + i % 9,
+    p.app.game.hall.push_back(Fallen{.kind = CreatureKind::Ogre, .name = 1000 + 77 * i, .level = 1 + i % 9,
                                  .kills = i % 3, .bane = static_cast<std::uint8_t>(i % 5), .time = 60.0f * i + 7.5f});
 }
 
-void title_page(PageSetup& p) { p.menu.page = page_of(PageKind::Main); }
+void title_page(PageSetup& p) { p.app.menu.page = page_of(PageKind::Main); }
 
 // The title with the language list open under its button.
 void title_languages_page(PageSetup& p) {
-  p.menu.page = page_of(PageKind::Main);
-  const auto s = static_cast<float>(p.screen.s);
-  p.menu.language_open = true;
-  p.menu.language_anchor = {std::max(0.0f, p.screen.w - 228.0f * s), 16.0f * s, 216.0f * s, 32.0f * s};
+  MenuState& menu = p.app.menu;
+  menu.page = page_of(PageKind::Main);
+  const HudScreen screen = current_hud_screen();
+  const auto s = static_cast<float>(screen.s);
+  menu.language_open = true;
+  menu.language_anchor = {std::max(0.0f, screen.w - 228.0f * s), 16.0f * s, 216.0f * s, 32.0f * s};
 }
 
-void pause_page(PageSetup& p) { p.menu.page = page_of(PageKind::Pause); }
+void pause_page(PageSetup& p) { p.app.menu.page = page_of(PageKind::Pause); }
 
 // The login page after a failed login, and on a server without accounts.
 void login_page(PageSetup& p) {
-  p.menu.page = page_of(PageKind::Login);
-  p.menu.text_fields[0] = "ann";
-  p.menu.text_fields[1] = "secret";
-  p.menu.page_message = tr("cloud.err_net");
+  p.app.cloud.pending.reset();
+  p.app.menu.page = page_of(PageKind::Login);
+  p.app.menu.text_fields[0] = "ann";
+  p.app.menu.text_fields[1] = "secret";
+  p.app.menu.page_message = tr("cloud.err_net");
 }
 void login_setup_page(PageSetup& p) {
-  p.menu.page = page_of(PageKind::Login);
-  p.cloud.setup = true;
-  p.menu.page_message = tr("login.err_invalid");
+  p.app.cloud.pending.reset();
+  p.app.menu.page = page_of(PageKind::Login);
+  p.app.cloud.setup = true;
+  p.app.menu.page_message = tr("login.err_invalid");
 }
 
 // The account page of a plain user, and of an admin with more users than fit.
 void account_page(PageSetup& p) {
-  p.menu.page = page_of(PageKind::Account);
-  p.cloud.session = Session{"t", "ann", false};
-  p.menu.page_message = tr("cloud.err_net");
+  p.app.menu.page = page_of(PageKind::Account);
+  p.app.cloud.session = Session{"t", "ann", false};
+  p.app.menu.page_message = tr("cloud.err_net");
 }
 void account_admin_page(PageSetup& p) {
-  p.menu.page = page_of(PageKind::Account);
-  p.cloud.session = Session{"t", "root", true};
+  p.app.menu.page = page_of(PageKind::Account);
+  p.app.cloud.session = Session{"t", "root", true};
   for (const char* name : {"root", "ann", "bartholomew", "cy", "dagny", "eero", "fenna", "gudrun", "hal", "ines"})
-    p.cloud.users.push_back({name, std::string_view(name) == "root"});
-  p.menu.pending_confirm = MenuAction{menu_action::UserEntry, 0, 2};
+    p.app.cloud.users.push_back({name, std::string_view(name) == "root"});
+  p.app.menu.pending_confirm = MenuAction{menu_action::UserEntry, 0, 2};
 }
 
 // The offline lobby, and a room with seats, open matches and chat as a relay would report.
 void lobby_page(PageSetup& p) {
-  p.menu.page = Page{.kind = PageKind::Lobby, .opener = 1};
-  p.menu.page_message = tr("net.status_offline");
+  p.app.menu.page = Page{.kind = PageKind::Lobby, .opener = 1};
+  p.app.menu.page_message = tr("net.status_offline");
 }
 void lobby_room_page(PageSetup& p) {
-  p.menu.page = Page{.kind = PageKind::Lobby, .opener = 1};
+  p.app.menu.page = Page{.kind = PageKind::Lobby, .opener = 1};
   LobbyClient lobby;
   lobby.connected = true;
   lobby.display_name = "ann";
@@ -201,37 +219,40 @@ void lobby_room_page(PageSetup& p) {
   }
   lobby.chat_lines = {{"bob", true, 2, "ready when you are"}, {"ann", true, 0, "one moment"},
                       {"cy", false, 0, "good luck"}, {"bob", true, 2, "gl hf"}};
-  p.menu.lobby_view = lobby_view_of(lobby);
+  p.app.menu.lobby_view = lobby_view_of(lobby);
 }
 
 // The pause menu of a network match with allies to send gold to.
 void pause_network_page(PageSetup& p) {
-  p.menu.page = page_of(PageKind::Pause);
-  p.menu.in_network_match = true;
-  p.menu.gold_targets = {2, 3};
+  p.app.menu.page = page_of(PageKind::Pause);
+  p.app.menu.in_network_match = true;
+  p.app.menu.gold_targets = {2, 3};
 }
 
-void new_game_page(PageSetup& p) { p.menu.page = page_of(PageKind::NewGame); }
+void new_game_page(PageSetup& p) { p.app.menu.page = page_of(PageKind::NewGame); }
 
 // The settings page opened from the title, on one tab.
 template <std::uint64_t Tab>
 void settings_page(PageSetup& p) {
-  p.menu.page = Page{.kind = PageKind::Settings, .opener = 1, .index = Tab};
+  p.app.menu.page = Page{.kind = PageKind::Settings, .opener = 1, .index = Tab};
 }
 
 // The key prompt for "Camera forward" over the keys tab.
-void key_capture_page(PageSetup& p) { p.menu.page = Page{.kind = PageKind::KeyCapture, .opener = 1, .index = 52}; }
+void key_capture_page(PageSetup& p) {
+  p.app.menu.page = Page{.kind = PageKind::KeyCapture, .opener = 1, .index = 52};
+}
 
 // A finished match with a history for the graph and some counters.
 void end_page(PageSetup& p, std::uint8_t state) {
-  p.game.state = state;
-  p.game.time = 1325.4f;
-  p.game.wave = 6;
-  p.game.stats.c = {12.0f, 0.0f, 3.0f, 418.0f, 55.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 5230.0f, 0.0f};
-  p.game.stats.samples.clear();
+  Game& game = p.app.game;
+  game.state = state;
+  game.time = 1325.4f;
+  game.wave = 6;
+  game.stats.c = {12.0f, 0.0f, 3.0f, 418.0f, 55.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 5230.0f, 0.0f};
+  game.stats.samples.clear();
   for (int i = 1; i <= 20; ++i) {
     const float t = 66.0f * static_cast<float>(i);
-    p.game.stats.samples.push_back({t, 800.0f + 90.0f * static_cast<float>(i % 7) * static_cast<float>(i),
+    game.stats.samples.push_back({t, 800.0f + 90.0f * static_cast<float>(i % 7) * static_cast<float>(i),
                                     static_cast<std::uint16_t>(i / 2 + 4), 40.0f * static_cast<float>(i)});
   }
 }
@@ -243,66 +264,73 @@ void end_victory_page(PageSetup& p) { end_page(p, STATE_WON); }
 void end_defeat_page(PageSetup& p) { end_page(p, STATE_LOST); }
 void end_mission_page(PageSetup& p) {
   end_page(p, STATE_WON);
-  mission_of(p.game, 4);
+  mission_of(p.app.game, 4);
 }
 // The built-in campaign's last mission won, the pointer on the first button.
 void end_epilogue_page(PageSetup& p) {
   end_page(p, STATE_WON);
-  mission_of(p.game, 29);
-  p.layout.builtin_campaign = true;
+  mission_of(p.app.game, 29);
+  HudLayout& hud = p.app.hud;
+  hud.builtin_campaign = true;
   DrawLog scratch = record_only_log();
   {
     const ScopedDrawLog recording(scratch);
-    draw_overlays_on(p.screen, p.game, p.layout, p.assets.font);
+    draw_overlays_on(current_hud_screen(), p.app.game, hud, p.assets.font);
   }
-  if (!p.layout.end_buttons.empty()) {
-    const ScreenRect r = p.layout.end_buttons.front().rect;
-    p.screen.pointer = {r.x + r.w / 2.0f, r.y + r.h / 2.0f};
+  if (!hud.end_buttons.empty()) {
+    const ScreenRect r = hud.end_buttons.front().rect;
+    p.pointer = {r.x + r.w / 2.0f, r.y + r.h / 2.0f};
   }
 }
 void end_coop_wait_page(PageSetup& p) {
   end_page(p, STATE_WON);
-  mission_of(p.game, 4);
-  p.layout.end_mode = END_COOP_GUEST;
-  p.layout.coop_next = true;
+  mission_of(p.app.game, 4);
+  p.app.hud.end_mode = END_COOP_GUEST;
+  p.app.hud.coop_next = true;
 }
 
-// The info box about a named creature of the player: needs, mood and wage.
+// The info box about a named creature of the player under the pointer: needs,
+// mood and wage.
 void hover_unit_page(PageSetup& p) {
-  const TilePos c = p.game.map.core;
-  spawn_unit(p.game, CreatureKind::Ogre, false, static_cast<float>(c.x) + 1.5f, static_cast<float>(c.y) + 4.5f, 4);
-  Ent& ogre = p.game.ents.back();
+  Game& game = p.app.game;
+  const TilePos c = game.map.core;
+  spawn_unit(game, CreatureKind::Ogre, false, static_cast<float>(c.x) + 1.5f, static_cast<float>(c.y) + 4.5f, 4);
+  Ent& ogre = game.ents.back();
   ogre.name = 9041;
   ogre.gear = 2;
   ogre.energy = 0.7f;
   ogre.hunger = 0.8f;
   ogre.happy = 0.5f;
-  p.hover = draw_hover_info(p.game, p.game.ents.size() - 1, std::nullopt);
+  p.point_at_unit(ogre);
 }
-// The info box about a library tile: research now and next.
+// The info box about a library tile under the pointer: research now and next.
 void hover_tile_page(PageSetup& p) {
-  const TilePos c = p.game.map.core;
-  Tile& t = p.game.map.t[tile_index(c.x - 2, c.y)];
+  Game& game = p.app.game;
+  const TilePos c = game.map.core;
+  Tile& t = game.map.t[tile_index(c.x - 2, c.y)];
   t.k = TileKind::Library;
   t.o = Side::Player;
   t.m = true;
   // Four tools still to research, the first a third done.
-  p.game.known.assign(TOOL_COUNT, true);
-  p.game.researchable.assign(TOOL_COUNT, true);
-  for (std::size_t row = 3; row < 7; ++row) p.game.known[RESEARCH_ORDER[row].tool] = false;
-  p.game.research = 100.0f;
-  p.hover = draw_hover_info(p.game, std::nullopt, TilePos{c.x - 2, c.y});
+  game.known.assign(TOOL_COUNT, true);
+  game.researchable.assign(TOOL_COUNT, true);
+  for (std::size_t row = 3; row < 7; ++row) game.known[RESEARCH_ORDER[row].tool] = false;
+  game.research = 100.0f;
+  p.point_at({static_cast<float>(c.x) - 1.5f, 0.0f, static_cast<float>(c.y) + 0.5f});
 }
-void lang_picker_page(PageSetup& p) { p.layout.text_entry_mode = true; }
-void help_page(PageSetup& p) { p.layout.hidden = true; }
+void lang_picker_page(PageSetup& p) {
+  p.app.lang_pick = true;
+  p.app.hud.text_entry_mode = true;
+}
+void help_page(PageSetup& p) { p.app.hud.hidden = true; }
 void help_touch_page(PageSetup& p) {
-  p.layout.hidden = true;
-  p.screen.touch = true;
+  p.app.hud.hidden = true;
+  p.touch = true;
 }
-void pause_box_page(PageSetup& p) { p.game.paused = true; }
+void pause_box_page(PageSetup& p) { p.app.game.paused = true; }
 void spectator_page(PageSetup& p) {
-  p.game.lockstep = 0;
-  p.game.out_sides = {p.game.local_side};
+  p.app.game.lockstep = 0;
+  p.app.game.out_sides = {p.app.game.local_side};
 }
 
 constexpr ShotPage PAGES[] = {
@@ -402,60 +430,67 @@ int main(int argc, char** argv) {
   if (std::string error = parse_options(argc, argv, o); !error.empty()) return fail(error);
   if (!choose_language(o.lang)) return fail("no language " + o.lang);
 
-  Game game = generate_sample_world(SampleWorldOptions{
+  AppState app;
+  app.game = generate_sample_world(SampleWorldOptions{
       .seed = o.seed, .width = 64, .height = 64, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
-  const Cam cam = opening_cam(game.map);
-  for (double t = 0.0; t < RUN_SECONDS; t += STEP) update_game(game, STEP);
+  app.camera = opening_cam(app.game.map);
+  for (double t = 0.0; t < RUN_SECONDS; t += STEP) update_game(app.game, STEP);
 
   if (auto opened = tools::open_shot_window("uishot", o.width, o.height); !opened) return fail(opened.error());
 
-  TextureSet textures = make_texture_set();
+  app.textures = make_texture_set();
   auto cache = make_render_cache();
   if (!cache) return fail(cache.error());
+  app.render_cache = std::move(*cache);
   PIXEL_ROWS = o.pixel_rows;
-  const HudAssets assets{UiFont{&textures.glyphs, textures.font}, textures.terrain_atlas};
-  Settings settings;
-  settings.language = o.lang;
-  HudLayout layout;
-  HudScreen screen = current_hud_screen();
-  screen.pointer = NO_TOUCH;
-  std::vector<HoverLine> hover;
+  app.settings.language = o.lang;
+  app.settings_view = app.settings;
+  app.menu.page.reset();
+  const HudAssets assets{UiFont{&app.textures.glyphs, app.textures.font}, app.textures.terrain_atlas};
+  UiPoint pointer = NO_TOUCH;
+  bool touch = false;
   const std::function<void()> lay_out = [&] {
     DrawLog scratch = record_only_log();
     const ScopedDrawLog recording(scratch);
-    draw_hud_on(screen, layout, game, assets, cam, settings, hover, RUN_SECONDS);
+    draw_hud_on(current_hud_screen(), app.hud, app.game, assets, app.camera, app.settings, {}, RUN_SECONDS);
   };
-  MenuState menu;
-  menu.page.reset();
-  CloudClient cloud;
-  cloud.pending.reset();
-  PageSetup setup{menu, layout, screen, game, hover, lay_out, assets, cloud};
+  PageSetup setup{app, pointer, touch, lay_out, assets};
   o.page->set_up(setup);
 
-  set_default_camera();
-  clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
-  draw_world_3d(*cache, game, textures, cam, RUN_SECONDS, PointerOverlay{});
+  // The pointer stands where the page put it, for the HUD, the menus and the cursor alike.
+  TOUCH_MODE = touch;
+  const float f = ui_pixel_factor();
+  const glm::vec2 mouse{pointer.x / f, pointer.y / f};
+  if (touch) TOUCH_POS = pointer;
+  else place_pointer(mouse.x, mouse.y);
+  // Labels over the world (health bars) follow their units off the screen; only the
+  // interface's text is checked. The world is drawn first, so its labels lead the log.
+  std::size_t world_glyphs = 0;
+  {
+    DrawLog world = record_only_log();
+    const ScopedDrawLog recording(world);
+    draw_world_3d(app.render_cache, app.game, app.textures, app.camera, RUN_SECONDS, PointerOverlay{});
+    world_glyphs = world.glyphs.size();
+  }
   DrawLog log;
   {
     const ScopedDrawLog recording(log);
-    if (!menu.page || hud_behind_page(*menu.page))
-      draw_hud_on(screen, layout, game, assets, cam, settings, hover, RUN_SECONDS);
-    draw_menu(menu, assets.font, MenuScreen{screen.w, screen.h, static_cast<float>(screen.s), screen.pointer, RUN_SECONDS},
-              MenuFrameInput{&settings, nullptr, std::nullopt, &cloud});
-    if (!menu.page || layout.hidden || layout.text_entry_mode) draw_overlays_on(screen, game, layout, assets.font);
+    render_frame(app, mouse, touch, RUN_SECONDS);
   }
+  log.glyphs.erase(log.glyphs.begin(), log.glyphs.begin() + static_cast<std::ptrdiff_t>(std::min(world_glyphs, log.glyphs.size())));
   end_ui_pass();
   const RgbaImage image = read_pixels();
 
   release_ui_pass();
-  release_render_cache(*cache);
-  destroy_texture_set(textures);
+  release_render_cache(app.render_cache);
+  destroy_texture_set(app.textures);
   close_window();
 
   const std::vector<std::uint8_t> png = encode_png(image);
   auto written = os::write_file_synced(o.out, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
   if (!written) return fail("cannot write " + o.out + ": " + written.error());
 
+  const HudScreen screen = current_hud_screen();
   const auto faults = check_logged_text(log, screen.w, screen.h);
   for (const TextFault& f : faults)
     std::printf("uishot: text %s at %g, %g: %s\n", f.why.c_str(), static_cast<double>(f.rect.x),

@@ -88,7 +88,7 @@ void run_app_command(AppState& app, AppCommand command) {
       set_status(app, tr("save.choose"));
       break;
     case K::RunStartBuiltinMission:
-      start_builtin_mission(app, command.number);
+      start_briefed_mission(app, command.number);
       break;
     case K::RunStartTutorial: start_tutorial(app); break;
     case K::RunBackToEditor: leave_test_play(app); break;

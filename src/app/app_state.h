@@ -11,6 +11,7 @@
 
 #include "app/ambience_sounds.h"
 #include "app/frame_sounds.h"
+#include "app/match_records.h"
 #include "app/pointer_state.h"
 #include "game/world.h"
 #include "menu/menu_state.h"
@@ -39,6 +40,7 @@ struct AppState {
   Settings settings_view;
   std::optional<std::string> status_text;
   double status_time = 0.0;
+  std::optional<StoryText> pending_text;  // shown on the text page by the next frame
 
   // World and progress.
   Game game;
@@ -46,6 +48,7 @@ struct AppState {
   Settings settings;
   CloudClient cloud;
   LobbyClient lobby;
+  std::optional<DocRun> campaign_run;  // the document of a co-op document match
   bool continue_available = false;
   bool end_handled = false;
   bool online_match = false;

@@ -10,6 +10,7 @@
 #include "app/camera_controls.h"
 #include "app/chat_input.h"
 #include "app/match_end.h"
+#include "app/mission_start.h"
 #include "app/music_mood.h"
 #include "app/online_frame.h"
 #include "app/render_frame.h"
@@ -331,6 +332,7 @@ void replace_world(AppState& app, NewWorld world) {
   app.input.press_tile.reset();
   app.autosave_fast = app.autosave_slow = 0.0f;
   app.hud.feed.clear();
+  app.menu.running_mission.reset();
   copy_settings_into_world(app);
   invalidate_chunks(app.render_cache.chunks);
 }
@@ -340,6 +342,7 @@ float frame_dt(double frame_time) { return std::min(static_cast<float>(frame_tim
 void app_frame(AppState& app, const Input& in) {
   top_up_audio();
   measure_time(app, in);
+  show_pending_text(app);
   const float dt = frame_dt(in.frame_time);
   ++app.frames;
 

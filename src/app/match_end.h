@@ -1,16 +1,9 @@
 #pragma once
-// The end of a match, booked once: campaign progress and the carry-over of a won
-// built-in mission. And the end screen's Retry and Leave.
-#include <cstddef>
-#include <optional>
-
+// The end of a match, booked once: the built-in campaign's progress with the carry
+// of a win, the co-op run's stored progress. And the end screen's Retry and Leave.
 #include "app/app_state.h"
-#include "campaign/progress.h"
 
 namespace vt {
-
-// Marks built-in mission n done with the carry of that win (a later win rewrites it).
-void mark_builtin_mission_won(Progress& progress, std::size_t n, std::optional<Carry> carry);
 
 // Books the end of the running match once (nothing while it runs or once booked).
 // A free game books nothing here.

@@ -1,19 +1,64 @@
 #include "app/mission_start.h"
 
+#include "base/check.h"
+#include "base/utf8_case.h"
+#include "campaign/mission_setup.h"
 #include "menu/menu_state.h"
+#include "render3d/cam.h"
 #include "render3d/chunk_cache.h"
 
 namespace vt {
 
-void start_builtin_mission(AppState&, std::uint64_t) {}
-void start_tutorial(AppState&) {}
-void leave_test_play(AppState&) {}
-void open_campaign_editor(AppState&) {}
+namespace {
+
+NewWorld with_opening_camera(Game world) {
+  const Cam camera = opening_cam(world.map);
+  return NewWorld{std::move(world), camera};
+}
+
+}  // namespace
 
 std::optional<Carry> carry_for_mission(std::size_t n, const std::vector<std::optional<Carry>>& carries) {
   if (n == 0 || n - 1 >= carries.size()) return std::nullopt;
   return carries[n - 1];
 }
+
+NewWorld start_campaign_mission(std::uint64_t n, const std::vector<std::optional<Carry>>& carries) {
+  return with_opening_camera(start_builtin_mission(n, carry_for_mission(n, carries), false));
+}
+
+NewWorld start_editor_mission(const std::vector<MissionDoc>& missions, std::uint64_t index, std::uint32_t seed) {
+  VT_CHECK(index < missions.size());
+  return with_opening_camera(start_doc_mission(missions[index], index, seed, false));
+}
+
+std::optional<StoryText> mission_story(const std::vector<MissionDoc>& missions, std::uint64_t index) {
+  if (index >= missions.size()) return std::nullopt;
+  const MissionDoc& mission = missions[index];
+  if (utf8_trim_space(mission.story).empty()) return std::nullopt;
+  return StoryText{mission.title, mission.story};
+}
+
+void start_briefed_mission(AppState& app, std::uint64_t n) {
+  replace_world(app, start_campaign_mission(n, app.menu.progress.carry));
+  app.mission_match = app.campaign_match = false;
+  app.menu.running_mission = app.game.mission ? std::optional{app.game.mission->index} : std::nullopt;
+  app.menu.page.reset();
+  app.hud.hidden = false;
+}
+
+void show_pending_text(AppState& app) {
+  if (!app.pending_text) return;
+  app.menu.text_title = std::move(app.pending_text->title);
+  app.menu.text_body = std::move(app.pending_text->story);
+  app.menu.page = page_of(PageKind::TextPage);
+  app.menu.list_scroll = app.menu.list_scroll > 1000 ? app.menu.list_scroll - 1000 : 0;
+  app.pending_text.reset();
+}
+
+void start_tutorial(AppState&) {}
+void leave_test_play(AppState&) {}
+void open_campaign_editor(AppState&) {}
 
 void leave_game(AppState& app) {
   app.test_play = false;

@@ -1,29 +1,48 @@
 #pragma once
-// Starting missions from the shell, the tutorial, opening the campaign editor and
-// leaving a test play back to it. The worlds of built-in and document missions come
-// with the story campaign and the campaign documents (start_builtin_mission,
-// start_doc_mission); until then their menu commands change nothing. What the shell
-// decides around them lives here: which carried creatures a mission receives, and how
-// a test play ends.
+// Starting missions from the shell: a mission of the built-in campaign with what the
+// mission before it handed on, a mission of a campaign document, each with the
+// opening camera over the core; the story page of a document mission; the tutorial,
+// the campaign editor and the way back from a test play (empty until the editor
+// lands). The worlds themselves come from the campaign's mission set-up.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/frame_loop.h"
+#include "campaign/campaign_doc.h"
 #include "campaign/progress.h"
 
 namespace vt {
 
-void start_builtin_mission(AppState& app, std::uint64_t mission);
+// The carry handed to built-in mission n: that of mission n - 1 when n >= 1 and the
+// list has an entry there that holds one; mission 0 starts without.
+std::optional<Carry> carry_for_mission(std::size_t n, const std::vector<std::optional<Carry>>& carries);
+
+// Built-in mission n (clamped to the last) with the carry of the mission before it,
+// not as a match, and the opening camera.
+NewWorld start_campaign_mission(std::uint64_t n, const std::vector<std::optional<Carry>>& carries);
+
+// Mission `index` of a document, not as a match, with the opening camera. The index
+// must lie within `missions` (the callers pick it from the list).
+NewWorld start_editor_mission(const std::vector<MissionDoc>& missions, std::uint64_t index, std::uint32_t seed);
+
+// The story page of mission `index`: its title and story, when the index lies in the
+// list and the story is not blank (the story is copied as written, spaces and all).
+std::optional<StoryText> mission_story(const std::vector<MissionDoc>& missions, std::uint64_t index);
+
+// The briefing's Start: built-in mission n with the campaign progress's carry
+// replaces the running world, and play begins.
+void start_briefed_mission(AppState& app, std::uint64_t n);
+
+// A story waiting in `pending_text` goes to the text page, scrolled to its top.
+void show_pending_text(AppState& app);
+
 void start_tutorial(AppState& app);
 void leave_test_play(AppState& app);
 // Opens the campaign editor on a copy of the menu's campaign document.
 void open_campaign_editor(AppState& app);
-
-// The carry handed to built-in mission n: that of mission n - 1 when n >= 1 and the
-// list has an entry there that holds one; mission 0 starts without.
-std::optional<Carry> carry_for_mission(std::size_t n, const std::vector<std::optional<Carry>>& carries);
 
 // Ends an editor test play and returns to the main page: the test flag goes, and
 // every chunk mesh is rebuilt for the world the editor shows. (The editor adds its

@@ -2,6 +2,7 @@
 // This build has no transport: cloud requests end at the next poll, lobby messages
 // are dropped before they are built, and the co-op game beside an AI partner runs
 // on this machine.
+#include <algorithm>
 #include <utility>
 
 #include "app/app_commands.h"
@@ -9,6 +10,7 @@
 #include "app/progress_store.h"
 #include "base/utf8.h"
 #include "campaign/builtin_campaign.h"
+#include "campaign/doc_mission.h"
 #include "i18n/i18n.h"
 #include "menu/lobby_page.h"
 #include "online/lobby_client.h"
@@ -33,12 +35,6 @@ void clear_match_flags(AppState& app) {
   app.online_match = false;
   app.mission_match = false;
   app.campaign_match = false;
-}
-
-// The map size of built-in mission m, for the co-op "create" (the story campaign's
-// mission list provides it).
-std::optional<std::pair<std::uint64_t, std::uint64_t>> builtin_mission_map_size(std::uint64_t) {
-  return std::nullopt;  // filled in once builtin_missions links
 }
 
 // Starts a co-op mission here beside an AI partner, telling the player either way.
@@ -94,14 +90,15 @@ void run_net_command(AppState& app, AppCommand command) {
     case K::NetCoopBuiltin:
       if (command.number >= BUILTIN_MISSION_COUNT) {
         page_message(app, "net.status_closed");
-      } else if (const auto size = builtin_mission_map_size(command.number)) {
-        lobby_send_create(lobby, {0, 2, 3, 4}, size->first, size->second, app.settings.difficulty, command.number,
+      } else if (lobby.connected) {
+        const MissionSpec mission = builtin_missions()[command.number];
+        lobby_send_create(lobby, {0, 2, 3, 4}, mission.width, mission.height, app.settings.difficulty, command.number,
                           std::nullopt);
       }
       break;
     case K::NetCoopDocument: {
       const CampaignDoc* doc = coop_document(app.menu);
-      if (!doc || command.number >= doc->missions.size() || !coop_mission_suits(doc->missions[command.number])) {
+      if (!doc || !is_match_doc_mission(doc->missions, command.number)) {
         page_message(app, "net.coop_editor_none");
         break;
       }

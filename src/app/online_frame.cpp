@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/app_commands.h"
+#include "app/match_start.h"
 #include "app/progress_store.h"
 #include "app/save_files.h"
 #include "i18n/i18n.h"
@@ -112,10 +113,10 @@ void lobby_frame(AppState& app) {
   }
 }
 
-bool start_coop_with_ai(AppState&, const std::optional<CampaignDoc>&, std::uint64_t, const std::optional<CoopCarry>&) {
-  // The league match beside an AI partner (start_league_match) comes with the match
-  // start; until it is linked here nothing starts and the lobby says so.
-  return false;
+bool start_coop_with_ai(AppState& app, const std::optional<CampaignDoc>& doc, std::uint64_t mission,
+                        const std::optional<CoopCarry>& run) {
+  if (run) return start_league_match(app, doc, mission, run->seed, run->carry);
+  return start_league_match(app, doc, mission, std::nullopt, {});
 }
 
 }  // namespace vt

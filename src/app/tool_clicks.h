@@ -1,7 +1,6 @@
 #pragma once
 // A click of the selected tool in the world, and the end of a dragged rectangle,
-// turned into the local player's commands; the next mission of a campaign
-// document; the proposed name of a save.
+// turned into the local player's commands; the proposed name of a save.
 #include <cstdint>
 #include <optional>
 #include <span>

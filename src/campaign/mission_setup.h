@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "campaign/campaign_doc.h"
 #include "campaign/mission_spec.h"
 #include "campaign/progress.h"
 #include "game/world.h"
@@ -31,5 +32,9 @@ void build_cell(Game& game, const CellSpec& cell, std::uint64_t width, std::uint
 // Built-in mission `position` (the record at min(position, 29), set up with the
 // unclamped position as its index).
 Game start_builtin_mission(std::uint64_t position, const std::optional<Carry>& carry, bool match);
+
+// Mission `index` of a campaign document, its generated map (from `seed`) or its
+// stored one, with its goals and scripts; a match leaves the rival masters out.
+Game start_doc_mission(const MissionDoc& mission, std::uint64_t index, std::uint32_t seed, bool match);
 
 }  // namespace vt

@@ -22,18 +22,17 @@ namespace {
 
 constexpr std::uint64_t SMALL_MAP_TILES = 16384;
 
-// The first hero wave waits longer the farther the gate lies from the core.
-float first_wave_time(TilePos gate, TilePos core) {
-  const float d = static_cast<float>(std::abs(gate.x - core.x) + std::abs(gate.y - core.y));
-  return 300.0f + std::min(300.0f, std::max(0.0f, 1.5f * (d - 45.0f)));
-}
-
 const char* welcome_key(SkirmishVariant variant, std::size_t rivals) {
   if (variant == SkirmishVariant::Rivals) return "msg.welcome_rivals";
   return rivals > 0 ? "msg.welcome_both" : "msg.welcome_humans";
 }
 
 }  // namespace
+
+float first_wave_time(TilePos gate, TilePos core) {
+  const float d = static_cast<float>(std::abs(gate.x - core.x) + std::abs(gate.y - core.y));
+  return 300.0f + std::min(300.0f, std::max(0.0f, 1.5f * (d - 45.0f)));
+}
 
 SkirmishVariant skirmish_variant(std::uint32_t seed) {
   std::uint32_t state = (seed & ~1u) ^ 0x9e3779b9u;

@@ -15,6 +15,10 @@ namespace vt {
 
 enum class SkirmishVariant : std::uint8_t { Gate, Rivals };
 
+// Seconds before the first hero wave: 300, and 1.5 more per tile that the gate lies
+// beyond 45 tiles (across plus down) from the core, 600 at most.
+float first_wave_time(TilePos gate, TilePos core);
+
 // The coin of a seed: seeds differing only in bit 0 share it.
 SkirmishVariant skirmish_variant(std::uint32_t seed);
 

@@ -11,6 +11,7 @@
 #include "game/hand.h"
 #include "game/hand_spells.h"
 #include "game/siege.h"
+#include "game/sim_cheats.h"
 #include "game/simrun.h"
 
 namespace vt {
@@ -37,6 +38,9 @@ std::span<const SimVerb> sim_verbs() {
       {"unmark", "unmark X Y                 remove the mark there", parse_order_verb},
       {"cancel", "cancel                     end every guard order", parse_order_verb},
       {"bridge", "bridge X0 Y0 X1 Y1         build bridges over water and lava in the rectangle", parse_bridge_verb},
+      {"cheat", "cheat NAME [KIND]          simrun's shortcuts: claim Shard|Treasury|ManaSpring, kill-heroes,\n"
+                "                                    raze-towers, break-gate, break-rivals, free, wave",
+       parse_cheat_verb},
   };
   return verbs;
 }

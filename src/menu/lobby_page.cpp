@@ -10,6 +10,7 @@
 #include "base/utf8.h"
 #include "i18n/i18n.h"
 #include "menu/account_pages.h"
+#include "campaign/doc_mission.h"
 #include "online/lobby_client.h"
 #include "ui/draw_log.h"
 
@@ -18,13 +19,6 @@ namespace vt {
 namespace {
 
 namespace ma = menu_action;
-
-// The story campaign's mission keys in play order: the rival-master missions
-// (m21..m30) stand between the main ones.
-constexpr std::array<std::string_view, BUILTIN_MISSION_COUNT> MISSION_IDS = {
-    "m01", "m02", "m03", "m04", "m21", "m05", "m22", "m06", "m07", "m23", "m08", "m09", "m10", "m24", "m11",
-    "m25", "m12", "m13", "m14", "m26", "m15", "m16", "m27", "m17", "m28", "m18", "m19", "m29", "m20", "m30",
-};
 
 constexpr Color CHAT_COLOURS[] = {
     {1.0f, 0.85f, 0.45f, 1.0f}, {0.85f, 0.55f, 0.25f, 1.0f}, {0.35f, 0.95f, 0.4f, 1.0f},
@@ -60,7 +54,7 @@ std::string status_line(const LobbyView& v) {
 std::string coop_text(MenuState& menu) {
   if (coop_document_mode(menu)) {
     const CampaignDoc& doc = *coop_document(menu);
-    const std::vector<std::uint64_t> suits = coop_doc_missions(doc);
+    const std::vector<std::uint64_t> suits = match_doc_missions(doc.missions);
     if (std::ranges::find(suits, menu.coop_doc_mission) == suits.end())
       menu.coop_doc_mission = suits.empty() ? 0 : suits.front();
     if (menu.coop_doc_mission < doc.missions.size() && !suits.empty()) {
@@ -79,8 +73,9 @@ std::string coop_text(MenuState& menu) {
 }  // namespace
 
 std::optional<std::string> builtin_mission_title_key(std::uint64_t n) {
-  if (n >= MISSION_IDS.size()) return std::nullopt;
-  return "camp." + std::string(MISSION_IDS[n]) + ".title";
+  const std::vector<MissionSpec> missions = builtin_missions();
+  if (n >= missions.size()) return std::nullopt;
+  return "camp." + missions[n].id + ".title";
 }
 
 const CampaignDoc* coop_document(const MenuState& menu) {
@@ -91,13 +86,6 @@ const CampaignDoc* coop_document(const MenuState& menu) {
 bool coop_document_mode(const MenuState& menu) {
   const CampaignDoc* doc = coop_document(menu);
   return menu.coop_use_doc && doc && !doc->missions.empty();
-}
-
-std::vector<std::uint64_t> coop_doc_missions(const CampaignDoc& doc) {
-  std::vector<std::uint64_t> out;
-  for (std::uint64_t i = 0; i < doc.missions.size(); ++i)
-    if (coop_mission_suits(doc.missions[i])) out.push_back(i);
-  return out;
 }
 
 std::uint32_t match_players(std::uint64_t match_size) { return match_size <= 80 ? 2 : match_size <= 96 ? 3 : 4; }
@@ -118,7 +106,7 @@ std::vector<ButtonEntry> lobby_buttons(const MenuState& menu) {
     if (!in_room) {
       const bool doc_mode = coop_document_mode(menu);
       const CampaignDoc* doc = coop_document(menu);
-      if (!(doc_mode && coop_doc_missions(*doc).empty())) {
+      if (!(doc_mode && match_doc_missions(doc->missions).empty())) {
         e.push_back(entry(ma::CoopMissionPrev, "<"));
         e.push_back(entry(ma::CoopCreate, tr("net.coop_create")));
         e.push_back(entry(ma::CoopMissionNext, ">"));

@@ -19,9 +19,6 @@ std::optional<std::string> builtin_mission_title_key(std::uint64_t n);
 const CampaignDoc* coop_document(const MenuState& menu);
 // Co-op choices take the document's missions (chosen, and it has missions).
 bool coop_document_mode(const MenuState& menu);
-// The document's missions a co-op match can be played on, ascending.
-std::vector<std::uint64_t> coop_doc_missions(const CampaignDoc& doc);
-
 // The players a match size seats: 2 up to 80, 3 up to 96, else 4.
 std::uint32_t match_players(std::uint64_t match_size);
 

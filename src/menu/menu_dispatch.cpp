@@ -8,6 +8,7 @@
 #include "menu/bestiary/bestiary_nav.h"
 #include "menu/keys.h"
 #include "campaign/builtin_campaign.h"
+#include "campaign/doc_mission.h"
 #include "menu/lobby_page.h"
 #include "menu/settings_page.h"
 
@@ -48,23 +49,6 @@ AppCommand net(K kind, std::string text = {}, std::string text2 = {}) {
 
 }  // namespace
 
-std::uint64_t cycle_coop_doc_mission(const CampaignDoc& doc, std::uint64_t current, std::int32_t step) {
-  const std::vector<std::uint64_t> suits = coop_doc_missions(doc);
-  if (suits.empty()) return 0;
-  const auto at = std::ranges::find(suits, current);
-  const auto n = static_cast<std::int64_t>(suits.size());
-  const std::int64_t from = at == suits.end() ? 0 : at - suits.begin();
-  return suits[static_cast<std::size_t>(((from + step) % n + n) % n)];
-}
-
-std::uint64_t cycle_builtin_coop_mission(std::uint64_t current, std::int32_t step) {
-  // Every built-in mission is offered until the campaign's list of match missions
-  // (cycle_match_mission) can be linked in here.
-  const auto n = static_cast<std::int64_t>(BUILTIN_MISSION_COUNT);
-  const std::int64_t from = current < BUILTIN_MISSION_COUNT ? static_cast<std::int64_t>(current) : 0;
-  return static_cast<std::uint64_t>(((from + step) % n + n) % n);
-}
-
 void switch_coop_source(MenuState& menu) {
   if (!menu.coop_use_doc) {
     // The generated co-op campaign (built by the co-op campaign when it lands).
@@ -79,7 +63,7 @@ void switch_coop_source(MenuState& menu) {
   menu.coop_doc_mission = 0;
   menu.pending_confirm.reset();
   if (menu.coop_use_doc)
-    if (const CampaignDoc* doc = coop_document(menu)) menu.coop_doc_mission = cycle_coop_doc_mission(*doc, 0, 0);
+    if (const CampaignDoc* doc = coop_document(menu)) menu.coop_doc_mission = cycle_match_doc_mission(doc->missions, 0, 0);
 }
 
 AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuLists& lists, const MenuAction& action) {
@@ -185,9 +169,9 @@ AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuL
       const std::int32_t step = action.id == CoopMissionPrev ? -1 : 1;
       if (menu.coop_use_doc) {
         if (const CampaignDoc* doc = coop_document(menu))
-          menu.coop_doc_mission = cycle_coop_doc_mission(*doc, menu.coop_doc_mission, step);
+          menu.coop_doc_mission = cycle_match_doc_mission(doc->missions, menu.coop_doc_mission, step);
       } else {
-        menu.coop_mission = cycle_builtin_coop_mission(menu.coop_mission, step);
+        menu.coop_mission = cycle_match_mission(menu.coop_mission, step);
       }
       menu.pending_confirm.reset();
       return command(K::NoCommand);

@@ -34,10 +34,6 @@ struct MenuLists {
 // The map sizes of a network match.
 inline constexpr std::uint64_t MATCH_SIZES[] = {80, 96, 128, 160, 192, 224, 256};
 
-// The next suitable co-op mission of a document `step` places on (wrapping; 0 when none suits).
-std::uint64_t cycle_coop_doc_mission(const CampaignDoc& doc, std::uint64_t current, std::int32_t step);
-// The next built-in co-op mission `step` places on, wrapping.
-std::uint64_t cycle_builtin_coop_mission(std::uint64_t current, std::int32_t step);
 // The source button: built-in missions -> generated co-op campaign -> the menu's
 // campaign (only with missions) -> built-in missions.
 void switch_coop_source(MenuState& menu);

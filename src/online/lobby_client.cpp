@@ -1,10 +1,11 @@
 #include "online/lobby_client.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/utf8.h"
 #include "base/utf8_case.h"
-#include "campaign/campaign_texts.h"
+#include "campaign/doc_mission.h"
 #include "json/reader.h"
 #include "online/command_json.h"
 #include "online/query_encoding.h"
@@ -144,18 +145,16 @@ void lobby_reset(LobbyClient& client) {
 
 std::vector<RoomEntry> clone_lobby_list(const std::vector<RoomEntry>& rooms) { return rooms; }
 
-bool coop_mission_suits(const MissionDoc& mission) {
-  if (mission.size.first <= 71 || mission.size.second <= 71) return false;
-  for (const Goal& g : parse_goals(mission.goals))
-    if (g.kind != GoalKind::Rivals) return true;
-  return false;
+bool is_match_doc_mission(const std::vector<MissionDoc>& missions, std::uint64_t index) {
+  const std::vector<std::uint64_t> suits = match_doc_missions(missions);
+  return std::ranges::find(suits, index) != suits.end();
 }
 
 std::optional<CoopPick> pick_coop_editor_mission(const CampaignDoc& doc, const CoopProgressMap& stored) {
   const auto it = stored.find(doc.name);
   if (it == stored.end() || !it->second.next) return std::nullopt;
   const std::uint64_t next = *it->second.next;
-  if (next >= doc.missions.size() || !coop_mission_suits(doc.missions[next])) return std::nullopt;
+  if (!is_match_doc_mission(doc.missions, next)) return std::nullopt;
   return CoopPick{next, CoopCarry{it->second.run_seed, it->second.carry}};
 }
 

@@ -97,6 +97,7 @@ struct LobbyClient {
   std::optional<CampaignDoc> room_doc;
   bool seated = false;
   std::uint8_t my_side = 0;
+  std::uint32_t reconnects = 0;  // attempts to reach the relay again since the last success
 };
 
 // The fixed text of a refused join code (not a language key).
@@ -139,16 +140,15 @@ std::vector<RoomEntry> clone_lobby_list(const std::vector<RoomEntry>& rooms);
 // The seats of a free match of this size: [0,2] up to 80, [0,2,3] up to 96, else all four.
 std::vector<std::uint8_t> match_sides(std::uint64_t match_size);
 
-// A document mission a co-op match can be played on: at least 72 by 72 tiles, with
-// a goal other than Rivals.
-bool coop_mission_suits(const MissionDoc& mission);
-
 // The stored next mission of the document's co-op run, with the run's seed and carry,
-// when it suits co-op.
+// when it suits co-op (match_doc_missions: at least 72 by 72, a goal other than Rivals).
 struct CoopPick {
   std::uint64_t mission = 0;
   CoopCarry run;
 };
+// Mission `index` is among the document's match missions (match_doc_missions).
+bool is_match_doc_mission(const std::vector<MissionDoc>& missions, std::uint64_t index);
+
 std::optional<CoopPick> pick_coop_editor_mission(const CampaignDoc& doc, const CoopProgressMap& stored);
 
 // The relay's address for a player: the name only. The session token is handed to

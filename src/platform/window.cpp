@@ -154,4 +154,10 @@ void close_window() {
 
 const Input& input() { return window_state().input; }
 
+void place_pointer(float x, float y) {
+  Input& in = window_state().input;
+  in.mouse_x = x;
+  in.mouse_y = y;
+}
+
 }  // namespace vt

@@ -38,6 +38,10 @@ bool poll_frame();
 // Sends the queued drawing and shows the frame.
 void present_frame();
 
+// Tools that draw a frame nobody points at: the current frame's pointer is put at
+// (x, y) in logical units, as if the mouse stood there.
+void place_pointer(float x, float y);
+
 void close_window();
 
 }  // namespace vt

@@ -103,19 +103,5 @@ TEST_F(AppMatchEnd, RetryAndLeavePerCase) {
   EXPECT_EQ(app.game.state, STATE_PLAYING);
 }
 
-TEST(AppMatchEndProgress, ASecondWinRewritesTheCarry) {
-  Progress p;
-  Carry first;
-  first.gold = 5.0f;
-  mark_builtin_mission_won(p, 2, first);
-  Carry second;
-  second.gold = 9.0f;
-  mark_builtin_mission_won(p, 2, second);
-  ASSERT_EQ(p.done.size(), 3u);
-  EXPECT_EQ(p.done, (std::vector<bool>{false, false, true}));
-  ASSERT_TRUE(p.carry[2]);
-  EXPECT_EQ(p.carry[2]->gold, 9.0f);
-}
-
 }  // namespace
 }  // namespace vt

@@ -1,0 +1,32 @@
+#pragma once
+// What the main routine keeps about the match being played beside the world record:
+// the campaign document of a co-op document match, and a story waiting for the text
+// page. Both are plain copies, so a later edit of the menu's document cannot change
+// the run under way.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "campaign/campaign_doc.h"
+#include "campaign/progress.h"
+
+namespace vt {
+
+// A campaign document whose mission is being played as a match: the document as it
+// was launched, what each side carried into it, the mission's index and the seed.
+struct DocRun {
+  CampaignDoc doc;
+  std::vector<std::pair<std::uint8_t, Carry>> carry;  // (side, carry), in launch order
+  std::uint64_t mission = 0;
+  std::uint32_t seed = 0;
+};
+
+// A mission's story page: its title and its story text.
+struct StoryText {
+  std::string title;
+  std::string story;
+  bool operator==(const StoryText&) const = default;
+};
+
+}  // namespace vt
