@@ -5,6 +5,7 @@
 #include "app/app_commands.h"
 #include "app/frame_loop.h"
 #include "app/online_frame.h"
+#include "campaign/builtin_campaign.h"
 #include "i18n/i18n.h"
 #include "storage/store.h"
 #include "storage/temp_data_dir.h"
@@ -124,6 +125,26 @@ TEST_F(AppNetCommands, TheLobbyIsOfflineAndSendsNothing) {
   run(AppCommand{.kind = K::NetCoopBuiltin, .number = 30});
   EXPECT_EQ(app.menu.page_message, tr("net.status_closed"));
   run(AppCommand{.kind = K::NetCoopDocument, .number = 0});  // no document
+  EXPECT_EQ(app.menu.page_message, tr("net.coop_editor_none"));
+}
+
+TEST_F(AppNetCommands, TheAiPartnerStartsACoopMissionHere) {
+  const std::vector<std::uint64_t> matches = match_missions();
+  ASSERT_FALSE(matches.empty());
+  app.menu.page = page_of(PageKind::Lobby);
+  run(AppCommand{.kind = K::NetCoopStart, .number = matches.front()});
+  EXPECT_FALSE(app.menu.page);
+  EXPECT_TRUE(app.league_match);
+  EXPECT_EQ(app.status_text, tr("net.coop_solo_started"));
+  ASSERT_TRUE(app.game.mission);
+  EXPECT_EQ(app.game.mission->index, matches.front());
+
+  // A document without a suitable mission refuses, and says so.
+  app.menu.page = page_of(PageKind::Lobby);
+  CampaignDoc doc;
+  doc.missions.resize(1);
+  doc.missions[0].size = {64, 64};
+  run(AppCommand{.kind = K::NetCoopStart, .number = 0, .doc = doc});
   EXPECT_EQ(app.menu.page_message, tr("net.coop_editor_none"));
 }
 
