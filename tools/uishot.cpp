@@ -163,6 +163,69 @@ void title_languages_page(PageSetup& p) {
 
 void pause_page(PageSetup& p) { p.app.menu.page = page_of(PageKind::Pause); }
 
+// The login page after a failed login, and on a server without accounts.
+void login_page(PageSetup& p) {
+  p.app.cloud.pending.reset();
+  p.app.menu.page = page_of(PageKind::Login);
+  p.app.menu.text_fields[0] = "ann";
+  p.app.menu.text_fields[1] = "secret";
+  p.app.menu.page_message = tr("cloud.err_net");
+}
+void login_setup_page(PageSetup& p) {
+  p.app.cloud.pending.reset();
+  p.app.menu.page = page_of(PageKind::Login);
+  p.app.cloud.setup = true;
+  p.app.menu.page_message = tr("login.err_invalid");
+}
+
+// The account page of a plain user, and of an admin with more users than fit.
+void account_page(PageSetup& p) {
+  p.app.menu.page = page_of(PageKind::Account);
+  p.app.cloud.session = Session{"t", "ann", false};
+  p.app.menu.page_message = tr("cloud.err_net");
+}
+void account_admin_page(PageSetup& p) {
+  p.app.menu.page = page_of(PageKind::Account);
+  p.app.cloud.session = Session{"t", "root", true};
+  for (const char* name : {"root", "ann", "bartholomew", "cy", "dagny", "eero", "fenna", "gudrun", "hal", "ines"})
+    p.app.cloud.users.push_back({name, std::string_view(name) == "root"});
+  p.app.menu.pending_confirm = MenuAction{menu_action::UserEntry, 0, 2};
+}
+
+// The offline lobby, and a room with seats, open matches and chat as a relay would report.
+void lobby_page(PageSetup& p) {
+  p.app.menu.page = Page{.kind = PageKind::Lobby, .opener = 1};
+  p.app.menu.page_message = tr("net.status_offline");
+}
+void lobby_room_page(PageSetup& p) {
+  p.app.menu.page = Page{.kind = PageKind::Lobby, .opener = 1};
+  LobbyClient lobby;
+  lobby.connected = true;
+  lobby.display_name = "ann";
+  lobby.room_code = "AB12CD";
+  lobby.seated = true;
+  lobby.my_side = 0;
+  lobby.current_room = LobbyRoom{{{"ann", true, true, false, 0, 0}, {"bob", false, true, false, 2, 1},
+                                  {"", false, false, true, 3, 2}, {"", false, false, false, 4, 3}},
+                                 7, false, false, false, false};
+  for (int i = 0; i < 6; ++i) {
+    RoomEntry room;
+    room.code = "QX" + std::to_string(1000 + i);
+    room.players = static_cast<std::uint64_t>(1 + i % 4);
+    room.locked = i % 2 == 1;
+    room.playing = i == 3;
+    if (i == 1) room.mission = 4;
+    if (i == 2) {
+      room.doc_name = "The Sunken Halls";
+      room.doc_title = "Into the deep water";
+    }
+    lobby.room_list.push_back(room);
+  }
+  lobby.chat_lines = {{"bob", true, 2, "ready when you are"}, {"ann", true, 0, "one moment"},
+                      {"cy", false, 0, "good luck"}, {"bob", true, 2, "gl hf"}};
+  p.app.menu.lobby_view = lobby_view_of(lobby);
+}
+
 // The pause menu of a network match with allies to send gold to.
 void pause_network_page(PageSetup& p) {
   p.app.menu.page = page_of(PageKind::Pause);
@@ -293,6 +356,12 @@ constexpr ShotPage PAGES[] = {
     {"pause", "the pause menu", pause_page},
     {"pause-network", "the pause menu of a network match with its gold row", pause_network_page},
     {"new-game", "the new-game page", new_game_page},
+    {"login", "the login page after a failed login", login_page},
+    {"login-setup", "the login page of a server without accounts", login_setup_page},
+    {"account", "the account page of a plain user", account_page},
+    {"account-admin", "the account page of an admin, a delete button armed", account_admin_page},
+    {"lobby", "the offline lobby", lobby_page},
+    {"lobby-room", "a lobby room with seats, open matches and chat", lobby_room_page},
     {"settings-sound", "the settings page: language and sound", settings_page<0>},
     {"settings-camera", "the settings page: camera", settings_page<1>},
     {"settings-graphics", "the settings page: graphics", settings_page<2>},

@@ -4,6 +4,7 @@
 
 #include "app/frame_loop.h"
 #include "app/mission_start.h"
+#include "app/online_frame.h"
 #include "app/save_files.h"
 #include "app/tool_clicks.h"
 #include "game/commands.h"
@@ -33,7 +34,7 @@ void leave_to_title(AppState& app) {
     return;
   }
   if (app.online_match) {
-    // The end of a network match comes with the online games.
+    leave_network_match(app);
   } else if (app.game.state == STATE_PLAYING) {
     write_autosave(app);
   }
@@ -54,8 +55,6 @@ void write_autosave(AppState& app) {
   app.continue_available = true;
   app.menu.autosave_exists = true;
 }
-
-void run_net_command(AppState&, AppCommand) {}
 
 void run_app_command(AppState& app, AppCommand command) {
   if (is_net_command(command.kind)) {

@@ -13,8 +13,8 @@ struct Input;
 // Carries out a command of the menu dispatch; network commands go to run_net_command.
 void run_app_command(AppState& app, AppCommand command);
 
-// The network and account commands; this build has no transport, so none of them
-// reaches a server yet (the online screens fill this in).
+// The network and account commands (net_commands.cpp); this build has no transport,
+// so none of them reaches a server.
 void run_net_command(AppState& app, AppCommand command);
 
 // Stores the running world under "vt.autosave" and offers Continue.

@@ -15,6 +15,8 @@
 #include "app/pointer_state.h"
 #include "game/world.h"
 #include "menu/menu_state.h"
+#include "online/cloud_client.h"
+#include "online/lobby_client.h"
 #include "render3d/cam.h"
 #include "render3d/render_cache.h"
 #include "render3d/texture_set.h"
@@ -23,26 +25,6 @@
 #include "ui/hud_layout.h"
 
 namespace vt {
-
-// A stored account session: token, name, admin flag.
-struct Session {
-  std::string token;
-  std::string name;
-  bool admin = false;
-};
-
-// The cloud-save and account client; its requests come with the online features.
-struct CloudClient {
-  std::optional<Session> session;
-  bool busy = false;
-};
-
-// The lobby and relay client; never connected on this build.
-struct LobbyClient {
-  bool connected = false;
-  std::string player_name = "Guest";
-  std::uint32_t reconnects = 0;  // attempts to reach the relay again since the last success
-};
 
 struct AppState {
   // Resources made once at set-up.
@@ -74,6 +56,7 @@ struct AppState {
   bool league_match = false;
   bool mission_match = false;
   bool campaign_match = false;
+  bool profile_fetch = false;  // a login asks for the account's profile
 
   // Timing, sound and music.
   double time = 0.0;
@@ -94,9 +77,5 @@ struct AppState {
   bool settings_changed = false;
   std::uint64_t frames = 0;
 };
-
-// The stored session of "vt.session": a JSON object with "token", "name" and
-// "admin" (all required), or an array of the three in that order.
-std::optional<Session> read_session(std::string_view text);
 
 }  // namespace vt

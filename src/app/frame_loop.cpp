@@ -9,8 +9,10 @@
 #include "app/apply_settings.h"
 #include "app/camera_controls.h"
 #include "app/chat_input.h"
+#include "app/match_end.h"
 #include "app/mission_start.h"
 #include "app/music_mood.h"
+#include "app/online_frame.h"
 #include "app/render_frame.h"
 #include "app/save_files.h"
 #include "app/touch_input.h"
@@ -83,7 +85,7 @@ void take_loaded_file(AppState& app, const std::vector<std::uint8_t>& bytes) {
 // The chat line leaves through the lobby, which this build never connects; the
 // bar closes either way.
 void send_chat(AppState& app, const std::string& line) {
-  (void)line;
+  lobby_send_chat(app.lobby, line, app.hud.chat_team);
   app.hud.chat_input.clear();
   app.hud.chat_open = false;
 }
@@ -151,6 +153,10 @@ void act_on_click(AppState& app, const HudClick& click, const PointerView& view,
   } else if (std::holds_alternative<ToolLocked>(click)) {
     app.game.messages.push_back({std::string(locked_tool_message(app.game, app.hud.locked_tool.value_or(0))), {}});
     ui_sound(app.game, SOUND_REFUSE);
+  } else if (std::holds_alternative<Retry>(click)) {
+    end_retry(app);
+  } else if (std::holds_alternative<Leave>(click)) {
+    end_leave(app);
   } else if (std::holds_alternative<OpenMenu>(click)) {
     app.menu.page = page_of(PageKind::Pause);
   } else if (const auto* jump = std::get_if<JumpTo>(&click)) {
@@ -331,7 +337,7 @@ NewWorld title_world(std::uint32_t seed) {
 void replace_world(AppState& app, NewWorld world) {
   app.game = std::move(world.game);
   app.camera = sane_camera(world.camera, opening_cam(app.game.map));
-  app.end_handled = false;
+  reset_match_records(app);  // a loaded or continued game is booked afresh
   app.input.press_tile.reset();
   app.autosave_fast = app.autosave_slow = 0.0f;
   app.hud.feed.clear();
@@ -359,6 +365,7 @@ void app_frame(AppState& app, const Input& in) {
   const auto dropped = std::ranges::find_if(in.dropped.rbegin(), in.dropped.rend(),
                                             [](const DroppedFile& f) { return !f.bytes.empty(); });
   if (dropped != in.dropped.rend()) take_loaded_file(app, dropped->bytes);
+  cloud_frame(app);
 
   app.settings_view = app.settings;
   if (!key_capture_input(app, in)) {
@@ -397,6 +404,8 @@ void app_frame(AppState& app, const Input& in) {
   const bool covered = app.menu.page.has_value() || app.lang_pick || app.hud.hidden;
   step_world(app, dt, covered);
   if (dt > 0.0f) ease_unit_positions(app.game.ents, dt);
+  lobby_frame(app);
+  book_match_end(app);  // also while a page covers the game: the end is booked when it happens
 
   play_frame_sounds(app);
   if (app.game.state == STATE_PLAYING)

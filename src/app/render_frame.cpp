@@ -116,8 +116,11 @@ void render_frame(AppState& app, glm::vec2 mouse, bool touch, double time) {
   if (app.status_text && time - app.status_time > 4.0) app.status_text.reset();
   const UiFont font{&app.textures.glyphs, app.textures.font};
   const auto s = static_cast<float>(ui_scale());
+  // The account entry shows only while a session exists and the server answers.
+  std::optional<std::string> account;
+  if (app.cloud.session && app.cloud.server == ServerState::Available) account = app.cloud.session->name;
   draw_menu(app.menu, font, current_menu_screen(time),
-            MenuFrameInput{&app.settings, app.status_text ? &*app.status_text : nullptr, std::nullopt});
+            MenuFrameInput{&app.settings, app.status_text ? &*app.status_text : nullptr, account, &app.cloud});
   if (app.status_text && !app.menu.page) draw_text(font, *app.status_text, 12.0f * s, 60.0f * s, 2.0f * s, HUD_PALE);
   if (!app.menu.page || app.hud.hidden || app.lang_pick) draw_overlays(app.game, app.hud, font);
   if (!touch) draw_cursor(app.hud, app.textures, app.game, time, covered(app));

@@ -223,6 +223,7 @@ bool setup_coop_sides(Game& game, const std::vector<std::uint8_t>& sides, std::u
     if (m.known.size() > SUMMON_TOOL) m.known[SUMMON_TOOL] = true;
   game.lockstep = 0;
   game.turn = 0;
+  game.check_turn = 0;  // the first checksum goes out at turn 10 of this match
   return true;
 }
 

@@ -7,6 +7,10 @@
 #include "i18n/i18n.h"
 #include "menu/bestiary/bestiary_nav.h"
 #include "menu/keys.h"
+#include "campaign/builtin_campaign.h"
+#include "campaign/coop_campaign.h"
+#include "campaign/doc_mission.h"
+#include "menu/lobby_page.h"
 #include "menu/settings_page.h"
 
 namespace vt {
@@ -45,6 +49,24 @@ AppCommand net(K kind, std::string text = {}, std::string text2 = {}) {
 }
 
 }  // namespace
+
+void switch_coop_source(MenuState& menu) {
+  if (!menu.coop_use_doc) {
+    // The generated co-op campaign: built once in the current language, then kept.
+    menu.coop_use_doc = true;
+    menu.coop_generated = true;
+    if (!menu.coop_doc) menu.coop_doc = coop_campaign();
+  } else if (menu.coop_generated && !menu.campaign.missions.empty()) {
+    menu.coop_generated = false;
+  } else {
+    menu.coop_use_doc = false;
+    menu.coop_generated = false;
+  }
+  menu.coop_doc_mission = 0;
+  menu.pending_confirm.reset();
+  if (menu.coop_use_doc)
+    if (const CampaignDoc* doc = coop_document(menu)) menu.coop_doc_mission = cycle_match_doc_mission(doc->missions, 0, 0);
+}
 
 AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuLists& lists, const MenuAction& action) {
   using namespace menu_action;
@@ -145,15 +167,27 @@ AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuL
       if (b >= lists.room_codes.size()) return command(K::NoCommand);
       return net(K::NetJoin, lists.room_codes[b]);
     case CreateMatch: return command(K::NetCreate);
-    case CoopMissionPrev: case CoopMissionNext: case CoopSource:
-      // The co-op campaign's missions and sources come with the co-op campaign.
+    case CoopMissionPrev: case CoopMissionNext: {
+      const std::int32_t step = action.id == CoopMissionPrev ? -1 : 1;
+      if (menu.coop_use_doc) {
+        if (const CampaignDoc* doc = coop_document(menu))
+          menu.coop_doc_mission = cycle_match_doc_mission(doc->missions, menu.coop_doc_mission, step);
+      } else {
+        menu.coop_mission = cycle_match_mission(menu.coop_mission, step);
+      }
       menu.pending_confirm.reset();
       return command(K::NoCommand);
+    }
+    case CoopSource: switch_coop_source(menu); return command(K::NoCommand);
     case CoopCreate:
       return AppCommand{.kind = menu.coop_use_doc ? K::NetCoopDocument : K::NetCoopBuiltin,
                         .number = menu.coop_use_doc ? menu.coop_doc_mission : menu.coop_mission};
-    case CoopStart:
-      return AppCommand{.kind = K::NetCoopStart, .number = menu.coop_use_doc ? menu.coop_doc_mission : menu.coop_mission};
+    case CoopStart: {
+      AppCommand c{.kind = K::NetCoopStart, .number = menu.coop_use_doc ? menu.coop_doc_mission : menu.coop_mission};
+      if (menu.coop_use_doc)
+        if (const CampaignDoc* doc = coop_document(menu)) c.doc = *doc;
+      return c;
+    }
     case CoopSolo: return command(K::NetCoopSolo);
     case TakeSide:
       if (b >= lists.seats.size()) return command(K::NoCommand);

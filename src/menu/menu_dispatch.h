@@ -34,6 +34,10 @@ struct MenuLists {
 // The map sizes of a network match.
 inline constexpr std::uint64_t MATCH_SIZES[] = {80, 96, 128, 160, 192, 224, 256};
 
+// The source button: built-in missions -> generated co-op campaign -> the menu's
+// campaign (only with missions) -> built-in missions.
+void switch_coop_source(MenuState& menu);
+
 // The action's immediate effect; an index past the end of its list, or an action
 // on a page it does not belong to, does nothing and gives NoCommand.
 AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuLists& lists, const MenuAction& action);

@@ -6,7 +6,9 @@
 #include "base/num.h"
 #include "base/utf8.h"
 #include "menu/campaign_page.h"
+#include "menu/account_pages.h"
 #include "menu/key_capture_page.h"
+#include "menu/lobby_page.h"
 #include "menu/main_pages.h"
 #include "menu/new_game_page.h"
 #include "menu/settings_page.h"
@@ -61,6 +63,13 @@ void draw_menu(MenuState& menu, const UiFont& font, const MenuScreen& screen, co
       if (input.settings) draw_key_capture_page(menu, font, screen, *input.settings, menu.page->index);
       break;
     case PageKind::CampaignManager: draw_campaign_page(menu, font, screen); break;
+    case PageKind::Login:
+      if (input.cloud) draw_login_page(menu, font, screen, *input.cloud);
+      break;
+    case PageKind::Account:
+      if (input.cloud) draw_account_page(menu, font, screen, *input.cloud);
+      break;
+    case PageKind::Lobby: draw_lobby_page(menu, font, screen); break;
     default:
       // The other pages come with their own menus; until then they show the dimmed world.
       break;

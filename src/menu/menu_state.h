@@ -11,6 +11,7 @@
 
 #include "campaign/campaign_doc.h"
 #include "campaign/progress.h"
+#include "menu/lobby_view.h"
 #include "platform/camera.h"
 
 namespace vt {
@@ -107,7 +108,7 @@ enum class AppCommandKind : std::uint8_t {
 };
 
 // A command with its payload; which fields a kind reads is named at each kind's
-// producer. (NetCoopStart's campaign document joins with the co-op campaign.)
+// producer.
 struct AppCommand {
   AppCommandKind kind = AppCommandKind::NoCommand;
   std::string text{};              // a name, a code, a chat line, an old password
@@ -118,6 +119,7 @@ struct AppCommand {
   std::int32_t amount = 0;         // gold; -1 is all of it
   std::uint8_t team = 0;
   bool flag = false;
+  std::optional<CampaignDoc> doc{};  // NetCoopStart: the co-op document, when one is played
 };
 
 // The members the network command handler carries out: 0, 34 to 51 and 53 to 59.
@@ -164,6 +166,12 @@ struct MenuState {
   std::string text_title, text_body;
   std::optional<std::string> page_message;
   MenuDrag drag;
+  // The lobby page: the lobby client's snapshot, the generated co-op campaign, and the
+  // stored next mission of the document's co-op run (the main routine fills these while
+  // the page shows); the menu's campaign document is `campaign` above.
+  LobbyView lobby_view;
+  std::optional<CampaignDoc> coop_doc;
+  std::optional<std::uint64_t> coop_resume;
 };
 
 MenuState new_menu_state();

@@ -141,11 +141,13 @@ TEST(GameCoopSides, RefusesUnsuitableListsWithoutChangingTheWorld) {
 TEST(GameCoopSides, EachHumanMasterGetsItsStart) {
   Game game = new_game(open_map(80, 80), 1);
   game.known.assign(20, false);
+  game.turn = 37, game.check_turn = 30;  // left over from an earlier match
   const std::size_t units = game.ents.size();
   ASSERT_TRUE(setup_coop_sides(game, {0, 2, 4, 2}, 2));
   EXPECT_EQ(game.side, 2);
   EXPECT_EQ(game.local_side, 2);
   EXPECT_EQ(game.lockstep, 0);
+  EXPECT_EQ(game.check_turn, 0u);
   EXPECT_EQ(all_sides(game), (std::vector<std::uint8_t>{0, 2, 4}));
   EXPECT_EQ(game.map.core, (TilePos{50, 12}));
   EXPECT_EQ(game.map.t[tile_index(51, 13)].k, TileKind::Core);
