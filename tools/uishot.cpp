@@ -22,6 +22,7 @@
 #include "game/world.h"
 #include "i18n/i18n.h"
 #include "menu/menu_frame.h"
+#include "menu/saves_page.h"
 #include "mapgen/sample_world.h"
 #include "platform/draw.h"
 #include "platform/os.h"
@@ -56,6 +57,7 @@ struct PageSetup {
   std::vector<HoverLine>& hover;
   const std::function<void()>& lay_out;  // draws the HUD once, unlogged, to learn where things are
   const HudAssets& assets;
+  SavesView& saves;  // what the saves page reads of the cloud client
 };
 
 struct ShotPage {
@@ -155,6 +157,43 @@ void new_game_page(PageSetup& p) { p.menu.page = page_of(PageKind::NewGame); }
 template <std::uint64_t Tab>
 void settings_page(PageSetup& p) {
   p.menu.page = Page{.kind = PageKind::Settings, .opener = 1, .index = Tab};
+}
+
+// A cloud save list longer than one page: a long name, played times below and
+// above an hour, dates of several years.
+const CloudSave FIXTURE_SAVES[] = {
+    {"s1", "Before the second wave", 1767604980, 128, 96, 1, 425.0},
+    {"s2", "A very long name for a savegame that goes on and on", 1735689600, 256, 256, 14, 3725.5},
+    {"s3", "Treasury full", 1700000000, 64, 64, 3, 59.9},
+    {"s4", "Dwarves at the gate", 1790000000, 160, 128, 8, 7199.0},
+    {"s5", "Lair and farm", 1767000000, 96, 64, 0, 0.0},
+    {"s6", "Last stand", 1767600000, 224, 192, 22, 36000.0},
+    {"s7", "Seventh", 1767610000, 80, 80, 2, 610.0},
+    {"s8", "Eighth", 1767620000, 192, 192, 5, 1500.0},
+    {"s9", "Ninth", 1767630000, 128, 128, 9, 2400.0},
+};
+
+// The saves page in save mode: a typed name, the first Overwrite armed, a request
+// in flight.
+void saves_page(PageSetup& p) {
+  p.menu.page = Page{.kind = PageKind::Saves, .opener = 0, .mode = 1};
+  p.menu.save_name = tr_args("saves.default_name", {"4", "2026-01-05 09:03"});
+  p.menu.pending_confirm = MenuAction{menu_action::SaveEntry, 0, 0};
+  p.saves = SavesView{FIXTURE_SAVES, true, true};
+}
+
+// The saves page in load mode, the pointer on the second row.
+void saves_load_page(PageSetup& p) {
+  p.menu.page = Page{.kind = PageKind::Saves, .opener = 1, .mode = 0};
+  p.saves = SavesView{FIXTURE_SAVES, true, false};
+  DrawLog scratch = record_only_log();
+  {
+    const ScopedDrawLog recording(scratch);
+    draw_saves_page(p.menu, p.assets.font, MenuScreen{p.screen.w, p.screen.h, static_cast<float>(p.screen.s), NO_TOUCH, 0.0},
+                    p.saves, 0);
+  }
+  const ClickRect& load = p.menu.click_rects[2];  // the second row's Load
+  p.screen.pointer = {load.x - 40.0f, load.y + load.h / 2.0f};
 }
 
 // The key prompt for "Camera forward" over the keys tab.
@@ -264,6 +303,8 @@ constexpr ShotPage PAGES[] = {
     {"settings-debug", "the settings page: debug", settings_page<4>},
     {"settings-keys", "the settings page: the key list", settings_page<5>},
     {"key-capture", "the key prompt over the key list", key_capture_page},
+    {"saves", "the cloud saves page in save mode, one entry armed, a request in flight", saves_page},
+    {"saves-load", "the cloud saves page in load mode, the pointer on a row", saves_load_page},
     {"end-victory", "the end screen of a won free game, with its graph", end_victory_page},
     {"end-defeat", "the end screen of a lost free game", end_defeat_page},
     {"end-mission", "the end screen of a won mission", end_mission_page},
@@ -359,7 +400,8 @@ int main(int argc, char** argv) {
   };
   MenuState menu;
   menu.page.reset();
-  PageSetup setup{menu, layout, screen, game, hover, lay_out, assets};
+  SavesView saves;
+  PageSetup setup{menu, layout, screen, game, hover, lay_out, assets, saves};
   o.page->set_up(setup);
 
   set_default_camera();
@@ -371,7 +413,7 @@ int main(int argc, char** argv) {
     if (!menu.page || hud_behind_page(*menu.page))
       draw_hud_on(screen, layout, game, assets, cam, settings, hover, RUN_SECONDS);
     draw_menu(menu, assets.font, MenuScreen{screen.w, screen.h, static_cast<float>(screen.s), screen.pointer, RUN_SECONDS},
-              MenuFrameInput{&settings, nullptr, std::nullopt});
+              MenuFrameInput{&settings, nullptr, std::nullopt, saves});
     if (!menu.page || layout.hidden || layout.text_entry_mode) draw_overlays_on(screen, game, layout, assets.font);
   }
   end_ui_pass();

@@ -13,6 +13,7 @@
 #include "app/frame_sounds.h"
 #include "app/pointer_state.h"
 #include "game/world.h"
+#include "menu/menu_dispatch.h"
 #include "menu/menu_state.h"
 #include "render3d/cam.h"
 #include "render3d/render_cache.h"
@@ -30,11 +31,31 @@ struct Session {
   bool admin = false;
 };
 
-// The cloud-save and account client; its requests come with the online features.
-struct CloudClient {
-  std::optional<Session> session;
-  bool busy = false;
+// The kinds of cloud request, by their numbers (6 and 15 are never started).
+enum class CloudRequest : std::uint8_t {
+  Health = 0, ListSaves, UploadSave, LoadSave, DeleteSave, Login, Logout = 7, ChangePassword, ListUsers, CreateUser,
+  DeleteUser, ListCampaigns, LoadCampaign, UploadCampaign, PublishCampaign = 16, ListPublicCampaigns,
+  LoadPublicCampaign, FetchProfile, UploadProfile,
 };
+
+enum class ServerState : std::uint8_t { Probing = 0, Available, Unavailable };
+
+// The cloud-save and account client: the session, the server's state, the saves
+// as last listed and the one request in flight. Its requests and their answers
+// come with the online features; this build has no transport.
+struct CloudClient {
+  std::vector<CloudSave> saves;
+  bool saves_listed = false;
+  std::optional<Session> session;
+  std::optional<CloudRequest> pending;
+  ServerState server = ServerState::Probing;
+};
+
+// Cloud saves are offered (the saves page instead of local files) only with a
+// session on a server that answers.
+inline bool cloud_saves_offered(const CloudClient& cloud) {
+  return cloud.session && cloud.server == ServerState::Available;
+}
 
 // The lobby and relay client; never connected on this build.
 struct LobbyClient {

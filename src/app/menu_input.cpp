@@ -84,7 +84,7 @@ void menu_input(AppState& app, const Input& in) {
     pick_language(app, p);
     return;
   }
-  run_app_command(app, click_menu(menu, app.settings, MenuLists{}, p.x, p.y));
+  run_app_command(app, click_menu(menu, app.settings, MenuLists{.saves = app.cloud.saves}, p.x, p.y));
 }
 
 }  // namespace vt

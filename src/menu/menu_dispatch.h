@@ -11,10 +11,15 @@
 
 namespace vt {
 
-// One row of the cloud save list, one seat of the lobby: what the dispatch reads of
-// the online lists (they stay empty until the online screens fill them).
-struct CloudSaveRow {
+// One saved game of the cloud list (the server's key, its name, when it was stored
+// in UTC seconds, the map's size, the wave and the seconds played), and one seat of
+// the lobby: what the dispatch and the pages read of the online lists.
+struct CloudSave {
   std::string id, name;
+  std::int64_t date = 0;
+  std::uint64_t map_w = 0, map_h = 0;
+  std::uint64_t wave = 0;
+  double played = 0.0;
 };
 struct LobbySeat {
   std::uint8_t side = 0;
@@ -22,7 +27,7 @@ struct LobbySeat {
   std::uint8_t team = 0;
 };
 struct MenuLists {
-  std::span<const CloudSaveRow> saves{};
+  std::span<const CloudSave> saves{};
   std::span<const std::string> users{};
   std::span<const std::string> room_codes{};
   std::span<const LobbySeat> seats{};

@@ -8,6 +8,7 @@
 #include "menu/key_capture_page.h"
 #include "menu/main_pages.h"
 #include "menu/new_game_page.h"
+#include "menu/saves_page.h"
 #include "menu/settings_page.h"
 #include "ui/draw_log.h"
 
@@ -59,6 +60,7 @@ void draw_menu(MenuState& menu, const UiFont& font, const MenuScreen& screen, co
     case PageKind::KeyCapture:
       if (input.settings) draw_key_capture_page(menu, font, screen, *input.settings, menu.page->index);
       break;
+    case PageKind::Saves: draw_saves_page(menu, font, screen, input.saves, menu.page->mode); break;
     default:
       // The other pages come with their own menus; until then they show the dimmed world.
       break;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "menu/menu_widgets.h"
+#include "menu/saves_page.h"
 #include "storage/settings.h"
 
 namespace vt {
@@ -14,6 +15,7 @@ struct MenuFrameInput {
   const Settings* settings = nullptr;
   const std::string* status = nullptr;        // the status message while it is fresh
   std::optional<std::string> account;         // the signed-in user while the server answers
+  SavesView saves{};                          // the cloud client's save list
 };
 
 // Draws the page (nothing while playing) and records the frame's click and
