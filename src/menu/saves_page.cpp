@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "base/num.h"
 #include "base/utf8.h"
@@ -107,11 +108,17 @@ void draw_entry(MenuState& menu, const UiFont& font, const MenuScreen& screen, c
   const std::string meta =
       tr_args("saves.meta", {std::to_string(wave), map, played_text(save.played), os::utc_minute_text(save.date)});
   // A meta line too long for the row's m cells keeps its end (the time played) in
-  // view at half size, where 2m characters fit; only a longer one is cut.
-  if (utf8_length(meta) <= g.line_chars)
+  // view: at half size, where 2m characters fit, on up to two lines; only what goes
+  // past those is cut.
+  if (utf8_length(meta) <= g.line_chars) {
     draw_text(font, meta, g.left + 12.0f * s, std::floor(r + 32.0f * s), 2.0f * s, MENU_DIM);
-  else
-    draw_text(font, utf8_prefix(meta, 2 * g.line_chars), g.left + 12.0f * s, std::floor(r + 36.0f * s), s, MENU_DIM);
+  } else {
+    const std::vector<std::string> lines = word_wrap(meta, 2 * g.line_chars);
+    const bool two = lines.size() > 1;
+    for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 2); ++i)
+      draw_text(font, lines[i], g.left + 12.0f * s, std::floor(r + (two ? 28.0f + 12.0f * chars(i) : 36.0f) * s), s,
+                MENU_DIM);
+  }
 
   const std::string sure = tr("saves.sure");
   struct Button {

@@ -152,11 +152,13 @@ TEST_F(MenuSavesPage, EntryTexts) {
   const auto line = std::ranges::find(lines, meta, &LoggedLine::text);
   ASSERT_NE(line, lines.end());
   EXPECT_EQ(line->cell_w, 6.0f);
-  // On a narrow screen it is cut at twice the row's characters.
+  // On a narrow screen it wraps at twice the row's characters, onto two lines at most.
   draw(480, 800);
   const std::size_t m = saves_layout(MenuScreen{480, 800, 1, NO_TOUCH, 0}, 0, 1).line_chars;
-  ASSERT_LT(2 * m, meta.size());
-  EXPECT_TRUE(has_line(meta.substr(0, 2 * m)));
+  ASSERT_EQ(m, 12u);
+  EXPECT_TRUE(has_line("2026-01-05 09:23 UTC,"));
+  EXPECT_TRUE(has_line("wave 1, map 128x96,"));
+  EXPECT_FALSE(has_line("played 59:59"));
   EXPECT_TRUE(has_line(std::string(m, 'N')));
 
   struct Played {
