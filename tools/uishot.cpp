@@ -27,6 +27,7 @@
 #include "game/world.h"
 #include "i18n/i18n.h"
 #include "menu/menu_frame.h"
+#include "menu/saves_page.h"
 #include "mapgen/sample_world.h"
 #include "platform/draw.h"
 #include "platform/input.h"
@@ -241,6 +242,50 @@ void settings_page(PageSetup& p) {
   p.app.menu.page = Page{.kind = PageKind::Settings, .opener = 1, .index = Tab};
 }
 
+// A cloud save list longer than one page: a long name, played times below and
+// above an hour, dates of several years.
+const CloudSave FIXTURE_SAVES[] = {
+    {"s1", "Before the second wave", 1767604980, 128, 96, 1, 425.0},
+    {"s2", "A very long name for a savegame that goes on and on", 1735689600, 256, 256, 14, 3725.5},
+    {"s3", "Treasury full", 1700000000, 64, 64, 3, 59.9},
+    {"s4", "Dwarves at the gate", 1790000000, 160, 128, 8, 7199.0},
+    {"s5", "Lair and farm", 1767000000, 96, 64, 0, 0.0},
+    {"s6", "Last stand", 1767600000, 224, 192, 22, 36000.0},
+    {"s7", "Seventh", 1767610000, 80, 80, 2, 610.0},
+    {"s8", "Eighth", 1767620000, 192, 192, 5, 1500.0},
+    {"s9", "Ninth", 1767630000, 128, 128, 9, 2400.0},
+};
+
+// The fixture list as the cloud client's answered save list.
+void offer_fixture_saves(CloudClient& cloud, bool request_in_flight) {
+  cloud.saves.assign(std::begin(FIXTURE_SAVES), std::end(FIXTURE_SAVES));
+  cloud.saves_listed = true;
+  cloud.pending = request_in_flight ? std::optional{CloudRequest::UploadSave} : std::nullopt;
+}
+
+// The saves page in save mode: a typed name, the first Overwrite armed, a request
+// in flight.
+void saves_page(PageSetup& p) {
+  p.app.menu.page = Page{.kind = PageKind::Saves, .opener = 0, .mode = 1};
+  p.app.menu.save_name = tr_args("saves.default_name", {"4", "2026-01-05 09:03"});
+  p.app.menu.pending_confirm = MenuAction{menu_action::SaveEntry, 0, 0};
+  offer_fixture_saves(p.app.cloud, true);
+}
+
+// The saves page in load mode, the pointer on the second row.
+void saves_load_page(PageSetup& p) {
+  p.app.menu.page = Page{.kind = PageKind::Saves, .opener = 1, .mode = 0};
+  offer_fixture_saves(p.app.cloud, false);
+  DrawLog scratch = record_only_log();
+  {
+    const ScopedDrawLog recording(scratch);
+    draw_saves_page(p.app.menu, p.assets.font, current_menu_screen(RUN_SECONDS),
+                    SavesView{p.app.cloud.saves, true, false}, 0);
+  }
+  const ClickRect& load = p.app.menu.click_rects[2];  // the second row's Load
+  p.pointer = {load.x - 40.0f, load.y + load.h / 2.0f};
+}
+
 // The key prompt for "Camera forward" over the keys tab.
 void key_capture_page(PageSetup& p) {
   p.app.menu.page = Page{.kind = PageKind::KeyCapture, .opener = 1, .index = 52};
@@ -369,6 +414,8 @@ constexpr ShotPage PAGES[] = {
     {"settings-debug", "the settings page: debug", settings_page<4>},
     {"settings-keys", "the settings page: the key list", settings_page<5>},
     {"key-capture", "the key prompt over the key list", key_capture_page},
+    {"saves", "the cloud saves page in save mode, one entry armed, a request in flight", saves_page},
+    {"saves-load", "the cloud saves page in load mode, the pointer on a row", saves_load_page},
     {"end-victory", "the end screen of a won free game, with its graph", end_victory_page},
     {"end-defeat", "the end screen of a lost free game", end_defeat_page},
     {"end-mission", "the end screen of a won mission", end_mission_page},

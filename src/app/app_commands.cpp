@@ -28,6 +28,27 @@ void start_game(AppState& app, NewWorld world) {
 
 void save_to_file(AppState& app) { set_status(app, export_save(app.game)); }
 
+void choose_file_to_load(AppState& app) {
+  start_file_dialog();
+  set_status(app, tr("save.choose"));
+}
+
+// Load Game: the cloud's saves page while the cloud offers it, else a local file.
+void load_game(AppState& app) {
+  if (!cloud_saves_offered(app.cloud)) return choose_file_to_load(app);
+  const bool from_title = app.menu.page && app.menu.page->kind == PageKind::Main;
+  open_saves_page(app.menu, 0, from_title ? 1 : 0, {});
+  cloud_list_saves(app.cloud);
+}
+
+// Save Game (only on the pause page): the cloud's saves page with a proposed name
+// while the cloud offers it, else a file in the saves folder.
+void save_game(AppState& app) {
+  if (!cloud_saves_offered(app.cloud)) return save_to_file(app);
+  open_saves_page(app.menu, 1, 0, default_save_name(app.game.wave));
+  cloud_list_saves(app.cloud);
+}
+
 void leave_to_title(AppState& app) {
   if (app.test_play) {
     leave_test_play(app);
@@ -70,23 +91,13 @@ void run_app_command(AppState& app, AppCommand command) {
       start_game(app, new_free_game(app.settings, app.demo_seed));
       app.hud.hidden = true;  // the help overlay greets a new game
       break;
-    case K::RunLoad:
-      // The cloud's save list joins with the online screens; files always work.
-      start_file_dialog();
-      set_status(app, tr("save.choose"));
-      break;
-    case K::RunSave:
-      // The cloud's saves page joins with the online screens; no server answers yet.
-      save_to_file(app);
-      break;
+    case K::RunLoad: load_game(app); break;
+    case K::RunSave: save_game(app); break;
     case K::RunHelp: app.hud.hidden = true; break;
     case K::RunLeaveToTitle: leave_to_title(app); break;
     case K::RunSettingsChanged: app.settings_changed = true; break;
     case K::RunSaveToFile: save_to_file(app); break;
-    case K::RunLoadFromFile:
-      start_file_dialog();
-      set_status(app, tr("save.choose"));
-      break;
+    case K::RunLoadFromFile: choose_file_to_load(app); break;
     case K::RunStartBuiltinMission:
       start_briefed_mission(app, command.number);
       break;

@@ -14,6 +14,7 @@
 #include "app/match_records.h"
 #include "app/pointer_state.h"
 #include "game/world.h"
+#include "menu/menu_dispatch.h"
 #include "menu/menu_state.h"
 #include "online/cloud_client.h"
 #include "online/lobby_client.h"

@@ -35,6 +35,7 @@
 #include "render3d/chunk_cache.h"
 #include "render3d/unit_smoothing.h"
 #include "script/mscript.h"
+#include "storage/file_dialog.h"
 #include "storage/store.h"
 #include "ui/hud_button.h"
 #include "ui/hud_click.h"
@@ -80,6 +81,18 @@ void copy_settings_into_world(AppState& app) {
 // for (the campaign documents add that branch), else a save.
 void take_loaded_file(AppState& app, const std::vector<std::uint8_t>& bytes) {
   load_save(app, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+// The file picked in the dialog, then the files dropped since the last frame: the
+// last drop with bytes wins over the dialog. A dialog that could not be shown at
+// all points the player to dropping the file instead.
+void take_files(AppState& app, const Input& in) {
+  std::optional<std::vector<std::uint8_t>> file = take_file_dialog_result();
+  const auto dropped = std::ranges::find_if(in.dropped.rbegin(), in.dropped.rend(),
+                                            [](const DroppedFile& f) { return !f.bytes.empty(); });
+  if (dropped != in.dropped.rend()) file = dropped->bytes;
+  if (file) take_loaded_file(app, *file);
+  if (take_file_dialog_unavailable()) set_status(app, tr("save.no_dialog"));
 }
 
 // The chat line leaves through the lobby, which this build never connects; the
@@ -361,10 +374,7 @@ void app_frame(AppState& app, const Input& in) {
   PIXEL_ROWS = pixel_rows_for(ui_window(), app.render_cache.pixel_rows, app.settings.ui_factor);
   if (in.mouse_x != 0.0f || in.mouse_y != 0.0f) app.mouse_moved = true;
 
-  // Of the files dropped since the last frame only the last with bytes is taken.
-  const auto dropped = std::ranges::find_if(in.dropped.rbegin(), in.dropped.rend(),
-                                            [](const DroppedFile& f) { return !f.bytes.empty(); });
-  if (dropped != in.dropped.rend()) take_loaded_file(app, dropped->bytes);
+  take_files(app, in);
   cloud_frame(app);
 
   app.settings_view = app.settings;

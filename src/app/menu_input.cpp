@@ -85,15 +85,13 @@ void menu_input(AppState& app, const Input& in) {
     return;
   }
   // What the dispatch reads of the online lists, copied before the click may change them.
-  std::vector<CloudSaveRow> saves;
-  for (const CloudSave& save : app.cloud.saves) saves.push_back({save.id, save.name});
   std::vector<std::string> users;
   for (const CloudUser& user : app.cloud.users) users.push_back(user.name);
   std::vector<std::string> room_codes;
   for (const RoomEntry& room : menu.lobby_view.room_list) room_codes.push_back(room.code);
   std::vector<LobbySeat> seats;
   for (const SeatEntry& seat : menu.lobby_view.seats) seats.push_back({seat.side, seat.ai, seat.team});
-  const MenuLists lists{saves, users, room_codes, seats, menu.lobby_view.seated, menu.lobby_view.my_side,
+  const MenuLists lists{app.cloud.saves, users, room_codes, seats, menu.lobby_view.seated, menu.lobby_view.my_side,
                         menu.lobby_view.my_ready};
   run_app_command(app, click_menu(menu, app.settings, lists, p.x, p.y));
 }

@@ -11,6 +11,7 @@
 #include "game/world.h"
 #include "i18n/i18n.h"
 #include "map/map.h"
+#include "platform/os.h"
 #include "render3d/picking.h"
 #include "ui/hud_layout.h"
 
@@ -141,16 +142,7 @@ void apply_tool_at_pointer(Game& game, Tool tool, std::int32_t x0, std::int32_t 
 }
 
 std::string default_save_name(std::uint32_t wave, std::int64_t unix_seconds) {
-  using namespace std::chrono;
-  const sys_seconds at{seconds{unix_seconds}};
-  const auto day = floor<days>(at);
-  const year_month_day date{day};
-  const hh_mm_ss clock{at - day};
-  char when[40];
-  std::snprintf(when, sizeof when, "%04d-%02u-%02u %02d:%02d", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()));
-  return tr_args("saves.default_name", {std::to_string(static_cast<std::uint32_t>(wave + 1u)), when});
+  return tr_args("saves.default_name", {std::to_string(static_cast<std::uint32_t>(wave + 1u)), os::utc_minute_text(unix_seconds)});
 }
 
 std::string default_save_name(std::uint32_t wave) {

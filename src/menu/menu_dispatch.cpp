@@ -104,7 +104,7 @@ AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuL
     case SaveNamed: return AppCommand{.kind = K::RunCloudUpload, .text = trimmed(menu.save_name)};
     case SaveEntry: {
       if (b >= lists.saves.size()) return command(K::NoCommand);
-      const CloudSaveRow& row = lists.saves[b];
+      const CloudSave& row = lists.saves[b];
       if (on(menu, PageKind::Saves) && menu.page->mode == 1)
         return AppCommand{.kind = K::RunCloudUpload, .text = row.name, .id = row.id};
       return AppCommand{.kind = K::RunCloudLoad, .id = row.id};

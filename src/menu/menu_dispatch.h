@@ -7,22 +7,19 @@
 #include <string>
 
 #include "menu/menu_state.h"
+#include "online/cloud_client.h"  // CloudSave
 #include "storage/settings.h"
 
 namespace vt {
 
-// One row of the cloud save list, one seat of the lobby: what the dispatch reads of
-// the online lists (they stay empty until the online screens fill them).
-struct CloudSaveRow {
-  std::string id, name;
-};
+// One seat of the lobby, and what the dispatch and the pages read of the online lists.
 struct LobbySeat {
   std::uint8_t side = 0;
   bool ai = false;
   std::uint8_t team = 0;
 };
 struct MenuLists {
-  std::span<const CloudSaveRow> saves{};
+  std::span<const CloudSave> saves{};
   std::span<const std::string> users{};
   std::span<const std::string> room_codes{};
   std::span<const LobbySeat> seats{};

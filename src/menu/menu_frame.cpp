@@ -11,6 +11,7 @@
 #include "menu/lobby_page.h"
 #include "menu/main_pages.h"
 #include "menu/new_game_page.h"
+#include "menu/saves_page.h"
 #include "menu/settings_page.h"
 #include "ui/draw_log.h"
 
@@ -70,6 +71,7 @@ void draw_menu(MenuState& menu, const UiFont& font, const MenuScreen& screen, co
       if (input.cloud) draw_account_page(menu, font, screen, *input.cloud);
       break;
     case PageKind::Lobby: draw_lobby_page(menu, font, screen); break;
+    case PageKind::Saves: draw_saves_page(menu, font, screen, input.saves, menu.page->mode); break;
     default:
       // The other pages come with their own menus; until then they show the dimmed world.
       break;

@@ -6,6 +6,7 @@
 
 #include "menu/menu_widgets.h"
 #include "online/cloud_client.h"
+#include "menu/saves_page.h"
 #include "storage/settings.h"
 
 namespace vt {
@@ -16,6 +17,7 @@ struct MenuFrameInput {
   const std::string* status = nullptr;        // the status message while it is fresh
   std::optional<std::string> account;         // the signed-in user while the server answers
   const CloudClient* cloud = nullptr;         // the login and account pages read it
+  SavesView saves{};                          // the cloud client's save list, for the saves page
 };
 
 // Draws the page (nothing while playing) and records the frame's click and

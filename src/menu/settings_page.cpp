@@ -68,9 +68,11 @@ void draw_option_rows(MenuState& menu, const UiFont& font, const MenuScreen& scr
     const float aw = 30.0f * s, ah = 32.0f * s, rx = vx + 186.0f * s;
     text_button(font, s, {vx, y, aw, ah}, "<", pointer_in(screen, vx, y, aw, ah), MENU_BRONZE);
     text_button(font, s, {rx, y, aw, ah}, ">", pointer_in(screen, rx, y, aw, ah), MENU_BRONZE);
-    const std::string value = option_value_text(option, settings);
-    draw_text(font, value, vx + (216.0f * s - 12.0f * s * chars(value)) / 2.0f, std::floor(y + 8.0f * s), 2.0f * s,
-              MENU_BRIGHT);
+    // A value wider than the 156s between the arrows (a track's title, a long
+    // translation) drops to half size, and past that ends in an ellipsis.
+    const FittedLabel value = fit_label(option_value_text(option, settings), 156.0f * s, s);
+    draw_text(font, value.text, vx + (216.0f * s - 6.0f * value.scale * chars(value.text)) / 2.0f,
+              std::floor(y + 16.0f * s - 4.0f * value.scale), value.scale, MENU_BRIGHT);
     menu.click_rects.push_back(ClickRect{vx, y, aw, ah, MenuAction{menu_action::OptionStep, -1, r}});
     menu.click_rects.push_back(ClickRect{rx, y, aw, ah, MenuAction{menu_action::OptionStep, 1, r}});
     menu.click_rects.push_back(ClickRect{vx + aw, y, 156.0f * s, ah, MenuAction{menu_action::OptionStep, 1, r}});

@@ -68,6 +68,12 @@ struct CloudClient {
   std::optional<std::string> fetched_profile;
 };
 
+// Cloud saves are offered (the saves page instead of local files) only with a
+// session on a server that answers.
+inline bool cloud_saves_offered(const CloudClient& cloud) {
+  return cloud.session && cloud.server == ServerState::Available;
+}
+
 // The error every request that expects a reply ends with on this build.
 inline constexpr std::string_view CLOUD_ERR_NET = "cloud.err_net";
 

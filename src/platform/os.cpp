@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -134,6 +135,21 @@ UtcTime utc_from_unix(std::int64_t unix_seconds) {
   std::tm tm {};
   ::gmtime_r(&t, &tm);
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, unix_seconds};
+}
+
+std::string utc_minute_text(std::int64_t unix_seconds) {
+  using namespace std::chrono;
+  // 0001-01-01 00:00:00 and 9999-12-31 23:59:59: the calendar's arithmetic stays in range.
+  constexpr std::int64_t FIRST = -62135596800, LAST = 253402300799;
+  const sys_seconds at{seconds{std::clamp(unix_seconds, FIRST, LAST)}};
+  const auto day = floor<days>(at);
+  const year_month_day date{day};
+  const hh_mm_ss clock{at - day};
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()));
+  return text;
 }
 
 UtcTime utc_now() {

@@ -48,5 +48,8 @@ struct UtcTime {
 };
 UtcTime utc_now();
 UtcTime utc_from_unix(std::int64_t unix_seconds);
+// "YYYY-MM-DD HH:MM" in UTC (proleptic Gregorian). Times outside the years 1 to
+// 9999 show as the nearest end of that range.
+std::string utc_minute_text(std::int64_t unix_seconds);
 
 }  // namespace vt::os

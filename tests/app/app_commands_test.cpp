@@ -77,6 +77,42 @@ TEST_F(AppCommands, SaveToFileWritesAndReportsFailure) {
   EXPECT_TRUE(app.status_text->starts_with(tr_args("save.err_write", {""}))) << *app.status_text;
 }
 
+TEST_F(AppCommands, LoadAndSaveGameOpenTheSavesPageOnlyOnAnAnsweringCloud) {
+  const auto on_saves = [&](std::uint8_t mode, std::uint8_t opener) {
+    return app.menu.page && app.menu.page->kind == PageKind::Saves && app.menu.page->mode == mode &&
+           app.menu.page->opener == opener;
+  };
+  // A session whose server does not answer: Save Game writes a file, as without one.
+  app.cloud.session = Session{"t", "ann", false};
+  app.cloud.server = ServerState::Unavailable;
+  app.cloud.pending.reset();  // the start-up health check has been answered
+  app.menu.page = page_of(PageKind::Pause);
+  run_app_command(app, AppCommand{.kind = K::RunSave});
+  EXPECT_EQ(app.menu.page->kind, PageKind::Pause);
+  EXPECT_EQ(*app.status_text, tr_args("save.saved", {save_file_path(save_file_name())}));
+  EXPECT_FALSE(app.cloud.pending);
+
+  app.cloud.server = ServerState::Available;
+  app.game.wave = 3;
+  run_app_command(app, AppCommand{.kind = K::RunSave});
+  EXPECT_TRUE(on_saves(1, 0));
+  EXPECT_TRUE(app.menu.save_name.starts_with("Wave 4 - ")) << app.menu.save_name;
+  EXPECT_EQ(app.cloud.pending, CloudRequest::ListSaves) << "the list is asked for";
+
+  // Load Game from the title returns there; a request in flight is not replaced.
+  app.menu.page = page_of(PageKind::Main);
+  app.menu.list_scroll = 4;
+  app.cloud.pending = CloudRequest::Health;
+  run_app_command(app, AppCommand{.kind = K::RunLoad});
+  EXPECT_TRUE(on_saves(0, 1));
+  EXPECT_EQ(app.menu.save_name, "");
+  EXPECT_EQ(app.menu.list_scroll, 0u);
+  EXPECT_EQ(app.cloud.pending, CloudRequest::Health);
+  app.menu.page = page_of(PageKind::Pause);
+  run_app_command(app, AppCommand{.kind = K::RunLoad});
+  EXPECT_TRUE(on_saves(0, 0));
+}
+
 TEST_F(AppCommands, SettingsChangedAndSendGold) {
   run_app_command(app, AppCommand{.kind = K::RunSettingsChanged});
   EXPECT_TRUE(app.settings_changed);

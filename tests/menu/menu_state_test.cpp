@@ -35,7 +35,7 @@ TEST(MenuSpineHitTest, FirstRecordedWinsAndEdgesAreInclusive) {
 TEST(MenuSpineTwoClicks, ArmsRunsDisarmsAndRearms) {
   MenuState m = on_page(PageKind::Saves);
   Settings settings;
-  const CloudSaveRow saves[] = {{"a1", "first"}, {"b2", "second"}};
+  const CloudSave saves[] = {{"a1", "first"}, {"b2", "second"}};
   const MenuLists lists{.saves = saves};
   m.click_rects = {{0, 0, 10, 10, MenuAction{ma::DeleteSave, 0, 0}}, {0, 20, 10, 10, MenuAction{ma::DeleteSave, 0, 1}}};
 
@@ -58,7 +58,7 @@ TEST(MenuSpineTwoClicks, ArmsRunsDisarmsAndRearms) {
 
 TEST(MenuSpineTwoClicks, SaveEntryNeedsTwoClicksOnlyInSaveMode) {
   Settings settings;
-  const CloudSaveRow saves[] = {{"id7", "keep"}};
+  const CloudSave saves[] = {{"id7", "keep"}};
   for (std::uint8_t mode : {0, 1}) {
     MenuState m = on_page(PageKind::Saves);
     m.page->mode = mode;
@@ -244,7 +244,7 @@ TEST(MenuDispatch, CommandsAndOutOfRangeIndices) {
   };
   for (const auto& [id, kind] : simple) EXPECT_EQ(dispatch_menu_action(m, s, {}, MenuAction{id}).kind, kind) << id;
 
-  const CloudSaveRow saves[] = {{"x", "one"}};
+  const CloudSave saves[] = {{"x", "one"}};
   const std::string users[] = {"ann"};
   const LobbySeat seats[] = {{.side = 0}};
   const MenuLists lists{.saves = saves, .users = users, .seats = seats};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../ui/ui_test_font.h"
+#include "base/utf8.h"
 #include "i18n/i18n.h"
 #include "menu/key_capture_page.h"
 #include "menu/menu_dispatch.h"
@@ -77,6 +78,30 @@ TEST_F(MenuSettingsPage, OptionRowsAndOrder) {
   const AppCommand cmd = click_menu(menu, settings, MenuLists{}, mid.x + 10.0f, mid.y + 10.0f);
   EXPECT_EQ(cmd.kind, AppCommandKind::RunSettingsChanged);
   EXPECT_EQ(settings.pan_speed, 1.5f);
+}
+
+TEST_F(MenuSettingsPage, LongValuesStayBetweenTheArrows) {
+  // A track whose title is wider than the 13 cells between the arrows.
+  const auto tracks = track_list();
+  const auto long_title = std::ranges::find_if(tracks, [](std::string_view t) {
+    return !t.empty() && utf8_length(track_display_name(t)) > 12;
+  });
+  ASSERT_NE(long_title, tracks.end());
+  settings.music_track = std::string(*long_title);
+  menu.page = Page{.kind = PageKind::Settings, .index = 0};
+  draw(1280, 800);
+  const auto lines = logged_lines(log);
+  const auto value = std::ranges::find(lines, track_display_name(*long_title), &LoggedLine::text);
+  ASSERT_NE(value, lines.end());
+  EXPECT_EQ(value->cell_w, 6.0f) << "at half size";
+  // The arrows of that row: "<" ends where the middle begins, ">" starts where it ends.
+  const auto middle = std::ranges::find_if(menu.click_rects, [](const ClickRect& r) {
+    return r.action.id == ma::OptionStep && r.action.b == 3 && r.w == 156.0f;
+  });
+  ASSERT_NE(middle, menu.click_rects.end());
+  EXPECT_GE(value->x, middle->x);
+  EXPECT_LE(value->x + value->cell_w * static_cast<float>(utf8_length(value->text)), middle->x + middle->w);
+  EXPECT_TRUE(check_logged_text(log, 1280, 800).empty());
 }
 
 TEST_F(MenuSettingsPage, LanguageRowAndTabs) {
