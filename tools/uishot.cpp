@@ -26,6 +26,7 @@
 #include "economy/research.h"
 #include "game/world.h"
 #include "i18n/i18n.h"
+#include "menu/achievements.h"
 #include "menu/menu_frame.h"
 #include "menu/saves_page.h"
 #include "mapgen/sample_world.h"
@@ -382,6 +383,57 @@ void campaign_manager_page(PageSetup& p) {
   p.app.menu.page = page_of(PageKind::CampaignManager);
   p.app.menu.campaign = demo_campaign();
 }
+// A profile part of the way: some tiers earned, bars on the others.
+void achievements_page(PageSetup& p) {
+  p.app.menu.page = Page{.kind = PageKind::Achievements, .opener = 1};
+  Profile& v = p.app.menu.profile_view;
+  v.totals = {{"heroes", 312.0}, {"dug", 1520.0}, {"gold", 48200.0}, {"minutes", 754.4}, {"wins", 2.0}};
+  check_achievements(v, 1772841600);
+  unlock_achievement(v, "defeat", 1772841600);
+}
+
+// The hall of the fallen with more entries than fit, some without kills.
+void hall_page(PageSetup& p) {
+  achievements_page(p);
+  p.app.menu.hall_tab = true;
+  for (std::uint32_t i = 0; i < 24; ++i)
+    p.app.menu.profile_view.hall.push_back(Fallen{.kind = static_cast<CreatureKind>(i % 5), .name = 500 + 31 * i,
+                                              .level = 1 + i % 10, .kills = i % 3 == 0 ? 0 : i,
+                                              .bane = static_cast<std::uint8_t>(i % 7), .when = 1772841600 + 86400ull * i});
+}
+
+void bestiary_on(PageSetup& p, std::uint64_t tab, std::uint64_t entry, std::uint32_t level) {
+  p.app.menu.page = Page{.kind = PageKind::Bestiary, .opener = 1, .index = tab, .level = level, .entry = entry};
+}
+void bestiary_page(PageSetup& p) { bestiary_on(p, 0, 3, 6); }
+// Shot with --size 720x800, the window is too narrow for the list and the
+// browser shows.
+void bestiary_narrow_page(PageSetup& p) { bestiary_on(p, 1, 11, 4); }
+void bestiary_tower_page(PageSetup& p) { bestiary_on(p, 2, 19, 3); }
+void bestiary_ranks_page(PageSetup& p) { bestiary_on(p, 3, 9, 1); }
+
+// The campaign map part of the way: six missions done, the seventh open.
+void campaign_map_page(PageSetup& p) {
+  p.app.menu.page = page_of(PageKind::CampaignMap);
+  p.app.menu.progress.done.assign(6, true);
+}
+
+// Mission 8 from the campaign map, with new tools and a carry from mission 7.
+void briefing_page(PageSetup& p) {
+  p.app.menu.page = Page{.kind = PageKind::Briefing, .opener = 0, .index = 7};
+  p.app.menu.progress.done.assign(7, true);
+  p.app.menu.progress.carry.resize(7);
+  p.app.menu.progress.carry[6].emplace();
+  p.app.menu.progress.carry[6]->creatures.resize(4);
+  p.app.menu.progress.carry[6]->gold = 2350.0f;
+}
+
+// A document mission's story, longer than the page.
+void text_page_page(PageSetup& p) {
+  p.app.menu.page = page_of(PageKind::TextPage);
+  p.app.menu.text_title = tr("camp.m07.title");
+  p.app.menu.text_body = tr("camp.m07.story") + "\n\n" + tr("camp.m13.story") + "\n\n" + tr("camp.m20.story");
+}
 void spectator_page(PageSetup& p) {
   p.app.game.lockstep = 0;
   p.app.game.out_sides = {p.app.game.local_side};
@@ -429,6 +481,15 @@ constexpr ShotPage PAGES[] = {
     {"campaign-manager", "the campaign manager's overview of the demo campaign", campaign_manager_page},
     {"pause-box", "the pause box of a paused match", pause_box_page},
     {"spectator", "the banner of a lockstep match the local master has lost", spectator_page},
+    {"achievements", "the achievements page of a profile part of the way", achievements_page},
+    {"hall", "the hall of the fallen with more entries than fit", hall_page},
+    {"bestiary", "the bestiary: the Shadow Mage at level 6", bestiary_page},
+    {"bestiary-narrow", "the bestiary on the Paladin; with --size 720x800 the browser shows", bestiary_narrow_page},
+    {"bestiary-tower", "the bestiary: the cannon tower at level 3", bestiary_tower_page},
+    {"bestiary-ranks", "the bestiary: the rank of level 10", bestiary_ranks_page},
+    {"text-page", "the text page with a document mission's story", text_page_page},
+    {"campaign-map", "the campaign map with six missions done", campaign_map_page},
+    {"briefing", "the briefing of mission 8 from the campaign map", briefing_page},
 };
 
 using vt::tools::parse_number;

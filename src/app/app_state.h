@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ambience_sounds.h"
@@ -18,6 +19,7 @@
 #include "menu/menu_state.h"
 #include "online/cloud_client.h"
 #include "online/lobby_client.h"
+#include "menu/profile_tracker.h"
 #include "render3d/cam.h"
 #include "render3d/render_cache.h"
 #include "render3d/texture_set.h"
@@ -58,6 +60,8 @@ struct AppState {
   bool mission_match = false;
   bool campaign_match = false;
   bool profile_fetch = false;  // a login asks for the account's profile
+  Profile profile;  // stored under "vt.profile"
+  ProfileTracker profile_tracker;
 
   // Timing, sound and music.
   double time = 0.0;
@@ -73,6 +77,7 @@ struct AppState {
   std::uint8_t music_category = 255;
   std::map<std::uint8_t, std::uint64_t> music_counters;
   BabbleQueue babble_queue;
+  bool briefing_shown = false;  // the briefing page was open in the last frame
   AmbienceTimes ambience;
   bool touch_seen = false, mouse_moved = false;
   bool settings_changed = false;

@@ -7,12 +7,14 @@
 #include "app/ambience_sounds.h"
 #include "app/app_commands.h"
 #include "app/apply_settings.h"
+#include "app/briefing_voice.h"
 #include "app/camera_controls.h"
 #include "app/chat_input.h"
 #include "app/match_end.h"
 #include "app/mission_start.h"
 #include "app/music_mood.h"
 #include "app/online_frame.h"
+#include "app/profile_step.h"
 #include "app/render_frame.h"
 #include "app/save_files.h"
 #include "app/touch_input.h"
@@ -351,6 +353,7 @@ void replace_world(AppState& app, NewWorld world) {
   app.game = std::move(world.game);
   app.camera = sane_camera(world.camera, opening_cam(app.game.map));
   reset_match_records(app);  // a loaded or continued game is booked afresh
+  profile_world_replaced(app.profile_tracker);  // a later save's counters are not this world's growth
   app.input.press_tile.reset();
   app.autosave_fast = app.autosave_slow = 0.0f;
   app.hud.feed.clear();
@@ -422,6 +425,8 @@ void app_frame(AppState& app, const Input& in) {
     for (const SoundPlay& p : due_ambience(app.game, app.camera.view_x, app.camera.view_z, app.time, app.ambience))
       play_sfx(p.id, p.volume, p.pan);
   play_music_mood(app);
+  profile_frame(app, dt);
+  briefing_voice(app);
   take_messages(app);
 
   render_frame(app, {in.mouse_x, in.mouse_y}, TOUCH_MODE, app.time);
@@ -441,6 +446,7 @@ std::expected<void, std::string> set_up_app(AppState& app, const AppOptions& opt
   app.music_counters.clear();
   app.music_category = 255;
   if (const auto text = store_get("vt.session")) app.cloud.session = read_session(*text);
+  load_stored_profile(app);
   StartupSettings startup = load_startup_settings();
   app.settings = std::move(startup.settings);
   app.lang_pick = startup.needs_language_pick;

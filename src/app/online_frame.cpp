@@ -4,6 +4,7 @@
 
 #include "app/app_commands.h"
 #include "app/match_start.h"
+#include "app/profile_step.h"
 #include "app/progress_store.h"
 #include "app/save_files.h"
 #include "i18n/i18n.h"
@@ -80,7 +81,7 @@ void handle_cloud_result(AppState& app, const CloudResult& result) {
 
 void cloud_frame(AppState& app) {
   handle_cloud_result(app, cloud_poll(app.cloud));
-  if (app.cloud.fetched_profile) app.cloud.fetched_profile.reset();  // merged once profiles are kept
+  take_fetched_profile(app);
   fetch_profile_when_due(app);
 }
 

@@ -15,13 +15,17 @@ std::optional<T> load_stored(std::string_view key, F parse) {
   const auto text = store_get(key);
   if (!text) return std::nullopt;
   if (auto value = parse(*text)) return value;
-  const std::string aside = std::string(key) + ".unreadable";
-  store_set(aside, *text);
-  os::stderr_line("progress: the stored " + std::string(key) + " could not be read; kept as " + aside);
+  set_aside_unreadable(key, *text);
   return std::nullopt;
 }
 
 }  // namespace
+
+void set_aside_unreadable(std::string_view key, std::string_view text) {
+  const std::string aside = std::string(key) + ".unreadable";
+  store_set(aside, text);
+  os::stderr_line("store: the stored " + std::string(key) + " could not be read; kept as " + aside);
+}
 
 Progress load_campaign_progress() {
   return load_stored<Progress>(STORE_KEY_CAMPAIGN, progress_from_text).value_or(Progress{});

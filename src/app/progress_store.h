@@ -10,6 +10,9 @@
 
 namespace vt {
 
+// Keeps an unreadable stored text under key + ".unreadable" and says so on standard error.
+void set_aside_unreadable(std::string_view key, std::string_view text);
+
 Progress load_campaign_progress();
 void save_campaign_progress(const Progress& progress);
 

@@ -121,7 +121,8 @@ void render_frame(AppState& app, glm::vec2 mouse, bool touch, double time) {
   if (app.cloud.session && app.cloud.server == ServerState::Available) account = app.cloud.session->name;
   draw_menu(app.menu, font, current_menu_screen(time),
             MenuFrameInput{&app.settings, app.status_text ? &*app.status_text : nullptr, account, &app.cloud,
-                           SavesView{app.cloud.saves, app.cloud.saves_listed, app.cloud.pending.has_value()}});
+                           SavesView{app.cloud.saves, app.cloud.saves_listed, app.cloud.pending.has_value()},
+                           app.textures.unit_sheet, app.textures.terrain_atlas, app.textures.icon_atlas});
   if (app.status_text && !app.menu.page) draw_text(font, *app.status_text, 12.0f * s, 60.0f * s, 2.0f * s, HUD_PALE);
   if (!app.menu.page || app.hud.hidden || app.lang_pick) draw_overlays(app.game, app.hud, font);
   if (!touch) draw_cursor(app.hud, app.textures, app.game, time, covered(app));

@@ -146,6 +146,7 @@ struct Fallen {
   std::uint8_t bane = 0;
   float time = 0.0f;
   std::uint64_t when = 0;  // wall-clock seconds, set when copied into the profile
+  friend bool operator==(const Fallen&, const Fallen&) = default;
 };
 
 struct TraderVisit {

@@ -7,12 +7,17 @@
 #include "base/utf8.h"
 #include "menu/campaign_page.h"
 #include "menu/account_pages.h"
+#include "menu/achievements_page.h"
+#include "menu/bestiary/bestiary_page.h"
+#include "menu/briefing_page.h"
+#include "menu/campaign_map_page.h"
 #include "menu/key_capture_page.h"
 #include "menu/lobby_page.h"
 #include "menu/main_pages.h"
 #include "menu/new_game_page.h"
 #include "menu/saves_page.h"
 #include "menu/settings_page.h"
+#include "menu/text_page.h"
 #include "ui/draw_log.h"
 
 namespace vt {
@@ -72,6 +77,13 @@ void draw_menu(MenuState& menu, const UiFont& font, const MenuScreen& screen, co
       break;
     case PageKind::Lobby: draw_lobby_page(menu, font, screen); break;
     case PageKind::Saves: draw_saves_page(menu, font, screen, input.saves, menu.page->mode); break;
+    case PageKind::Bestiary:
+      draw_bestiary(menu, font, screen, CardTextures{input.unit_sheet, input.terrain_atlas});
+      break;
+    case PageKind::CampaignMap: draw_campaign_map_page(menu, font, screen); break;
+    case PageKind::Briefing: draw_briefing_page(menu, font, screen, menu.page->index, menu.page->opener); break;
+    case PageKind::TextPage: draw_text_page(menu, font, screen); break;
+    case PageKind::Achievements: draw_achievements_page(menu, font, screen, input.icon_atlas); break;
     default:
       // The other pages come with their own menus; until then they show the dimmed world.
       break;

@@ -7,6 +7,7 @@
 #include "menu/menu_widgets.h"
 #include "online/cloud_client.h"
 #include "menu/saves_page.h"
+#include "platform/gl_texture.h"
 #include "storage/settings.h"
 
 namespace vt {
@@ -18,6 +19,8 @@ struct MenuFrameInput {
   std::optional<std::string> account;         // the signed-in user while the server answers
   const CloudClient* cloud = nullptr;         // the login and account pages read it
   SavesView saves{};                          // the cloud client's save list, for the saves page
+  // The pictures of the bestiary and the achievements page (no texture: nothing drawn).
+  Texture unit_sheet{}, terrain_atlas{}, icon_atlas{};
 };
 
 // Draws the page (nothing while playing) and records the frame's click and

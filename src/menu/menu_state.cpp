@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "menu/bestiary/bestiary_nav.h"
+
 namespace vt {
 
 namespace {
@@ -119,8 +121,14 @@ void menu_scroll(MenuState& menu, std::int32_t step, std::size_t languages) {
     case PageKind::Settings:
       if (menu.page->index == 5) menu.list_scroll = moved(menu.list_scroll);
       break;
+    case PageKind::Bestiary: {
+      // The wheel steps through the entries but does not wrap at either end.
+      const auto n = static_cast<std::int64_t>(bestiary_entries(menu.page->index).size());
+      const std::int64_t next = static_cast<std::int64_t>(std::min<std::uint64_t>(menu.page->entry, 1u << 20)) + step;
+      if (step != 0 && next >= 0 && next < n) bestiary_nav(menu, MenuAction{menu_action::BestiaryStep, step > 0 ? 1 : -1});
+      break;
+    }
     default:
-      // The bestiary steps its entries itself once it lands.
       break;
   }
 }

@@ -12,6 +12,7 @@
 #include "campaign/campaign_doc.h"
 #include "campaign/progress.h"
 #include "menu/lobby_view.h"
+#include "menu/achievements.h"
 #include "platform/camera.h"
 
 namespace vt {
@@ -163,6 +164,7 @@ struct MenuState {
   bool from_editor = false;
   bool import_pending = false;
   bool hall_tab = false;
+  Profile profile_view;  // the profile as the achievements page shows it
   std::string text_title, text_body;
   std::optional<std::string> page_message;
   MenuDrag drag;

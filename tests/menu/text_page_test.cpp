@@ -1,0 +1,67 @@
+// The text page's lines, scrolling and its one button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../ui/ui_test_font.h"
+#include "i18n/i18n.h"
+#include "menu/text_page.h"
+#include "ui/draw_log.h"
+
+namespace vt {
+namespace {
+
+class TextPage : public ::testing::Test {
+ protected:
+  TextPage() {
+    choose_language("en");
+    menu.page = page_of(PageKind::TextPage);
+    menu.text_title = "The Raid";
+  }
+  BitmapFont glyphs = testing::full_font();
+  UiFont font{&glyphs, {}};
+  DrawLog log = record_only_log();
+  MenuState menu;
+
+  void draw(float w = 1280, float h = 800) {
+    log = record_only_log();
+    menu.click_rects.clear();
+    const ScopedDrawLog recording(log);
+    draw_text_page(menu, font, MenuScreen{w, h, 1.0f, NO_TOUCH, 0.0});
+  }
+};
+
+TEST_F(TextPage, LinesFromLineFeeds) {
+  EXPECT_EQ(text_page_lines("one\n\ntwo", 20), (std::vector<std::string>{"one", "", "two"}));
+  EXPECT_EQ(text_page_lines("end\n", 20), (std::vector<std::string>{"end", ""}));
+  EXPECT_EQ(text_page_lines("aaa bbb ccc", 7), (std::vector<std::string>{"aaa bbb", "ccc"}));
+  EXPECT_EQ(text_page_lines("", 7), std::vector<std::string>{""});
+}
+
+TEST_F(TextPage, ScrollClampsAndStartResumes) {
+  std::string body;
+  for (int i = 0; i < 60; ++i) body += "line " + std::to_string(i) + "\n";
+  menu.text_body = body;  // 61 lines
+  menu.list_scroll = 500;
+  draw();  // rows 28, visible 21
+  EXPECT_EQ(menu.list_rows, 21u);
+  EXPECT_EQ(menu.list_scroll, 61u - 21u);
+  ASSERT_EQ(menu.click_rects.size(), 1u);
+  EXPECT_EQ(menu.click_rects[0].action.id, menu_action::ResumeGame);
+  EXPECT_EQ(menu.click_rects[0].w, 72.0f + 12.0f * 5);
+  const auto lines = logged_lines(log);
+  EXPECT_TRUE(std::ranges::any_of(lines, [](const LoggedLine& l) { return l.text == "line 59"; }));
+  EXPECT_FALSE(std::ranges::any_of(lines, [](const LoggedLine& l) { return l.text == "line 38"; }));
+}
+
+TEST_F(TextPage, LowWindowStillShowsALine) {
+  menu.text_body = "first\nsecond";
+  draw(800, 160);  // rows 8: rows - 7 = 1
+  EXPECT_EQ(menu.list_rows, 1u);
+  const auto lines = logged_lines(log);
+  EXPECT_TRUE(std::ranges::any_of(lines, [](const LoggedLine& l) { return l.text == "first"; }));
+  EXPECT_FALSE(std::ranges::any_of(lines, [](const LoggedLine& l) { return l.text == "second"; }));
+}
+
+}  // namespace
+}  // namespace vt
