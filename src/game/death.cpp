@@ -19,7 +19,6 @@ namespace {
 
 constexpr const char* BOSS_TITLES[] = {"boss.aldric", "boss.seraphine", "boss.halvard", "boss.rothgar"};
 
-std::string key_arg(std::string_view key) { return "@" + std::string(key); }
 std::string kind_arg(CreatureKind kind) { return key_arg(unit_kind_info(kind).name_key); }
 
 // Prisons hold one prisoner per tile, torture chambers one per two tiles.

@@ -24,7 +24,6 @@ constexpr std::uint8_t REFUSAL_SOUND = 28;
 constexpr float PUNCH_PAUSE = 0.5f;
 constexpr const char* TALENT_KEYS[] = {"talent.builder", "talent.warlord", "talent.warlock", "talent.merchant"};
 
-std::string key_arg(std::string_view key) { return "@" + std::string(key); }
 
 void hint_refusal(Game& game, std::size_t slot, const char* key) {
   post_hint(game, slot, key);

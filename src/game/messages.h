@@ -4,6 +4,7 @@
 // a rule running for another side stays silent on this machine.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vt {
@@ -11,6 +12,8 @@ namespace vt {
 struct Game;
 
 void post_message(Game& game, const std::string& key, std::vector<std::string> args = {});
+// A text key as a message argument: the reader shows it translated.
+inline std::string key_arg(std::string_view key) { return "@" + std::string(key); }
 // An amount as a message argument: the whole number toward zero, saturating (NaN is 0).
 std::string number_arg(float amount);
 // Tells one side about something that concerns it (own key), or, in a network

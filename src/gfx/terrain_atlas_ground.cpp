@@ -6,12 +6,11 @@
 #include <cstdlib>
 
 #include "base/num.h"
+#include "base/angles.h"
 #include "gfx/terrain_atlas.h"
 
 namespace vt {
 namespace {
-
-constexpr float TAU = 6.2831855f;
 
 // Brick textures drawn straight from brick_pixel.
 struct BrickTexture {

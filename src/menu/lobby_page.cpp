@@ -25,7 +25,7 @@ constexpr Color CHAT_COLOURS[] = {
     {0.4f, 0.6f, 1.0f, 1.0f},   {0.85f, 0.75f, 0.3f, 1.0f},
 };
 
-ButtonEntry entry(std::uint32_t id, std::string label) { return {MenuAction{id}, std::move(label)}; }
+ButtonEntry lobby_entry(std::uint32_t id, std::string label) { return {MenuAction{id}, std::move(label)}; }
 
 std::string name_or_mark(std::string_view name) {
   const std::string_view t = trim(name);
@@ -95,37 +95,37 @@ std::vector<ButtonEntry> lobby_buttons(const MenuState& menu) {
   const bool in_room = v.room_code || !v.seats.empty();
   std::vector<ButtonEntry> e;
   if (v.match_started) {
-    e.push_back(entry(ma::ChatSend, tr("net.send")));
+    e.push_back(lobby_entry(ma::ChatSend, tr("net.send")));
     if (v.is_host) {
-      if (v.match_paused || v.side_missing) e.push_back(entry(ma::ResumeMatch, tr("net.resume")));
-      e.push_back(entry(ma::AbortMatch, tr("net.abort")));
+      if (v.match_paused || v.side_missing) e.push_back(lobby_entry(ma::ResumeMatch, tr("net.resume")));
+      e.push_back(lobby_entry(ma::AbortMatch, tr("net.abort")));
     }
   } else {
-    e.push_back(entry(ma::CreateMatch, tr("net.create")));
-    e.push_back(entry(ma::JoinByCode, tr("net.join")));
+    e.push_back(lobby_entry(ma::CreateMatch, tr("net.create")));
+    e.push_back(lobby_entry(ma::JoinByCode, tr("net.join")));
     if (!in_room) {
       const bool doc_mode = coop_document_mode(menu);
       const CampaignDoc* doc = coop_document(menu);
       if (!(doc_mode && match_doc_missions(doc->missions).empty())) {
-        e.push_back(entry(ma::CoopMissionPrev, "<"));
-        e.push_back(entry(ma::CoopCreate, tr("net.coop_create")));
-        e.push_back(entry(ma::CoopMissionNext, ">"));
-        e.push_back(entry(ma::CoopStart, tr("net.coop_solo")));
+        e.push_back(lobby_entry(ma::CoopMissionPrev, "<"));
+        e.push_back(lobby_entry(ma::CoopCreate, tr("net.coop_create")));
+        e.push_back(lobby_entry(ma::CoopMissionNext, ">"));
+        e.push_back(lobby_entry(ma::CoopStart, tr("net.coop_solo")));
       }
       if (menu.coop_resume)
-        e.push_back(entry(ma::CoopSolo, tr_args("net.coop_resume", {std::to_string(*menu.coop_resume + 1)})));
+        e.push_back(lobby_entry(ma::CoopSolo, tr_args("net.coop_resume", {std::to_string(*menu.coop_resume + 1)})));
       std::string source = "net.coop_league";
       if (doc_mode)
         source = menu.coop_generated && !menu.campaign.missions.empty() ? "net.coop_editor"
                                                                                          : "net.coop_builtin";
-      e.push_back(entry(ma::CoopSource, tr(source)));
+      e.push_back(lobby_entry(ma::CoopSource, tr(source)));
     } else {
-      e.push_back(entry(ma::ToggleReady, tr(v.my_ready ? "net.unready" : "net.ready")));
-      if (v.is_host) e.push_back(entry(ma::StartMatch, tr("net.start")));
+      e.push_back(lobby_entry(ma::ToggleReady, tr(v.my_ready ? "net.unready" : "net.ready")));
+      if (v.is_host) e.push_back(lobby_entry(ma::StartMatch, tr("net.start")));
     }
   }
-  if (in_room) e.push_back(entry(ma::LeaveMatch, tr("net.leave")));
-  e.push_back(entry(ma::Back, tr("menu.back")));
+  if (in_room) e.push_back(lobby_entry(ma::LeaveMatch, tr("net.leave")));
+  e.push_back(lobby_entry(ma::Back, tr("menu.back")));
   return e;
 }
 

@@ -42,7 +42,6 @@ std::uint8_t stepped_difficulty(std::uint8_t difficulty, std::int32_t direction)
   return static_cast<std::uint8_t>(v < 0 ? v + 3 : v);
 }
 
-bool on(const MenuState& menu, PageKind kind) { return menu.page && menu.page->kind == kind; }
 
 AppCommand net(K kind, std::string text = {}, std::string text2 = {}) {
   return AppCommand{.kind = kind, .text = std::move(text), .text2 = std::move(text2)};
@@ -88,7 +87,7 @@ AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuL
       menu.list_scroll = 0;
       return command(K::NoCommand);
     case OptionStep:
-      if (!on(menu, PageKind::Settings) || menu.page->index > 4) return command(K::NoCommand);
+      if (!on_page(menu, PageKind::Settings) || menu.page->index > 4) return command(K::NoCommand);
       if (!step_settings_row(settings, menu.page->index, b, a)) return command(K::NoCommand);
       return settings_changed();
     case MapWidth: settings.map_w = stepped_map_side(settings.map_w, a); return settings_changed();
@@ -105,7 +104,7 @@ AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuL
     case SaveEntry: {
       if (b >= lists.saves.size()) return command(K::NoCommand);
       const CloudSave& row = lists.saves[b];
-      if (on(menu, PageKind::Saves) && menu.page->mode == 1)
+      if (on_page(menu, PageKind::Saves) && menu.page->mode == 1)
         return AppCommand{.kind = K::RunCloudUpload, .text = row.name, .id = row.id};
       return AppCommand{.kind = K::RunCloudLoad, .id = row.id};
     }
@@ -131,7 +130,7 @@ AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuL
       menu.list_scroll = 0;
       return command(K::NoCommand);
     case StartMission:
-      if (!on(menu, PageKind::Briefing)) return command(K::NoCommand);
+      if (!on_page(menu, PageKind::Briefing)) return command(K::NoCommand);
       return AppCommand{.kind = K::RunStartBuiltinMission, .number = menu.page->index};
     case ShowBriefing:
       if (!menu.running_mission) return command(K::NoCommand);
@@ -143,7 +142,7 @@ AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuL
     case CreditLink2: return command(K::RunCreditLink2);
     case FocusField: {
       menu.focus = static_cast<std::uint32_t>(std::min<std::uint64_t>(b, 3));
-      AppCommand c = command(on(menu, PageKind::Lobby) ? K::NetFocusHint : K::NetFieldHint);
+      AppCommand c = command(on_page(menu, PageKind::Lobby) ? K::NetFocusHint : K::NetFieldHint);
       c.number = b;
       return c;
     }
@@ -252,7 +251,7 @@ const ClickRect* hit_test_menu(const MenuState& menu, float px, float py) {
 bool needs_two_clicks(const MenuState& menu, const MenuAction& action) {
   using namespace menu_action;
   switch (action.id) {
-    case SaveEntry: return on(menu, PageKind::Saves) && menu.page->mode == 1;
+    case SaveEntry: return on_page(menu, PageKind::Saves) && menu.page->mode == 1;
     case DeleteSave: case UserEntry: case AbortMatch: return true;
     default: return false;
   }

@@ -201,4 +201,7 @@ std::uint8_t current_opener(const MenuState& menu);
 // The main routine draws the HUD behind this page.
 bool hud_behind_page(const Page& page);
 
+// Whether the page of this kind is the one showing.
+inline bool on_page(const MenuState& menu, PageKind kind) { return menu.page && menu.page->kind == kind; }
+
 }  // namespace vt

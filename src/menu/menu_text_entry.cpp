@@ -9,18 +9,17 @@ namespace vt {
 
 namespace {
 
-bool on(const MenuState& menu, PageKind kind) { return menu.page && menu.page->kind == kind; }
 
 // The focus wraps within the page's fields: two on the login and lobby pages, four
 // on the account page.
 std::uint32_t tab_mask(const MenuState& menu) {
-  if (on(menu, PageKind::Login) || on(menu, PageKind::Lobby)) return 1;
-  if (on(menu, PageKind::Account)) return 3;
+  if (on_page(menu, PageKind::Login) || on_page(menu, PageKind::Lobby)) return 1;
+  if (on_page(menu, PageKind::Account)) return 3;
   return 0;
 }
 
 std::string& text_target(MenuState& menu) {
-  if (on(menu, PageKind::Saves)) return menu.save_name;
+  if (on_page(menu, PageKind::Saves)) return menu.save_name;
   return menu.text_fields[std::min<std::uint32_t>(menu.focus, 3)];
 }
 
@@ -38,8 +37,8 @@ void drop_last_character(std::string& text) {
 }  // namespace
 
 bool page_takes_text(const MenuState& menu) {
-  return on(menu, PageKind::Login) || on(menu, PageKind::Account) || on(menu, PageKind::Lobby) ||
-         (on(menu, PageKind::Saves) && menu.page->mode == 1);
+  return on_page(menu, PageKind::Login) || on_page(menu, PageKind::Account) || on_page(menu, PageKind::Lobby) ||
+         (on_page(menu, PageKind::Saves) && menu.page->mode == 1);
 }
 
 void menu_type_text(MenuState& menu, std::string_view typed, bool tab_key, bool backspace) {
@@ -64,14 +63,14 @@ AppCommand menu_enter(MenuState& menu) {
   using K = AppCommandKind;
   const auto field = [&](std::size_t i) { return menu.text_fields[i]; };
   const auto trimmed = [&](std::size_t i) { return std::string(trim(menu.text_fields[i])); };
-  if (on(menu, PageKind::Saves) && menu.page->mode == 1)
+  if (on_page(menu, PageKind::Saves) && menu.page->mode == 1)
     return AppCommand{.kind = K::RunCloudUpload, .text = std::string(trim(menu.save_name))};
-  if (on(menu, PageKind::Login)) return AppCommand{.kind = K::NetLogin, .text = trimmed(0), .text2 = field(1)};
-  if (on(menu, PageKind::Account)) {
+  if (on_page(menu, PageKind::Login)) return AppCommand{.kind = K::NetLogin, .text = trimmed(0), .text2 = field(1)};
+  if (on_page(menu, PageKind::Account)) {
     if (menu.focus < 2) return AppCommand{.kind = K::NetChangePassword, .text = field(0), .text2 = field(1)};
     return AppCommand{.kind = K::NetCreateUser, .text = trimmed(2), .text2 = field(3)};
   }
-  if (on(menu, PageKind::Lobby)) {
+  if (on_page(menu, PageKind::Lobby)) {
     if (menu.focus == 1) return AppCommand{.kind = K::NetChat, .text = std::exchange(menu.text_fields[1], {})};
     return AppCommand{.kind = K::NetJoin, .text = trimmed(0)};
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/angles.h"
 #include "base/check.h"
 #include "platform/gl_draw.h"
 
@@ -12,7 +13,6 @@ namespace {
 constexpr int CIRCLE_SEGMENTS = 32;
 constexpr int SPHERE_RINGS = 16;
 constexpr int SPHERE_SLICES = 16;
-constexpr float PI = 3.14159265f;
 
 MeshVertex colored(Color c) {
   MeshVertex v;

@@ -4,15 +4,13 @@
 // and goes through prop_cube / prop_line so a bed being made grows in whole.
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.h"
 #include "render3d/prop_models.h"
 
 namespace vt {
 
 namespace {
-
-constexpr float PI = std::numbers::pi_v<float>;
 
 // Pieces placed in the model's turned frame: (dx, dz) is the local offset (u, v).
 void draw_turned(std::span<const PropPiece> pieces, const Turn& turn, float f) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.h"
 #include "game/world.h"
 #include "render3d/emit.h"
 #include "render3d/figures.h"
@@ -14,8 +14,6 @@
 namespace vt {
 
 namespace {
-
-constexpr float PI = std::numbers::pi_v<float>;
 
 glm::vec3 unit_or_zero(glm::vec3 v) {
   const float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "game/world.h"
+#include "base/angles.h"
 #include "render3d/core_spirit.h"
 #include "render3d/emit.h"
 #include "render3d/figures.h"
@@ -17,8 +18,6 @@
 namespace vt {
 
 namespace {
-
-constexpr float TAU = 2.0f * std::numbers::pi_v<float>;
 
 float fract(float x) { return x - std::trunc(x); }
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.h"
 #include "game/world.h"
 #include "render3d/emit.h"
 #include "render3d/figures.h"
@@ -17,8 +17,6 @@
 namespace vt {
 
 namespace {
-
-constexpr float PI = std::numbers::pi_v<float>;
 
 struct BoxPart {
   float y;

@@ -2,13 +2,9 @@
 
 #include <cmath>
 
+#include "render3d/materials.h"
+
 namespace vt {
-
-namespace {
-
-constexpr float ATLAS_W = 256.0f, ATLAS_H = 224.0f;
-
-}  // namespace
 
 AtlasUv atlas_uv(std::uint32_t cell) {
   const float px = static_cast<float>(16 * (cell % 16)), py = static_cast<float>(16 * (cell / 16));

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "base/num.h"
+#include "base/angles.h"
 #include "game/particles.h"
 #include "game/world.h"
 #include "render3d/frame_passes.h"
@@ -18,8 +18,6 @@
 namespace vt {
 
 namespace {
-
-constexpr float PI = std::numbers::pi_v<float>;
 
 struct Rgb {
   float r, g, b;

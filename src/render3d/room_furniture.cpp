@@ -5,17 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "map/map.h"
+#include "base/angles.h"
 #include "render3d/figures.h"
 #include "render3d/prop_models.h"
 
 namespace vt {
 
 namespace {
-
-constexpr float PI = std::numbers::pi_v<float>;
 
 // ---------------------------------------------------------------------------
 // Treasury

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.h"
 #include "game/world.h"
 #include "render3d/emit.h"
 #include "render3d/figures.h"
@@ -14,8 +14,6 @@
 namespace vt {
 
 namespace {
-
-constexpr float TAU = 2.0f * std::numbers::pi_v<float>;
 
 constexpr Color rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
 

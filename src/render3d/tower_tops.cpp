@@ -3,9 +3,9 @@
 // rings and motes of magic and rune towers, and the gate's wheel of light.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "game/world.h"
+#include "base/angles.h"
 #include "render3d/emit.h"
 #include "render3d/figures.h"
 #include "render3d/frame_passes.h"
@@ -16,7 +16,6 @@ namespace vt {
 
 namespace {
 
-constexpr float TAU = 2.0f * std::numbers::pi_v<float>;
 constexpr Color EMBER_BAND{1.0f, 0.22f, 0.08f, 1.0f};
 
 float pulse_of(float a) { return (std::sin(a) * 0.5f + 0.5f) * 0.6f + 0.4f; }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.h"
 #include "economy/traps.h"
 #include "game/world.h"
 #include "render3d/emit.h"
@@ -15,8 +15,6 @@
 namespace vt {
 
 namespace {
-
-constexpr float TAU = 2.0f * std::numbers::pi_v<float>;
 
 constexpr Color PLATE{0.275f, 0.275f, 0.306f, 1.0f};
 constexpr Color BOULDER{0.471f, 0.439f, 0.408f, 1.0f};

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
+#include "base/angles.h"
 #include "base/num.h"
 #include "game/world.h"
 #include "render3d/chunk_cache.h"
@@ -19,7 +19,6 @@ namespace vt {
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr float LYING = 1.41372f;  // a sleeper's tilt, nearly flat
 constexpr float FLASH_SHOWN = 0.07f;
 constexpr std::size_t MAX_BATCH_VERTICES = 65536;

@@ -34,10 +34,10 @@ bool in_circle(const Circle& c, float px, float py) {
 }
 
 // The corners of a rectangle, ordered; a NaN on one side yields the other value.
-struct Rect {
+struct Box {
   float x0, x1, y0, y1;
 };
-Rect rect_of(const ZonePoint& a, const ZonePoint& b) {
+Box rect_of(const ZonePoint& a, const ZonePoint& b) {
   return {std::fmin(a.first, b.first), std::fmax(a.first, b.first), std::fmin(a.second, b.second),
           std::fmax(a.second, b.second)};
 }
@@ -167,7 +167,7 @@ std::vector<std::uint64_t> zone_tiles(const ZoneDoc& z) {
   }
   if (z.shape == "rect") {
     if (!z.from || !z.to) return out;
-    const Rect r = rect_of(*z.from, *z.to);
+    const Box r = rect_of(*z.from, *z.to);
     each_box_tile(sat_cast<std::int32_t>(r.x0), sat_cast<std::int32_t>(r.y0), sat_cast<std::int32_t>(r.x1),
                   sat_cast<std::int32_t>(r.y1), [&](std::int32_t x, std::int32_t y) {
                     const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
@@ -192,7 +192,7 @@ bool zone_contains(const ZoneDoc& z, float px, float py) {
   }
   if (z.shape == "rect") {
     if (!z.from || !z.to) return false;
-    const Rect r = rect_of(*z.from, *z.to);
+    const Box r = rect_of(*z.from, *z.to);
     return r.x0 <= px && px < r.x1 + 1.0f && r.y0 <= py && py < r.y1 + 1.0f;
   }
   return in_circle(circle_of(z), px, py);

@@ -28,7 +28,7 @@ constexpr Color AMBER = HUD_TITLE;
 constexpr Color LIGHT_BLUE = HUD_BLUE;
 constexpr Color GREEN{0.45f, 0.9f, 0.45f, 1.0f};
 constexpr Color RED = HUD_RED;
-constexpr Color BODY = HUD_PALE;
+constexpr Color HOVER_BODY = HUD_PALE;
 constexpr Color GREY = HUD_DIM;
 constexpr Color VIOLET = HUD_MANA;
 constexpr Color BROWN = HUD_WOOD;
@@ -114,7 +114,7 @@ void unit_lines(const Game& game, const Ent& u, std::vector<HoverLine>& out) {
     out.push_back({tr("info.dwarf_neutral"), GREY});
     return;
   }
-  out.push_back({tr(job_key(u)), BODY});
+  out.push_back({tr(job_key(u)), HOVER_BODY});
   if (u.hero) {
     out.push_back({tr(u.guard ? "info.guard" : "info.intruder"), LIGHT_BLUE});
     return;
@@ -122,7 +122,7 @@ void unit_lines(const Game& game, const Ent& u, std::vector<HoverLine>& out) {
   if (is_own_creature(u)) {
     out.push_back({tr_args("info.needs", {rounded(std::clamp(u.energy, 0.0f, 1.0f) * 100.0f),
                                           rounded(std::clamp(u.hunger * 0.5f, 0.0f, 1.0f) * 100.0f)}),
-                   BODY});
+                   HOVER_BODY});
     const auto [mood, colour] = u.happy > 0.6f    ? std::pair{"mood.happy", GREEN}
                                 : u.happy > 0.25f ? std::pair{"mood.grumpy", GOLD}
                                                   : std::pair{"mood.angry", RED};
@@ -150,7 +150,7 @@ void tower_lines(const Tower& t, std::vector<HoverLine>& out) {
   out.push_back({tr_args("info.tower", {tr(TOWER_NAMES[k]), std::to_string(t.level)}), AMBER});
   out.push_back({tr_args("info.hp", {whole(t.hp), whole(tower_full_hp(t.kind, t.level))}), GREEN});
   out.push_back({tr_args("info.tower_stats", {fixed(tower_damage(t.kind, t.level), 0), fixed(TOWER_RANGE[k] + 0.75f * steps, 1)}),
-                 BODY});
+                 HOVER_BODY});
   if (t.level <= 2) {
     const std::uint16_t cost = t.level == 0   ? TOWER_COSTS.build[k]
                                : t.level == 1 ? TOWER_COSTS.to_level2[k]
@@ -241,7 +241,7 @@ void kind_lines(const Game& game, std::uint64_t i, const Tile& tile, std::vector
       out.push_back({tr_args("tile.gold_amount", {std::to_string(tile.g)}), GOLD});
       break;
     }
-    case Floor: out.push_back({tr("tile.floor"), BODY}); owner_line(tile, out); break;
+    case Floor: out.push_back({tr("tile.floor"), HOVER_BODY}); owner_line(tile, out); break;
     case Core:
       out.push_back({tr("tile.core"), RED});
       out.push_back({tr_args("info.hp", {whole(game.core_hp), whole(CORE_FULL_HP)}), RED});
@@ -321,7 +321,7 @@ void tile_lines(const Game& game, TilePos at, std::vector<HoverLine>& out) {
     out.push_back({tr("tile.memorial"), GREY});
     out.push_back({tr_args("tile.memorial_info", {unit_name(stone->kind, stone->name, stone->level), kind_text(stone->kind),
                                                   std::to_string(stone->level)}),
-                   BODY});
+                   HOVER_BODY});
     return;
   }
   kind_lines(game, i, *tile, out);

@@ -14,7 +14,7 @@ namespace vt {
 
 namespace {
 constexpr Color GOAL_DONE{0.45f, 0.9f, 0.45f, 1.0f};
-constexpr std::int32_t PANEL_CELLS = 34;
+constexpr std::int32_t GOAL_PANEL_CELLS = 34;
 constexpr float GATE_FULL_HP = 3000.0f;
 
 std::string of(std::uint64_t done, std::uint32_t n) {
@@ -51,7 +51,7 @@ std::string goal_progress_text(const Game& game, const Goal& goal) {
 
 void draw_goals_panel(const HudFrame& f, HudLayout& layout, const Game& game, const HudAssets& assets) {
   if (!game.mission) return;
-  const std::int32_t pw = std::min(f.cols - 2, PANEL_CELLS);
+  const std::int32_t pw = std::min(f.cols - 2, GOAL_PANEL_CELLS);
   const auto tw = static_cast<std::size_t>(std::max(pw - 4, 0));
   struct Line {
     std::string text;

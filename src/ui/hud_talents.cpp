@@ -13,7 +13,7 @@
 namespace vt {
 
 namespace {
-constexpr std::int32_t PANEL_CELLS = 48;
+constexpr std::int32_t TALENT_PANEL_CELLS = 48;
 constexpr int MAX_POINTS = 20;
 constexpr std::uint8_t MAX_LEVEL = 5;
 constexpr float FIRST_POINT_XP = 300.0f;
@@ -29,7 +29,7 @@ float point_xp(int p) { return 75.0f * static_cast<float>(p) * static_cast<float
 void draw_talents_panel(const HudFrame& f, HudLayout& layout, const Game& game, const HudAssets& assets) {
   const Talents& t = game.talents;
   const float s = f.s;
-  const std::int32_t pw = std::min(sat_cast<std::int32_t>(f.screen.w / f.cell_w) - 2, PANEL_CELLS);
+  const std::int32_t pw = std::min(sat_cast<std::int32_t>(f.screen.w / f.cell_w) - 2, TALENT_PANEL_CELLS);
   const std::size_t ww = pw - 4 >= 0 && pw - 4 <= 5 ? 0 : static_cast<std::size_t>(std::max(pw - 10, 0));
   std::array<std::vector<std::string>, TALENT_BRANCHES> wrapped;
   std::int32_t ph = 13;

@@ -39,9 +39,9 @@ TEST(AudioDevice, SamplesFlowThroughTheDummyDriver) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   AudioState state;
   std::optional<AudioOut> out;
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   start_audio(state, out);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   ASSERT_TRUE(out);
   ASSERT_TRUE(state.mixer);
   const os::AudioDeviceConfig cfg = os::audio_device_config(out->stream);
@@ -66,11 +66,11 @@ TEST(AudioDevice, NoDeviceLeavesTheGameSilent) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no_such_sound_driver");
   AudioState state;
   std::optional<AudioOut> out;
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   start_audio(state, out);
   play_music(state, 2, 1.0f);
   play_sfx(state, 1, 1.0f, 0.0f);
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(out);
   EXPECT_FALSE(state.mixer);
   EXPECT_EQ(state.requested, 2u);  // recorded, for nothing will ever play it

@@ -147,10 +147,10 @@ TEST(AudioOutput, TopUpKeeps70msQueued) {
 }
 
 TEST(AudioOutput, ErrorsGoToStandardError) {
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   output_error("device unplugged");
   output_error("device unplugged");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Vellorinthas: sound output: device unplugged\nVellorinthas: sound output: device unplugged\n");
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace vt {
-namespace {
+namespace campaign_validate_test {  // named: its helpers stay apart from other test files' in a batch
 
 MissionDoc mission(std::string key, std::string title = "T") {
   MissionDoc m;

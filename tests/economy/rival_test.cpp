@@ -10,7 +10,7 @@
 #include "rival_fixture.h"
 
 namespace vt {
-namespace {
+namespace rival_test {  // named: its helpers stay apart from other test files' in a batch
 
 using testing::RIVAL_X;
 using testing::RIVAL_Y;

@@ -5,7 +5,7 @@
 #include <string>
 
 namespace vt {
-namespace {
+namespace icon_painters_test {  // named: its helpers stay apart from other test files' in a batch
 
 constexpr IconInk STEEL{IconRamp::Steel, ICON_SHADE_AUTO};
 

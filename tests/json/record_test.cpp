@@ -7,7 +7,7 @@
 #include "json/json.h"
 
 namespace vt {
-namespace {
+namespace record_test {  // named: its helpers stay apart from other test files' in a batch
 
 // The worked example of json.h, kept compiling here.
 enum class Flame : std::uint8_t { Red, Blue };

@@ -16,7 +16,7 @@
 #include "units_fixture.h"
 
 namespace vt {
-namespace {
+namespace props_gl_test {  // named: its helpers stay apart from other test files' in a batch
 
 constexpr int SIZE = 128;
 constexpr glm::vec2 WINDOW{static_cast<float>(SIZE), static_cast<float>(SIZE)};

@@ -15,7 +15,7 @@
 #include "units_fixture.h"
 
 namespace vt {
-namespace {
+namespace tower_models_test {  // named: its helpers stay apart from other test files' in a batch
 
 using testing::cam_at;
 using testing::filled_map;

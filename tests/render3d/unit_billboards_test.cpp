@@ -5,6 +5,7 @@
 #include <array>
 #include <numbers>
 
+#include "base/angles.h"
 #include "render3d/emit.h"
 #include "render3d/frame_passes.h"
 #include "render3d/render_cache.h"
@@ -19,8 +20,6 @@ using testing::add_unit;
 using testing::cam_at;
 using testing::filled_map;
 using testing::view_of;
-
-constexpr float PI = std::numbers::pi_v<float>;
 
 struct Drawn {
   ShapeRecorder rec;

@@ -21,7 +21,7 @@
 #include "ui/ui_values.h"
 
 namespace vt {
-namespace {
+namespace world_3d_gl_test {  // named: its helpers stay apart from other test files' in a batch
 
 constexpr int SIZE = 64;
 

@@ -54,7 +54,8 @@ constexpr BestiaryTraits row(K kind, std::string_view loves, K hate1, K hate2, s
 }  // namespace traits_rows
 
 inline constexpr std::array<BestiaryTraits, 16> BESTIARY_TRAITS = [] {
-  using namespace traits_rows;
+  using traits_rows::row;
+  using K = CreatureKind;
   return std::array<BestiaryTraits, 16>{
       row(K::Worker, "room.treasury", "dig", 3),
       row(K::Kobold, "room.training", K::Mage, "dash", 5),

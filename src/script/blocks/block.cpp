@@ -58,16 +58,16 @@ constexpr auto fields_of(const blk::Weather&) {
 }
 constexpr auto fields_of(const blk::TalentXp&) { return std::tuple{req("amount", &blk::TalentXp::amount)}; }
 
-constexpr auto FIELDS = [](const auto& alt) { return fields_of(alt); };
+constexpr auto BLOCK_FIELDS = [](const auto& alt) { return fields_of(alt); };
 
 }  // namespace
 
 bool read_json(json::Reader& r, Block& out) {
   static const auto descriptions = script_json::variant_descriptions("Block", BLOCK_NAMES);
-  return script_json::read_tagged(r, BLOCK_ENUM, descriptions, out.b, FIELDS);
+  return script_json::read_tagged(r, BLOCK_ENUM, descriptions, out.b, BLOCK_FIELDS);
 }
 
-void write_json(json::Writer& w, const Block& b) { script_json::write_tagged(w, BLOCK_ENUM, b.b, FIELDS); }
+void write_json(json::Writer& w, const Block& b) { script_json::write_tagged(w, BLOCK_ENUM, b.b, BLOCK_FIELDS); }
 
 std::expected<BlockList, std::string> read_blocks(std::string_view text, json::Input input) {
   return json::read<BlockList>(text, input);
@@ -84,7 +84,7 @@ void write_blocks_pretty(json::Writer& w, std::string_view key, const BlockList&
 json::Value script_value(const BlockList& list) {
   json::Value::Array out;
   out.reserve(list.size());
-  for (const Block& b : list) out.push_back(script_json::tagged_value(BLOCK_ENUM, b.b, FIELDS));
+  for (const Block& b : list) out.push_back(script_json::tagged_value(BLOCK_ENUM, b.b, BLOCK_FIELDS));
   return out;
 }
 

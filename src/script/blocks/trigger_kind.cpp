@@ -43,17 +43,17 @@ constexpr auto fields_of(const trig::SpellCast&) { return std::tuple{req("spell"
 constexpr auto fields_of(const trig::Slap&) { return std::tuple{}; }
 constexpr auto fields_of(const trig::Research&) { return std::tuple{}; }
 
-constexpr auto FIELDS = [](const auto& alt) { return fields_of(alt); };
+constexpr auto TRIGGER_FIELDS = [](const auto& alt) { return fields_of(alt); };
 
 }  // namespace
 
 bool read_trigger_kind(json::Reader& r, TriggerKind& out) {
   static const auto descriptions = script_json::variant_descriptions("TriggerKind", TRIGGER_KIND_NAMES);
-  return script_json::read_tagged(r, TRIGGER_ENUM, descriptions, out.t, FIELDS);
+  return script_json::read_tagged(r, TRIGGER_ENUM, descriptions, out.t, TRIGGER_FIELDS);
 }
 
-void write_json(json::Writer& w, const TriggerKind& k) { script_json::write_tagged(w, TRIGGER_ENUM, k.t, FIELDS); }
+void write_json(json::Writer& w, const TriggerKind& k) { script_json::write_tagged(w, TRIGGER_ENUM, k.t, TRIGGER_FIELDS); }
 
-json::Value script_value(const TriggerKind& k) { return script_json::tagged_value(TRIGGER_ENUM, k.t, FIELDS); }
+json::Value script_value(const TriggerKind& k) { return script_json::tagged_value(TRIGGER_ENUM, k.t, TRIGGER_FIELDS); }
 
 }  // namespace vt

@@ -39,7 +39,7 @@ constexpr auto fields_of(const val::Not&) { return std::tuple{req("a", &val::Not
 constexpr auto fields_of(const val::EventKind&) { return std::tuple{req("kind", &val::EventKind::kind)}; }
 constexpr auto fields_of(const val::WeatherIs&) { return std::tuple{req("kind", &val::WeatherIs::kind)}; }
 
-constexpr auto FIELDS = [](const auto& alt) { return fields_of(alt); };
+constexpr auto VALUE_FIELDS = [](const auto& alt) { return fields_of(alt); };
 
 // JSON has no number for an infinity or NaN. Evaluation turns every non-finite result
 // into 0, so a constant that holds one is written as the 0 it stands for, and the file
@@ -50,14 +50,14 @@ Val finite_num(const val::Num& x) { return {val::Num{std::isfinite(x.n) ? x.n : 
 
 bool read_val(json::Reader& r, Val& out) {
   static const auto descriptions = script_json::variant_descriptions("Val", VAL_NAMES);
-  return script_json::read_tagged(r, VAL_ENUM, descriptions, out.v, FIELDS);
+  return script_json::read_tagged(r, VAL_ENUM, descriptions, out.v, VALUE_FIELDS);
 }
 
 bool read_json(json::Reader& r, Indirect<Val>& out) { return read_val(r, *out); }
 
 void write_json(json::Writer& w, const Val& v) {
-  if (const auto* n = std::get_if<val::Num>(&v.v)) return script_json::write_tagged(w, VAL_ENUM, finite_num(*n).v, FIELDS);
-  script_json::write_tagged(w, VAL_ENUM, v.v, FIELDS);
+  if (const auto* n = std::get_if<val::Num>(&v.v)) return script_json::write_tagged(w, VAL_ENUM, finite_num(*n).v, VALUE_FIELDS);
+  script_json::write_tagged(w, VAL_ENUM, v.v, VALUE_FIELDS);
 }
 
 void write_val(std::string& out, const Val& v) {
@@ -71,8 +71,8 @@ void write_val_pretty(json::Writer& w, const Val& v) { write_json(w, v); }
 json::Value script_value(const Indirect<Val>& v) { return val_to_value(*v); }
 
 json::Value val_to_value(const Val& v) {
-  if (const auto* n = std::get_if<val::Num>(&v.v)) return script_json::tagged_value(VAL_ENUM, finite_num(*n).v, FIELDS);
-  return script_json::tagged_value(VAL_ENUM, v.v, FIELDS);
+  if (const auto* n = std::get_if<val::Num>(&v.v)) return script_json::tagged_value(VAL_ENUM, finite_num(*n).v, VALUE_FIELDS);
+  return script_json::tagged_value(VAL_ENUM, v.v, VALUE_FIELDS);
 }
 
 }  // namespace vt
