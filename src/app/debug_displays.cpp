@@ -247,6 +247,8 @@ void draw_debug_readouts(const AppState& app, const UiFont& font) {
 }
 
 void draw_debug_readouts_on(const HudScreen& screen, const AppState& app, const UiFont& font) {
+  // The read-outs sit in the screen's corners over whatever the HUD drew there.
+  const ScopedGlyphRole role(GlyphRole::Overlay);
   const Readouts r{screen, font};
   if (app.settings.debug_fps) r.fps(app);
   if (app.settings.debug_frame_time) r.frame_time(app);
