@@ -19,6 +19,8 @@
 #include "app/overlays.h"
 #include "app/render_frame.h"
 #include "app/frame_loop.h"
+#include "app/mission_start.h"
+#include "campaign/campaign_run.h"
 #include "app/overlays.h"
 #include "campaign/templates.h"
 #include "game/step.h"
@@ -40,6 +42,7 @@
 #include "render3d/pointer_overlay.h"
 #include "render3d/render_cache.h"
 #include "render3d/texture_set.h"
+#include "render3d/unit_smoothing.h"
 #include "render3d/world_3d.h"
 #include "storage/settings.h"
 #include "ui/draw_log.h"
@@ -439,6 +442,39 @@ void spectator_page(PageSetup& p) {
   p.app.game.out_sides = {p.app.game.local_side};
 }
 
+// The demo campaign's first mission test-played with every debug switch on: its
+// zones and the walkers' paths in the world, the read-outs over a frame-time
+// history with slow frames, and the script window with variables and a log whose
+// newest line raises the alarm.
+void debug_page(PageSetup& p) {
+  AppState& app = p.app;
+  CampaignDoc doc = demo_campaign();
+  replace_world(app, start_editor_mission(doc.missions, 0, 7));
+  for (double t = 0.0; t < RUN_SECONDS; t += STEP) update_game(app.game, STEP);
+  ease_unit_positions(app.game.ents, 1.0f);
+  // Wide enough for the den, the vault and the border line, all of them explored.
+  app.camera.zoom = 34.0f;
+  app.camera.tx += 3.0f;
+  app.game.map.explored.assign(app.game.map.t.size(), 1);
+  const std::uint64_t missions = doc.missions.size();
+  app.played_doc = PlayedDoc{std::move(doc), new_campaign_run(missions, 1767600000000), 0};
+  app.test_play = true;
+  Settings& set = app.settings;
+  set.debug_fps = set.debug_frame_time = set.debug_ping = set.debug_trigger_zones = set.debug_path_lines = true;
+  app.fps_avg = 58.7f;
+  app.ms_avg = 17.4f;
+  for (std::size_t i = 0; i < app.frame_ms.size(); ++i) app.frame_ms[i] = i % 17 == 5 ? 41.0f : i % 9 == 2 ? 24.5f : 16.1f;
+  app.frame_ms_index = 23;
+  if (!app.game.script) app.game.script.emplace();
+  ScriptState& script = *app.game.script;
+  script.vars["gold_goal"] = 2000.0;
+  script.vars["waves_left"] = 3.0;
+  script.vars["ratio"] = 0.25;
+  script.log.push_back({1.0f, "den"});
+  script.log.push_back({2.5f, "vault"});
+  script.log.push_back({2.9f, "!core under attack"});
+}
+
 constexpr ShotPage PAGES[] = {
     {"hud", "the HUD over the world", hud_page},
     {"hud-tools", "the rooms panel open, a room's tooltip under the pointer", hud_tools_page},
@@ -490,6 +526,7 @@ constexpr ShotPage PAGES[] = {
     {"text-page", "the text page with a document mission's story", text_page_page},
     {"campaign-map", "the campaign map with six missions done", campaign_map_page},
     {"briefing", "the briefing of mission 8 from the campaign map", briefing_page},
+    {"debug", "a test-played demo mission with every debug display on", debug_page},
 };
 
 using vt::tools::parse_number;

@@ -33,6 +33,7 @@ struct AppState {
   // Resources made once at set-up.
   TextureSet textures;
   RenderCache render_cache;
+  std::string graphics_backend = "OpenGL";  // named by the frame-rate read-out
 
   // Screen and interface.
   HudLayout hud;
@@ -52,6 +53,7 @@ struct AppState {
   CloudClient cloud;
   LobbyClient lobby;
   std::optional<DocRun> campaign_run;  // the document of a co-op document match
+  std::optional<PlayedDoc> played_doc;  // a document played on this machine, a test play's among them
   bool continue_available = false;
   bool end_handled = false;
   bool online_match = false;

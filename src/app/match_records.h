@@ -4,11 +4,13 @@
 // page. Both are plain copies, so a later edit of the menu's document cannot change
 // the run under way.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "campaign/campaign_doc.h"
+#include "campaign/campaign_run.h"
 #include "campaign/progress.h"
 
 namespace vt {
@@ -20,6 +22,15 @@ struct DocRun {
   std::vector<std::pair<std::uint8_t, Carry>> carry;  // (side, carry), in launch order
   std::uint64_t mission = 0;
   std::uint32_t seed = 0;
+};
+
+// A campaign document played on this machine (from the campaign page, the tutorial
+// or a test play from the editor): a copy of the document, its run with the missions
+// done, and the mission being played, if any.
+struct PlayedDoc {
+  CampaignDoc doc;
+  CampaignRun run;
+  std::optional<std::uint64_t> mission;
 };
 
 // A mission's story page: its title and its story text.

@@ -68,6 +68,7 @@ void open_campaign_editor(AppState&) {}
 
 void leave_game(AppState& app) {
   app.test_play = false;
+  app.played_doc.reset();
   app.menu.page = page_of(PageKind::Main);
   invalidate_chunks(app.render_cache.chunks);
 }

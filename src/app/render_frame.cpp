@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app_state.h"
+#include "app/debug_displays.h"
 #include "app/overlays.h"
 #include "app/tool_clicks.h"
 #include "game/command.h"
@@ -104,7 +105,10 @@ void render_frame(AppState& app, glm::vec2 mouse, bool touch, double time) {
 
   clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
   const PointerOverlay overlay = pointer_overlay(app.game, app.hud.selected_tool, app.input, view, at, over_ui);
-  draw_world_3d(app.render_cache, app.game, app.textures, app.camera, time, overlay);
+  const Settings& set = app.settings;
+  const bool world_debug = set.debug_trigger_zones || set.debug_path_lines || app.test_play;
+  draw_world_3d(app.render_cache, app.game, app.textures, app.camera, time, overlay, nullptr,
+                world_debug ? std::function<void()>([&] { draw_world_debug(app.game, app, time); }) : nullptr);
 
   const HudAssets assets{UiFont{&app.textures.glyphs, app.textures.font}, app.textures.terrain_atlas};
   if (!app.menu.page || hud_behind_page(*app.menu.page)) {
@@ -126,6 +130,8 @@ void render_frame(AppState& app, glm::vec2 mouse, bool touch, double time) {
   if (app.status_text && !app.menu.page) draw_text(font, *app.status_text, 12.0f * s, 60.0f * s, 2.0f * s, HUD_PALE);
   if (!app.menu.page || app.hud.hidden || app.lang_pick) draw_overlays(app.game, app.hud, font);
   if (!touch) draw_cursor(app.hud, app.textures, app.game, time, covered(app));
+  if (set.debug_fps || set.debug_frame_time || set.debug_ping) draw_debug_readouts(app, font);
+  if (app.test_play && !app.menu.page && app.game.script) draw_script_debug(app.game, font);
 }
 
 }  // namespace vt

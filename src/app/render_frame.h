@@ -1,6 +1,7 @@
 #pragma once
-// One whole frame of the game window: the world with the pointer's highlight,
-// the HUD (unless a page hides it), the status text, and the hand cursor.
+// One whole frame of the game window: the world with the pointer's highlight (and
+// the debug drawings), the HUD (unless a page hides it), the status text, the hand
+// cursor, and the debug read-outs and a test play's script window.
 #include <glm/vec2.hpp>
 
 #include "render3d/pointer_overlay.h"

@@ -59,7 +59,8 @@ FrameView make_frame_view(const Cam& cam, double time, float window_w, float win
 }
 
 void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textures, const Cam& cam, double time,
-                   const PointerOverlay& overlay, const RenderTarget* window_target) {
+                   const PointerOverlay& overlay, const RenderTarget* window_target,
+                   const std::function<void()>& extras) {
   const UiWindow window = ui_window();
   const FrameView view = make_frame_view(cam, time, window.width, window.height);
   const Camera3D camera = orbit_camera(cam, view.screen_w, view.screen_h);
@@ -104,6 +105,7 @@ void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textu
   draw_particles_late(game, view);
   draw_weather(game, view);
   use_default_material();
+  if (extras) extras();
   draw_wall_plans(game, time);
 
   begin_ui_pass();

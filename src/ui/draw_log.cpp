@@ -101,6 +101,7 @@ bool inside(const ScreenRect& inner, float x0, float y0, float x1, float y1) {
 // Why a text glyph is out of place, or empty when it is not.
 std::string glyph_fault(const DrawLog& log, const LoggedGlyph& g, float screen_w, float screen_h) {
   if (!inside(g.rect, 0.0f, 0.0f, screen_w, screen_h)) return "off the screen";
+  if (g.role == GlyphRole::Overlay) return "";
   for (std::size_t f = g.frames_before; f-- > 0;) {
     const LoggedFrame& frame = log.frames[f];
     const ScreenRect& r = frame.rect;
@@ -119,7 +120,7 @@ std::vector<TextFault> check_logged_text(const DrawLog& log, float screen_w, flo
   for (const LoggedLine& line : logged_lines(log))
     for (std::size_t i : line.glyphs) {
       const LoggedGlyph& g = log.glyphs[i];
-      if (g.role != GlyphRole::Text) continue;
+      if (g.role != GlyphRole::Text && g.role != GlyphRole::Overlay) continue;
       if (std::string why = glyph_fault(log, g, screen_w, screen_h); !why.empty()) {
         faults.push_back({line.text, g.rect, std::move(why)});
         break;  // one report per line

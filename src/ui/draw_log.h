@@ -14,9 +14,10 @@
 
 namespace vt {
 
-// What a glyph belongs to: running text, the border of a frame, or a caption or
-// marker set on a border on purpose.
-enum class GlyphRole : std::uint8_t { Text, Border, Caption };
+// What a glyph belongs to: running text, the border of a frame, a caption or
+// marker set on a border on purpose, or a read-out laid over the whole interface
+// (frames under it are not its own; it must still stay on the screen).
+enum class GlyphRole : std::uint8_t { Text, Border, Caption, Overlay };
 
 struct LoggedGlyph {
   char32_t code = 0;  // the character asked for, before any substitution
@@ -127,7 +128,8 @@ struct LoggedLine {
 std::vector<LoggedLine> logged_lines(const DrawLog& log);
 
 // A text glyph off the screen, or touching the border of the frame it lies in
-// (the last frame drawn before it that holds its top-left corner).
+// (the last frame drawn before it that holds its top-left corner); an overlay
+// glyph off the screen.
 struct TextFault {
   std::string text;  // the whole line the glyph belongs to
   ScreenRect rect;   // the glyph

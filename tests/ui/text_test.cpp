@@ -176,5 +176,16 @@ TEST_F(UiTextDrawing, TextCheckFindsGlyphsOutOfPlace) {
   EXPECT_EQ(faults[2].why, "off the screen");
 }
 
+TEST_F(UiTextDrawing, OverlayTextIsCheckedAgainstTheScreenOnly) {
+  draw_frame(font, 0.0f, 0.0f, 10, 4, 1.0f, false, WHITE, WHITE);
+  const ScopedGlyphRole overlay(GlyphRole::Overlay);
+  draw_text(font, "over", 0.0f, 0.0f, 1.0f, WHITE);  // on the frame's corner: laid over it
+  draw_text(font, "off", 90.0f, 50.0f, 1.0f, WHITE);
+  const auto faults = check_logged_text(log, 100.0f, 100.0f);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].text, "off");
+  EXPECT_EQ(faults[0].why, "off the screen");
+}
+
 }  // namespace
 }  // namespace vt
