@@ -1,22 +1,43 @@
-# Sources are compiled in batches of eight to a translation unit: the headers they
-# share are parsed and instantiated once per batch, which more than halves a cold
-# build. A file with a using-directive at namespace scope would leak it into the
-# rest of its batch, so it is compiled on its own; names private to a source file
-# (its unnamed namespace) must differ from those of the other files of its folder.
-option(VT_BATCH_COMPILE "Compile the library and the tests in batches of eight files" ON)
+# Sources are compiled in batches: the files of one folder, eight to a translation
+# unit, so the headers they share are parsed and instantiated once per batch, which
+# more than halves a cold build. A batch never mixes folders, so names private to a
+# source file (its unnamed namespace) must only differ from those of the other files
+# of its folder. A file with a using-directive at namespace scope would leak it into
+# the rest of its batch, so it is compiled on its own.
+option(VT_BATCH_COMPILE "Compile the library and the tests in batches of up to eight files of a folder" ON)
+# 0 puts a whole folder in one batch: a quick way to find every clash of private names.
+set(VT_BATCH_SIZE 8 CACHE STRING "Files per batch (0: a whole folder)")
 
 function(vt_batch_compile target)
   if(NOT VT_BATCH_COMPILE)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   get_target_property(sources ${target} SOURCES)
+  list(SORT sources)
+  set(folder "")
+  set(count 0)
   foreach(source IN LISTS sources)
-    if(source MATCHES "\\.cpp$" AND EXISTS ${source})
-      file(STRINGS ${source} leaks REGEX "^using (enum|namespace) ")
-      if(leaks)
-        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
+    if(NOT source MATCHES "\\.cpp$" OR NOT EXISTS ${source})
+      continue()
     endif()
+    file(STRINGS ${source} leaks REGEX "^using (enum|namespace) ")
+    if(leaks)
+      continue()
+    endif()
+    get_filename_component(dir ${source} DIRECTORY)
+    if(NOT dir STREQUAL folder)
+      set(folder ${dir})
+      set(count 0)
+    endif()
+    if(VT_BATCH_SIZE GREATER 0)
+      math(EXPR chunk "${count} / ${VT_BATCH_SIZE}")
+    else()
+      set(chunk 0)
+    endif()
+    math(EXPR count "${count} + 1")
+    file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${dir})
+    string(MAKE_C_IDENTIFIER "${name}_${chunk}" group)
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
   endforeach()
 endfunction()

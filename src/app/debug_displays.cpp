@@ -26,7 +26,7 @@ namespace {
 // The HUD's pale text, red alarm and gold name the script lines; the title and a
 // ping without a lobby take the menus' gold and muted tones.
 constexpr Color TITLE_GOLD{0.95f, 0.8f, 0.4f, 1.0f};
-constexpr Color MUTED{0.6f, 0.56f, 0.5f, 1.0f};
+constexpr Color DEBUG_MUTED{0.6f, 0.56f, 0.5f, 1.0f};
 constexpr Color READOUT_BACK{0.0f, 0.0f, 0.0f, 0.667f};
 constexpr Color READOUT{1.0f, 0.8f, 0.0f, 1.0f};
 constexpr Color PING_GOOD{0.45f, 0.9f, 0.45f, 1.0f};
@@ -195,7 +195,7 @@ struct Readouts {
     const bool connected = app.lobby.connected;
     const auto ms = static_cast<float>(app.lobby.ping_ms);
     const std::string text = cut("ping " + (connected ? shortest_text(ms) + " ms" : std::string("no match")), max_chars);
-    const Color colour = !connected ? MUTED : ms <= 120.0f ? PING_GOOD : ms <= 300.0f ? PING_SLOW : HUD_RED;
+    const Color colour = !connected ? DEBUG_MUTED : ms <= 120.0f ? PING_GOOD : ms <= 300.0f ? PING_SLOW : HUD_RED;
     ui_fill({0.0f, screen.h - b - 2.0f, width_of(text) + 4.0f, b}, READOUT_BACK);
     draw_text(font, text, 2.0f, screen.h - b, k, colour);
   }

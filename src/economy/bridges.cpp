@@ -42,7 +42,6 @@ constexpr float TEAR_PER_SECOND = 0.12f;
 constexpr float WATCH_INTERVAL = 0.5f;
 constexpr float WATCH_RADIUS2 = 36.0f;
 constexpr float FROST_RADIUS2 = 6.25f;
-constexpr std::uint8_t REFUSAL_SOUND = 28;
 constexpr std::size_t HINT_BRIDGE_WHERE = 21, HINT_BRIDGE_FIRE = 32;
 
 std::pair<float, float> centre(std::size_t i) {

@@ -18,7 +18,6 @@
 namespace vt {
 namespace {
 
-constexpr std::uint8_t REFUSAL_SOUND = 28;
 constexpr std::size_t ORDER_HINT_SLOT = 31;
 constexpr std::uint32_t ATTACK_COLOUR = 0xff3040ffu, GUARD_COLOUR = 0xff40d0ffu;
 

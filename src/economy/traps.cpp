@@ -30,7 +30,6 @@ std::string trap_name_arg(TrapKind kind) {
 
 namespace {
 
-constexpr std::uint8_t REFUSAL_SOUND = 28;
 
 void refuse_with_hint(Game& game, std::size_t slot, const char* key) {
   post_hint(game, slot, key);

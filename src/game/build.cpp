@@ -22,7 +22,6 @@ namespace {
 
 using enum TileKind;
 
-constexpr std::uint8_t REFUSAL_SOUND = 28;
 constexpr std::size_t ROOM_FORGE = 8;
 std::pair<float, float> centre(std::size_t i) {
   const auto [x, y] = tile_xy(i);

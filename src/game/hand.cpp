@@ -20,7 +20,6 @@ namespace vt {
 
 namespace {
 
-constexpr std::uint8_t REFUSAL_SOUND = 28;
 constexpr float PUNCH_PAUSE = 0.5f;
 constexpr const char* TALENT_KEYS[] = {"talent.builder", "talent.warlord", "talent.warlock", "talent.merchant"};
 

@@ -23,6 +23,9 @@ void post_to_side(Game& game, const std::string& own_key, const std::string& oth
 // At most once per 30 s of game time per hint slot, and only with hints on.
 void post_hint(Game& game, std::size_t slot, const std::string& key);
 
+// The sound of an order the rules refuse.
+inline constexpr std::uint8_t REFUSAL_SOUND = 28;
+
 void play_sound(Game& game, std::uint8_t id);
 void sound_at(Game& game, std::uint8_t id, float x, float y);
 

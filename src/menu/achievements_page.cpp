@@ -29,14 +29,14 @@ constexpr std::array<Color, 5> TIER_COLOURS = {{
 }};
 constexpr std::uint32_t SINGLE_TIER = 9;
 
-struct PageFrame {
+struct AchievementsFrame {
   float x0 = 0.0f, y0 = 0.0f;
   std::int32_t cols = 0, rows = 0;
 };
 
-PageFrame page_frame(const MenuScreen& screen) {
+AchievementsFrame achievements_frame(const MenuScreen& screen) {
   const float u = screen.s, cw = 12.0f * u, ch = 16.0f * u;
-  PageFrame f;
+  AchievementsFrame f;
   f.cols = std::min(sat_cast<std::int32_t>(std::floor(screen.w / cw)) - 2, 70);
   f.rows = std::min(sat_cast<std::int32_t>(std::floor(screen.h / ch)) - 2, 40);
   f.x0 = std::max(0.0f, std::floor((screen.w - cw * static_cast<float>(f.cols)) / 2.0f / cw) * cw);
@@ -58,7 +58,7 @@ double total_of(const Profile& p, std::string_view key) {
 }
 
 void draw_achievement_rows(MenuState& menu, const UiFont& font, const MenuScreen& screen, const Texture& icons,
-                           const PageFrame& f) {
+                           const AchievementsFrame& f) {
   const float u = screen.s;
   const Profile& profile = menu.profile_view;
   const std::vector<AchievementEntry> entries = achievement_entries();
@@ -102,7 +102,7 @@ void draw_achievement_rows(MenuState& menu, const UiFont& font, const MenuScreen
   }
 }
 
-void draw_hall_rows(MenuState& menu, const UiFont& font, const MenuScreen& screen, const PageFrame& f) {
+void draw_hall_rows(MenuState& menu, const UiFont& font, const MenuScreen& screen, const AchievementsFrame& f) {
   const float u = screen.s;
   const std::vector<Fallen>& hall = menu.profile_view.hall;
   const std::uint64_t n = hall.size();
@@ -165,7 +165,7 @@ std::string calendar_date(std::uint64_t seconds) {
 }
 
 void draw_achievements_page(MenuState& menu, const UiFont& font, const MenuScreen& screen, const Texture& icon_atlas) {
-  const PageFrame f = page_frame(screen);
+  const AchievementsFrame f = achievements_frame(screen);
   const std::string title = tr(menu.hall_tab ? "hall.title" : "menu.achievements");
   draw_titled_frame(font, f.x0, f.y0, f.cols, f.rows, 2.0f * screen.s, true, MENU_GOLD, MENU_PAGE_FILL, title, MENU_GOLD);
   if (menu.hall_tab) draw_hall_rows(menu, font, screen, f);

@@ -14,7 +14,7 @@ namespace vt {
 namespace {
 
 constexpr Color ROW_FILL{0.1f, 0.07f, 0.07f, 1.0f};
-constexpr Color LOCKED_OUTLINE{0.25f, 0.2f, 0.15f, 1.0f};
+constexpr Color MAP_LOCKED_OUTLINE{0.25f, 0.2f, 0.15f, 1.0f};
 
 bool done_at(const std::vector<bool>& done, std::uint64_t i) { return i < done.size() && done[i]; }
 
@@ -52,7 +52,7 @@ void draw_campaign_map_page(MenuState& menu, const UiFont& font, const MenuScree
     const bool open = state != MapRowState::Locked;
     const bool hovered = open && pointer_in(screen, rx, y, rw, row_h);
     ui_fill({rx, y, rw, row_h}, hovered ? MENU_HOVER_FILL : ROW_FILL);
-    ui_outline({rx, y, rw, row_h}, 2.0f, hovered ? MENU_GOLD : open ? MENU_BRONZE : LOCKED_OUTLINE);
+    ui_outline({rx, y, rw, row_h}, 2.0f, hovered ? MENU_GOLD : open ? MENU_BRONZE : MAP_LOCKED_OUTLINE);
     const std::string_view mark = state == MapRowState::Done ? "\u221A" : open ? "\u25BA" : "-";
     const std::string number = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1);
     const std::string title = open ? tr("camp." + missions[i].id + ".title") : tr("camp.locked");

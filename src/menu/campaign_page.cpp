@@ -31,7 +31,7 @@ constexpr Color ROW_NORMAL{0.10f, 0.07f, 0.07f, 1.0f};
 
 const std::string MIDDLE_DOT = " \u00B7 ";
 
-std::string cut(std::string_view text, std::int64_t n) {
+std::string cut_to(std::string_view text, std::int64_t n) {
   return std::string(utf8_prefix(text, static_cast<std::size_t>(std::max<std::int64_t>(n, 0))));
 }
 
@@ -137,9 +137,9 @@ void mission_list(MenuState& menu, const UiFont& font, const MenuScreen& screen,
     ui_fill(row, selected ? ROW_SELECTED : hovered ? ROW_HOVERED : ROW_NORMAL);
     ui_outline(row, 2.0f, selected ? PAGE_BRIGHT : hovered ? PAGE_GOLD : PAGE_OUTLINE);
     const std::string label = utf8_trim_space(m.title).empty() ? m.key : m.title;
-    draw_text(font, cut(tr_args("campaign.mission_no", {std::to_string(i + 1), label}), title_chars), f.l + 12.0f * u,
+    draw_text(font, cut_to(tr_args("campaign.mission_no", {std::to_string(i + 1), label}), title_chars), f.l + 12.0f * u,
               y + 8.0f * u, 2.0f * u, selected ? PAGE_BRIGHT : PAGE_LIGHT);
-    draw_text(font, cut(row_summary(m), summary_chars), f.l + 12.0f * u, std::floor(y + 25.6f * u), u, PAGE_MUTED);
+    draw_text(font, cut_to(row_summary(m), summary_chars), f.l + 12.0f * u, std::floor(y + 25.6f * u), u, PAGE_MUTED);
     menu.click_rects.push_back(ClickRect{row.x, row.y, row.w, row.h, MenuAction{menu_action::MissionSelect, 0, i}});
   }
   if (!scrolls) return;
@@ -169,7 +169,7 @@ void bottom_lines(const MenuState& menu, const UiFont& font, const PageFrame& f)
   const std::int64_t footer_chars =
       std::max<std::int64_t>(20, floor_int(12.0f * u * static_cast<float>(f.cols - 6) / (6.0f * std::max(u, 1.0f))));
   const std::string footer =
-      cut(campaign_file_name(menu.campaign.name) + MIDDLE_DOT + tr("menu.drop_hint"), footer_chars);
+      cut_to(campaign_file_name(menu.campaign.name) + MIDDLE_DOT + tr("menu.drop_hint"), footer_chars);
   draw_text(font, footer, f.r - 6.0f * u * static_cast<float>(utf8_length(footer)), footer_y, u, PAGE_MUTED);
   for (std::size_t i = 0; i < problems.size(); ++i)
     draw_text(font, problems[i], f.l, buttons_y - 8.0f * u * static_cast<float>(problems.size() - i), u, PAGE_PROBLEM);

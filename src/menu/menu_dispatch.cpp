@@ -23,7 +23,7 @@ AppCommand command(K kind) { return AppCommand{.kind = kind}; }
 
 AppCommand settings_changed() { return command(K::RunSettingsChanged); }
 
-std::string trimmed(std::string_view s) { return std::string(trim(s)); }
+std::string trimmed_copy(std::string_view s) { return std::string(trim(s)); }
 
 std::uint64_t stepped_map_side(std::uint64_t side, std::int32_t direction) {
   const std::int64_t next = static_cast<std::int64_t>(std::min<std::uint64_t>(side, 1u << 20)) + 32 * std::int64_t{direction};
@@ -100,7 +100,7 @@ AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuL
       menu.page = Page{.kind = PageKind::KeyCapture, .opener = opener, .index = b};
       return command(K::NoCommand);
     case ResetKeys: reset_key_bindings(settings.keys); return settings_changed();
-    case SaveNamed: return AppCommand{.kind = K::RunCloudUpload, .text = trimmed(menu.save_name)};
+    case SaveNamed: return AppCommand{.kind = K::RunCloudUpload, .text = trimmed_copy(menu.save_name)};
     case SaveEntry: {
       if (b >= lists.saves.size()) return command(K::NoCommand);
       const CloudSave& row = lists.saves[b];
@@ -146,7 +146,7 @@ AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuL
       c.number = b;
       return c;
     }
-    case SubmitLogin: return net(K::NetLogin, trimmed(menu.text_fields[0]), menu.text_fields[1]);
+    case SubmitLogin: return net(K::NetLogin, trimmed_copy(menu.text_fields[0]), menu.text_fields[1]);
     case OpenAccount:
       menu.page = page_of(PageKind::Account);
       for (std::string& f : menu.text_fields) f.clear();
@@ -156,12 +156,12 @@ AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuL
     case Standalone: return command(K::NetStandalone);
     case ChangePassword: return net(K::NetChangePassword, menu.text_fields[0], menu.text_fields[1]);
     case Logout: return command(K::NetLogout);
-    case CreateUser: return net(K::NetCreateUser, trimmed(menu.text_fields[2]), menu.text_fields[3]);
+    case CreateUser: return net(K::NetCreateUser, trimmed_copy(menu.text_fields[2]), menu.text_fields[3]);
     case UserEntry:
       if (b >= lists.users.size()) return command(K::NoCommand);
       return net(K::NetUserEntry, lists.users[b]);
     case OpenLobby: open_lobby_page(menu, opener); return command(K::NetRelayConnect);
-    case JoinByCode: return net(K::NetJoin, trimmed(menu.text_fields[0]));
+    case JoinByCode: return net(K::NetJoin, trimmed_copy(menu.text_fields[0]));
     case JoinMatch:
       if (b >= lists.room_codes.size()) return command(K::NoCommand);
       return net(K::NetJoin, lists.room_codes[b]);

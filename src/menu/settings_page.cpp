@@ -19,17 +19,17 @@ namespace {
 constexpr Color IDLE_TAB_FILL{0.1f, 0.07f, 0.07f, 1.0f};
 constexpr Color KEY_ROW_HIGHLIGHT{0.25f, 0.16f, 0.08f, 1.0f};
 
-float chars(std::string_view text) { return static_cast<float>(utf8_length(text)); }
+float char_count(std::string_view text) { return static_cast<float>(utf8_length(text)); }
 
 // The page's frame in whole cells, centred.
-struct PageFrame {
+struct SettingsFrame {
   float x = 0.0f, y = 0.0f;
   std::int32_t cols = 0, rows = 0;
 };
 
-PageFrame settings_frame(const MenuScreen& screen) {
+SettingsFrame settings_frame(const MenuScreen& screen) {
   const float cw = 12.0f * screen.s, ch = 16.0f * screen.s;
-  PageFrame f;
+  SettingsFrame f;
   f.cols = std::min(sat_cast<std::int32_t>(std::floor(screen.w / cw)) - 2, 66);
   f.rows = std::min(sat_cast<std::int32_t>(std::floor(screen.h / ch)) - 2, 34);
   f.x = std::max(0.0f, std::floor((screen.w - cw * static_cast<float>(f.cols)) / 2.0f / cw) * cw);
@@ -37,13 +37,13 @@ PageFrame settings_frame(const MenuScreen& screen) {
   return f;
 }
 
-void draw_tabs(MenuState& menu, const UiFont& font, const MenuScreen& screen, const PageFrame& f, std::uint64_t tab) {
+void draw_tabs(MenuState& menu, const UiFont& font, const MenuScreen& screen, const SettingsFrame& f, std::uint64_t tab) {
   const float s = screen.s;
   float x = f.x + 24.0f * s;
   const float y = f.y + 24.0f * s, h = 32.0f * s;
   for (std::size_t i = 0; i < SETTING_TABS.size(); ++i) {
     const std::string label = tr(SETTING_TABS[i]);
-    const float w = 24.0f * s + 12.0f * s * chars(label);
+    const float w = 24.0f * s + 12.0f * s * char_count(label);
     const bool current = i == tab;
     ui_fill({x, y, w, h}, current ? MENU_HOVER_FILL : IDLE_TAB_FILL);
     ui_outline({x, y, w, h}, 2.0f, current || pointer_in(screen, x, y, w, h) ? MENU_GOLD : MENU_BRONZE);
@@ -53,7 +53,7 @@ void draw_tabs(MenuState& menu, const UiFont& font, const MenuScreen& screen, co
   }
 }
 
-void draw_option_rows(MenuState& menu, const UiFont& font, const MenuScreen& screen, const PageFrame& f,
+void draw_option_rows(MenuState& menu, const UiFont& font, const MenuScreen& screen, const SettingsFrame& f,
                       const Settings& settings, std::uint64_t tab) {
   const float s = screen.s, list_top = f.y + 80.0f * s;
   const float vx = f.x + 12.0f * s * static_cast<float>(f.cols) - 252.0f * s;
@@ -71,7 +71,7 @@ void draw_option_rows(MenuState& menu, const UiFont& font, const MenuScreen& scr
     // A value wider than the 156s between the arrows (a track's title, a long
     // translation) drops to half size, and past that ends in an ellipsis.
     const FittedLabel value = fit_label(option_value_text(option, settings), 156.0f * s, s);
-    draw_text(font, value.text, vx + (216.0f * s - 6.0f * value.scale * chars(value.text)) / 2.0f,
+    draw_text(font, value.text, vx + (216.0f * s - 6.0f * value.scale * char_count(value.text)) / 2.0f,
               std::floor(y + 16.0f * s - 4.0f * value.scale), value.scale, MENU_BRIGHT);
     menu.click_rects.push_back(ClickRect{vx, y, aw, ah, MenuAction{menu_action::OptionStep, -1, r}});
     menu.click_rects.push_back(ClickRect{rx, y, aw, ah, MenuAction{menu_action::OptionStep, 1, r}});
@@ -79,7 +79,7 @@ void draw_option_rows(MenuState& menu, const UiFont& font, const MenuScreen& scr
   }
 }
 
-void draw_keys_tab(MenuState& menu, const UiFont& font, const MenuScreen& screen, const PageFrame& f,
+void draw_keys_tab(MenuState& menu, const UiFont& font, const MenuScreen& screen, const SettingsFrame& f,
                    const Settings& settings) {
   const float s = screen.s, list_top = f.y + 80.0f * s;
   const std::vector<BindAction> actions = bindable_actions();
@@ -98,7 +98,7 @@ void draw_keys_tab(MenuState& menu, const UiFont& font, const MenuScreen& screen
     const ScreenRect rect{ix, iy - 2.0f, colw, 16.0f * s - 2.0f};
     if (pointer_in(screen, rect.x, rect.y, rect.w, rect.h)) ui_fill(rect, KEY_ROW_HIGHLIGHT);
     const std::string key = "[" + std::string(key_name(key_binding(settings.keys, actions[i]))) + "]";
-    const float k = chars(key);
+    const float k = char_count(key);
     draw_text(font, key, ix + colw - 12.0f * s * k - 6.0f * s, iy, 2.0f * s, MENU_BRIGHT);
     const auto fit = std::max<std::int64_t>(4, sat_cast<std::int64_t>(std::floor((colw - 12.0f * s * k - 12.0f * s) / (12.0f * s))));
     const std::string label = bind_action_label(actions[i]);
@@ -130,7 +130,7 @@ bool step_settings_row(Settings& settings, std::uint64_t tab, std::uint64_t row,
 void draw_settings_page(MenuState& menu, const UiFont& font, const MenuScreen& screen, const Settings& settings,
                         std::uint64_t tab) {
   const float s = screen.s;
-  const PageFrame f = settings_frame(screen);
+  const SettingsFrame f = settings_frame(screen);
   draw_titled_frame(font, f.x, f.y, f.cols, f.rows, 2.0f * s, true, MENU_GOLD, MENU_PAGE_FILL, tr("menu.settings"),
                     MENU_GOLD);
   draw_tabs(menu, font, screen, f, tab);
@@ -138,7 +138,7 @@ void draw_settings_page(MenuState& menu, const UiFont& font, const MenuScreen& s
   else if (tab == SETTING_TAB_COUNT - 1) draw_keys_tab(menu, font, screen, f, settings);
   const std::string back = tr("menu.back");
   const float bx = f.x + 24.0f * s, by = f.y + 16.0f * s * static_cast<float>(f.rows - 4);
-  const float bw = 12.0f * s * chars(back) + 72.0f * s, bh = 32.0f * s;
+  const float bw = 12.0f * s * char_count(back) + 72.0f * s, bh = 32.0f * s;
   text_button(font, s, {bx, by, bw, bh}, back, pointer_in(screen, bx, by, bw, bh), MENU_BRONZE);
   menu.click_rects.push_back(ClickRect{bx, by, bw, bh, MenuAction{menu_action::Back}});
 }

@@ -59,7 +59,7 @@ MeshBatch& fresh(MeshBatch& batch) {
   return batch;
 }
 
-glm::vec2 tile_centre(std::uint64_t index) {
+glm::vec2 marker_tile_centre(std::uint64_t index) {
   const TileXY p = tile_xy(static_cast<std::size_t>(index));
   return {static_cast<float>(p.x) + 0.5f, static_cast<float>(p.y) + 0.5f};
 }
@@ -99,7 +99,7 @@ void draw_shield_face(glm::vec3 base, glm::vec3 axis) {
 
 void draw_guard_marks(const Game& game, float t) {
   for (std::uint64_t i : game.guard_marks) {
-    const glm::vec2 c = tile_centre(i);
+    const glm::vec2 c = marker_tile_centre(i);
     emit_box({c.x, 0.45f, c.y}, {0.05f, 0.9f, 0.05f}, {0.471f, 0.353f, 0.235f, 1.0f});
     const float h = 0.95f + 0.03f * std::sin(static_cast<float>(i) + 2.0f * t);
     draw_shield_face({c.x, h, c.y}, {0.7071f, 0.0f, -0.7071f});
@@ -109,7 +109,7 @@ void draw_guard_marks(const Game& game, float t) {
 
 void draw_attack_marks(const Game& game, float t) {
   for (std::uint64_t i : game.attack_marks) {
-    const glm::vec2 c = tile_centre(i);
+    const glm::vec2 c = marker_tile_centre(i);
     const int o = static_cast<int>(40.0f * std::sin(static_cast<float>(i) + 3.0f * t));
     const float b1 = static_cast<float>(std::clamp(200 + o, 0, 255)) / 255.0f;
     const float b2 = static_cast<float>(std::clamp(215 + o, 0, 255)) / 255.0f;

@@ -19,14 +19,14 @@ namespace vt {
 
 namespace {
 
-struct Rgb {
+struct LightRgb {
   float r, g, b;
 };
 
-constexpr Rgb TORCH_COLOUR{1.0f, 0.62f, 0.28f};
+constexpr LightRgb TORCH_COLOUR{1.0f, 0.62f, 0.28f};
 
 struct PortalLight {
-  Rgb colour;
+  LightRgb colour;
   float intensity;
 };
 // By the owner of the portal's tile, in Side order.
@@ -42,7 +42,7 @@ constexpr std::array<PortalLight, SIDE_COUNT> PORTAL_LIGHTS = {{
 struct TrapLight {
   float extra;  // radius beyond the fade
   float base;   // glow that stays when the trap has not fired for a while
-  Rgb colour;
+  LightRgb colour;
 };
 // Spikes to Frost; doors give no light. Alarm's base blinks (below).
 constexpr std::array<TrapLight, 7> TRAP_LIGHTS = {{
@@ -56,7 +56,7 @@ constexpr std::array<TrapLight, 7> TRAP_LIGHTS = {{
 }};
 
 // Missiles in flight by style 3 to 8.
-constexpr std::array<Rgb, 6> MISSILE_LIGHTS = {{
+constexpr std::array<LightRgb, 6> MISSILE_LIGHTS = {{
     {1.0f, 0.55f, 0.15f},
     {0.75f, 0.3f, 1.0f},
     {1.0f, 0.92f, 0.6f},
@@ -65,7 +65,7 @@ constexpr std::array<Rgb, 6> MISSILE_LIGHTS = {{
     {1.0f, 0.4f, 0.9f},
 }};
 
-Rgb bytes_rgb(std::uint32_t c) {
+LightRgb bytes_rgb(std::uint32_t c) {
   return {static_cast<float>(c & 0xffu) / 255.0f, static_cast<float>((c >> 8) & 0xffu) / 255.0f,
           static_cast<float>((c >> 16) & 0xffu) / 255.0f};
 }
@@ -74,18 +74,18 @@ struct Gatherer {
   std::vector<PointLight>& out;
   float ref_x, ref_z;
 
-  void add(float x, float height, float z, float radius, float offset, Rgb c, float intensity) {
+  void add(float x, float height, float z, float radius, float offset, LightRgb c, float intensity) {
     const float d = std::sqrt((x - ref_x) * (x - ref_x) + (z - ref_z) * (z - ref_z));
     out.push_back(PointLight{x, height, z, radius, d + offset, c.r, c.g, c.b, intensity});
   }
 };
 
-glm::vec2 tile_centre(std::uint64_t index) {
+glm::vec2 light_tile_centre(std::uint64_t index) {
   const TileXY p = tile_xy(static_cast<std::size_t>(index));
   return {static_cast<float>(p.x) + 0.5f, static_cast<float>(p.y) + 0.5f};
 }
 
-Rgb rival_core_colour(std::uint8_t side) {
+LightRgb rival_core_light(std::uint8_t side) {
   if (side >= 2 && side <= 4) {
     const Color c = SIDE_RING_COLOURS[side - 2];
     return {c.r, c.g, c.b};
@@ -97,7 +97,7 @@ Rgb rival_core_colour(std::uint8_t side) {
 // a tower of the dungeon sides (Arrow and Cannon differ for the heroes, below).
 struct TowerLight {
   float top, per_level, radius, f;
-  Rgb colour;
+  LightRgb colour;
 };
 constexpr std::array<TowerLight, 4> TOWER_LIGHTS = {{
     {1.0f, 0.3f, 4.0f, 0.85f, {1.0f, 0.3f, 0.12f}},
@@ -112,8 +112,8 @@ void gather_towers(Gatherer& g, const Game& game, float t) {
     const TowerLight& l = TOWER_LIGHTS[static_cast<std::size_t>(tw.kind)];
     const bool plain = tw.kind == TowerKind::Arrow || tw.kind == TowerKind::Cannon;
     const float f = plain && tw.hero ? 0.8f : l.f;
-    const Rgb c = plain && tw.hero ? Rgb{0.85f, 0.9f, 1.0f} : l.colour;
-    const glm::vec2 p = tile_centre(tw.tile);
+    const LightRgb c = plain && tw.hero ? LightRgb{0.85f, 0.9f, 1.0f} : l.colour;
+    const glm::vec2 p = light_tile_centre(tw.tile);
     g.add(p.x, l.top + l.per_level * (static_cast<float>(tw.level) - 1.0f) + 0.4f, p.y, l.radius, -10.0f, c,
           3.0f * tw.flash + f * (0.9f + 0.1f * std::sin(static_cast<float>(tw.id) + 2.0f * t)));
   }
@@ -130,7 +130,7 @@ void gather_traps(Gatherer& g, const Game& game, float t) {
     const float p = std::clamp(1.0f - trap.fired / 0.8f, 0.0f, 1.0f);
     const float base = trap.kind == TrapKind::Alarm ? 0.35f + 0.35f * (0.5f + 0.5f * std::sin(4.0f * t)) : l.base;
     if (!(p + base > 0.0f)) continue;
-    const glm::vec2 c = tile_centre(trap.tile);
+    const glm::vec2 c = light_tile_centre(trap.tile);
     g.add(c.x, 0.35f, c.y, p + l.extra, -5.0f, l.colour, 2.5f * p + base);
   }
 }
@@ -187,7 +187,7 @@ std::vector<PointLight> gather_point_lights(const Game& game, const FrameView& v
     const Torch& torch = game.torches[i];
     const float fi = static_cast<float>(i);
     const float intensity = 1.5f * (0.85f + 0.1f * std::sin(9.0f * t + 1.7f * fi) + 0.05f * std::sin(23.0f * t + fi));
-    glm::vec2 p = tile_centre(torch.wall);
+    glm::vec2 p = light_tile_centre(torch.wall);
     if (torch.stand) {
       g.add(p.x, 0.75f, p.y, 5.5f, 0.0f, TORCH_COLOUR, intensity);
     } else {
@@ -215,13 +215,13 @@ std::vector<PointLight> gather_point_lights(const Game& game, const FrameView& v
   for (const Rival& r : game.rivals)
     if (r.alive)
       g.add(static_cast<float>(r.core.x) + 1.5f, 1.4f, static_cast<float>(r.core.y) + 1.5f, 7.0f, -50.0f,
-            rival_core_colour(r.side), 1.1f);
+            rival_core_light(r.side), 1.1f);
 
   gather_lava(g, game, view.cam, t);
 
   for (const auto& [tile, seconds] : game.bridgework.burning) {
     if (!tile_shown(map, static_cast<std::size_t>(tile))) continue;
-    const glm::vec2 p = tile_centre(tile);
+    const glm::vec2 p = light_tile_centre(tile);
     g.add(p.x, 0.6f, p.y, 4.5f, -5.0f, {1.0f, 0.5f, 0.15f},
           1.6f * (0.8f + 0.2f * std::sin(static_cast<float>(tile) + 11.0f * t)));
   }

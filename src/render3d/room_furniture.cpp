@@ -57,7 +57,7 @@ constexpr std::array<PropPiece, 4> TARGET_RINGS = {{
 // Library
 
 // Byte colours of the books, picked by a hash per book.
-constexpr std::array<std::array<std::uint8_t, 3>, 6> BOOK_COLOURS = {{
+constexpr std::array<std::array<std::uint8_t, 3>, 6> SHELF_BOOK_COLOURS = {{
     {150, 40, 40},
     {40, 80, 140},
     {60, 120, 60},
@@ -185,7 +185,7 @@ void draw_bookshelf(const PropTile& t) {
       hb ^= hb >> 16;
       const float w = 0.05f + 0.02f * static_cast<float>((h >> ((5u * r + k) % 24u)) % 3u);
       const float height = 0.16f + 0.025f * static_cast<float>((h >> (k % 20u)) % 3u);
-      const auto& rgb = BOOK_COLOURS[hb % 6u];
+      const auto& rgb = SHELF_BOOK_COLOURS[hb % 6u];
       const Color colour = shaded(static_cast<float>(rgb[0]) / 255.0f, static_cast<float>(rgb[1]) / 255.0f,
                                   static_cast<float>(rgb[2]) / 255.0f, t.f);
       prop_cube({t.X + c + w / 2.0f, yb - 0.08f + height / 2.0f, t.Z - 0.02f}, {0.9f * w, height, 0.24f}, colour);

@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "base/num.h"
+#include "game/siege.h"
 #include "game/towers.h"
 #include "game/world.h"
 #include "render3d/frame_passes.h"
@@ -35,7 +36,6 @@ constexpr Color GOLD_MARK{0.98f, 0.824f, 0.235f, 1.0f};
 constexpr Color PIP_BACK{0.078f, 0.063f, 0.078f, 1.0f};
 constexpr Color TOWER_BAR{1.0f, 0.627f, 0.235f, 1.0f};
 constexpr Color GATE_BAR{0.471f, 0.706f, 1.0f, 1.0f};
-constexpr float GATE_FULL_HP = 3000.0f;
 constexpr char32_t SUN = U'\u263C';
 
 Color gear_colour(std::uint8_t gear) {

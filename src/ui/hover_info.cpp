@@ -13,6 +13,7 @@
 #include "game/build.h"
 #include "game/rules.h"
 #include "game/sides.h"
+#include "game/siege.h"
 #include "game/towers.h"
 #include "game/units.h"
 #include "game/world.h"
@@ -35,7 +36,7 @@ constexpr Color BROWN = HUD_WOOD;
 constexpr Color ORANGE{0.9f, 0.6f, 0.3f, 1.0f};
 
 constexpr std::uint8_t NEUTRAL_SIDE = 6;
-constexpr float CORE_FULL_HP = 2000.0f, GATE_FULL_HP = 3000.0f;
+constexpr float CORE_FULL_HP = 2000.0f;
 constexpr std::size_t TORTURE_ROOM = 5;
 
 // The room tables agree with the order of the room kinds.
@@ -65,7 +66,7 @@ constexpr std::array<std::string_view, 4> RESOURCE_KEYS = {"res.gold", "res.silv
 constexpr std::array<std::string_view, 4> TOWER_NAMES = {"tower.arrow", "tower.cannon", "tower.magic", "tower.rune"};
 
 // x truncated towards zero to a signed 32-bit number, saturating, NaN 0.
-std::string whole(float x) { return std::to_string(sat_cast<std::int32_t>(std::trunc(x))); }
+std::string whole_of(float x) { return std::to_string(sat_cast<std::int32_t>(std::trunc(x))); }
 // Nearest whole number, halves away from zero.
 std::string rounded(float x) { return std::to_string(sat_cast<std::int32_t>(std::round(x))); }
 
@@ -89,8 +90,8 @@ void trader_lines(const Ent& u, const TraderVisit& visit, std::vector<HoverLine>
   // Only a damaged save holds an offer past the table; the trader then offers nothing.
   if (visit.offer >= TRADER_OFFERS.size()) return;
   const TraderOffer& offer = TRADER_OFFERS[visit.offer];
-  out.push_back({tr_args("trader.info", {tr(offer.key), whole(offer.price)}), AMBER});
-  out.push_back({tr_args("trader.left", {whole(std::ceil(visit.left))}), GREY});
+  out.push_back({tr_args("trader.info", {tr(offer.key), whole_of(offer.price)}), AMBER});
+  out.push_back({tr_args("trader.left", {whole_of(std::ceil(visit.left))}), GREY});
 }
 
 void unit_lines(const Game& game, const Ent& u, std::vector<HoverLine>& out) {
@@ -102,7 +103,7 @@ void unit_lines(const Game& game, const Ent& u, std::vector<HoverLine>& out) {
   out.push_back({tr_args("info.level", {kind_text(u.kind), std::to_string(u.level)}), u.hero ? LIGHT_BLUE : AMBER});
   const std::uint32_t rank = std::clamp<std::uint32_t>(u.level, 1, 10);
   out.push_back({tr_args("info.rank", {tr("rank." + std::to_string(rank))}), GOLD});
-  out.push_back({tr_args("info.hp", {whole(std::max(u.hp, 0.0f)), whole(u.max_hp)}), GREEN});
+  out.push_back({tr_args("info.hp", {whole_of(std::max(u.hp, 0.0f)), whole_of(u.max_hp)}), GREEN});
   if (u.gear != 0) out.push_back({tr("gear." + std::to_string(std::min<std::uint8_t>(u.gear, 3))), LIGHT_BLUE});
   if (u.hero && u.captive != 0) {
     const std::string_view key = u.captive == 1 ? "info.unconscious" : u.captive == 2 ? "info.carried" : "info.tortured";
@@ -129,7 +130,7 @@ void unit_lines(const Game& game, const Ent& u, std::vector<HoverLine>& out) {
     out.push_back({tr_args("info.mood", {tr(mood)}), colour});
     const float wage = static_cast<float>(unit_kind_info(u.kind).wage);
     const float level = static_cast<float>(u.level);
-    out.push_back({tr_args("info.wage", {whole(wage * (1.0f + 0.1f * (level - 1.0f)))}), GOLD});
+    out.push_back({tr_args("info.wage", {whole_of(wage * (1.0f + 0.1f * (level - 1.0f)))}), GOLD});
     return;
   }
   if (u.carry > 0) out.push_back({tr_args("info.carries", {std::to_string(u.carry)}), GOLD});
@@ -148,7 +149,7 @@ void tower_lines(const Tower& t, std::vector<HoverLine>& out) {
   // A level of 0 (only from a save) counts as the top level, as in the rules.
   const float steps = t.level == 0 ? 2.0f : static_cast<float>(t.level - 1);
   out.push_back({tr_args("info.tower", {tr(TOWER_NAMES[k]), std::to_string(t.level)}), AMBER});
-  out.push_back({tr_args("info.hp", {whole(t.hp), whole(tower_full_hp(t.kind, t.level))}), GREEN});
+  out.push_back({tr_args("info.hp", {whole_of(t.hp), whole_of(tower_full_hp(t.kind, t.level))}), GREEN});
   out.push_back({tr_args("info.tower_stats", {fixed(tower_damage(t.kind, t.level), 0), fixed(TOWER_RANGE[k] + 0.75f * steps, 1)}),
                  HOVER_BODY});
   if (t.level <= 2) {
@@ -165,11 +166,11 @@ void trap_lines(const Trap& trap, std::vector<HoverLine>& out) {
   out.push_back({tr("trap." + std::string(TRAP_NAMES[kind])), AMBER});
   const auto stage = static_cast<std::uint8_t>(trap.stage);
   std::string state;
-  if (stage == 0) state = tr_args("trap.ordered", {whole(trap.progress / TRAP_WORK[kind] * 100.0f)});
+  if (stage == 0) state = tr_args("trap.ordered", {whole_of(trap.progress / TRAP_WORK[kind] * 100.0f)});
   else if (stage == 1) state = tr("trap.crated");
   else if (stage == 2) state = tr("trap.carried");
   else if (is_door_kind(trap.kind))
-    state = tr_args("info.hp", {whole(std::max(trap.hp, 0.0f)), whole(DOOR_HP[kind - static_cast<std::size_t>(TrapKind::WoodDoor)])});
+    state = tr_args("info.hp", {whole_of(std::max(trap.hp, 0.0f)), whole_of(DOOR_HP[kind - static_cast<std::size_t>(TrapKind::WoodDoor)])});
   else state = tr("trap.armed");
   out.push_back({std::move(state), stage == 3 ? GREEN : GOLD});
   if (stage == 3 && is_door_kind(trap.kind)) out.push_back({tr(trap.locked ? "trap.locked" : "trap.unlocked"), GREY});
@@ -187,7 +188,7 @@ void room_details(const Game& game, std::uint8_t room, const Tile& tile, std::ve
       out.push_back({tr_args("lair.arrivals", {std::to_string(free_beds(game)), std::to_string(p)}), p > 99 ? GREEN : GOLD});
       break;
     }
-    case 2: out.push_back({tr_args("farm.food", {whole(tile.f)}), GREEN}); break;
+    case 2: out.push_back({tr_args("farm.food", {whole_of(tile.f)}), GREEN}); break;
     case 4: {
       const std::vector<std::size_t> next = next_research_list(game);
       if (next.empty()) {
@@ -199,7 +200,7 @@ void room_details(const Game& game, std::uint8_t room, const Tile& tile, std::ve
         return tool_info(TOOL_LIST[RESEARCH_ORDER[row].tool]).name;
       };
       const float share = std::min(game.research / RESEARCH_ORDER[next.front()].cost * 100.0f, 99.0f);
-      out.push_back({tr_args("research.now", {tool_name(next.front()), whole(share)}), LIGHT_BLUE});
+      out.push_back({tr_args("research.now", {tool_name(next.front()), whole_of(share)}), LIGHT_BLUE});
       for (std::size_t i = 1; i < next.size(); ++i) out.push_back({tr_args("research.next", {tool_name(next[i])}), GREY});
       break;
     }
@@ -244,7 +245,7 @@ void kind_lines(const Game& game, std::uint64_t i, const Tile& tile, std::vector
     case Floor: out.push_back({tr("tile.floor"), HOVER_BODY}); owner_line(tile, out); break;
     case Core:
       out.push_back({tr("tile.core"), RED});
-      out.push_back({tr_args("info.hp", {whole(game.core_hp), whole(CORE_FULL_HP)}), RED});
+      out.push_back({tr_args("info.hp", {whole_of(game.core_hp), whole_of(CORE_FULL_HP)}), RED});
       break;
     case Portal:
       out.push_back({tr("tile.portal"), VIOLET});
@@ -252,7 +253,7 @@ void kind_lines(const Game& game, std::uint64_t i, const Tile& tile, std::vector
       break;
     case Gate:
       out.push_back({tr("tile.gate"), LIGHT_BLUE});
-      out.push_back({tr_args("info.hp", {whole(game.gate_hp), whole(GATE_FULL_HP)}), LIGHT_BLUE});
+      out.push_back({tr_args("info.hp", {whole_of(game.gate_hp), whole_of(GATE_FULL_HP)}), LIGHT_BLUE});
       break;
     case Tower:
       if (const auto t = std::ranges::find(game.towers, i, &vt::Tower::tile); t != game.towers.end()) tower_lines(*t, out);
@@ -282,7 +283,7 @@ void kind_lines(const Game& game, std::uint64_t i, const Tile& tile, std::vector
       const auto entry = std::ranges::find(cooled, i, &std::pair<std::uint64_t, float>::first);
       const float t = entry == cooled.end() ? 0.0f : entry->second;
       out.push_back({tr("tile.obsidian"), AMBER});
-      out.push_back({tr_args("tile.obsidian_info", {whole(std::ceil(t))}), t < 5.0f ? RED : GREY});
+      out.push_back({tr_args("tile.obsidian_info", {whole_of(std::ceil(t))}), t < 5.0f ? RED : GREY});
       break;
     }
     case Mushroom:
@@ -292,7 +293,7 @@ void kind_lines(const Game& game, std::uint64_t i, const Tile& tile, std::vector
         out.push_back({tr_args("tile.plant_info", {"4"}), GREY});
       } else {
         const float grown = std::clamp(1.0f - tile.f, 0.0f, 1.0f) * 100.0f;
-        out.push_back({tr_args("tile.mushroom_growing", {std::isnan(grown) ? "100" : whole(grown)}), GREY});
+        out.push_back({tr_args("tile.mushroom_growing", {std::isnan(grown) ? "100" : whole_of(grown)}), GREY});
       }
       break;
     case Tree:
@@ -343,7 +344,7 @@ void bridge_state_text(const Game& game, std::uint64_t tile, std::vector<HoverLi
     lines.push_back({tr("tile.bridge_burning"), RED});
   const auto worn = std::ranges::find_if(work.wear, [&](const auto& w) { return w.first == tile; });
   if (worn != work.wear.end() && worn->second > 0.0f)
-    lines.push_back({tr_args("tile.bridge_worn", {whole(worn->second * 100.0f)}), GOLD});
+    lines.push_back({tr_args("tile.bridge_worn", {whole_of(worn->second * 100.0f)}), GOLD});
 }
 
 std::vector<HoverLine> draw_hover_info(const Game& game, std::optional<std::size_t> unit, std::optional<TilePos> tile) {

@@ -5,6 +5,7 @@
 
 #include "base/num.h"
 #include "game/rules.h"
+#include "game/siege.h"
 #include "game/world.h"
 #include "i18n/i18n.h"
 #include "menu/goal_text.h"
@@ -15,7 +16,6 @@ namespace vt {
 namespace {
 constexpr Color GOAL_DONE{0.45f, 0.9f, 0.45f, 1.0f};
 constexpr std::int32_t GOAL_PANEL_CELLS = 34;
-constexpr float GATE_FULL_HP = 3000.0f;
 
 std::string of(std::uint64_t done, std::uint32_t n) {
   return " " + std::to_string(std::min<std::uint64_t>(done, n)) + "/" + std::to_string(n);

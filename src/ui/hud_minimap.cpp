@@ -15,10 +15,10 @@ namespace vt {
 
 namespace {
 
-using Rgb = std::array<std::uint8_t, 3>;
+using MinimapRgb = std::array<std::uint8_t, 3>;
 
 // By TileKind; Floor and Core are coloured by owner below.
-constexpr std::array<Rgb, TILE_KIND_COUNT> KIND_COLOURS = {{
+constexpr std::array<MinimapRgb, TILE_KIND_COUNT> KIND_COLOURS = {{
     {40, 40, 48},     // Rock
     {86, 60, 40},     // Earth
     {220, 180, 50},   // Gold
@@ -61,12 +61,12 @@ constexpr std::array<Rgb, TILE_KIND_COUNT> KIND_COLOURS = {{
 }};
 
 // By Side: None, Player, Hero, Rival1, Rival2, Rival3.
-constexpr std::array<Rgb, SIDE_COUNT> FLOOR_COLOURS = {{
+constexpr std::array<MinimapRgb, SIDE_COUNT> FLOOR_COLOURS = {{
     {70, 64, 60}, {140, 60, 80}, {170, 175, 190}, {70, 150, 80}, {70, 100, 180}, {150, 130, 50},
 }};
-constexpr std::array<Rgb, 3> RIVAL_CORE_COLOURS = {{{90, 240, 110}, {100, 150, 255}, {250, 220, 90}}};
-constexpr Rgb REINFORCED{120, 70, 70};
-constexpr Rgb DIG_MARK{255, 230, 90};
+constexpr std::array<MinimapRgb, 3> RIVAL_CORE_COLOURS = {{{90, 240, 110}, {100, 150, 255}, {250, 220, 90}}};
+constexpr MinimapRgb REINFORCED{120, 70, 70};
+constexpr MinimapRgb DIG_MARK{255, 230, 90};
 
 constexpr Color HERO_ENTRY{0.6f, 0.85f, 1.0f, 1.0f};
 constexpr Color EYE_FILL{0.95f, 0.85f, 0.35f, 1.0f};
@@ -185,7 +185,7 @@ void refresh_minimap(HudLayout& layout, const Map& map, double now) {
     if (xy.x >= mw || xy.y >= mh) continue;
     const Tile& tile = map.t[i];
     const bool hidden = i < map.explored.size() && map.explored[i] == 0 && !flag_at(map.visible, i);
-    const Rgb c = hidden ? Rgb{0, 0, 0} : tile.m ? DIG_MARK : minimap_tile_colour(tile);
+    const MinimapRgb c = hidden ? MinimapRgb{0, 0, 0} : tile.m ? DIG_MARK : minimap_tile_colour(tile);
     std::uint8_t* px = &layout.minimap_pixels[(static_cast<std::size_t>(xy.y) * mw + static_cast<std::size_t>(xy.x)) * 4];
     px[0] = c[0];
     px[1] = c[1];

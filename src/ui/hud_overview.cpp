@@ -16,14 +16,14 @@ namespace vt {
 
 namespace {
 
-constexpr Color BUTTON_FILL{0.15f, 0.1f, 0.08f, 1.0f};
-constexpr Color BUTTON_FILL_HOT{0.35f, 0.22f, 0.1f, 1.0f};
+constexpr Color OVERVIEW_BUTTON_FILL{0.15f, 0.1f, 0.08f, 1.0f};
+constexpr Color OVERVIEW_BUTTON_FILL_HOT{0.35f, 0.22f, 0.1f, 1.0f};
 constexpr Color ROW_FILL_HOT{0.25f, 0.16f, 0.08f, 1.0f};
 constexpr Color HEALTH_GOOD{0.45f, 0.9f, 0.45f, 1.0f};
 constexpr std::array<std::int32_t, 4> GOLD_AMOUNTS = {100, 500, 1000, -1};
 
 // By JobKind; None, Sleep, AttackCore and Rally depend on the creature.
-constexpr std::array<const char*, JOB_KIND_COUNT> JOB_KEYS = {
+constexpr std::array<const char*, JOB_KIND_COUNT> OVERVIEW_JOB_KEYS = {
     "job.none", "job.dig", "job.claim", "job.deliver", "job.wander", "job.sleep", "job.eat", "job.train",
     "job.study", "job.fight", "job.core_march", "job.leave", "job.rally", "job.reinforce", "job.repair",
     "job.attack_tower", "job.carry", "job.pray", "job.heal_core", "job.tear_bridge", "job.rest", "job.torment",
@@ -31,13 +31,13 @@ constexpr std::array<const char*, JOB_KIND_COUNT> JOB_KEYS = {
     "job.guard_post", "job.spar", "job.mend_bridge", "job.raise_wall", "job.march",
 };
 
-std::string job_key(const Ent& u) {
+std::string overview_job_key(const Ent& u) {
   switch (u.job.kind) {
     case JobKind::None: return !u.patrol.empty() ? "job.patrol" : u.guard ? "job.guard" : "job.none";
     case JobKind::Sleep: return u.moving ? "job.sleep_go" : "job.sleep";
     case JobKind::AttackCore: return u.working ? "job.core_attack" : "job.core_march";
     case JobKind::Rally: return u.working ? "job.gate_attack" : "job.rally";
-    default: return JOB_KEYS[std::min<std::size_t>(static_cast<std::size_t>(u.job.kind), JOB_KEYS.size() - 1)];
+    default: return OVERVIEW_JOB_KEYS[std::min<std::size_t>(static_cast<std::size_t>(u.job.kind), OVERVIEW_JOB_KEYS.size() - 1)];
   }
 }
 
@@ -84,7 +84,7 @@ float button_width(const HudFrame& f, const std::string& label) {
 }
 
 void draw_button(const HudFrame& f, const HudAssets& assets, const ScreenRect& r, const std::string& label, Color colour) {
-  ui_fill(r, under(f, r) ? BUTTON_FILL_HOT : BUTTON_FILL);
+  ui_fill(r, under(f, r) ? OVERVIEW_BUTTON_FILL_HOT : OVERVIEW_BUTTON_FILL);
   ui_outline(r, 2.0f, colour);
   draw_text(assets.font, label, r.x + 12.0f * f.s, r.y + (r.h - 8.0f * f.s) / 2.0f, f.s, colour);
   log_button({r, label, false, under(f, r), false});
@@ -214,7 +214,7 @@ std::string overview_line_text(const Ent& u) {
   if (name.empty()) name = kind_name(u.kind);
   return " " + pad_left(std::to_string(u.level), 2) + " " + pad_right(name, 18) + " " +
          pad_left(std::to_string(mood_percent(u.happy)), 3) + "% " +
-         pad_left(std::to_string(sat_cast<std::int64_t>(wage_of(u))), 4) + "g " + pad_right(tr(job_key(u)), 12);
+         pad_left(std::to_string(sat_cast<std::int64_t>(wage_of(u))), 4) + "g " + pad_right(tr(overview_job_key(u)), 12);
 }
 
 std::pair<std::string, std::string> fallen_lines(const Fallen& e) {

@@ -17,7 +17,7 @@ struct BadgeCell {
 constexpr Color BACKING{0.05f, 0.03f, 0.04f, 0.85f};
 constexpr Color BRONZE{0.839f, 0.549f, 0.275f, 1.0f};
 constexpr Color SILVER{0.843f, 0.871f, 0.922f, 1.0f};
-constexpr Color GOLD{1.0f, 0.824f, 0.275f, 1.0f};
+constexpr Color BADGE_GOLD{1.0f, 0.824f, 0.275f, 1.0f};
 constexpr Color LAUREL{0.353f, 0.667f, 0.314f, 1.0f};
 
 // One chevron: a point over a row broken in the middle.
@@ -64,11 +64,11 @@ void draw_rank_badge(float x, float y, std::uint32_t rank, float square) {
     for (int j = 0; j < n - 4; ++j) b.squares(BAR, 0, 2 * j, SILVER);
   } else if (n <= 9) {
     b.backing(static_cast<float>(6 * n - 41), 7.0f);
-    for (int j = 0; j < n - 7; ++j) b.squares(STAR, 6 * j, 0, GOLD);
+    for (int j = 0; j < n - 7; ++j) b.squares(STAR, 6 * j, 0, BADGE_GOLD);
   } else {
     b.backing(11.0f, 9.0f);
     b.squares(WREATH, 0, 0, LAUREL);
-    b.squares(WREATH_STAR, 0, 0, GOLD);
+    b.squares(WREATH_STAR, 0, 0, BADGE_GOLD);
   }
 }
 

@@ -11,7 +11,7 @@
 #include "game_fixture.h"
 
 namespace vt {
-namespace {
+namespace world_test {  // named: its helpers stay apart from other test files' in a batch
 
 Map pocket_map() {
   Map map = testing::pocket_map();
@@ -172,7 +172,7 @@ TEST(GameStep, SameSeedSameWorld) {
 }  // namespace vt
 
 namespace vt {
-namespace {
+namespace world_test {
 
 TEST(GameStep, TreasuryPlacementCopesWithAnyStoredGold) {
   Game game = new_game(pocket_map(), 3);

@@ -13,7 +13,7 @@
 #include "units_fixture.h"
 
 namespace vt {
-namespace {
+namespace landmarks_test {  // named: its helpers stay apart from other test files' in a batch
 
 using testing::cam_at;
 using testing::filled_map;

@@ -12,7 +12,7 @@
 #include "units_fixture.h"
 
 namespace vt {
-namespace {
+namespace room_activity_test {  // named: its helpers stay apart from other test files' in a batch
 
 using testing::add_unit;
 using testing::cam_at;

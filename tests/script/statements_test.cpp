@@ -10,7 +10,7 @@
 #include "runtime_fixture.h"
 
 namespace vt {
-namespace {
+namespace statements_test {  // named: its helpers stay apart from other test files' in a batch
 
 using testing::rect_zone;
 using testing::ScriptWorld;

@@ -5,7 +5,7 @@
 #include "script_json_support.h"
 
 namespace vt {
-namespace {
+namespace val_test {  // named: its helpers stay apart from other test files' in a batch
 
 using testing::reread;
 
