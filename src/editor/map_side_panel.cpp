@@ -193,26 +193,32 @@ struct Panel {
       if (checkbox("ed.fill", m.fill)) m.rect = false;
     }
     if (c == MapToolCategory::Zones && m.zone_shape == 2) checkbox("ed.zone_erase", m.zone_erase);
+    // Undo and Redo are as wide as their texts; on a narrow screen the mirror list
+    // gives up width first so that both buttons stay on the screen.
+    const std::string undo = tr("ed.undo"), redo = tr("ed.redo");
+    const auto button_w = [&](const std::string& text) { return 24 * s + 12 * s * static_cast<float>(utf8_length(text)); };
+    const float buttons = button_w(undo) + 6 * s + button_w(redo) + 6 * s;
+    const float mirror_w = std::clamp(sw - x - 12 * s - buttons - 4, 96 * s, 276 * s);
     std::vector<std::string> mirrors;
     for (int k = 0; k < 4; ++k) mirrors.push_back(tr("ed.mirror" + std::to_string(k)));
-    if (const auto [chosen, i] = widget_dropdown(ui, font, ID_MIRROR, {x, top, 276 * s, 1.7f * L}, mirrors[m.mirror & 3], mirrors);
+    if (const auto [chosen, i] = widget_dropdown(ui, font, ID_MIRROR, {x, top, mirror_w, 1.7f * L}, mirrors[m.mirror & 3], mirrors);
         chosen)
       m.mirror = static_cast<std::uint8_t>(i);
-    x += 288 * s;
-    const auto button = [&](std::string_view key) {
-      const std::string text = tr(key);
-      const float w = 24 * s + 12 * s * static_cast<float>(utf8_length(text));
+    x += mirror_w + 12 * s;
+    const auto button = [&](const std::string& text) {
+      const float w = button_w(text);
       const bool hit = widget_button(ui, font, {x, top, w, 1.7f * L}, text, FRAME);
       x += w + 6 * s;
       return hit;
     };
-    if (button("ed.undo")) undo_map(m);
-    if (button("ed.redo")) redo_map(m);
+    if (button(undo)) undo_map(m);
+    if (button(redo)) redo_map(m);
+    // The map facts show as far as the screen reaches.
     const auto alive = std::ranges::count_if(m.game.ents, [](const Ent& e) { return e.alive; });
-    draw_text(font,
-              tr_args("ed.map_info", {std::to_string(m.game.map.w), std::to_string(m.game.map.h), std::to_string(alive),
-                                      std::to_string(m.game.towers.size())}),
-              x + 6 * s, top + 0.3f * L, s, LABEL);
+    const std::string facts = tr_args("ed.map_info", {std::to_string(m.game.map.w), std::to_string(m.game.map.h),
+                                                      std::to_string(alive), std::to_string(m.game.towers.size())});
+    const float room = std::floor((sw - x - 6 * s - 2) / (6 * s));
+    if (room > 0) draw_text(font, utf8_prefix(facts, static_cast<std::size_t>(room)), x + 6 * s, top + 0.3f * L, s, LABEL);
   }
 };
 
@@ -257,7 +263,11 @@ bool map_side_panel(MapEdit& m, UiState& ui, const UiFont& font, MissionDoc& mis
   if (c == MapToolCategory::Zones) p.zones(mission);
 
   p.strip();
-  draw_text(font, tr("ed.map_hint"), P + 12 * s, p.sh - 1.5f * L, s, LABEL);
+  // The hint ends before the tile readout in the bottom right corner.
+  const float hint_room = std::floor((p.sw - 120 * s - (P + 12 * s) - 6 * s) / (6 * s));
+  if (hint_room > 0)
+    draw_text(font, utf8_prefix(tr("ed.map_hint"), static_cast<std::size_t>(hint_room)), P + 12 * s, p.sh - 1.5f * L, s,
+              LABEL);
   return done;
 }
 
