@@ -234,7 +234,10 @@ EditorAction editor_ui(EditorState& state, const Input& in, const UiFont& font, 
   const Screen sc = screen_now();
   clear({4.0f / 255.0f, 3.0f / 255.0f, 5.0f / 255.0f, 1.0f});
   const UiSize size{static_cast<std::uint32_t>(sc.w), static_cast<std::uint32_t>(sc.h)};
-  ui_begin_frame(state.ui, in, pointer_pos(), size);
+  // The pointer of this frame's input (the touch point in touch mode).
+  const float f = ui_pixel_factor();
+  const UiPoint pointer = TOUCH_MODE ? TOUCH_POS : UiPoint{in.mouse_x * f, in.mouse_y * f};
+  ui_begin_frame(state.ui, in, pointer, size);
 
   // The chooser over the page takes the click, release and wheel of this frame.
   const bool chooser = state.chooser_open;
