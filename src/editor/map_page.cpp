@@ -36,7 +36,9 @@ glm::vec2 ground_point(const Cam& cam, glm::vec2 p, glm::vec2 window) {
   return {ray.origin.x + ray.dir.x * t, ray.origin.z + ray.dir.z * t};
 }
 
-void move_camera(MapEdit& m, const Input& in, bool over_panel, bool typing, float dt) {
+}  // namespace
+
+void move_map_camera(MapEdit& m, const Input& in, bool over_panel, bool typing, float dt) {
   Cam& cam = m.camera;
   if (!typing) {
     const glm::vec2 f{-std::sin(cam.yaw), -std::cos(cam.yaw)}, r{std::cos(cam.yaw), -std::sin(cam.yaw)};
@@ -76,6 +78,8 @@ void move_camera(MapEdit& m, const Input& in, bool over_panel, bool typing, floa
   ease_cam_view(cam, std::max(dt, 0.0f));
 }
 
+namespace {
+
 void press(MapEdit& m, EditTile tile) {
   push_undo(m);
   const MapToolCategory c = m.category;
@@ -114,6 +118,23 @@ void stroke(MapEdit& m, MissionDoc& mission, EditTile tile, bool held, bool rele
 }
 
 }  // namespace
+
+void map_pointer_step(MapEdit& m, MissionDoc& mission, UiState& ui, std::optional<EditTile> tile) {
+  if (tile) {
+    if (ui.clicked) {
+      press(m, *tile);
+      ui.clicked = false;
+    }
+    stroke(m, mission, *tile, ui.held, ui.released);
+  }
+  // A stroke ends with the button, also away from the map (a drag released there
+  // applies nothing).
+  if (!ui.held && (m.painted || m.drag_start)) {
+    recount_rooms(m.game);
+    m.painted = false;
+    m.drag_start.reset();
+  }
+}
 
 void zone_marks(const MapEdit& m, const MissionDoc& mission, double now, EditorOverlay& overlay) {
   for (std::size_t i = 0; i < mission.zones.size(); ++i) {
@@ -172,7 +193,7 @@ void map_page(EditorState& state, const Input& in, const UiFont& font, RenderCac
   const float panel = MAP_PANEL_WIDTH_S * s;
   const bool over_panel = ui.pointer.x < panel || ui.pointer.y < MAP_STRIP_HEIGHT_S * s || ui.popup_items.has_value();
 
-  move_camera(m, in, over_panel, ui.had_focus, dt);
+  move_map_camera(m, in, over_panel, ui.had_focus, dt);
   if (!ui.had_focus && ui.ctrl) {
     if (key_pressed(in, Key::Z)) undo_map(m);
     if (key_pressed(in, Key::Y)) redo_map(m);
@@ -183,18 +204,7 @@ void map_page(EditorState& state, const Input& in, const UiFont& font, RenderCac
     if (const auto pick = pick_tile(m.camera, m.game.map, {in.mouse_x, in.mouse_y}, {in.width, in.height});
         pick && in_map(pick->x, pick->z))
       tile = EditTile{pick->x, pick->z};
-  if (tile) {
-    if (ui.clicked) {
-      press(m, *tile);
-      ui.clicked = false;
-    }
-    stroke(m, mission, *tile, ui.held, ui.released);
-  }
-  if (!ui.held && (m.painted || m.drag_start)) {
-    recount_rooms(m.game);
-    m.painted = false;
-    m.drag_start.reset();
-  }
+  map_pointer_step(m, mission, ui, tile);
 
   EditorOverlay overlay;
   if (tile) {
