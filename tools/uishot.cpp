@@ -22,7 +22,10 @@
 #include "app/mission_start.h"
 #include "campaign/campaign_run.h"
 #include "app/overlays.h"
+#include "campaign/builtin_mission_doc.h"
 #include "campaign/templates.h"
+#include "editor/map.h"
+#include "editor/mod.h"
 #include "game/step.h"
 #include "game/units.h"
 #include "economy/research.h"
@@ -38,6 +41,7 @@
 #include "platform/png.h"
 #include "platform/window.h"
 #include "render3d/cam.h"
+#include "render3d/editor_overlay.h"
 #include "render3d/picking.h"
 #include "render3d/pointer_overlay.h"
 #include "render3d/render_cache.h"
@@ -437,6 +441,44 @@ void text_page_page(PageSetup& p) {
   p.app.menu.text_title = tr("camp.m07.title");
   p.app.menu.text_body = tr("camp.m07.story") + "\n\n" + tr("camp.m13.story") + "\n\n" + tr("camp.m20.story");
 }
+// The editor's map page on a built-in mission's map with three zones, the Zones tool
+// in use and the pointer over the map.
+void editor_map_page(PageSetup& p) {
+  CampaignDoc doc;
+  doc.name = "Shot";
+  doc.missions.push_back(builtin_mission_doc(0, {}));
+  EditorState state = new_editor_state(doc, "en");
+  state.map = open_map_edit(mission_map_world(state.doc.missions[0], 0));
+  // Three zones around the core, where the view opens.
+  const auto cx = static_cast<float>(state.map->game.map.core.x), cy = static_cast<float>(state.map->game.map.core.y);
+  ZoneDoc rect, circle, tiles;
+  rect.name = "keep";
+  rect.shape = "rect";
+  rect.from = ZonePoint{cx - 4.0f, cy - 3.0f};
+  rect.to = ZonePoint{cx + 6.0f, cy + 5.0f};
+  circle.name = "spring";
+  circle.shape = "circle";
+  circle.at = ZonePoint{cx + 9.0f, cy - 2.0f};
+  circle.radius = 3.0f;
+  tiles.name = "path";
+  tiles.shape = "tiles";
+  const auto tx = static_cast<std::int32_t>(cx), ty = static_cast<std::int32_t>(cy);
+  tiles.tiles = std::vector<ZoneTile>{{tx - 2, ty + 8}, {tx - 1, ty + 8}, {tx, ty + 8}, {tx, ty + 9}, {tx + 1, ty + 9}};
+  state.doc.missions[0].zones = {rect, circle, tiles};
+  state.map->category = MapToolCategory::Zones;
+  state.map->selected_zone = 1;
+  show_map_page(state, 0);
+  const Cam cam = state.map->camera;
+  p.app.editor = std::move(state);
+  const Input& in = input();
+  const glm::vec2 at = project_to_window(cam, {cam.tx + 3.0f, 0.0f, cam.tz + 2.0f}, {in.width, in.height});
+  p.pointer = {at.x * ui_pixel_factor(), at.y * ui_pixel_factor()};
+}
+// The editor's open/template chooser over the campaign page.
+void editor_chooser_page(PageSetup& p) {
+  p.app.editor = new_editor_state(demo_campaign(), "en");
+  p.app.editor->chooser_open = true;
+}
 void spectator_page(PageSetup& p) {
   p.app.game.lockstep = 0;
   p.app.game.out_sides = {p.app.game.local_side};
@@ -527,6 +569,8 @@ constexpr ShotPage PAGES[] = {
     {"campaign-map", "the campaign map with six missions done", campaign_map_page},
     {"briefing", "the briefing of mission 8 from the campaign map", briefing_page},
     {"debug", "a test-played demo mission with every debug display on", debug_page},
+    {"editor-map", "the campaign editor's map page: a built-in mission's map with three zones", editor_map_page},
+    {"editor-chooser", "the campaign editor's open/template chooser", editor_chooser_page},
 };
 
 using vt::tools::parse_number;
@@ -626,17 +670,27 @@ int main(int argc, char** argv) {
   else place_pointer(mouse.x, mouse.y);
   // Labels over the world (health bars) follow their units off the screen; only the
   // interface's text is checked. The world is drawn first, so its labels lead the log.
+  // The editor's map page draws its own world; its other pages draw none.
+  const bool editor_world = app.editor && app.editor->map && std::holds_alternative<editor_page::Map>(app.editor->page);
   std::size_t world_glyphs = 0;
-  {
+  if (!app.editor || editor_world) {
     DrawLog world = record_only_log();
     const ScopedDrawLog recording(world);
-    draw_world_3d(app.render_cache, app.game, app.textures, app.camera, RUN_SECONDS, PointerOverlay{});
+    if (editor_world) draw_world_3d(app.render_cache, app.editor->map->game, app.textures, app.editor->map->camera, RUN_SECONDS, EditorOverlay{});
+    else draw_world_3d(app.render_cache, app.game, app.textures, app.camera, RUN_SECONDS, PointerOverlay{});
     world_glyphs = world.glyphs.size();
   }
   DrawLog log;
   {
     const ScopedDrawLog recording(log);
-    render_frame(app, mouse, touch, RUN_SECONDS);
+    if (app.editor) {
+      Input in = input();
+      in.mouse_x = mouse.x;
+      in.mouse_y = mouse.y;
+      editor_frame(app, in, STEP, RUN_SECONDS);
+    } else {
+      render_frame(app, mouse, touch, RUN_SECONDS);
+    }
   }
   log.glyphs.erase(log.glyphs.begin(), log.glyphs.begin() + static_cast<std::ptrdiff_t>(std::min(world_glyphs, log.glyphs.size())));
   end_ui_pass();

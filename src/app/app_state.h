@@ -14,6 +14,7 @@
 #include "app/frame_sounds.h"
 #include "app/match_records.h"
 #include "app/pointer_state.h"
+#include "editor/mod.h"
 #include "game/world.h"
 #include "menu/menu_dispatch.h"
 #include "menu/menu_state.h"
@@ -45,6 +46,9 @@ struct AppState {
   std::optional<std::string> status_text;
   double status_time = 0.0;
   std::optional<StoryText> pending_text;  // shown on the text page by the next frame
+  std::optional<EditorState> editor;  // the campaign editor, while it is open
+  bool public_list_pending = false;  // the published campaigns are asked for once the cloud is idle
+  std::optional<std::string> pending_load_id;  // the own online campaign asked for
 
   // World and progress.
   Game game;
@@ -57,7 +61,8 @@ struct AppState {
   bool continue_available = false;
   bool end_handled = false;
   bool online_match = false;
-  bool test_play = false;
+  bool test_play = false;  // a mission of the editor's campaign is test-played
+  bool editor_test_single = false;  // the test covers one mission, not the whole campaign
   bool league_match = false;
   bool mission_match = false;
   bool campaign_match = false;

@@ -377,6 +377,13 @@ void app_frame(AppState& app, const Input& in) {
   PIXEL_ROWS = pixel_rows_for(ui_window(), app.render_cache.pixel_rows, app.settings.ui_factor);
   if (in.mouse_x != 0.0f || in.mouse_y != 0.0f) app.mouse_moved = true;
 
+  // The open editor replaces the whole game frame; a test play runs the game frame.
+  if (app.editor && !app.test_play) {
+    editor_frame(app, in, dt, app.time);
+    end_ui_pass();
+    return;
+  }
+
   take_files(app, in);
   cloud_frame(app);
 

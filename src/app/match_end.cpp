@@ -52,6 +52,7 @@ void book_match_end(AppState& app) {
 }
 
 void end_retry(AppState& app) {
+  if (app.test_play && app.editor_test_single) return leave_game(app);
   const Game& game = app.game;
   const bool won = game.state == STATE_WON;
   if (app.league_match) {
@@ -80,6 +81,7 @@ void end_retry(AppState& app) {
 }
 
 void end_leave(AppState& app) {
+  if (app.test_play && app.editor_test_single) return leave_game(app);
   resume_match(app);
   reset_match_records(app);
   app.campaign_run.reset();

@@ -7,6 +7,7 @@
 #include "campaign/mission_end.h"
 #include "campaign/mission_setup.h"
 #include "campaign/templates.h"
+#include "i18n/i18n.h"
 #include "menu/menu_state.h"
 #include "render3d/cam.h"
 #include "render3d/chunk_cache.h"
@@ -63,13 +64,20 @@ void start_tutorial(AppState& app) {
   app.menu.page.reset();
   app.hud.hidden = false;
 }
-void leave_test_play(AppState&) {}
-void open_campaign_editor(AppState&) {}
+void leave_test_play(AppState& app) { leave_game(app); }
+
+void open_campaign_editor(AppState& app) {
+  if (app.editor) return;
+  app.editor = new_editor_state(app.menu.campaign, current_language());
+  app.menu.page = page_of(PageKind::Main);
+}
 
 void leave_game(AppState& app) {
   app.test_play = false;
   app.played_doc.reset();
+  app.menu.from_editor = false;
   app.menu.page = page_of(PageKind::Main);
+  app.campaign_run.reset();
   invalidate_chunks(app.render_cache.chunks);
 }
 

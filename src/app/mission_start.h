@@ -2,8 +2,7 @@
 // Starting missions from the shell: a mission of the built-in campaign with what the
 // mission before it handed on, a mission of a campaign document, each with the
 // opening camera over the core; the story page of a document mission; the tutorial,
-// the campaign editor and the way back from a test play (empty until the editor
-// lands). The worlds themselves come from the campaign's mission set-up.
+// the campaign editor and the way back from a test play. The worlds themselves come from the campaign's mission set-up.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -38,12 +37,13 @@ void show_pending_text(AppState& app);
 
 void start_tutorial(AppState& app);
 void leave_test_play(AppState& app);
-// Opens the campaign editor on a copy of the menu's campaign document.
+// Opens the campaign editor on a copy of the menu's campaign document (nothing when
+// it is open already).
 void open_campaign_editor(AppState& app);
 
-// Ends an editor test play and returns to the main page: the test flag goes, and
-// every chunk mesh is rebuilt for the world the editor shows. (The editor adds its
-// own records, the back-to-editor flag and the played document.)
+// Ends an editor test play and returns to the editor as it was left: the test and
+// back-to-editor flags go, the played document and its run are dropped, the menu
+// stands on its main page, and every chunk mesh is rebuilt.
 void leave_game(AppState& app);
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/world.h"
+#include "platform/shapes.h"
 #include "render3d/emit.h"
 #include "render3d/figures.h"
 #include "render3d/frame_passes.h"
@@ -151,7 +152,7 @@ void draw_pointer_overlay(const Game& game, const PointerOverlay& overlay, std::
   if (overlay.drag) {
     const auto [ax, ay, bx, by] = *overlay.drag;
     const std::int32_t x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
-    if (overlay.dig_look) {
+    if (overlay.dig_look || overlay.mark_all) {
       std::size_t patches = 0;
       auto room = [&] { return patches < MAX_DRAG_PATCHES && batch.vertices.size() <= MAX_OVERLAY_VERTICES; };
       // Tiles off the map are never patched: walk only the part on it.
@@ -162,7 +163,7 @@ void draw_pointer_overlay(const Game& game, const PointerOverlay& overlay, std::
         for (std::int64_t x = std::max(x0, 0); x <= xe && room(); ++x) {
           const auto tx = static_cast<std::int32_t>(x), ty = static_cast<std::int32_t>(y);
           const Tile* tile = tile_at(tiles, tx, ty);
-          if (!tile || !overlay_diggable(*tile)) continue;
+          if (!tile || (overlay.dig_look && !overlay_diggable(*tile))) continue;
           push_tile_overlay(batch, tiles, tx, ty, n, fill, edge, 0.6f, 0.05f);
           ++patches;
         }
@@ -184,6 +185,8 @@ void draw_pointer_overlay(const Game& game, const PointerOverlay& overlay, std::
     const auto [cx, cz, r] = *overlay.area;
     draw_ring({cx, 0.05f, cz}, r, 0.035f, colour);
   }
+  for (const OverlayBox& box : overlay.boxes) draw_box(box.centre, box.size, box.colour);
+  for (const OverlayLine& line : overlay.lines) draw_line_quad(line.a, line.b, line.width, line.colour);
 }
 
 // Rock beside ground of the entry's owner: where the wave digs through.

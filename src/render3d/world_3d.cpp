@@ -6,6 +6,7 @@
 #include "platform/draw.h"
 #include "platform/shapes.h"
 #include "render3d/chunk_cache.h"
+#include "render3d/editor_overlay.h"
 #include "render3d/frame_passes.h"
 #include "render3d/render_cache.h"
 #include "render3d/texture_set.h"
@@ -119,6 +120,11 @@ void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textu
     use_default_material();
   }
   draw_screen_labels(game, textures, view);
+}
+
+void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textures, const Cam& cam, double time,
+                   const EditorOverlay& overlay, const RenderTarget* window_target) {
+  draw_world_3d(cache, game, textures, cam, time, pointer_overlay_of(overlay), window_target);
 }
 
 }  // namespace vt

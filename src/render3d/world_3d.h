@@ -8,6 +8,7 @@
 
 namespace vt {
 
+struct EditorOverlay;
 struct Game;
 struct PointerOverlay;
 struct RenderTarget;
@@ -26,6 +27,10 @@ inline constexpr float WORLD_CLEAR_R = 4.0f / 255.0f, WORLD_CLEAR_G = 3.0f / 255
 void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textures, const Cam& cam, double time,
                    const PointerOverlay& overlay, const RenderTarget* window_target = nullptr,
                    const std::function<void()>& extras = {});
+
+// The campaign editor's map view: the same frame with the editor's overlay.
+void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textures, const Cam& cam, double time,
+                   const EditorOverlay& overlay, const RenderTarget* window_target = nullptr);
 
 // The frame's shared values for a window of W x H logical units.
 FrameView make_frame_view(const Cam& cam, double time, float window_w, float window_h);

@@ -1,0 +1,124 @@
+#pragma once
+// The campaign editor's record and its frame. While the editor is open the main
+// routine runs `editor_frame` in place of the whole game frame: it takes what
+// arrived since the last frame (cloud answers, a picked or dropped file), lets the
+// page named by `page` draw and handle its input (editor_ui, editor/map.h), and
+// carries out the one action the page asked for: close, test play, save to a
+// file, open the file dialog, or an online request (answered "cloud.err_net" on
+// this build, which has no transport).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "campaign/campaign_doc.h"
+#include "editor/map_edit.h"
+#include "editor/widgets.h"
+
+namespace vt {
+
+struct AppState;
+struct Input;
+
+// The page shown, with its payload. `editor_page_value` gives the number the pages
+// store and compare: 0..4 a script slot, 5 the campaign, 6 a mission, 7 a map.
+enum class ScriptSlot : std::uint8_t { Start, Victory, Defeat, Tick, Trigger };
+namespace editor_page {
+struct Script {
+  ScriptSlot slot = ScriptSlot::Start;
+  std::uint64_t trigger = 0;
+  std::uint64_t mission = 0;
+};
+struct Campaign {};
+struct Mission {
+  std::uint64_t mission = 0;
+};
+struct Map {
+  std::uint64_t mission = 0;
+};
+}  // namespace editor_page
+using EditorPage = std::variant<editor_page::Script, editor_page::Campaign, editor_page::Mission, editor_page::Map>;
+std::uint8_t editor_page_value(const EditorPage& page);
+
+// What a page asks the editor frame to do once the frame is drawn.
+namespace editor_action {
+struct None {};
+struct Close {};
+struct TestMission {
+  std::uint64_t mission = 0;
+};
+struct PlayCampaign {};
+struct SaveFile {};
+struct OpenFile {};
+struct SaveOnline {};
+struct ListOwn {};
+struct LoadOwn {
+  std::string id;
+};
+struct LoadPublic {
+  std::string author, id;
+};
+struct SetPublished {
+  bool published = false;
+};
+}  // namespace editor_action
+using EditorAction =
+    std::variant<editor_action::None, editor_action::Close, editor_action::TestMission, editor_action::PlayCampaign,
+                 editor_action::SaveFile, editor_action::OpenFile, editor_action::SaveOnline, editor_action::ListOwn,
+                 editor_action::LoadOwn, editor_action::LoadPublic, editor_action::SetPublished>;
+
+struct OwnCampaign {
+  std::string id, name;
+};
+struct PublicCampaign {
+  std::string author, id, name;
+};
+
+struct EditorState {
+  UiState ui;
+  bool delete_armed = false;
+  std::uint64_t delete_tag = 0;
+  std::optional<MapEdit> map;
+  std::pair<float, float> graph_pan{0.0f, 0.0f};
+  EditorPage page = editor_page::Campaign{};
+  CampaignDoc doc;  // never without a mission
+  std::vector<OwnCampaign> own_campaigns;
+  std::vector<PublicCampaign> public_campaigns;
+  std::optional<std::string> online_id;
+  std::optional<std::string> status;
+  double status_time = 0.0;
+  std::uint64_t mission_tab = 0;  // 0 General, 1 Goals, 2 Map, 3 and up Scripts
+  std::uint64_t template_index = 0;
+  float script_scroll = 0.0f;
+  bool published = false;
+  bool chooser_open = false;
+};
+
+// Seconds a status message stays on screen.
+inline constexpr double STATUS_SECONDS = 4.0;
+
+// A fresh editor on a copy of `doc`: a mission added when it has none, the language
+// code filled in when it is empty.
+EditorState new_editor_state(const CampaignDoc& doc, std::string_view language);
+
+void set_status_text(EditorState& state, std::string text, double now);
+
+// A read campaign text becomes the edited document (a mission added when it has
+// none) and the campaign page shows; a text that does not read only sets the status.
+void load_editor_document(EditorState& state, std::string_view text, double now);
+
+// One editor frame, in place of the game frame. `now` is the frame clock in seconds.
+void editor_frame(AppState& app, const Input& in, float dt, double now);
+
+// The frame's parts before and after the page: what arrived since the last frame
+// (the cloud's answer, the published list waiting for an idle client, a picked or
+// dropped file, the map size of the map being painted); and the page's action
+// carried out, true when it closed the editor.
+void editor_take_arrivals(AppState& app, EditorState& state, const Input& in, double now);
+bool carry_out_editor_action(AppState& app, EditorState& state, const EditorAction& action, double now);
+// Whether the status is still shown; a status past its seconds is dropped.
+bool status_shown(EditorState& state, double now);
+
+}  // namespace vt
