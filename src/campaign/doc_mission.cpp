@@ -7,6 +7,7 @@
 
 #include "base/num.h"
 #include "campaign/campaign_texts.h"
+#include "campaign/coop_campaign.h"
 #include "campaign/mission_setup.h"
 #include "game/messages.h"
 #include "economy/research.h"
@@ -176,7 +177,10 @@ std::vector<std::uint64_t> match_doc_missions(const std::vector<MissionDoc>& mis
     const MissionDoc& m = missions[i];
     if (m.size.first <= 71 || m.size.second <= 71) continue;
     const auto goals = parse_goals(m.goals);
-    if (std::ranges::any_of(goals, [](const Goal& g) { return g.kind != GoalKind::Rivals; })) out.push_back(i);
+    // A mission without goals is won by its scripts (a boss trigger), which a match plays too.
+    const bool winnable = goals.empty() ? mission_scripts_can_win(m.scripts)
+                                        : std::ranges::any_of(goals, [](const Goal& g) { return g.kind != GoalKind::Rivals; });
+    if (winnable) out.push_back(i);
   }
   return out;
 }

@@ -26,7 +26,7 @@ MissionSpec spec_from_doc(const MissionDoc& mission, std::uint64_t index, std::u
 Game start_doc_mission(const MissionDoc& mission, std::uint64_t index, std::uint32_t r, bool match);
 
 // Ascending indices of the missions larger than 71 tiles both ways with a goal other
-// than Rivals.
+// than Rivals, or without any goal but with a script that can win.
 std::vector<std::uint64_t> match_doc_missions(const std::vector<MissionDoc>& missions);
 // The match mission `step` places after `current` in match_doc_missions, wrapping; a
 // current index not in the list counts from its first entry; 0 when it is empty.

@@ -219,20 +219,25 @@ TEST(DocMission, MatchMissionsAndTheirCycle) {
     m.goals = std::move(goals);
     return m;
   };
-  const std::vector<MissionDoc> missions = {
+  std::vector<MissionDoc> missions = {
       mission(96, 80, {"Heart"}),             // 0
       mission(72, 64, {"Heart"}),             // too small
       mission(96, 96, {"Rivals"}),            // Rivals only
       mission(72, 72, {"Rivals", "bogus"}),   // nothing but Rivals
       mission(72, 72, {"Rivals", "Loot(5)"}),  // 4
       mission(200, 100, {"KillAll"}),         // 5
+      mission(96, 96, {}),                    // no goal and no script that wins
+      mission(96, 96, {}),                    // 7: no goal, won by its boss trigger
+      mission(96, 96, {"Rivals"}),            // Rivals with a boss trigger stays out
   };
-  EXPECT_EQ(match_doc_missions(missions), (std::vector<std::uint64_t>{0, 4, 5}));
+  for (const std::size_t boss : {7, 8})
+    missions[boss].scripts.triggers.push_back({"", {trig::UnitDies{-1, "", "boss"}}, false, true, {{blk::Win{}}}});
+  EXPECT_EQ(match_doc_missions(missions), (std::vector<std::uint64_t>{0, 4, 5, 7}));
   EXPECT_EQ(cycle_match_doc_mission(missions, 0, 1), 4u);
-  EXPECT_EQ(cycle_match_doc_mission(missions, 0, -1), 5u);
-  EXPECT_EQ(cycle_match_doc_mission(missions, 5, 1), 0u);
+  EXPECT_EQ(cycle_match_doc_mission(missions, 0, -1), 7u);
+  EXPECT_EQ(cycle_match_doc_mission(missions, 7, 1), 0u);
   EXPECT_EQ(cycle_match_doc_mission(missions, 2, 1), 4u);  // not in the list: counts from the first
-  EXPECT_EQ(cycle_match_doc_mission(missions, 4, -7), 0u);
+  EXPECT_EQ(cycle_match_doc_mission(missions, 4, -7), 5u);
   EXPECT_EQ(cycle_match_doc_mission({}, 3, 1), 0u);
 }
 

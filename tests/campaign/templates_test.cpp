@@ -170,6 +170,8 @@ TEST_F(CampaignTemplates, CoopLeagueChainsTwentyMissionsWithHeroRaidGround) {
     key = m->next;
   }
   EXPECT_EQ(visited, 20u);
+  // Every mission of the league is one a match can play, the boss missions without goals among them.
+  EXPECT_EQ(match_doc_missions(doc.missions).size(), 20u);
 
   std::size_t detours = 0;
   for (const MissionDoc& m : doc.missions) {
