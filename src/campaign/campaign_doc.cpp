@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "json/tagged.h"
+#include "savegame/save_doc.h"
 
 namespace vt {
 
@@ -288,6 +289,9 @@ void write_json(json::Writer& w, const CampaignDoc& d) {
 std::expected<CampaignDoc, std::string> read_campaign(std::string_view text) {
   auto doc = json::read<CampaignDoc>(text, json::Input::Text);
   if (!doc) return std::unexpected("invalid campaign file: " + doc.error());
+  if (doc->format == SAVE_FORMAT)
+    return std::unexpected("invalid campaign file: \"format\" is \"" + doc->format + "\", not \"" +
+                           std::string(CAMPAIGN_FORMAT) + "\"");
   return doc;
 }
 

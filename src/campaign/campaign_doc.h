@@ -91,8 +91,10 @@ struct MissionDoc {
   bool operator==(const MissionDoc&) const = default;
 };
 
+inline constexpr std::string_view CAMPAIGN_FORMAT = "vellorinthas.campaign";
+
 struct CampaignDoc {
-  std::string format{"vellorinthas.campaign"};
+  std::string format{std::string(CAMPAIGN_FORMAT)};
   std::uint32_t version = 2;
   std::string name;
   std::string author;
@@ -106,6 +108,8 @@ CampaignDoc default_campaign_doc();
 
 // The whole document text; the error is "invalid campaign file: " and the reader's
 // message with its line and column. Nothing partly read comes back.
+// A saved game is refused: every key a campaign has is defaulted, so it would read
+// as an empty campaign and stand in for the one being edited.
 std::expected<CampaignDoc, std::string> read_campaign(std::string_view text);
 // The file text: the pretty layout, two blanks per level, no line break at the end.
 std::string write_campaign(const CampaignDoc& doc);

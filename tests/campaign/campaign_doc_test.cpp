@@ -185,6 +185,9 @@ TEST(CampaignDoc, ReadingErrorsNameTheirPlace) {
       {R"({"missions":[{"gen":null}]})", "invalid type: null, expected struct GenDoc at line 1 column 24"},
       {R"({"missions":[{"size":null}]})", "invalid type: null, expected a tuple of size 2 at line 1 column 25"},
       {deep, "recursion limit exceeded at line 1 column 132"},
+      // A saved game is no campaign, though every key it lacks has a default.
+      {R"({"format":"vellorinthas-save","version":2,"game":{}})",
+       R"("format" is "vellorinthas-save", not "vellorinthas.campaign")"},
   };
   for (const Case& c : cases) {
     const auto r = read_campaign(c.text);

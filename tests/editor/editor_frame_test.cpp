@@ -67,6 +67,11 @@ TEST_F(EditorFrame, DroppedFiles) {
   EXPECT_TRUE(std::holds_alternative<editor_page::Mission>(state.page));
   ASSERT_TRUE(state.status);
   EXPECT_TRUE(state.status->starts_with("invalid campaign file: ")) << *state.status;
+  // Nor is a saved game, though it is JSON.
+  editor_take_arrivals(app, state, dropping({R"({"format":"vellorinthas-save","version":2,"game":{}})"}), 2.5);
+  EXPECT_TRUE(state.doc == before);
+  ASSERT_TRUE(state.status);
+  EXPECT_TRUE(state.status->starts_with("invalid campaign file: ")) << *state.status;
 
   // A document without missions arrives with one, keyed m01.
   editor_take_arrivals(app, state, dropping({write_campaign(named_doc("Empty", 0))}), 3.0);
