@@ -324,7 +324,12 @@ EditorAction campaign_page(EditorState& state, const UiFont& font) {
     delete_mission(missions, *deleted);
     state.delete_armed = false;
   }
-  draw_text(font, tr("ed.graph_hint"), 12 * s, h - 24 * s, s, ED_GREY);
+  // The hint is one line where it fits; a longer translation wraps upwards rather than
+  // running off the screen.
+  const auto cols = static_cast<std::size_t>(std::max(std::floor((w - 24 * s) / (6 * s)), 1.0f));
+  const std::vector<std::string> hint = word_wrap(tr("ed.graph_hint"), cols);
+  for (std::size_t i = 0; i < hint.size(); ++i)
+    draw_text(font, hint[i], 12 * s, h - 24 * s - static_cast<float>(hint.size() - 1 - i) * 10 * s, s, ED_GREY);
   return action;
 }
 
