@@ -479,11 +479,12 @@ void editor_campaign_page(PageSetup& p) {
   p.app.editor = new_editor_state(demo_campaign(), current_language());
   p.pointer = {200.0f * static_cast<float>(ui_scale()), 200.0f * static_cast<float>(ui_scale())};
 }
-// The editor's mission page on the demo campaign's first mission, tab `Tab`.
-template <std::uint64_t Tab>
+// The editor's mission page on a demo campaign mission, tab `Tab` (the second mission
+// has the random map whose generator rows the Map tab shows).
+template <std::uint64_t Tab, std::uint64_t Mission = 0>
 void editor_mission_page(PageSetup& p) {
   p.app.editor = new_editor_state(demo_campaign(), current_language());
-  p.app.editor->page = editor_page::Mission{0};
+  p.app.editor->page = editor_page::Mission{Mission};
   p.app.editor->mission_tab = Tab;
 }
 // The editor's open/template chooser over the campaign page.
@@ -586,7 +587,7 @@ constexpr ShotPage PAGES[] = {
     {"editor-campaign", "the campaign editor's card graph of the demo campaign", editor_campaign_page},
     {"editor-mission-general", "the campaign editor's mission page: General", editor_mission_page<0>},
     {"editor-mission-goals", "the campaign editor's mission page: Goals", editor_mission_page<1>},
-    {"editor-mission-map", "the campaign editor's mission page: Map", editor_mission_page<2>},
+    {"editor-mission-map", "the campaign editor's mission page: Map", editor_mission_page<2, 1>},
 };
 
 using vt::tools::parse_number;
