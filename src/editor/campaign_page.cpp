@@ -11,7 +11,6 @@
 #include <string>
 
 #include "base/utf8.h"
-#include "base/utf8_case.h"
 #include "campaign/campaign_texts.h"
 #include "campaign/campaign_validate.h"
 #include "editor/goal_fields.h"

@@ -14,7 +14,6 @@
 #include "editor/palette.h"
 #include "i18n/i18n.h"
 #include "savegame/game_json.h"
-#include "ui/draw_log.h"
 
 namespace vt {
 
