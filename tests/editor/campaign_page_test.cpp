@@ -187,6 +187,21 @@ TEST_F(EditorCampaignPage, FieldsAndLanguage) {
   EXPECT_EQ(state.doc.language, languages[1].code);
 }
 
+TEST_F(EditorCampaignPage, DragsOfMissionsThatAreGoneAreDropped) {
+  // "New" leaves the drags as they are; a held card or link of a mission that no longer
+  // exists must not reach into the new document.
+  state.link_drag = LinkDrag{2, 0};
+  state.card_drag = CardDrag{2, {5, 5}, true};
+  frame();
+  click_text("New");
+  frame({.x = card(0).x + 50, .y = card(0).y + 50, .release = true});
+  EXPECT_FALSE(state.link_drag);
+  EXPECT_FALSE(state.card_drag);
+  ASSERT_EQ(state.doc.missions.size(), 1u);
+  EXPECT_TRUE(mission(0).branches.empty());
+  EXPECT_EQ(mission(0).pos, (ZonePoint{40, 40}));
+}
+
 TEST_F(EditorCampaignPage, PanMovesFromTheSecondHeldFrame) {
   frame({.x = 500, .y = 500, .pan = true});
   EXPECT_EQ(state.graph_pan, (std::pair<float, float>{0, 0}));

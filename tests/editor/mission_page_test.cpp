@@ -164,7 +164,7 @@ TEST_F(MissionPage, GoalNumbersStepFromOne) {
       {"Loot(500)", down, false, "Loot(1)"},    {"Loot(3000)", up, true, "Loot(8000)"},
       {"Loot(3000)", up, false, "Loot(3500)"},  {"Survive(1)", down, false, "Survive(1)"},
       {"Freed(2)", up, true, "Freed(12)"},      {"Loot(x)", up, false, "Loot(500)"},
-      {"loot(5)", up, false, "loot(5)"},
+      {"loot(5)", up, false, "loot(5)"},        {"Loot(4294967000)", up, true, "Loot(4294967295)"},
   };
   for (const auto& c : cases) {
     mission().goals = {std::string(c.from)};
