@@ -474,6 +474,19 @@ void editor_map_page(PageSetup& p) {
   const glm::vec2 at = project_to_window(cam, {cam.tx + 3.0f, 0.0f, cam.tz + 2.0f}, {in.width, in.height});
   p.pointer = {at.x * ui_pixel_factor(), at.y * ui_pixel_factor()};
 }
+// The editor's campaign page on the demo campaign's graph, the pointer on a card.
+void editor_campaign_page(PageSetup& p) {
+  p.app.editor = new_editor_state(demo_campaign(), current_language());
+  p.pointer = {200.0f * static_cast<float>(ui_scale()), 200.0f * static_cast<float>(ui_scale())};
+}
+// The editor's mission page on a demo campaign mission, tab `Tab` (the second mission
+// has the random map whose generator rows the Map tab shows).
+template <std::uint64_t Tab, std::uint64_t Mission = 0>
+void editor_mission_page(PageSetup& p) {
+  p.app.editor = new_editor_state(demo_campaign(), current_language());
+  p.app.editor->page = editor_page::Mission{Mission};
+  p.app.editor->mission_tab = Tab;
+}
 // The editor's open/template chooser over the campaign page.
 void editor_chooser_page(PageSetup& p) {
   p.app.editor = new_editor_state(demo_campaign(), "en");
@@ -571,6 +584,10 @@ constexpr ShotPage PAGES[] = {
     {"debug", "a test-played demo mission with every debug display on", debug_page},
     {"editor-map", "the campaign editor's map page: a built-in mission's map with three zones", editor_map_page},
     {"editor-chooser", "the campaign editor's open/template chooser", editor_chooser_page},
+    {"editor-campaign", "the campaign editor's card graph of the demo campaign", editor_campaign_page},
+    {"editor-mission-general", "the campaign editor's mission page: General", editor_mission_page<0>},
+    {"editor-mission-goals", "the campaign editor's mission page: Goals", editor_mission_page<1>},
+    {"editor-mission-map", "the campaign editor's mission page: Map", editor_mission_page<2, 1>},
 };
 
 using vt::tools::parse_number;

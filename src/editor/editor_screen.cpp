@@ -1,7 +1,6 @@
 // The editor screen's common frame: the widgets' frame, the page named by the
 // state, the open/template chooser, the status message, the open dropdown list and
-// the tooltip. The campaign, mission and script pages are placeholders for now that
-// show their title and the way on.
+// the tooltip. The script page is a placeholder for now that shows the way back.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -16,6 +15,7 @@
 #include "campaign/templates.h"
 #include "editor/map.h"
 #include "editor/map_page.h"
+#include "editor/pages.h"
 #include "editor/palette.h"
 #include "i18n/i18n.h"
 #include "platform/draw.h"
@@ -42,21 +42,6 @@ Screen screen_now() {
 
 float text_w(std::string_view text, float per_char) { return static_cast<float>(utf8_length(text)) * per_char; }
 
-// A row of buttons under a page's title, each as wide as its label.
-struct ButtonRow {
-  UiState& ui;
-  const UiFont& font;
-  float s;
-  float x = 12 * s;
-  bool operator()(std::string_view key, Color outline) {
-    const std::string label = tr(key);
-    const float w = 24 * s + text_w(label, 12 * s);
-    const bool hit = widget_button(ui, font, {x, 40 * s, w, 27.2f * s}, label, outline);
-    x += w + 12 * s;
-    return hit;
-  }
-};
-
 void load_built(EditorState& state, CampaignDoc doc) {
   if (doc.missions.empty()) add_mission(doc);
   state.doc = std::move(doc);
@@ -64,50 +49,6 @@ void load_built(EditorState& state, CampaignDoc doc) {
   state.page = editor_page::Campaign{};
   state.map.reset();
   state.chooser_open = false;
-}
-
-// The campaign page's stand-in: the document's name, its missions, and the
-// document-wide actions.
-EditorAction campaign_placeholder(EditorState& state, const UiFont& font, const Screen& sc) {
-  const float s = sc.s;
-  ui_fill({0, 0, sc.w, sc.h}, ED_PANEL_FILL);
-  draw_text(font, tr("ed.campaign") + ": " + state.doc.name, 12 * s, 12 * s, 2 * s, ED_HEADING);
-  EditorAction action = editor_action::None{};
-  ButtonRow button{state.ui, font, s};
-  if (button("ed.play", ED_GREEN)) action = editor_action::PlayCampaign{};
-  if (button("ed.open", ED_OUTLINE)) {
-    state.chooser_open = true;
-    action = editor_action::ListOwn{};
-  }
-  if (button("ed.save_file", ED_OUTLINE)) action = editor_action::SaveFile{};
-  if (button("ed.close", ED_OUTLINE)) action = editor_action::Close{};
-  for (std::size_t i = 0; i < state.doc.missions.size(); ++i) {
-    const MissionDoc& m = state.doc.missions[i];
-    const ScreenRect row{12 * s, 84 * s + static_cast<float>(i) * 24 * s, std::min(sc.w - 24 * s, 600 * s), 22.4f * s};
-    if (row.y + row.h > sc.h - 64 * s) break;
-    if (widget_list_row(state.ui, font, row, std::to_string(i + 1) + ". " + (m.title.empty() ? m.key : m.title), false,
-                        ED_TEXT))
-      state.page = editor_page::Mission{i};
-  }
-  return action;
-}
-
-// The mission page's stand-in: its title, back to the campaign, test play and the map.
-EditorAction mission_placeholder(EditorState& state, const UiFont& font, const Screen& sc, std::uint64_t n) {
-  const float s = sc.s;
-  VT_CHECK(n < state.doc.missions.size());
-  ui_fill({0, 0, sc.w, sc.h}, ED_PANEL_FILL);
-  const MissionDoc& mission = state.doc.missions[n];
-  draw_text(font, std::to_string(n + 1) + ". " + mission.title, 12 * s, 12 * s, 2 * s, ED_HEADING);
-  EditorAction action = editor_action::None{};
-  ButtonRow button{state.ui, font, s};
-  if (button("ed.back_graph", ED_OUTLINE)) state.page = editor_page::Campaign{};
-  if (button("ed.test", ED_GREEN)) action = editor_action::TestMission{n};
-  if (button("ed.edit_map", ED_OUTLINE)) {
-    state.map = open_map_edit(mission_map_world(mission, n));
-    show_map_page(state, n);
-  }
-  return action;
 }
 
 void script_placeholder(EditorState& state, const UiFont& font, const Screen& sc, const editor_page::Script& page) {
@@ -245,10 +186,10 @@ EditorAction editor_ui(EditorState& state, const Input& in, const UiFont& font, 
   EditorAction action = editor_action::None{};
   if (std::holds_alternative<editor_page::Campaign>(state.page)) {
     begin_ui_pass();
-    action = campaign_placeholder(state, font, sc);
+    action = campaign_page(state, font);
   } else if (const auto* mission = std::get_if<editor_page::Mission>(&state.page)) {
     begin_ui_pass();
-    action = mission_placeholder(state, font, sc, mission->mission);
+    action = mission_page(state, font, mission->mission);
   } else if (const auto* map = std::get_if<editor_page::Map>(&state.page)) {
     if (!state.map) state.page = editor_page::Mission{map->mission};
     else map_page(state, in, font, cache, textures, map->mission, dt, now);

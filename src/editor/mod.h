@@ -76,12 +76,29 @@ struct PublicCampaign {
   std::string author, id, name;
 };
 
+// The card held on the campaign page: the grab point relative to the card, and
+// whether it has moved yet (a press released without moving opens the mission).
+struct CardDrag {
+  std::uint64_t mission = 0;
+  UiPoint grab;
+  bool moving = false;
+};
+// The link dragged from a card's dot: its `next` (no branch) or branch j, where j
+// may equal the number of branches (the ring that makes a new branch).
+struct LinkDrag {
+  std::uint64_t mission = 0;
+  std::optional<std::uint64_t> branch;
+};
+
 struct EditorState {
   UiState ui;
   bool delete_armed = false;
   std::uint64_t delete_tag = 0;
   std::optional<MapEdit> map;
   std::pair<float, float> graph_pan{0.0f, 0.0f};
+  std::optional<CardDrag> card_drag;
+  std::optional<LinkDrag> link_drag;
+  std::optional<UiPoint> pan_drag;  // the pointer of the last frame while the view is panned
   EditorPage page = editor_page::Campaign{};
   CampaignDoc doc;  // never without a mission
   std::vector<OwnCampaign> own_campaigns;

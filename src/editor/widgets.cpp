@@ -11,11 +11,8 @@ namespace vt {
 
 namespace {
 
-constexpr Color FIELD_FILL{0.12f, 0.09f, 0.08f, 1.0f};
 constexpr Color BUTTON_FILL{0.13f, 0.09f, 0.08f, 1.0f};
-constexpr Color HOVER_FILL{0.35f, 0.22f, 0.1f, 1.0f};
 constexpr Color SELECTED_FILL{0.22f, 0.15f, 0.09f, 1.0f};
-constexpr Color IDLE_FIELD_OUTLINE{0.3f, 0.24f, 0.18f, 1.0f};
 constexpr Color POPUP_FILL{0.05f, 0.035f, 0.04f, 0.99f};
 
 float scale() { return static_cast<float>(ui_scale()); }
@@ -61,6 +58,7 @@ void ui_begin_frame(UiState& ui, const Input& in, UiPoint pointer, UiSize screen
   ui.released = mouse_released(in, MouseButton::Left);
   ui.held = mouse_down(in, MouseButton::Left);
   ui.right_clicked = mouse_pressed(in, MouseButton::Right);
+  ui.pan_held = mouse_down(in, MouseButton::Right) || mouse_down(in, MouseButton::Middle);
   ui.wheel = in.wheel_y;
   ui.ctrl = key_down(in, Key::LeftControl) || key_down(in, Key::RightControl) || key_down(in, Key::LeftSuper);
   ui.shift = key_down(in, Key::LeftShift) || key_down(in, Key::RightShift);
@@ -107,7 +105,7 @@ void ui_draw_popup(const UiState& ui, const UiFont& font) {
     const ScreenRect row{r.x, r.y + static_cast<float>(k - ui.popup_scroll) * 24.0f * s, r.w, 24.0f * s};
     const bool hover = ui.pointer.x >= r.x && ui.pointer.x <= r.x + r.w && ui.pointer.y >= row.y &&
                        ui.pointer.y <= row.y + row.h;
-    if (hover) ui_fill(row, HOVER_FILL);
+    if (hover) ui_fill(row, ED_HOVER_FILL);
     draw_chars(font, items[k], 0, utf8_length(items[k]), r.x + 6.0f * s, std::floor(row.y + 4.0f * s),
                hover ? ED_HEADING : ED_TEXT);
   }
@@ -153,8 +151,8 @@ bool widget_text_field(UiState& ui, const UiFont& font, std::uint64_t id, Screen
                        std::size_t max_chars) {
   const float s = scale();
   const bool inside = in_rect(rect, ui.pointer);
-  ui_fill(rect, FIELD_FILL);
-  ui_outline(rect, 2.0f, ui.focus == id ? ED_HEADING : inside ? ED_OUTLINE : IDLE_FIELD_OUTLINE);
+  ui_fill(rect, ED_FIELD_FILL);
+  ui_outline(rect, 2.0f, ui.focus == id ? ED_HEADING : inside ? ED_OUTLINE : ED_IDLE_OUTLINE);
   if (take_click(ui, rect)) {
     ui.focus = id;
     ui.caret = utf8_length(text);
@@ -179,7 +177,7 @@ bool widget_list_row(UiState& ui, const UiFont& font, ScreenRect rect, const std
   const float s = scale();
   const bool hovered = in_rect(rect, ui.pointer);
   const bool open = ui.popup_items.has_value();
-  if (hovered && !open) ui_fill(rect, HOVER_FILL);
+  if (hovered && !open) ui_fill(rect, ED_HOVER_FILL);
   else if (selected) ui_fill(rect, SELECTED_FILL);
   const auto n = static_cast<std::size_t>(std::max(std::floor(rect.w / (12.0f * s)) - 1.0f, 1.0f));
   draw_chars(font, label, 0, n, rect.x + 6.0f * s, text_y(rect), selected ? ED_HEADING : text_colour);
@@ -191,7 +189,7 @@ bool widget_checkbox(UiState& ui, const UiFont& font, float x, float y, const st
   const ScreenRect hit{x, y, 36.0f * s + 12.0f * s * static_cast<float>(utf8_length(label)), 24.0f * s};
   const bool hovered = in_rect(hit, ui.pointer) && !ui.popup_items;
   const ScreenRect box{x, y + 1.6f * s, 19.2f * s, 20.8f * s};
-  ui_fill(box, FIELD_FILL);
+  ui_fill(box, ED_FIELD_FILL);
   ui_outline(box, 2.0f, hovered ? ED_HEADING : ED_OUTLINE);
   if (value) draw_glyph(font, U'\u221A', std::floor(x + 3.6f * s), std::floor(y + 4.0f * s), 2.0f * s, ED_GOLD);
   draw_chars(font, label, 0, utf8_length(label), x + 26.4f * s, y + 4.0f * s, hovered ? ED_HEADING : ED_TEXT);
@@ -202,7 +200,7 @@ bool widget_checkbox(UiState& ui, const UiFont& font, float x, float y, const st
 
 std::int32_t widget_stepper(UiState& ui, const UiFont& font, ScreenRect rect, const std::string& value_text) {
   const float s = scale();
-  ui_fill(rect, FIELD_FILL);
+  ui_fill(rect, ED_FIELD_FILL);
   const bool minus = widget_button(ui, font, {rect.x, rect.y, 24.0f * s, rect.h}, "<", ED_OUTLINE);
   const bool plus = widget_button(ui, font, {rect.x + rect.w - 24.0f * s, rect.y, 24.0f * s, rect.h}, ">", ED_OUTLINE);
   const auto n = static_cast<std::size_t>(std::max(std::floor((rect.w - 48.0f * s) / (12.0f * s)), 0.0f));
@@ -220,7 +218,7 @@ std::int32_t widget_stepper(UiState& ui, const UiFont& font, ScreenRect rect, co
 bool widget_button(UiState& ui, const UiFont& font, ScreenRect rect, const std::string& label, Color outline) {
   const float s = scale();
   const bool hovered = in_rect(rect, ui.pointer) && !ui.popup_items;
-  ui_fill(rect, hovered ? HOVER_FILL : BUTTON_FILL);
+  ui_fill(rect, hovered ? ED_HOVER_FILL : BUTTON_FILL);
   ui_outline(rect, 2.0f, hovered ? ED_HEADING : outline);
   const auto n = static_cast<std::size_t>(std::max(std::floor(rect.w / (12.0f * s)) - 1.0f, 1.0f));
   const std::size_t shown = std::min(n, utf8_length(label));
@@ -234,7 +232,7 @@ std::pair<bool, std::uint64_t> widget_dropdown(UiState& ui, const UiFont& font, 
   const float s = scale();
   const bool open = ui.popup_items.has_value();
   const bool lit = (!open && in_rect(rect, ui.pointer)) || (open && ui.popup_owner == id);
-  ui_fill(rect, lit ? HOVER_FILL : FIELD_FILL);
+  ui_fill(rect, lit ? ED_HOVER_FILL : ED_FIELD_FILL);
   ui_outline(rect, 2.0f, lit ? ED_HEADING : ED_OUTLINE);
   const auto n = static_cast<std::size_t>(std::max(std::floor(rect.w / (12.0f * s)) - 3.0f, 1.0f));
   draw_chars(font, current, 0, n, rect.x + 6.0f * s, text_y(rect), lit ? ED_HEADING : ED_TEXT);

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/hash.h"
 #include "platform/batch.h"
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -41,6 +42,7 @@ struct UiState {
   bool released = false;
   bool held = false;
   bool right_clicked = false;
+  bool pan_held = false;  // the right or middle button is held
   bool ctrl = false;
   bool shift = false;
   bool had_focus = false;
@@ -71,10 +73,9 @@ bool widget_button(UiState& ui, const UiFont& font, ScreenRect rect, const std::
 std::pair<bool, std::uint64_t> widget_dropdown(UiState& ui, const UiFont& font, std::uint64_t id, ScreenRect rect,
                                                const std::string& current, const std::vector<std::string>& entries);
 
-// Widget identities of repeated rows: (seed XOR per-widget constant) x the FNV prime.
-constexpr std::uint64_t row_widget_id(std::uint64_t seed, std::uint64_t constant) {
-  return (seed ^ constant) * 1099511628211ull;
-}
+// Widget identities of repeated rows: (seed XOR per-widget constant) x the FNV prime,
+// wrapping, so a row keeps its identities from frame to frame and rows differ.
+constexpr std::uint64_t row_widget_id(std::uint64_t seed, std::uint64_t constant) { return (seed ^ constant) * FNV64_PRIME; }
 
 // Inclusive-edge containment.
 inline bool in_rect(ScreenRect r, UiPoint p) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; }

@@ -1,12 +1,15 @@
 // The campaign editor in the real game window with real X input: opened from the
-// main menu, a rectangle painted on the map by a mouse drag, and Ctrl+Z taking it
-// away again.
+// main menu, a card clicked open, the Map tab's button into the map page, a
+// rectangle painted on the map by a mouse drag, and Ctrl+Z taking it away again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "../app/game_window.h"
+#include "base/utf8.h"
 #include "editor/map.h"
+#include "i18n/i18n.h"
+#include "ui/ui_values.h"
 #include "menu/menu_state.h"
 
 namespace vt {
@@ -30,10 +33,20 @@ TEST_F(EditorWindow, OpenPaintARectangleAndUndoIt) {
   ASSERT_TRUE(app.editor) << "the editor opens from the main menu";
   EXPECT_TRUE(std::holds_alternative<editor_page::Campaign>(app.editor->page));
 
-  // The map page of the first mission (its mission page lands with a later change).
+  // The first card opens its mission; the Map tab leads on to the map page.
   EditorState& state = *app.editor;
-  state.map = open_map_edit(mission_map_world(state.doc.missions[0], 0));
-  show_map_page(state, 0);
+  const auto s = static_cast<float>(ui_scale());
+  const ZonePoint pos = state.doc.missions[0].pos;
+  click_rect({pos.first * 1.5f * s + 12 * s + 40 * s, pos.second * 1.5f * s + 96 * s + 40 * s, 160 * s, 40 * s});
+  ASSERT_TRUE(std::holds_alternative<editor_page::Mission>(state.page)) << "a click on a card opens its mission";
+  float tab_x = 12 * s;
+  for (const char* key : {"ed.tab_general", "ed.tab_goals"}) tab_x += 12 * s * static_cast<float>(utf8_length(tr(key))) + 30 * s;
+  click_rect({tab_x, 48 * s, 24 * s, 28.8f * s});
+  ASSERT_EQ(state.mission_tab, 2u);
+  const bool random = state.doc.missions[0].map.kind == MapDoc::Kind::Random;
+  click_rect({24 * s, (random ? 489.6f : 169.6f) * s, 360 * s, 28.8f * s});
+  ASSERT_TRUE(std::holds_alternative<editor_page::Map>(state.page));
+  ASSERT_TRUE(state.map);
   state.map->category = MapToolCategory::Terrain;
   state.map->item = 4;  // water
   state.map->rect = true;

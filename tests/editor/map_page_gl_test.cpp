@@ -1,8 +1,10 @@
-// The map page drawn under a real OpenGL context: the side panel's fill and the
-// zones' outlines in their colour.
+// The editor's pages drawn under a real OpenGL context: the map page's side panel
+// fill and the zones' outlines in their colour; on the campaign page a card's fill,
+// the gold next line and the blue branch line between two cards; the mission tabs.
 #include <gtest/gtest.h>
 
 #include "../render3d/gl_world_fixture.h"
+#include "campaign/campaign_texts.h"
 #include "editor/map.h"
 #include "i18n/i18n.h"
 #include "mapgen/sample_world.h"
@@ -24,13 +26,13 @@ class EditorMapPageGl : public ::testing::Test {
   }
   static void TearDownTestSuite() { testing::close_gl_world(world_); }
 
-  // One frame of the map page with the pointer over the panel, read back.
-  RgbaImage draw(EditorState& state) {
+  // One frame of the page with the pointer at (x, y), read back.
+  RgbaImage draw(EditorState& state, float x = 100, float y = 400) {
     Input in;
     in.width = 1280;
     in.height = 800;
-    in.mouse_x = 100;
-    in.mouse_y = 400;
+    in.mouse_x = x;
+    in.mouse_y = y;
     editor_ui(state, in, UiFont{&world_.textures.glyphs, world_.textures.font}, world_.cache, world_.textures, 0.016f, 1.0);
     end_ui_pass();
     flush_drawing();
@@ -46,9 +48,17 @@ class EditorMapPageGl : public ::testing::Test {
     return n;
   }
 
+  static void expect_colour(const RgbaImage& image, int x, int y, int r, int g, int b, const char* what) {
+    const auto [pr, pg, pb, pa] = pixel(image, x, y);
+    EXPECT_NEAR(pr, r, 4) << what;
+    EXPECT_NEAR(pg, g, 4) << what;
+    EXPECT_NEAR(pb, b, 4) << what;
+  }
+
   static testing::GlWorld world_;
 };
 testing::GlWorld EditorMapPageGl::world_;
+using EditorPagesGl = EditorMapPageGl;
 
 TEST_F(EditorMapPageGl, PanelFillAndZoneOutline) {
   CampaignDoc doc;
@@ -74,6 +84,29 @@ TEST_F(EditorMapPageGl, PanelFillAndZoneOutline) {
   EXPECT_NEAR(b, 15, 3);
   // The unselected zone's outline in (0.4, 0.85, 1.0).
   EXPECT_GT(zone_blue_pixels(image) - before, 200) << before;
+}
+
+TEST_F(EditorPagesGl, CardsLinksAndTabs) {
+  CampaignDoc doc;
+  add_mission(doc);
+  add_mission(doc);
+  doc.missions[0].next = doc.missions[1].key;
+  doc.missions[0].branches = {BranchDoc{"b1", "Heart", "", doc.missions[1].key, 1}};
+  EditorState state = new_editor_state(doc, "en");
+  ASSERT_EQ(ui_scale(), 1u);
+  const RgbaImage graph = draw(state, 1000, 700);
+  // Card 0 spans x 72..384, card 1 starts at 402; both links turn down at x 393,
+  // the gold one from y 175.2, the blue one over it from y 200.8 to the arrow at 212.
+  expect_colour(graph, 300, 250, 25, 17, 15, "card fill");
+  expect_colour(graph, 393, 188, 242, 204, 102, "next line");
+  expect_colour(graph, 393, 207, 128, 191, 255, "branch line");
+  expect_colour(graph, 384, 175, 242, 204, 102, "next dot");
+
+  state.page = editor_page::Mission{0};
+  state.mission_tab = 1;
+  const RgbaImage tabs = draw(state, 1000, 700);
+  expect_colour(tabs, 18, 72, 25, 18, 18, "General, not selected");
+  expect_colour(tabs, 130, 72, 89, 56, 25, "Goals, selected");
 }
 
 }  // namespace

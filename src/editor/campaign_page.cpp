@@ -1,0 +1,335 @@
+// The campaign page: the document's top bar over a pannable graph of mission cards.
+// Nothing is kept between frames but the drags in `EditorState`: card rectangles,
+// links (targets found by key, first match) and each card's problem count are worked
+// out anew every frame, because any page may have changed the document since.
+//
+// Graph units: a card's `pos` times k = 1.5s pixels from the origin, which is the pan
+// offset plus (12s, 96s), just under the 80s top bar.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "base/utf8.h"
+#include "campaign/campaign_texts.h"
+#include "campaign/campaign_validate.h"
+#include "editor/goal_fields.h"
+#include "editor/pages.h"
+#include "editor/palette.h"
+#include "i18n/i18n.h"
+#include "ui/draw_log.h"
+
+namespace vt {
+
+namespace {
+
+constexpr Color CARD_FILL{0.1f, 0.07f, 0.06f, 0.97f};
+constexpr std::uint64_t CAMPAIGN_NAME_FIELD = 0x43616d704e616d65ull;
+constexpr std::uint64_t CAMPAIGN_AUTHOR_FIELD = 0x43616d7041757468ull;
+constexpr std::uint64_t CAMPAIGN_LANGUAGE_LIST = 0x43616d704c616e67ull;
+
+struct Graph {
+  float s;
+  UiPoint origin;
+  float k() const { return 1.5f * s; }
+  ScreenRect card(const MissionDoc& m) const {
+    return {m.pos.first * k() + origin.x, m.pos.second * k() + origin.y, 312 * s, 112 * s};
+  }
+  UiPoint next_dot(ScreenRect c) const { return {c.x + c.w, c.y + 19.2f * s}; }
+  UiPoint branch_dot(ScreenRect c, std::size_t j) const {
+    return {c.x + c.w, c.y + (1.2f * static_cast<float>(j) + 2.8f) * 16 * s};
+  }
+  bool hits(UiPoint dot, UiPoint p) const {
+    const float dx = p.x - dot.x, dy = p.y - dot.y;
+    return dx * dx + dy * dy < 144 * s * s;
+  }
+  ScreenRect delete_button(ScreenRect c) const { return {c.x + c.w - 21.6f * s, c.y + 3.2f * s, 18 * s, 19.2f * s}; }
+};
+
+float chars_w(std::string_view text, float per_char) { return static_cast<float>(utf8_length(text)) * per_char; }
+
+// The first mission with this key.
+std::optional<std::size_t> mission_by_key(const std::vector<MissionDoc>& missions, std::string_view key) {
+  for (std::size_t i = 0; i < missions.size(); ++i)
+    if (missions[i].key == key) return i;
+  return std::nullopt;
+}
+
+void draw_link(const Graph& g, UiPoint start, ScreenRect source, ScreenRect target, Color colour) {
+  const float s = g.s;
+  const float mx = (source.x + source.w + target.x) / 2, ty = target.y + target.h / 2;
+  const auto segment = [&](float x1, float y1, float x2, float y2) {
+    if (x1 != x2 || y1 != y2) ui_line(x1, y1, x2, y2, 3.0f, colour);
+  };
+  segment(source.x + source.w, start.y, mx, start.y);
+  segment(mx, start.y, mx, ty);
+  segment(mx, ty, target.x, ty);
+  ui_triangle(target.x, ty, target.x - 12 * s, ty - 6.4f * s, target.x - 12 * s, ty + 6.4f * s, colour);
+}
+
+void draw_links(const Graph& g, const std::vector<MissionDoc>& missions, const std::vector<ScreenRect>& cards) {
+  for (std::size_t i = 0; i < missions.size(); ++i) {
+    const MissionDoc& m = missions[i];
+    if (m.next)
+      if (const auto t = mission_by_key(missions, *m.next)) draw_link(g, g.next_dot(cards[i]), cards[i], cards[*t], ED_HEADING);
+    for (std::size_t j = 0; j < m.branches.size(); ++j)
+      if (const auto t = mission_by_key(missions, m.branches[j].next))
+        draw_link(g, g.branch_dot(cards[i], j), cards[i], cards[*t], ED_BLUE);
+  }
+}
+
+// "Loot gold 2000, Defeat all heroes": the number only for the four exact names.
+std::string goals_line(const MissionDoc& m) {
+  std::string line;
+  for (const std::string& text : m.goals) {
+    const SplitGoal g = split_goal(text);
+    if (!line.empty()) line += ", ";
+    line += goal_label(g.name);
+    if (goal_name_has_number(g.name)) line += " " + std::to_string(g.number);
+  }
+  return std::string(utf8_prefix(line, 30));
+}
+
+void draw_ring(UiPoint c, float radius, Color colour) {
+  constexpr int SEGMENTS = 30;
+  const float r = radius + 1.0f;  // the 2-pixel line centred between radius and radius + 2
+  for (int i = 0; i < SEGMENTS; ++i) {
+    const float a0 = 6.2831855f * static_cast<float>(i) / SEGMENTS, a1 = 6.2831855f * static_cast<float>(i + 1) / SEGMENTS;
+    ui_line(c.x + r * std::cos(a0), c.y + r * std::sin(a0), c.x + r * std::cos(a1), c.y + r * std::sin(a1), 2.0f, colour);
+  }
+}
+
+void draw_card(const Graph& g, const UiFont& font, const MissionDoc& m, ScreenRect c, bool hovered, bool armed) {
+  const float s = g.s;
+  ui_fill(c, CARD_FILL);
+  ui_outline(c, 2.0f, hovered ? ED_HEADING : ED_OUTLINE);
+  const float tx = std::floor(c.x + 7.2f * s);
+  const auto line_y = [&](float dy) { return std::floor(c.y + dy * s); };
+  draw_text(font, utf8_prefix(m.title, 22), tx, line_y(6.4f), 2 * s, ED_HEADING);
+  const std::string map = tr(m.map.kind == MapDoc::Kind::Random ? "ed.map_random" : "ed.map_fixed") + " " +
+                          std::to_string(m.size.first) + "x" + std::to_string(m.size.second);
+  draw_text(font, map, tx, line_y(28.8f), s, ED_GREY);
+  draw_text(font, goals_line(m), tx, line_y(48), s, ED_TEXT);
+  draw_text(font, tr_args("ed.card_scripts", {std::to_string(m.scripts.triggers.size())}), tx, line_y(67.2f), s, ED_GREY);
+  if (const std::size_t problems = mission_script_problems(m).size(); problems != 0)
+    draw_text(font, tr_args("ed.card_problems", {std::to_string(problems)}), tx, line_y(86.4f), s, ED_RED);
+  const UiPoint next = g.next_dot(c);
+  ui_disc(next.x, next.y, 6 * s, ED_HEADING);
+  for (std::size_t j = 0; j < m.branches.size(); ++j) {
+    const UiPoint dot = g.branch_dot(c, j);
+    ui_disc(dot.x, dot.y, 5.4f * s, ED_BLUE);
+  }
+  draw_ring(g.branch_dot(c, m.branches.size()), 5.4f * s, ED_BLUE);
+  if (hovered)
+    draw_text(font, armed ? "?" : "x", std::floor(c.x + c.w - 16.8f * s), line_y(3.2f), 2 * s, armed ? ED_RED : ED_GREY);
+}
+
+// A fresh document with one mission, named in the current language.
+void new_campaign(EditorState& state) {
+  CampaignDoc doc;
+  doc.format = "vellorinthas.campaign";
+  doc.version = 2;
+  doc.name = tr("ed.new_campaign");
+  doc.language = current_language();
+  add_mission(doc);
+  state.doc = std::move(doc);
+  state.online_id.reset();
+}
+
+// The buttons right to left from the bar's right end; the action of the clicked one.
+EditorAction top_buttons(EditorState& state, const UiFont& font, float s) {
+  constexpr std::array<std::string_view, 6> KEYS = {"ed.close", "ed.save_server", "ed.save_file",
+                                                    "ed.open",  "ed.new",         "ed.play"};
+  EditorAction action = editor_action::None{};
+  float x = static_cast<float>(state.ui.screen.w) - 12 * s;
+  for (const std::string_view key : KEYS) {
+    const std::string label = tr(key);
+    const float w = 24 * s + chars_w(label, 12 * s);
+    x -= w;
+    const bool play = key == "ed.play";
+    if (widget_button(state.ui, font, {x, 8 * s, w, 27.2f * s}, label, play ? ED_GREEN : ED_OUTLINE)) {
+      if (key == "ed.close") action = editor_action::Close{};
+      else if (key == "ed.save_server") action = editor_action::SaveOnline{};
+      else if (key == "ed.save_file") action = editor_action::SaveFile{};
+      else if (key == "ed.open") {
+        state.chooser_open = true;
+        action = editor_action::ListOwn{};
+      } else if (key == "ed.new") new_campaign(state);
+      else action = editor_action::PlayCampaign{};
+    }
+    x -= 6 * s;
+  }
+  return action;
+}
+
+// Name, author, language and, for a campaign stored online, Published.
+EditorAction fields_row(EditorState& state, const UiFont& font, float s) {
+  UiState& ui = state.ui;
+  CampaignDoc& doc = state.doc;
+  const float y0 = 46.4f * s, w = std::min(264 * s, 0.2f * static_cast<float>(ui.screen.w));
+  float x = 12 * s;
+  const auto label = [&](std::string_view key) {
+    const std::string text = tr(key);
+    draw_text(font, text, x, y0 + 4 * s, 2 * s, ED_GREY);
+    x += chars_w(text, 12 * s) + 12 * s;
+  };
+  label("ed.name");
+  widget_text_field(ui, font, CAMPAIGN_NAME_FIELD, {x, y0, w, 24 * s}, doc.name, 40);
+  x += w + 18 * s;
+  label("ed.author");
+  widget_text_field(ui, font, CAMPAIGN_AUTHOR_FIELD, {x, y0, 0.8f * w, 24 * s}, doc.author, 32);
+  x += 0.8f * w + 18 * s;
+  label("ed.language");
+  const std::vector<LanguageEntry> languages = language_list();
+  std::vector<std::string> names;
+  std::string shown = doc.language;
+  for (const LanguageEntry& l : languages) {
+    names.push_back(l.name);
+    if (l.code == doc.language) shown = l.name;
+  }
+  if (const auto [chosen, i] = widget_dropdown(ui, font, CAMPAIGN_LANGUAGE_LIST, {x, y0, 168 * s, 24 * s}, shown, names);
+      chosen && i < languages.size())
+    doc.language = languages[i].code;
+  if (state.online_id && widget_checkbox(ui, font, x + 186 * s, y0, tr("ed.published"), state.published))
+    return editor_action::SetPublished{state.published};
+  return editor_action::None{};
+}
+
+// Where a dragged link ends: on another card it points there, anywhere else it goes
+// (the ring, which has no link yet, then does nothing).
+void drop_link(std::vector<MissionDoc>& missions, const LinkDrag& drag, std::optional<std::size_t> onto) {
+  if (drag.mission >= missions.size()) return;
+  MissionDoc& source = missions[drag.mission];
+  const std::size_t branches = source.branches.size();
+  if (onto && *onto != drag.mission) {
+    const std::string& key = missions[*onto].key;
+    if (!drag.branch) source.next = key;
+    else if (*drag.branch < branches) source.branches[*drag.branch].next = key;
+    else if (*drag.branch == branches)
+      source.branches.push_back(BranchDoc{"b" + std::to_string(branches + 1), "KillAll", "", key, std::nullopt});
+  } else if (!drag.branch) {
+    source.next.reset();
+  } else if (*drag.branch < branches) {
+    source.branches.erase(source.branches.begin() + static_cast<std::ptrdiff_t>(*drag.branch));
+  }
+}
+
+// Removes mission i and every link to its key.
+void delete_mission(std::vector<MissionDoc>& missions, std::size_t i) {
+  const std::string key = missions[i].key;
+  missions.erase(missions.begin() + static_cast<std::ptrdiff_t>(i));
+  for (MissionDoc& m : missions) {
+    if (m.next == key) m.next.reset();
+    std::erase_if(m.branches, [&](const BranchDoc& b) { return b.next == key; });
+  }
+}
+
+void open_mission(EditorState& state, std::size_t i) {
+  state.page = editor_page::Mission{i};
+  state.mission_tab = 0;
+  state.delete_armed = false;
+}
+
+}  // namespace
+
+EditorAction campaign_page(EditorState& state, const UiFont& font) {
+  UiState& ui = state.ui;
+  const float s = static_cast<float>(ui_scale());
+  const auto w = static_cast<float>(ui.screen.w), h = static_cast<float>(ui.screen.h);
+
+  ui_fill({0, 0, w, 80 * s}, ED_PANEL_FILL);
+  ui_outline({0, 0, w, 80 * s}, 2.0f, ED_OUTLINE);
+  draw_text(font, tr("ed.campaign"), 12 * s, 12.8f * s, 2 * s, ED_HEADING);
+  EditorAction action = top_buttons(state, font, s);
+  if (const EditorAction published = fields_row(state, font, s);
+      !std::holds_alternative<editor_action::None>(published))
+    action = published;
+  const std::string add = tr("ed.add_mission");
+  const float add_w = 24 * s + chars_w(add, 12 * s);
+  if (widget_button(ui, font, {w - 12 * s - add_w, 44.8f * s, add_w, 27.2f * s}, add, ED_OUTLINE)) add_mission(state.doc);
+
+  std::vector<MissionDoc>& missions = state.doc.missions;
+  const Graph g{s, {state.graph_pan.first + 12 * s, state.graph_pan.second + 96 * s}};
+  std::vector<ScreenRect> cards;
+  for (const MissionDoc& m : missions) cards.push_back(g.card(m));
+  draw_links(g, missions, cards);
+  if (state.link_drag && state.link_drag->mission < missions.size()) {
+    const std::size_t i = state.link_drag->mission;
+    const UiPoint from = state.link_drag->branch ? g.branch_dot(cards[i], *state.link_drag->branch) : g.next_dot(cards[i]);
+    ui_line(from.x, from.y, ui.pointer.x, ui.pointer.y, 3.0f, ED_GOLD);
+  }
+
+  std::optional<std::size_t> deleted;
+  for (std::size_t i = 0; i < missions.size(); ++i) {
+    const ScreenRect c = cards[i];
+    const bool inside = in_rect(c, ui.pointer), hovered = inside && !state.card_drag;
+    const bool armed = state.delete_armed && state.delete_tag == i;
+    draw_card(g, font, missions[i], c, hovered, armed);
+    if (!ui.clicked) continue;
+    if (hovered && missions.size() > 1 && in_rect(g.delete_button(c), ui.pointer)) {
+      ui.clicked = false;
+      if (armed) deleted = i;
+      state.delete_armed = true;
+      state.delete_tag = i;
+    } else if (!state.link_drag) {
+      std::optional<LinkDrag> link;
+      if (g.hits(g.next_dot(c), ui.pointer)) link = LinkDrag{i, std::nullopt};
+      for (std::size_t j = 0; !link && j <= missions[i].branches.size(); ++j)
+        if (g.hits(g.branch_dot(c, j), ui.pointer)) link = LinkDrag{i, j};
+      if (link) {
+        state.link_drag = link;
+        ui.clicked = false;
+      } else if (inside) {
+        state.card_drag = CardDrag{i, {ui.pointer.x - c.x, ui.pointer.y - c.y}, false};
+        ui.clicked = false;
+      }
+    }
+  }
+
+  if (state.card_drag) {
+    CardDrag& drag = *state.card_drag;
+    if (drag.mission >= missions.size()) {
+      state.card_drag.reset();
+    } else if (ui.held) {
+      ZonePoint& pos = missions[drag.mission].pos;
+      const float px = std::round((ui.pointer.x - drag.grab.x - g.origin.x) / g.k());
+      const float py = std::round((ui.pointer.y - drag.grab.y - g.origin.y) / g.k());
+      if (drag.moving || std::abs(px - pos.first) + std::abs(py - pos.second) > 2.0f) {
+        pos = {px, py};
+        drag.moving = true;
+      }
+    } else {
+      if (!drag.moving) open_mission(state, drag.mission);
+      state.card_drag.reset();
+    }
+  }
+  if (state.link_drag && !ui.held) {
+    std::optional<std::size_t> onto;
+    for (std::size_t i = 0; i < cards.size() && !onto; ++i)
+      if (in_rect(cards[i], ui.pointer)) onto = i;
+    drop_link(missions, *state.link_drag, onto);
+    state.link_drag.reset();
+  }
+  if (ui.pan_held) {
+    if (state.pan_drag) {
+      state.graph_pan.first += ui.pointer.x - state.pan_drag->x;
+      state.graph_pan.second += ui.pointer.y - state.pan_drag->y;
+    }
+    state.pan_drag = ui.pointer;
+  } else {
+    state.pan_drag.reset();
+  }
+  if (deleted) {
+    delete_mission(missions, *deleted);
+    state.delete_armed = false;
+  }
+  // The hint is one line where it fits; a longer translation wraps upwards rather than
+  // running off the screen.
+  const auto cols = static_cast<std::size_t>(std::max(std::floor((w - 24 * s) / (6 * s)), 1.0f));
+  const std::vector<std::string> hint = word_wrap(tr("ed.graph_hint"), cols);
+  for (std::size_t i = 0; i < hint.size(); ++i)
+    draw_text(font, hint[i], 12 * s, h - 24 * s - static_cast<float>(hint.size() - 1 - i) * 10 * s, s, ED_GREY);
+  return action;
+}
+
+}  // namespace vt
