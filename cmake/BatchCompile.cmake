@@ -3,7 +3,8 @@
 # more than halves a cold build. A batch never mixes folders, so names private to a
 # source file (its unnamed namespace) must only differ from those of the other files
 # of its folder. A file with a using-directive at namespace scope would leak it into
-# the rest of its batch, so it is compiled on its own.
+# the rest of its batch, so it is compiled on its own, unless the directive stands in
+# a namespace named for the file.
 option(VT_BATCH_COMPILE "Compile the library and the tests in batches of up to eight files of a folder" ON)
 # 0 puts a whole folder in one batch: a quick way to find every clash of private names.
 set(VT_BATCH_SIZE 8 CACHE STRING "Files per batch (0: a whole folder)")
@@ -22,7 +23,9 @@ function(vt_batch_compile target)
       continue()
     endif()
     file(STRINGS ${source} leaks REGEX "^using (enum|namespace) ")
-    if(leaks)
+    # A test file keeps its using-directives in a namespace named for it (foo_test).
+    file(STRINGS ${source} own_namespace REGEX "^namespace [A-Za-z0-9_]+_test {")
+    if(leaks AND NOT own_namespace)
       continue()
     endif()
     get_filename_component(dir ${source} DIRECTORY)

@@ -21,7 +21,7 @@
 extern char** environ;
 
 namespace vt {
-namespace {
+namespace app_window_gl_test {  // named: its using-declarations stay inside it in a batch
 
 using namespace std::chrono_literals;
 

@@ -13,7 +13,7 @@
 #include "game/step.h"
 
 namespace vt {
-namespace {
+namespace bridges_test {  // named: its using-declarations stay inside it in a batch
 
 using testing::PocketWorld;
 using enum TileKind;

@@ -9,7 +9,7 @@
 #include "../game/game_fixture.h"
 
 namespace vt {
-namespace {
+namespace spells_test {  // named: its using-declarations stay inside it in a batch
 
 using enum SpellKind;
 

@@ -12,7 +12,7 @@
 #include "game_fixture.h"
 
 namespace vt {
-namespace {
+namespace build_test {  // named: its using-declarations stay inside it in a batch
 
 using enum TileKind;
 

@@ -8,7 +8,7 @@
 #include "game_fixture.h"
 
 namespace vt {
-namespace {
+namespace colonies_test {  // named: its using-declarations stay inside it in a batch
 
 using enum CreatureKind;
 using testing::place_unit;

@@ -13,7 +13,7 @@
 #include "game_fixture.h"
 
 namespace vt {
-namespace {
+namespace combat_scenario_test {  // named: its using-declarations stay inside it in a batch
 
 using enum TileKind;
 

@@ -6,7 +6,7 @@
 #include "game/sides.h"
 
 namespace vt {
-namespace {
+namespace creature_jobs_test {  // named: its using-declarations stay inside it in a batch
 
 using namespace vt::testing;
 using enum TileKind;

@@ -11,7 +11,7 @@
 #include "game/unit_update.h"
 
 namespace vt {
-namespace {
+namespace creatures_test {  // named: its using-declarations stay inside it in a batch
 
 using namespace vt::testing;
 using enum TileKind;

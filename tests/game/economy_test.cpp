@@ -12,7 +12,7 @@
 #include "savegame/world_check.h"
 
 namespace vt {
-namespace {
+namespace economy_test {  // named: its using-declarations stay inside it in a batch
 
 using namespace vt::testing;
 using enum CreatureKind;

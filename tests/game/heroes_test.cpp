@@ -7,7 +7,7 @@
 #include "hero_fixture.h"
 
 namespace vt {
-namespace {
+namespace heroes_test {  // named: its using-declarations stay inside it in a batch
 
 using enum CreatureKind;
 using testing::gate_world;

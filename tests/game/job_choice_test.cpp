@@ -7,7 +7,7 @@
 #include "dungeon_fixture.h"
 
 namespace vt {
-namespace {
+namespace job_choice_test {  // named: its using-declarations stay inside it in a batch
 
 using namespace vt::testing;
 using enum TileKind;

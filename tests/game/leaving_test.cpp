@@ -5,7 +5,7 @@
 #include "dungeon_fixture.h"
 
 namespace vt {
-namespace {
+namespace leaving_test {  // named: its using-declarations stay inside it in a batch
 
 using namespace vt::testing;
 using enum TileKind;

@@ -8,7 +8,7 @@
 #include "game/unit_update.h"
 
 namespace vt {
-namespace {
+namespace prisoners_test {  // named: its using-declarations stay inside it in a batch
 
 using namespace vt::testing;
 using enum TileKind;

@@ -7,7 +7,7 @@
 #include "game_fixture.h"
 
 namespace vt {
-namespace {
+namespace searches_test {  // named: its using-declarations stay inside it in a batch
 
 using enum TileKind;
 
@@ -110,7 +110,7 @@ TEST_F(GameSearches, DigPathOutsideWalksAroundTheGoalOwnersGround) {
 }  // namespace vt
 
 namespace vt {
-namespace {
+namespace searches_test {
 
 TEST(GameSearchesFoes, NearestFoe) {
   struct Case {

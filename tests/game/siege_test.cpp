@@ -8,7 +8,7 @@
 #include "hero_fixture.h"
 
 namespace vt {
-namespace {
+namespace siege_test {  // named: its using-declarations stay inside it in a batch
 
 using enum CreatureKind;
 using testing::gate_world;

@@ -6,7 +6,7 @@
 #include "game/sides.h"
 
 namespace vt {
-namespace {
+namespace simple_behaviours_test {  // named: its using-declarations stay inside it in a batch
 
 using namespace vt::testing;
 using enum TileKind;

@@ -9,7 +9,7 @@
 #include "game_fixture.h"
 
 namespace vt {
-namespace {
+namespace start_layout_test {  // named: its using-declarations stay inside it in a batch
 
 using enum TileKind;
 

@@ -11,7 +11,7 @@
 #include "game/sides.h"
 
 namespace vt {
-namespace {
+namespace unit_update_test {  // named: its using-declarations stay inside it in a batch
 
 using namespace vt::testing;
 

@@ -12,7 +12,7 @@
 #include "mapgen/mapgen.h"
 
 namespace vt {
-namespace {
+namespace wave_clock_test {  // named: its using-declarations stay inside it in a batch
 
 using enum CreatureKind;
 using testing::gate_world;

@@ -9,7 +9,7 @@
 #include "hero_fixture.h"
 
 namespace vt {
-namespace {
+namespace waves_test {  // named: its using-declarations stay inside it in a batch
 
 using enum CreatureKind;
 using testing::draws_between;

@@ -14,7 +14,7 @@
 #include "game_fixture.h"
 
 namespace vt {
-namespace {
+namespace workers_test {  // named: its using-declarations stay inside it in a batch
 
 using enum TileKind;
 
@@ -71,7 +71,7 @@ TEST(GameWorkers, DigRectangleIsDugClaimedMinedAndLit) {
 }  // namespace vt
 
 namespace vt {
-namespace {
+namespace workers_test {
 
 // A worker standing at a tile centre, idle and ready to choose.
 struct GameWorkersJobs : ::testing::Test {

@@ -12,7 +12,7 @@
 #include "game_fixture.h"
 
 namespace vt {
-namespace {
+namespace world_tick_test {  // named: its using-declarations stay inside it in a batch
 
 using enum CreatureKind;
 using testing::place_unit;

@@ -6,7 +6,7 @@
 #include "../game/game_fixture.h"
 
 namespace vt {
-namespace {
+namespace fog_test {  // named: its using-declarations stay inside it in a batch
 
 using enum CreatureKind;
 using testing::place_unit;

@@ -7,7 +7,7 @@
 #include "ui/hud_click.h"
 
 namespace vt {
-namespace {
+namespace hud_click_test {  // named: its using-declarations stay inside it in a batch
 
 using namespace hud_click_result;
 
