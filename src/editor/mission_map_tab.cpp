@@ -99,24 +99,35 @@ void mission_map_tab(EditorState& state, const UiFont& font, std::uint64_t n) {
   float y = 153.6f * s;
   if (random)
     for (const GenRow& row : GEN_ROWS) {
-      draw_text(font, tr(row.label_key), 24 * s, y + 4 * s, 2 * s, ED_TEXT);
+      // A label too long for the space before its stepper drops to half size.
+      const std::string label = tr(row.label_key);
+      const bool fits = static_cast<float>(utf8_length(label)) * 12 * s <= 268 * s;
+      draw_text(font, label, 24 * s, y + (fits ? 4 : 8) * s, (fits ? 2 : 1) * s, ED_TEXT);
       if (const std::int32_t step = widget_stepper(ui, font, {300 * s, y, 192 * s, 25.6f * s}, row.shown(m)); step != 0)
         row.apply(m, step);
       y += 32 * s;
     }
   const float yb = y + 16 * s;
+  // Buttons grow with their label, so no language loses the end of it.
+  const auto button_w = [s](const std::string& label) {
+    return std::max(360 * s, static_cast<float>(utf8_length(label) + 2) * 12 * s);
+  };
   if (random) {
-    if (widget_button(ui, font, {24 * s, yb, 360 * s, 28.8f * s}, tr("ed.paint_map"), ED_GREEN)) {
+    const std::string paint = tr("ed.paint_map");
+    if (widget_button(ui, font, {24 * s, yb, button_w(paint), 28.8f * s}, paint, ED_GREEN)) {
       state.map = open_map_edit(painting_world(m, n));
       show_map_page(state, n);
     }
   } else {
-    if (widget_button(ui, font, {24 * s, yb, 360 * s, 28.8f * s}, tr("ed.edit_map"), ED_GREEN))
+    const std::string edit = tr("ed.edit_map"), make_random = tr("ed.make_random");
+    const float edit_w = button_w(edit);
+    if (widget_button(ui, font, {24 * s, yb, edit_w, 28.8f * s}, edit, ED_GREEN))
       if (std::optional<Game> game = game_from_json(m.map.game)) {
         state.map = open_map_edit(std::move(*game));
         show_map_page(state, n);
       }
-    if (widget_button(ui, font, {396 * s, yb, 360 * s, 28.8f * s}, tr("ed.make_random"), ED_OUTLINE)) m.map = MapDoc{};
+    if (widget_button(ui, font, {36 * s + edit_w, yb, button_w(make_random), 28.8f * s}, make_random, ED_OUTLINE))
+      m.map = MapDoc{};
   }
   draw_text(font, tr_args("ed.zones_list", {std::to_string(m.zones.size()), zone_names(m)}), 24 * s, yb + 48 * s, s,
             ED_GREY);
