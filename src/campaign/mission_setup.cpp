@@ -200,7 +200,7 @@ Game setup_mission(const MissionSpec& spec, std::uint64_t index, const std::opti
   options.hero_gate = spec.gate;
   Map map = generate_map(seed, static_cast<std::size_t>(spec.width), static_cast<std::size_t>(spec.height), options);
   // Everything below is placed on the map the generator made, which may differ from
-  // the asked size: a spec outside 64..256 would otherwise stamp beyond the tiles.
+  // the asked size: a record asking for a size outside 64..256 would otherwise stamp beyond the tiles.
   const std::uint64_t width = map.w, height = map.h;
 
   Game game = new_game(std::move(map), seed);

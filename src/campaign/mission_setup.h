@@ -2,7 +2,7 @@
 // Mission set-up: one MissionSpec becomes a ready world, with its map generated and
 // its rivers, forts, clearings, captive cells and rival masters stamped in, the
 // tools of its campaign position known, and the carried creatures, gold, runes and
-// talents of the previous mission handed over. The same spec, position, carry and
+// talents of the previous mission handed over. The same mission record, position, carry and
 // match flag always give the same world.
 #include <cstdint>
 #include <optional>

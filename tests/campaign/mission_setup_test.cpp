@@ -193,7 +193,7 @@ TEST(MissionSetup, CarryFollowsTheStartUnitsOnTheRing) {
 }
 
 // The generator makes every map 64..256 tiles a side; what set-up stamps must land on
-// that map, not on the size the spec asked for.
+// that map, not on the size the mission record asked for.
 TEST(MissionSetup, SizesOutsideTheGeneratorsRangeStartSafely) {
   for (const std::uint64_t side : {std::uint64_t{20}, std::uint64_t{400}}) {
     MissionSpec spec = full_spec();
