@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "base/hash.h"
 #include "base/num.h"
 #include "base/utf8.h"
 #include "base/utf8_case.h"
@@ -224,7 +225,7 @@ std::vector<ScriptLine> script_lines(const ScriptState& script) {
 
 Color zone_debug_colour(std::string_view name) {
   std::uint64_t h = 0x811c9dc5u;
-  for (const char c : name) h = (h ^ static_cast<std::uint8_t>(c)) * 0x100000001b3u;
+  for (const char c : name) h = (h ^ static_cast<std::uint8_t>(c)) * FNV64_PRIME;
   return {static_cast<float>(h % 176 + 80) / 255.0f, static_cast<float>((h >> 8) % 166 + 90) / 255.0f,
           static_cast<float>((h >> 16) % 136 + 120) / 255.0f, 1.0f};
 }
