@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "campaign/campaign_doc.h"
+#include "editor/blocks_ui_state.h"
 #include "editor/map_edit.h"
 #include "editor/widgets.h"
 
@@ -111,6 +112,7 @@ struct EditorState {
   float script_scroll = 0.0f;
   bool published = false;
   bool chooser_open = false;
+  BlockEditorState blocks;  // shared by every script of every mission while the editor is open
 };
 
 // Seconds a status message stays on screen.
