@@ -57,6 +57,9 @@ struct BlockEditorState {
   std::uint64_t category = 0;  // index into PALETTE_CATEGORIES
   double last_record = 0.0;    // clock seconds of the last recorded (or merged) change
   float scroll = 0.0f;         // UI pixels, never below 0
+  // Raised for the frame in which a change was refused because the campaign file would
+  // then nest deeper than it can be read back; the editor screen shows it as the status.
+  bool too_deep = false;
 };
 
 // What opening a script resets; the search, clipboard, category and help carry over,

@@ -1,0 +1,260 @@
+// One frame of the block editor page: the top bar with its actions and keys, the
+// palette, the script drawn by the block widgets, the widgets' events, the dragged
+// block, the help strip and the undo recording, in this order. What the frame decides
+// is carried out by the plain functions of blocks_ui_page.h.
+//
+// The script is written to JSON at the start and at the end of the frame: the start
+// text is what Undo and Redo keep, the end text what is recorded and what a change
+// that nests the campaign file too deep is taken back to.
+#include <algorithm>
+#include <cmath>
+
+#include "base/utf8.h"
+#include "base/utf8_case.h"
+#include "editor/blocks_ui.h"
+#include "editor/blocks_ui_page.h"
+#include "editor/palette.h"
+#include "i18n/i18n.h"
+#include "script/script_problems.h"
+#include "ui/draw_log.h"
+#include "ui/ui_values.h"
+
+namespace vt {
+
+namespace {
+
+constexpr Color TAB_IDLE_FILL{0.1f, 0.07f, 0.07f, 1.0f};
+constexpr Color DROP_BAR_COLOUR{1.0f, 0.84f, 0.25f, 1.0f};
+constexpr float GHOST_ALPHA = 0.85f;
+constexpr std::uint64_t SEARCH_FIELD_ID = 0xb10c5ea4c4f1e1dULL;
+constexpr std::size_t SEARCH_MAX_CHARS = 24;
+
+// The page's measures in UI pixels: the screen, the scale s and the top bar's height.
+struct PageLayout {
+  float w = 0.0f, h = 0.0f, s = 1.0f, top = 0.0f;
+  float palette_w() const { return 336 * s; }
+  ScreenRect script_area() const { return {palette_w(), top, w - palette_w(), h - 32 * s - top}; }
+};
+
+PageLayout layout_of(const UiState& ui) {
+  const float s = static_cast<float>(ui_scale());
+  return {static_cast<float>(ui.screen.w), static_cast<float>(ui.screen.h), s, 51.2f * s};
+}
+
+float chars_w(std::string_view text, float s) { return static_cast<float>(utf8_length(text)) * 12 * s; }
+
+bool key(const UiState& ui, Key k) { return ui.keys[static_cast<std::size_t>(k)]; }
+
+void panel(ScreenRect r) {
+  ui_fill(r, ED_PANEL_FILL);
+  ui_outline(r, 2.0f, ED_OUTLINE);
+}
+
+// The edited list and the page's title; none for a trigger past the mission's triggers.
+struct EditedScript {
+  BlockList* list = nullptr;
+  std::string title;
+};
+std::optional<EditedScript> edited_script(MissionDoc& mission, ScriptSlot slot, std::uint64_t trigger) {
+  MissionScripts& scripts = mission.scripts;
+  switch (slot) {
+    case ScriptSlot::Start: return EditedScript{&scripts.start, tr("ed.script_start")};
+    case ScriptSlot::Victory: return EditedScript{&scripts.victory, tr("ed.script_victory")};
+    case ScriptSlot::Defeat: return EditedScript{&scripts.defeat, tr("ed.script_defeat")};
+    case ScriptSlot::Tick: return EditedScript{&scripts.tick, tr("ed.script_tick")};
+    case ScriptSlot::Trigger: break;
+  }
+  if (trigger >= scripts.triggers.size()) return std::nullopt;
+  TriggerDoc& t = scripts.triggers[trigger];
+  return EditedScript{&t.script, tr_args("ed.trigger_script", {t.name})};
+}
+
+BlockEditContext edit_context(const MissionDoc& mission, const BlockList& script, std::string_view search) {
+  BlockEditContext c;
+  for (const ZoneDoc& z : mission.zones) c.zones.push_back(z.name);
+  c.vars = assigned_vars(mission.scripts);
+  for (const TriggerDoc& t : mission.scripts.triggers) c.triggers.push_back(t.name);
+  c.problems = check_script(mission.zones, mission.scripts, script);
+  c.search = utf8_lower(search);
+  return c;
+}
+
+// Delete, Paste, Copy, Redo and Undo from the right edge leftwards; the clicked one (a
+// later one in this order wins) and the left edge of Undo.
+struct ActionButtons {
+  BlockAction action = BlockAction::None;
+  float undo_x = 0.0f;
+};
+ActionButtons draw_action_buttons(UiState& ui, const UiFont& font, const PageLayout& p) {
+  constexpr std::pair<std::string_view, BlockAction> BUTTONS[] = {
+      {"ed.delete", BlockAction::Delete}, {"ed.paste", BlockAction::Paste}, {"ed.copy", BlockAction::Copy},
+      {"ed.redo", BlockAction::Redo},     {"ed.undo", BlockAction::Undo},
+  };
+  const float s = p.s;
+  ActionButtons out;
+  float right = p.w - 12 * s;
+  for (const auto& [label_key, action] : BUTTONS) {
+    const std::string label = tr(label_key);
+    const float bw = 24 * s + chars_w(label, s);
+    out.undo_x = right - bw;
+    if (widget_button(ui, font, {out.undo_x, 11.2f * s, bw, 27.2f * s}, label, ED_OUTLINE)) out.action = action;
+    right = out.undo_x - 6 * s;
+  }
+  return out;
+}
+
+// The title cut to the room left of the search field (never below 4 characters), the
+// search placeholder and the problem line.
+void draw_titles(const UiState& ui, const UiFont& font, const PageLayout& p, const std::string& title,
+                 const std::string& search, float search_x, std::size_t problems) {
+  const float s = p.s;
+  const auto room = static_cast<std::size_t>(std::max(std::floor((search_x - 180 * s) / (12 * s)), 4.0f));
+  draw_text(font, utf8_prefix(title, room), 168 * s, 16 * s, 2 * s, ED_HEADING);
+  if (search.empty() && ui.focus != SEARCH_FIELD_ID)
+    draw_text(font, tr("ed.search"), search_x + 6 * s, 16 * s, 2 * s, ED_GREY);
+  if (problems > 0) draw_text(font, tr_args("ed.problems", {std::to_string(problems)}), 168 * s, 35.2f * s, s, ED_RED);
+  else draw_text(font, tr("ed.no_problems"), 168 * s, 35.2f * s, s, ED_GREEN);
+}
+
+// The keys, only while no text field had the focus: Ctrl with F, Z, Y, C and V, and
+// Delete, which deletes alone.
+BlockAction key_action(UiState& ui, const std::string& search, BlockAction action) {
+  if (ui.had_focus) return action;
+  if (ui.ctrl) {
+    if (key(ui, Key::F)) {
+      ui.focus = SEARCH_FIELD_ID;
+      ui.caret = utf8_length(search);
+    }
+    if (key(ui, Key::Z)) action = BlockAction::Undo;
+    if (key(ui, Key::Y)) action = BlockAction::Redo;
+    if (key(ui, Key::C)) action = BlockAction::Copy;
+    if (key(ui, Key::V)) action = BlockAction::Paste;
+  }
+  if (key(ui, Key::Delete)) action = BlockAction::Delete;
+  return action;
+}
+
+// The six category tabs and the shown category's blocks; pressing a block starts
+// dragging a new one. `help` is set here for a hovered block.
+void draw_palette(BlockEditorState& state, UiState& ui, const UiFont& font, const PageLayout& p) {
+  const float s = p.s;
+  panel({0, p.top, p.palette_w(), p.h - p.top});
+  state.help.clear();
+  for (std::size_t j = 0; j < PALETTE_CATEGORIES.size(); ++j) {
+    const ScreenRect tab{6 * s + static_cast<float>(j % 2) * 165 * s, p.top + 9.6f * s + static_cast<float>(j / 2) * 28.8f * s,
+                         159 * s, 25.6f * s};
+    const Color colour = category_colour(PALETTE_CATEGORIES[j]);
+    ui_fill(tab, j == state.category ? colour : TAB_IDLE_FILL);
+    ui_outline(tab, 2.0f, colour);
+    draw_text(font, tr("blk.cat." + std::string(PALETTE_CATEGORIES[j])), tab.x + 6 * s, tab.y + 4.8f * s, 2 * s, ED_TEXT);
+    if (ui.clicked && in_rect(tab, ui.pointer)) {
+      ui.clicked = false;
+      state.category = j;
+    }
+  }
+  const std::string_view shown = state.category < PALETTE_CATEGORIES.size() ? PALETTE_CATEGORIES[state.category] : "";
+  const Color colour = category_colour(shown);
+  float y = p.top + 105.6f * s;
+  for (const PaletteBlock& row : PALETTE_BLOCKS) {
+    if (row.category != shown) continue;
+    const ScreenRect r{6 * s, y, 324 * s, 28.8f * s};
+    const bool hovered = in_rect(r, ui.pointer);
+    draw_block_shape(r, colour, hovered, false);
+    draw_text(font, tr("blk." + std::string(row.keyword)), 25.2f * s, y + 6.4f * s, 2 * s, ED_TEXT);
+    if (hovered) {
+      state.help = tr("blk.help." + std::string(row.keyword));
+      if (ui.clicked) {
+        ui.clicked = false;
+        state.drag = BlockDrag{new_palette_block(row.keyword), drag_origin::Palette{}};
+      }
+    }
+    y += 35.2f * s;
+  }
+  const std::vector<std::string> hint = word_wrap(tr("ed.blocks_hint"), static_cast<std::size_t>(324 / 6));
+  for (std::size_t i = 0; i < hint.size(); ++i)
+    draw_text(font, hint[i], 6 * s, p.h - 96 * s + static_cast<float>(i) * 9.6f * s, s, ED_GREY);
+}
+
+// The bar where the dragged block would land, and the block itself under the pointer;
+// let go once the button is up.
+void drag_step(BlockEditorState& state, UiState& ui, const UiFont& font, const PageLayout& p, BlockList& script,
+               const std::vector<DropTarget>& targets, float script_end, ScriptSlot slot) {
+  const float s = p.s;
+  const std::optional<DropPlace> place = choose_drop_place(targets, ui.pointer, p.script_area(),
+                                                           static_cast<std::uint32_t>(script.size()),
+                                                           {360 * s, script_end + 8 * s - 2});
+  if (place) ui_fill({place->bar.x, place->bar.y, (p.w - p.palette_w()) / 2, 4}, DROP_BAR_COLOUR);
+  const Block& block = state.drag->block;
+  Color colour = category_colour(block_category(block));
+  colour.a = GHOST_ALPHA;
+  const float gx = ui.pointer.x - 12 * s, gy = ui.pointer.y - 8 * s;
+  draw_block_shape({gx, gy, 288 * s, 28.8f * s}, colour, true, false);
+  draw_text(font, tr("blk." + std::string(block_keyword(block))), gx + 19.2f * s, gy + 6.4f * s, 2 * s, ED_TEXT);
+  if (!ui.held) release_drag(state, script, place, ui.pointer.x < p.palette_w(), slot);
+}
+
+void draw_help_strip(const BlockEditorState& state, const UiFont& font, const PageLayout& p) {
+  const float s = p.s;
+  panel({p.palette_w(), p.h - 32 * s, p.w - p.palette_w(), 32 * s});
+  if (state.help.empty()) return;
+  const float fit = std::floor((p.w - p.palette_w()) / (12 * s)) - 2;
+  draw_text(font, utf8_prefix(state.help, static_cast<std::size_t>(std::max(fit, 0.0f))), 348 * s, p.h - 24 * s,
+            2 * s, ED_TEXT);
+}
+
+}  // namespace
+
+bool block_editor(BlockEditorState& state, UiState& ui, const UiFont& font, MissionDoc& mission, ScriptSlot slot,
+                  std::uint64_t trigger) {
+  state.too_deep = false;
+  const std::optional<EditedScript> edited = edited_script(mission, slot, trigger);
+  if (!edited) return true;
+  BlockList& script = *edited->list;
+  const PageLayout p = layout_of(ui);
+  const float s = p.s;
+  const BlockEditContext context = edit_context(mission, script, state.search);
+  const std::string start_json = script_json(script);
+  if (state.baseline.empty()) state.baseline = start_json;
+
+  // Top bar: Back (or Escape), the actions, the search field and the titles.
+  panel({0, 0, p.w, p.top});
+  const bool escape = key(ui, Key::Escape) && !ui.had_focus && !state.drag;
+  const bool back = widget_button(ui, font, {12 * s, 11.2f * s, 144 * s, 27.2f * s}, tr("ed.back"), ED_OUTLINE) || escape;
+  const ActionButtons buttons = draw_action_buttons(ui, font, p);
+  const float search_x = buttons.undo_x - 234 * s;
+  widget_text_field(ui, font, SEARCH_FIELD_ID, {search_x, 11.2f * s, 216 * s, 27.2f * s}, state.search,
+                    SEARCH_MAX_CHARS);
+  draw_titles(ui, font, p, edited->title, state.search, search_x, context.problems.size());
+  const BlockAction action = key_action(ui, state.search, buttons.action);
+  carry_out_block_action(state, script, action, start_json, slot);
+
+  draw_palette(state, ui, font, p);
+
+  // The script, scrolled by whole steps of the wheel and never past its middle.
+  if (in_rect(p.script_area(), ui.pointer) && ui.wheel != 0.0f && !ui.popup_items)
+    state.scroll = std::max(0.0f, state.scroll - 48 * s * (ui.wheel > 0.0f ? 1.0f : -1.0f));
+  const float script_y = p.top + 16 * s - state.scroll;
+  std::vector<BlockEvent> events;
+  std::vector<DropTarget> targets;
+  const float height = draw_statement_block(state, ui, font, script, {}, 360 * s, script_y, p.w - p.palette_w() - 48 * s,
+                                            context, events, targets);
+  state.scroll = std::min(state.scroll, std::max(0.0f, height - (p.h - p.top - 32 * s) / 2));
+  if (script.empty()) draw_text(font, tr("ed.empty_script"), 360 * s, p.top + 32 * s - state.scroll, 2 * s, ED_GREY);
+
+  apply_block_events(state, script, events);
+  if (state.drag) drag_step(state, ui, font, p, script, targets, script_y + height, slot);
+  draw_help_strip(state, font, p);
+
+  // A change the widgets made that nests the file too deep is taken back whole.
+  std::string end_json = script_json(script);
+  if (end_json != start_json && !script_fits_campaign_file(script, slot)) {
+    if (std::expected<BlockList, std::string> before = read_blocks(start_json)) script = std::move(*before);
+    end_json = start_json;
+    state.too_deep = true;
+  }
+  record_block_change(state, end_json, action == BlockAction::Undo || action == BlockAction::Redo, ui.had_focus,
+                      ui.time);
+  return back;
+}
+
+}  // namespace vt
