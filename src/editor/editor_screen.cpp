@@ -1,6 +1,6 @@
 // The editor screen's common frame: the widgets' frame, the page named by the
 // state, the open/template chooser, the status message, the open dropdown list and
-// the tooltip. The script page is a placeholder for now that shows the way back.
+// the tooltip; the script page's wiring to the block editor.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,6 +13,7 @@
 #include "campaign/coop_campaign.h"
 #include "campaign/doc_mission.h"
 #include "campaign/templates.h"
+#include "editor/blocks_ui.h"
 #include "editor/map.h"
 #include "editor/map_page.h"
 #include "editor/pages.h"
@@ -49,17 +50,6 @@ void load_built(EditorState& state, CampaignDoc doc) {
   state.page = editor_page::Campaign{};
   state.map.reset();
   state.chooser_open = false;
-}
-
-void script_placeholder(EditorState& state, const UiFont& font, const Screen& sc, const editor_page::Script& page) {
-  const float s = sc.s;
-  ui_fill({0, 0, sc.w, sc.h}, ED_PANEL_FILL);
-  draw_text(font, tr("ed.tab_scripts"), 12 * s, 12 * s, 2 * s, ED_HEADING);
-  const std::string label = tr("ed.back");
-  if (widget_button(state.ui, font, {12 * s, 40 * s, 24 * s + text_w(label, 12 * s), 27.2f * s}, label, ED_OUTLINE)) {
-    state.page = editor_page::Mission{page.mission};
-    state.mission_tab = 3;
-  }
 }
 
 EditorAction draw_chooser(EditorState& state, const Input& in, const UiFont& font, const Screen& sc) {
@@ -162,6 +152,20 @@ Game mission_map_world(const MissionDoc& mission, std::uint64_t index) {
   return start_doc_mission(mission, index, 1, false);
 }
 
+void script_page(EditorState& state, const UiFont& font, const editor_page::Script& page, double now) {
+  if (page.mission >= state.doc.missions.size()) {
+    state.page = editor_page::Campaign{};
+    return;
+  }
+  const bool back =
+      block_editor(state.blocks, state.ui, font, state.doc.missions[page.mission], page.slot, page.trigger);
+  if (state.blocks.too_deep) set_status_text(state, tr("ed.too_deep"), now);
+  if (back) {
+    state.page = editor_page::Mission{page.mission};
+    state.mission_tab = 3;
+  }
+}
+
 void show_map_page(EditorState& state, std::uint64_t mission) { state.page = editor_page::Map{mission}; }
 
 EditorAction editor_ui(EditorState& state, const Input& in, const UiFont& font, RenderCache& cache,
@@ -195,7 +199,7 @@ EditorAction editor_ui(EditorState& state, const Input& in, const UiFont& font, 
     else map_page(state, in, font, cache, textures, map->mission, dt, now);
   } else if (const auto* script = std::get_if<editor_page::Script>(&state.page)) {
     begin_ui_pass();
-    script_placeholder(state, font, sc, *script);
+    script_page(state, font, *script, now);
   }
 
   if (chooser && state.chooser_open) {

@@ -28,4 +28,9 @@ void mission_goals_tab(EditorState& state, const UiFont& font, std::uint64_t mis
 // painted map with "Edit" and "Make it a random map"; the zones' names.
 void mission_map_tab(EditorState& state, const UiFont& font, std::uint64_t mission);
 
+// The block editor on a script of mission `page.mission` (an index past the missions goes
+// back to the graph); back leads to the mission's Scripts tab, and a change refused
+// for nesting the file too deep shows as the status.
+void script_page(EditorState& state, const UiFont& font, const editor_page::Script& page, double now);
+
 }  // namespace vt

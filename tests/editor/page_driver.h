@@ -1,7 +1,8 @@
 #pragma once
 // Drives the editor's document pages headless, one frame at a time: this frame's
 // pointer, buttons, keys and typing go through `ui_begin_frame` into the page named
-// by the state, and what the page drew is kept in a record-only draw log.
+// by the state (the script pages too), and what the page drew is kept in a record-only
+// draw log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,8 @@ struct Mouse {
   float wheel = 0.0f;
   std::optional<Key> key{};
   std::string text{};
+  bool ctrl = false;
+  std::optional<Key> key2{};  // a second key pressed in the same frame
 };
 
 inline CampaignDoc doc_with_missions(std::size_t n) {
@@ -65,7 +68,9 @@ class PageDriver : public ::testing::Test {
     in.mouse_released[static_cast<int>(MouseButton::Left)] = m.release;
     in.mouse_down[static_cast<int>(MouseButton::Right)] = m.pan;
     in.keys_down[static_cast<std::size_t>(Key::LeftShift)] = m.shift;
+    in.keys_down[static_cast<std::size_t>(Key::LeftControl)] = m.ctrl;
     if (m.key) in.keys_pressed[static_cast<std::size_t>(*m.key)] = true;
+    if (m.key2) in.keys_pressed[static_cast<std::size_t>(*m.key2)] = true;
     in.text = m.text;
     in.wheel_y = m.wheel;
     in.time = clock;
@@ -74,6 +79,7 @@ class PageDriver : public ::testing::Test {
     const ScopedDrawLog recording(log);
     if (std::holds_alternative<editor_page::Campaign>(state.page)) return campaign_page(state, font);
     if (const auto* page = std::get_if<editor_page::Mission>(&state.page)) return mission_page(state, font, page->mission);
+    if (const auto* page = std::get_if<editor_page::Script>(&state.page)) script_page(state, font, *page, clock);
     return editor_action::None{};
   }
   // A click: the button goes down and up in one frame, as widgets take it.
