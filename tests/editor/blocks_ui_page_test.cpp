@@ -34,7 +34,7 @@ TEST(BlocksUiTree, PathsNameBlocksAndLists) {
   };
   for (const auto& c : blocks) {
     const Block* b = block_at(script, c.path);
-    EXPECT_EQ(b ? std::optional(b->b.index()) : std::nullopt, c.kind) << testing::PrintToString(c.path);
+    EXPECT_EQ(b ? std::optional(b->b.index()) : std::nullopt, c.kind) << ::testing::PrintToString(c.path);
   }
   auto* const if_block = std::get_if<blk::If>(&script[1].b);
   EXPECT_EQ(block_list_at(script, {}), &script);
