@@ -427,6 +427,7 @@ void app_frame(AppState& app, const Input& in) {
   if (dt > 0.0f) ease_unit_positions(app.game.ents, dt);
   lobby_frame(app);
   book_match_end(app);  // also while a page covers the game: the end is booked when it happens
+  set_end_screen_fields(app);
 
   play_frame_sounds(app);
   if (app.game.state == STATE_PLAYING)
