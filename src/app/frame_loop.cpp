@@ -15,6 +15,7 @@
 #include "app/music_mood.h"
 #include "app/online_frame.h"
 #include "app/profile_step.h"
+#include "app/progress_store.h"
 #include "app/render_frame.h"
 #include "app/save_files.h"
 #include "app/touch_input.h"
@@ -426,6 +427,7 @@ void app_frame(AppState& app, const Input& in) {
   if (dt > 0.0f) ease_unit_positions(app.game.ents, dt);
   lobby_frame(app);
   book_match_end(app);  // also while a page covers the game: the end is booked when it happens
+  set_end_screen_fields(app);
 
   play_frame_sounds(app);
   if (app.game.state == STATE_PLAYING)
@@ -440,15 +442,7 @@ void app_frame(AppState& app, const Input& in) {
   end_ui_pass();
 }
 
-std::expected<void, std::string> set_up_app(AppState& app, const AppOptions& options) {
-  if (auto opened = open_window(window_config(options.hidden)); !opened) return std::unexpected(opened.error());
-  app.textures = make_texture_set();
-  auto cache = make_render_cache();
-  if (!cache) {
-    close_window();
-    return std::unexpected(cache.error());
-  }
-  app.render_cache = std::move(*cache);
+void set_up_state(AppState& app, const AppOptions& options) {
   app.sound_last_played.fill(-1.0);
   app.music_counters.clear();
   app.music_category = 255;
@@ -465,8 +459,23 @@ std::expected<void, std::string> set_up_app(AppState& app, const AppOptions& opt
                       std::chrono::system_clock::now().time_since_epoch()).count();
   app.demo_seed = options.seed.value_or(static_cast<std::uint32_t>(std::clamp<std::int64_t>(ms, 0, 0xFFFFFFFF)) | 1u);
   replace_world(app, title_world(app.demo_seed));
+  // The campaign map shows what earlier runs won, and the next mission starts with
+  // the creatures they carried.
+  app.menu.progress = load_campaign_progress();
   app.settings_view = app.settings;
   app.input = PointerState{};
+}
+
+std::expected<void, std::string> set_up_app(AppState& app, const AppOptions& options) {
+  if (auto opened = open_window(window_config(options.hidden)); !opened) return std::unexpected(opened.error());
+  app.textures = make_texture_set();
+  auto cache = make_render_cache();
+  if (!cache) {
+    close_window();
+    return std::unexpected(cache.error());
+  }
+  app.render_cache = std::move(*cache);
+  set_up_state(app, options);
   start_audio();
   return {};
 }

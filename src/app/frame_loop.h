@@ -19,6 +19,12 @@ struct AppOptions {
 // Opens the window and builds every resource, the settings and the first world.
 std::expected<void, std::string> set_up_app(AppState& app, const AppOptions& options);
 
+// The state the store and the clock give at start-up, in the main routine's order:
+// the session, profile and settings, whether an autosave waits, the title world and
+// the campaign progress. Needs no window; set_up_app runs it once the window and
+// its resources are made.
+void set_up_state(AppState& app, const AppOptions& options);
+
 // One pass of the frame loop on this frame's input, drawing included (the caller
 // presents the frame).
 void app_frame(AppState& app, const Input& in);

@@ -6,6 +6,7 @@
 #include "app/progress_store.h"
 #include "campaign/builtin_campaign.h"
 #include "campaign/mission_end.h"
+#include "game/sides.h"
 
 namespace vt {
 
@@ -21,7 +22,36 @@ void book_coop_run(AppState& app, DocRun& run) {
   CoopMissionEnd end = coop_mission_end(run.doc.missions, run.mission, app.game, run.carry, stored_run);
   if (end.stored) save_coop_progress(run.doc.name, *end.stored);
   run.carry = std::move(end.carries);
+  run.has_next = end.next.has_value();
   if (app.game.state == STATE_WON && end.next) run.mission = *end.next;
+}
+
+// A mission of a document played on this machine is booked in the document's own run
+// (the branch taken, the mission that comes next); nothing reaches the store.
+void book_played_doc(const Game& game, PlayedDoc& played) {
+  if (!game.mission) return;
+  played.mission = game.mission->index;
+  const DocMissionEnd end = doc_mission_end(played.doc.missions, game.mission->index, game, &played.run);
+  played.run.next = end.resume;
+}
+
+// The built-in match mission a league match leads to: the same one after a defeat,
+// after a win the next match mission when it comes later in the campaign.
+std::optional<std::uint64_t> league_follow_up(std::uint64_t played, bool won) {
+  if (!won) return played;
+  const std::uint64_t next = cycle_match_mission(played, 1);
+  return next > played ? std::optional(next) : std::nullopt;
+}
+
+// Retry in a played document: the tutorial won goes back to the title; otherwise the
+// mission booked to come next starts on the run's seed, and a won mission that leads
+// nowhere ends the play as Leave does.
+void retry_played_doc(AppState& app) {
+  PlayedDoc& played = *app.played_doc;
+  if (played.tutorial && app.game.state == STATE_WON) return end_leave(app);
+  const std::optional<std::uint64_t> next = played.run.next;
+  if (!next || *next >= played.doc.missions.size()) return end_leave(app);
+  start_played_mission(app, std::move(played), *next);
 }
 
 }  // namespace
@@ -32,6 +62,7 @@ void reset_match_records(AppState& app) {
   app.mission_match = false;
   app.campaign_match = false;
   app.online_match = false;
+  app.played_doc.reset();
 }
 
 void book_match_end(AppState& app) {
@@ -42,13 +73,31 @@ void book_match_end(AppState& app) {
     book_coop_run(app, *app.campaign_run);
     return;
   }
-  if (!game.mission) return;  // a free game
+  if (app.played_doc) {
+    app.end_handled = true;
+    book_played_doc(game, *app.played_doc);
+    return;
+  }
+  // A free game books nothing, nor does a built-in mission played as a match.
+  if (!game.mission || app.mission_match) return;
   app.end_handled = true;
   Progress progress = load_campaign_progress();
   if (builtin_mission_end(game, progress)) {
     save_campaign_progress(progress);
     app.menu.progress = std::move(progress);
   }
+}
+
+void set_end_screen_fields(AppState& app) {
+  const Game& game = app.game;
+  HudLayout& hud = app.hud;
+  const bool coop = app.mission_match;
+  hud.end_mode = !coop ? END_SOLO : game.local_side == SIDE_PLAYER ? END_COOP_HOST : END_COOP_GUEST;
+  if (!coop) hud.coop_next = false;
+  else if (app.campaign_run) hud.coop_next = app.campaign_run->has_next;
+  else hud.coop_next = league_follow_up(game.mission ? game.mission->index : 0, game.state == STATE_WON).has_value();
+  hud.coop_next_requested = false;  // asked for over the lobby, which this build never connects
+  hud.builtin_campaign = game.mission && !coop && !app.played_doc;
 }
 
 void end_retry(AppState& app) {
@@ -62,13 +111,10 @@ void end_retry(AppState& app) {
       return;
     }
     const std::uint64_t played = game.mission ? game.mission->index : 0;
-    if (!won) {
-      start_league_match(app, std::nullopt, played, std::nullopt, {});
-    } else if (const std::uint64_t next = cycle_match_mission(played, 1); next > played) {
-      start_league_match(app, std::nullopt, next, std::nullopt, {});
-    }
+    if (const auto next = league_follow_up(played, won)) start_league_match(app, std::nullopt, *next, std::nullopt, {});
     return;
   }
+  if (app.played_doc) return retry_played_doc(app);
   if (!game.mission) return;  // a free game: nothing
   const std::uint64_t n = game.mission->index;
   if (!won) {
@@ -81,13 +127,14 @@ void end_retry(AppState& app) {
 }
 
 void end_leave(AppState& app) {
-  if (app.test_play && app.editor_test_single) return leave_game(app);
+  // A test play, of one mission or of the whole campaign, goes back to the editor.
+  if (app.test_play) return leave_game(app);
   resume_match(app);
   reset_match_records(app);
   app.campaign_run.reset();
   app.menu.page = page_of(PageKind::Main);
   app.demo_seed = next_demo_seed(app.demo_seed);
-  replace_world(app, new_free_game(app.settings, app.demo_seed));
+  replace_world(app, title_world(app.demo_seed));
 }
 
 }  // namespace vt

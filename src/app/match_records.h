@@ -22,15 +22,21 @@ struct DocRun {
   std::vector<std::pair<std::uint8_t, Carry>> carry;  // (side, carry), in launch order
   std::uint64_t mission = 0;
   std::uint32_t seed = 0;
+  // Whether the run leads on to a mission once this one has ended: a lost mission is
+  // played again, a won one may be the last of its branch.
+  bool has_next = true;
 };
 
 // A campaign document played on this machine (from the campaign page, the tutorial
 // or a test play from the editor): a copy of the document, its run with the missions
-// done, and the mission being played, if any.
+// done and the mission that comes next (`run.next`, booked when a mission ends), and
+// the mission being played, if any. Its missions are booked here only, never in the
+// built-in campaign's progress, whose mission indices they share.
 struct PlayedDoc {
   CampaignDoc doc;
   CampaignRun run;
   std::optional<std::uint64_t> mission;
+  bool tutorial = false;  // the document is the tutorial: a win leads back to the title
 };
 
 // A mission's story page: its title and its story text.

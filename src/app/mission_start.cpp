@@ -3,6 +3,7 @@
 #include "app/frame_loop.h"
 #include "base/check.h"
 #include "base/utf8_case.h"
+#include "campaign/campaign_run.h"
 #include "campaign/doc_mission.h"
 #include "campaign/mission_end.h"
 #include "campaign/mission_setup.h"
@@ -56,13 +57,19 @@ void show_pending_text(AppState& app) {
   app.pending_text.reset();
 }
 
-// The tutorial is a one-mission document built in the current language; it plays on
-// the run seed of a campaign without a held run.
-void start_tutorial(AppState& app) {
-  const CampaignDoc tutorial = tutorial_campaign();
-  replace_world(app, with_opening_camera(start_doc_mission(tutorial.missions.front(), 0, 1, false)));
+void start_played_mission(AppState& app, PlayedDoc played, std::uint64_t index) {
+  replace_world(app, start_editor_mission(played.doc.missions, index, played.run.run_seed));
+  app.pending_text = mission_story(played.doc.missions, index);
+  played.mission = index;
+  app.played_doc = std::move(played);  // after the replacement, which drops the one before
   app.menu.page.reset();
   app.hud.hidden = false;
+}
+
+void start_tutorial(AppState& app) {
+  CampaignDoc tutorial = tutorial_campaign();
+  CampaignRun run = new_campaign_run(tutorial.missions.size());
+  start_played_mission(app, PlayedDoc{std::move(tutorial), std::move(run), std::nullopt, true}, 0);
 }
 void leave_test_play(AppState& app) { leave_game(app); }
 

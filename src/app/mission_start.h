@@ -35,6 +35,13 @@ void start_briefed_mission(AppState& app, std::uint64_t n);
 // A story waiting in `pending_text` goes to the text page, scrolled to its top.
 void show_pending_text(AppState& app);
 
+// Mission `index` of a played document replaces the running world on the run's seed
+// and play begins, its story page first; the document, its run and the mission
+// become the ones played. The index must lie within the document's missions.
+void start_played_mission(AppState& app, PlayedDoc played, std::uint64_t index);
+
+// The tutorial, a one-mission document built in the current language, played in a
+// run of its own.
 void start_tutorial(AppState& app);
 void leave_test_play(AppState& app);
 // Opens the campaign editor on a copy of the menu's campaign document (nothing when

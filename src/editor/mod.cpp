@@ -49,17 +49,13 @@ void close_editor(AppState& app, const EditorState& state) {
 
 void start_test(AppState& app, const EditorState& state, std::uint64_t n, bool single) {
   const CampaignRun run = new_campaign_run(state.doc.missions.size());
-  replace_world(app, start_editor_mission(state.doc.missions, n, run.run_seed));
+  // The played document books the test's missions and draws its zones in the debug displays.
+  start_played_mission(app, PlayedDoc{clone_campaign_doc(state.doc), run, n}, n);
   app.game.all_allied = false;
-  app.pending_text = mission_story(state.doc.missions, n);
   app.campaign_run = DocRun{clone_campaign_doc(state.doc), {}, n, run.run_seed};
-  app.played_doc = PlayedDoc{clone_campaign_doc(state.doc), run, n};  // the debug displays draw its zones
   app.test_play = true;
   app.editor_test_single = single;
   app.menu.from_editor = true;
-  app.menu.page.reset();
-  app.hud.feed.clear();
-  app.hud.hidden = false;
 }
 
 void save_file(EditorState& state, double now) {

@@ -26,7 +26,6 @@ constexpr std::uint64_t ROOM_PICKER = 0x526f6f6d50696b38ull;
 constexpr std::uint64_t SPELL_PICKER = 0x5370656c50696b39ull;
 constexpr std::uint64_t UNIT_NAME_FIELD = 0x556e69744e616d65ull;
 
-constexpr std::array<std::string_view, 6> COMPARISONS = {"<", "<=", "=", "!=", ">=", ">"};
 constexpr std::array<std::string_view, 3> TOWER_OWNER_KEYS = {"ed.side.any", "ed.towers_dungeon", "ed.towers_knights"};
 
 template <class... F>
@@ -75,7 +74,7 @@ struct SettingsRow {
     x += 228 * s;
   }
   void comparison(std::string& op) {
-    const std::vector<std::string> items(COMPARISONS.begin(), COMPARISONS.end());
+    const std::vector<std::string> items(COMPARE_MENU.begin(), COMPARE_MENU.end());
     if (const auto [chosen, i] = dropdown(COMPARISON_PICKER, 72 * s, op, items); chosen && i < items.size()) op = items[i];
     x += 84 * s;
   }

@@ -227,6 +227,33 @@ bool widget_button(UiState& ui, const UiFont& font, ScreenRect rect, const std::
   return take_click(ui, rect);
 }
 
+void ui_open_list(UiState& ui, std::uint64_t id, ScreenRect rect, const std::string& current,
+                  const std::vector<std::string>& entries) {
+  if (entries.empty()) return;
+  const float s = scale();
+  std::size_t widest = 0;
+  for (const std::string& e : entries) widest = std::max(widest, utf8_length(e));
+  const float list_w = std::max(rect.w, 24.0f * s + static_cast<float>(widest) * 12.0f * s);
+  const float row = 24.0f * s;
+  const auto vh = static_cast<float>(ui.screen.h), vw = static_cast<float>(ui.screen.w);
+  const float below = std::floor(std::max((vh - rect.y - rect.h - 16.0f * s) / row, 0.0f));
+  const float above = std::floor(std::max((rect.y - 16.0f * s) / row, 0.0f));
+  const auto count = static_cast<float>(entries.size());
+  const bool up = below < std::min(count, 8.0f) && below < above;
+  const auto rows = static_cast<std::uint64_t>(std::clamp(std::min(up ? above : below, count), 1.0f, 16.0f));
+  const float list_h = static_cast<float>(rows) * row;
+  const float list_x = std::max(std::min(rect.x, vw - list_w), 0.0f);
+  std::uint64_t current_index = 0;
+  if (const auto it = std::ranges::find(entries, current); it != entries.end())
+    current_index = static_cast<std::uint64_t>(it - entries.begin());
+  const std::uint64_t top = entries.size() - std::min<std::uint64_t>(rows, entries.size());
+  ui.popup_scroll = std::min(current_index > rows / 2 ? current_index - rows / 2 : 0, top);
+  ui.popup_items = entries;
+  ui.popup_owner = id;
+  ui.popup_rect = {list_x, up ? rect.y - list_h : rect.y + rect.h, list_w, list_h};
+  ui.popup_rows = rows;
+}
+
 std::pair<bool, std::uint64_t> widget_dropdown(UiState& ui, const UiFont& font, std::uint64_t id, ScreenRect rect,
                                                const std::string& current, const std::vector<std::string>& entries) {
   const float s = scale();
@@ -237,29 +264,7 @@ std::pair<bool, std::uint64_t> widget_dropdown(UiState& ui, const UiFont& font, 
   const auto n = static_cast<std::size_t>(std::max(std::floor(rect.w / (12.0f * s)) - 3.0f, 1.0f));
   draw_chars(font, current, 0, n, rect.x + 6.0f * s, text_y(rect), lit ? ED_HEADING : ED_TEXT);
   draw_glyph(font, U'\u25BC', std::floor(rect.x + rect.w - 18.0f * s), text_y(rect), 2.0f * s, ED_GREY);
-  if (take_click(ui, rect) && !entries.empty()) {
-    std::size_t widest = 0;
-    for (const std::string& e : entries) widest = std::max(widest, utf8_length(e));
-    const float list_w = std::max(rect.w, 24.0f * s + static_cast<float>(widest) * 12.0f * s);
-    const float row = 24.0f * s;
-    const auto vh = static_cast<float>(ui.screen.h), vw = static_cast<float>(ui.screen.w);
-    const float below = std::floor(std::max((vh - rect.y - rect.h - 16.0f * s) / row, 0.0f));
-    const float above = std::floor(std::max((rect.y - 16.0f * s) / row, 0.0f));
-    const auto count = static_cast<float>(entries.size());
-    const bool up = below < std::min(count, 8.0f) && below < above;
-    const auto rows = static_cast<std::uint64_t>(std::clamp(std::min(up ? above : below, count), 1.0f, 16.0f));
-    const float list_h = static_cast<float>(rows) * row;
-    const float list_x = std::max(std::min(rect.x, vw - list_w), 0.0f);
-    std::uint64_t current_index = 0;
-    if (const auto it = std::ranges::find(entries, current); it != entries.end())
-      current_index = static_cast<std::uint64_t>(it - entries.begin());
-    const std::uint64_t top = entries.size() - std::min<std::uint64_t>(rows, entries.size());
-    ui.popup_scroll = std::min(current_index > rows / 2 ? current_index - rows / 2 : 0, top);
-    ui.popup_items = entries;
-    ui.popup_owner = id;
-    ui.popup_rect = {list_x, up ? rect.y - list_h : rect.y + rect.h, list_w, list_h};
-    ui.popup_rows = rows;
-  }
+  if (take_click(ui, rect)) ui_open_list(ui, id, rect, current, entries);
   return {ui.chosen && ui.chosen_id == id, ui.chosen_index};
 }
 

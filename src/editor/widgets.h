@@ -72,6 +72,11 @@ bool widget_button(UiState& ui, const UiFont& font, ScreenRect rect, const std::
 // Whether an entry of this dropdown was chosen this frame, and which.
 std::pair<bool, std::uint64_t> widget_dropdown(UiState& ui, const UiFont& font, std::uint64_t id, ScreenRect rect,
                                                const std::string& current, const std::vector<std::string>& entries);
+// Opens the pop-up list of `entries` under (or above) `rect` for the control `id`,
+// scrolled to show `current`; for controls that draw their own closed box. Nothing
+// opens for an empty list.
+void ui_open_list(UiState& ui, std::uint64_t id, ScreenRect rect, const std::string& current,
+                  const std::vector<std::string>& entries);
 
 // Widget identities of repeated rows: (seed XOR per-widget constant) x the FNV prime,
 // wrapping, so a row keeps its identities from frame to frame and rows differ.

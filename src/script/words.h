@@ -100,6 +100,8 @@ std::optional<TileKind> terrain_by_word(std::string_view word);
 // ---- operators -----------------------------------------------------------------------
 inline constexpr std::array<std::string_view, 4> MATH_OPS = {"+", "-", "*", "/"};
 inline constexpr std::array<std::string_view, 7> COMPARE_OPS = {">", "<", "=", "==", "!=", "<=", ">="};
+// The comparisons in the order the editor's menus offer them ("==" reads like "=").
+inline constexpr std::array<std::string_view, 6> COMPARE_MENU = {"<", "<=", "=", "!=", ">=", ">"};
 // "+", "-", "*", "/" (dividing by zero gives 0); any other text adds.
 double apply_math(std::string_view op, double a, double b);
 // l op r; "=" and "==" allow a difference below 1e-9; any unlisted text is ">=".

@@ -4,27 +4,57 @@
 #include "app/app_commands.h"
 #include "app/frame_loop.h"
 #include "app/match_end.h"
+#include "app/mission_start.h"
 #include "app/progress_store.h"
 #include "app/save_files.h"
+#include "campaign/builtin_campaign.h"
+#include "campaign/templates.h"
 #include "i18n/i18n.h"
 #include "savegame/save_doc.h"
 #include "storage/store.h"
 #include "storage/temp_data_dir.h"
+#include "ui/end_screen.h"
 
 namespace vt {
 namespace {
 
+// Three small generated missions that follow one another in list order.
+CampaignDoc three_missions() {
+  CampaignDoc doc;
+  doc.name = "Below";
+  for (const std::string key : {"m01", "m02", "m03"}) {
+    MissionDoc m;
+    m.key = key;
+    m.title = "Title " + key;
+    m.story = "Story of " + key;
+    m.size = {64, 64};
+    m.goals = {"KillAll"};
+    doc.missions.push_back(std::move(m));
+  }
+  return doc;
+}
+
 class AppMatchEnd : public ::testing::Test {
- protected:
+ public:  // the cases of a table set the app up through the fixture
   AppMatchEnd() {
+    store_forget_cached();  // values cached from another test's data folder
     choose_language("en");
     replace_world(app, new_free_game(app.settings, 5));
   }
+  ~AppMatchEnd() override { store_forget_cached(); }
   void play_mission(std::uint64_t n) {
     app.game.demo.reset();
     MissionState mission;
     mission.index = n;
     app.game.mission = mission;
+  }
+  // Mission k of `doc` played on this machine, in a fresh run.
+  void play_doc(const CampaignDoc& doc, std::uint64_t k) {
+    start_played_mission(app, PlayedDoc{doc, new_campaign_run(doc.missions.size()), std::nullopt}, k);
+  }
+  void end_as(std::uint8_t state) {
+    app.game.state = state;
+    book_match_end(app);
   }
   testing::TempDataDir dir;
   AppState app;
@@ -101,6 +131,182 @@ TEST_F(AppMatchEnd, RetryAndLeavePerCase) {
   EXPECT_EQ(app.demo_seed, next_demo_seed(seed));
   EXPECT_FALSE(app.online_match);
   EXPECT_EQ(app.game.state, STATE_PLAYING);
+}
+
+TEST_F(AppMatchEnd, APlayedDocumentIsBookedInItsOwnRunNeverInTheCampaign) {
+  const CampaignDoc doc = three_missions();
+  struct Case {
+    const char* what;
+    bool tutorial, test_play;
+    std::uint64_t mission;
+    std::uint8_t state;
+    std::vector<bool> done;
+    std::optional<std::uint64_t> next;
+  };
+  const Case cases[] = {
+      {"a won mission leads to the following one", false, false, 1, STATE_WON, {false, true, false}, 2},
+      {"the last mission leads nowhere", false, false, 2, STATE_WON, {false, false, true}, std::nullopt},
+      {"a lost mission is played again", false, false, 0, STATE_LOST, {false, false, false}, 0},
+      {"a test play from the editor", false, true, 1, STATE_WON, {false, true, false}, 2},
+      {"the tutorial", true, false, 0, STATE_WON, {true}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.tutorial) {
+      start_tutorial(app);
+    } else {
+      play_doc(doc, c.mission);
+    }
+    if (c.test_play) {
+      app.test_play = true;
+      app.campaign_run = DocRun{doc, {}, c.mission, app.played_doc->run.run_seed};  // as the editor starts it
+    }
+    ASSERT_TRUE(app.game.mission);
+    EXPECT_EQ(app.game.mission->index, c.mission);
+    end_as(c.state);
+    EXPECT_TRUE(app.end_handled);
+    ASSERT_TRUE(app.played_doc);
+    EXPECT_EQ(app.played_doc->run.done, c.done);
+    EXPECT_EQ(app.played_doc->run.next, c.next);
+    EXPECT_FALSE(store_get("vt.campaign30")) << "the built-in mission of the same index stays as it was";
+    app.test_play = false;
+    app.campaign_run.reset();
+  }
+
+  // Neither does a built-in mission played as a match book anything.
+  end_leave(app);
+  play_mission(1);
+  app.league_match = app.mission_match = true;
+  end_as(STATE_WON);
+  EXPECT_FALSE(store_get("vt.campaign30"));
+
+  // Once the document is left, the built-in campaign books its own missions again.
+  end_leave(app);
+  EXPECT_FALSE(app.played_doc);
+  start_briefed_mission(app, 1);
+  end_as(STATE_WON);
+  const Progress progress = load_campaign_progress();
+  ASSERT_GT(progress.done.size(), 1u);
+  EXPECT_TRUE(progress.done[1]);
+}
+
+TEST_F(AppMatchEnd, RetryFollowsThePlayedDocument) {
+  const CampaignDoc doc = three_missions();
+  play_doc(doc, 0);
+  const std::uint32_t seed = app.played_doc->run.run_seed;
+  end_as(STATE_WON);
+  app.pending_text.reset();
+  end_retry(app);
+  ASSERT_TRUE(app.game.mission && app.played_doc);
+  EXPECT_EQ(app.game.mission->index, 1u) << "the booked next mission";
+  EXPECT_EQ(app.played_doc->mission, 1u);
+  EXPECT_EQ(app.played_doc->run.done, (std::vector<bool>{true, false, false})) << "the run goes on";
+  EXPECT_EQ(app.pending_text, (StoryText{"Title m02", "Story of m02"}));
+  EXPECT_FALSE(app.end_handled);
+  EXPECT_FALSE(app.menu.page);
+
+  end_as(STATE_LOST);
+  app.pending_text.reset();
+  end_retry(app);
+  ASSERT_TRUE(app.game.mission);
+  EXPECT_EQ(app.game.mission->index, 1u) << "the same mission again";
+  EXPECT_TRUE(app.game.map == start_editor_mission(doc.missions, 1, seed).game.map) << "on the run's seed";
+  EXPECT_EQ(app.pending_text, (StoryText{"Title m02", "Story of m02"}));
+
+  play_doc(doc, 2);
+  end_as(STATE_WON);
+  const std::uint32_t demo_seed = app.demo_seed;
+  end_retry(app);
+  EXPECT_FALSE(app.played_doc) << "a won mission that leads nowhere ends as Leave";
+  EXPECT_TRUE(app.game.demo);
+  EXPECT_EQ(app.menu.page->kind, PageKind::Main);
+  EXPECT_EQ(app.demo_seed, next_demo_seed(demo_seed));
+
+  // The tutorial: a defeat plays it again with its story, a win goes back to the title.
+  start_tutorial(app);
+  end_as(STATE_LOST);
+  app.pending_text.reset();
+  end_retry(app);
+  ASSERT_TRUE(app.played_doc && app.game.mission);
+  EXPECT_TRUE(app.played_doc->tutorial);
+  EXPECT_EQ(app.game.mission->index, 0u);
+  EXPECT_EQ(app.pending_text, mission_story(tutorial_campaign().missions, 0));
+  end_as(STATE_WON);
+  end_retry(app);
+  EXPECT_FALSE(app.played_doc);
+  EXPECT_TRUE(app.game.demo);
+  EXPECT_EQ(app.menu.page->kind, PageKind::Main);
+
+  // A test play of the whole campaign whose won mission leads nowhere goes back to the editor.
+  play_doc(doc, 2);
+  app.test_play = true;
+  app.menu.from_editor = true;
+  end_as(STATE_WON);
+  end_retry(app);
+  EXPECT_FALSE(app.test_play || app.menu.from_editor || app.played_doc);
+  EXPECT_EQ(app.menu.page->kind, PageKind::Main);
+}
+
+TEST_F(AppMatchEnd, TheEndScreenShowsTheKindOfMatch) {
+  const std::vector<std::uint64_t> league = match_missions();
+  ASSERT_GE(league.size(), 2u);
+  struct Case {
+    const char* what;
+    void (*set_up)(AppMatchEnd&, std::uint64_t);
+    std::uint64_t mission;
+    std::uint8_t state;
+    std::uint8_t end_mode;
+    std::vector<std::string_view> buttons;
+    std::string_view story;
+  };
+  const auto builtin = [](AppMatchEnd& t, std::uint64_t n) { t.play_mission(n); };
+  const auto document = [](AppMatchEnd& t, std::uint64_t n) {
+    t.play_mission(n);
+    t.app.played_doc = PlayedDoc{three_missions(), new_campaign_run(3), n};
+  };
+  const auto league_match = [](AppMatchEnd& t, std::uint64_t n) {
+    t.play_mission(n);
+    t.app.league_match = t.app.mission_match = true;
+  };
+  const auto league_run = [](AppMatchEnd& t, std::uint64_t) {
+    CampaignDoc doc = three_missions();
+    doc.missions.resize(1);
+    t.play_mission(0);
+    t.app.league_match = t.app.mission_match = true;
+    t.app.campaign_run = DocRun{doc, {}, 0, 9};
+  };
+  const std::uint64_t last = BUILTIN_MISSION_COUNT - 1;
+  const Case cases[] = {
+      {"a free game", [](AppMatchEnd& t, std::uint64_t) { t.app.game.mission.reset(); }, 0, STATE_WON, END_SOLO,
+       {"end.new"}, "end.victory_sub"},
+      {"the campaign's last mission", builtin, last, STATE_WON, END_SOLO, {"end.to_campaign", "end.campaign"},
+       "camp.epilogue"},
+      {"a document mission of the same index", document, last, STATE_WON, END_SOLO, {"end.next", "end.campaign"},
+       "end.mission_won_sub"},
+      {"a lost league match", league_match, league.back(), STATE_LOST, END_COOP_HOST, {"end.again", "net.leave"},
+       "end.mission_lost_sub"},
+      {"a won league match with one after it", league_match, league.front(), STATE_WON, END_COOP_HOST,
+       {"end.next", "net.leave"}, "end.mission_won_sub"},
+      {"the league's last match won", league_match, league.back(), STATE_WON, END_COOP_HOST, {"net.coop_run_over"},
+       "end.mission_won_sub"},
+      {"a league document run won at its end", league_run, 0, STATE_WON, END_COOP_HOST, {"net.coop_run_over"},
+       "end.mission_won_sub"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_match_records(app);
+    app.campaign_run.reset();
+    app.game.state = STATE_PLAYING;
+    c.set_up(*this, c.mission);
+    end_as(c.state);
+    set_end_screen_fields(app);
+    EXPECT_EQ(app.hud.end_mode, c.end_mode);
+    EXPECT_FALSE(app.hud.coop_next_requested);
+    std::vector<std::string_view> labels;
+    for (const EndButtonSpec& b : end_button_row(app.hud, app.game).buttons) labels.push_back(b.label_key);
+    EXPECT_EQ(labels, c.buttons);
+    EXPECT_EQ(end_texts(app.hud, app.game).story_key, c.story);
+  }
 }
 
 }  // namespace

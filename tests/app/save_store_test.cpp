@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/app_state.h"
+#include "app/frame_loop.h"
+#include "app/mission_start.h"
 #include "app/progress_store.h"
 #include "app/save_files.h"
+#include "campaign/campaign_run.h"
 #include "game/simrun.h"
 #include "game/world.h"
 #include "i18n/i18n.h"
@@ -104,6 +108,32 @@ TEST(AppSaveStore, UnreadableProgressIsKeptAsideBeforeItIsReplaced) {
   done.carry = {std::nullopt, std::nullopt};
   save_campaign_progress(done);
   EXPECT_EQ(load_campaign_progress().done, done.done);
+}
+
+TEST(AppSaveStore, CampaignProgressIsReadAtStartUp) {
+  testing::TempDataDir dir;
+  store_forget_cached();  // values cached from another test's data folder
+  {
+    AppState first;
+    set_up_state(first, AppOptions{.seed = 7});
+    EXPECT_TRUE(first.menu.progress.done.empty()) << "an empty data folder has no progress";
+  }
+  Progress won;
+  Carry carry;
+  carry.creatures = {{CreatureKind::Wyrm, 4, 10.0f}, {CreatureKind::Wyrm, 3, 0.0f}};
+  progress_mark_done(won, 4, carry);
+  save_campaign_progress(won);
+  store_forget_cached();  // a new start reads the files
+
+  AppState app;
+  set_up_state(app, AppOptions{.seed = 7});
+  ASSERT_GT(app.menu.progress.done.size(), 4u);
+  EXPECT_TRUE(app.menu.progress.done[4]) << "the campaign map shows it done";
+  const auto wyrms = [](const Game& game) { return std::ranges::count(game.ents, CreatureKind::Wyrm, &Ent::kind); };
+  const auto without_carry = wyrms(start_campaign_mission(5, Progress{}).game);
+  start_briefed_mission(app, 5);
+  EXPECT_EQ(wyrms(app.game), without_carry + 2) << "the next mission starts with the carried creatures";
+  store_forget_cached();
 }
 
 }  // namespace
