@@ -138,7 +138,7 @@ void trigger_settings_panel(UiState& ui, const UiFont& font, float x, float y, s
               t.n = std::max(t.n + d, 0.0);
           },
           [&](trig::Timer& t) {
-            row.label(tr(t.every ? "ed.every" : "ed.after"), 2 * s);
+            draw_row_label(font, tr(t.every ? "ed.every" : "ed.after"), x, y, 108 * s, ED_GREY);
             row.x = x + 120 * s;
             if (const std::int32_t d = widget_stepper(ui, font, row.at(168 * s), whole_number(t.secs) + " s"); d != 0)
               t.secs = std::min(std::max(t.secs + 5.0 * d, 1.0), 36000.0);
