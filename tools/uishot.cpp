@@ -497,7 +497,8 @@ void editor_campaign_page(PageSetup& p) {
   p.pointer = {200.0f * static_cast<float>(ui_scale()), 200.0f * static_cast<float>(ui_scale())};
 }
 // The editor's mission page on a demo campaign mission, tab `Tab` (the second mission
-// has the random map whose generator rows the Map tab shows).
+// has the random map whose generator rows the Map tab shows; the first one has the
+// triggers of every kind that the Scripts tab lists).
 template <std::uint64_t Tab, std::uint64_t Mission = 0>
 void editor_mission_page(PageSetup& p) {
   p.app.editor = new_editor_state(demo_campaign(), current_language());
@@ -605,6 +606,7 @@ constexpr ShotPage PAGES[] = {
     {"editor-mission-general", "the campaign editor's mission page: General", editor_mission_page<0>},
     {"editor-mission-goals", "the campaign editor's mission page: Goals", editor_mission_page<1>},
     {"editor-mission-map", "the campaign editor's mission page: Map", editor_mission_page<2, 1>},
+    {"editor-mission-scripts", "the campaign editor's mission page: Scripts, a trigger of every kind", editor_mission_page<3>},
 };
 
 using vt::tools::parse_number;

@@ -35,5 +35,8 @@ void mission_goals_tab(EditorState& state, const UiFont& font, std::uint64_t mis
 // Where the map comes from: the random-map settings with "Generate and paint", or the
 // painted map with "Edit" and "Make it a random map"; the zones' names.
 void mission_map_tab(EditorState& state, const UiFont& font, std::uint64_t mission);
+// The special scripts and the triggers with their counts, kinds and settings; a script
+// button opens that script's page in the block editor.
+void mission_scripts_tab(EditorState& state, const UiFont& font, std::uint64_t mission);
 
 }  // namespace vt
