@@ -334,6 +334,8 @@ void measure_time(AppState& app, const Input& in) {
 
 std::uint32_t next_demo_seed(std::uint32_t seed) { return (seed * 1103515245u + 12345u) | 1u; }
 
+std::uint32_t clock_seed(std::int64_t unix_ms) { return static_cast<std::uint32_t>(unix_ms) | 1u; }
+
 NewWorld new_free_game(const Settings& settings, std::uint32_t seed) {
   NewWorld w;
   w.game = new_skirmish(settings, seed);
@@ -463,7 +465,7 @@ std::expected<void, std::string> set_up_app(AppState& app, const AppOptions& opt
   app.continue_available = store_get("vt.autosave").has_value();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::system_clock::now().time_since_epoch()).count();
-  app.demo_seed = options.seed.value_or(static_cast<std::uint32_t>(std::clamp<std::int64_t>(ms, 0, 0xFFFFFFFF)) | 1u);
+  app.demo_seed = options.seed.value_or(clock_seed(ms));
   replace_world(app, title_world(app.demo_seed));
   app.settings_view = app.settings;
   app.input = PointerState{};
