@@ -391,10 +391,13 @@ void app_frame(AppState& app, const Input& in) {
 
   app.settings_view = app.settings;
   if (!key_capture_input(app, in)) {
+    // The click that closes the language picker or the help overlay is theirs alone:
+    // the menu button under it must not be pressed in the same frame.
+    const bool overlay_up = app.lang_pick || app.hud.hidden;
     touch_input(app, in);
     keyboard(app, in);
     pointer_input(app, in, dt);
-    menu_input(app, in);  // after the HUD's clicks, so a click that closes a page stays the page's
+    menu_input(app, in, overlay_up);  // after the HUD's clicks, so a click that closes a page stays the page's
   }
 
   // A mission script's Camera statement moves the view before this frame's update.
