@@ -21,8 +21,10 @@ void run_net_command(AppState& app, AppCommand command);
 void write_autosave(AppState& app);
 
 // The menu's share of the frame's input (text entry, Enter, wheel and drag scroll,
-// clicks): runs while a page is shown, after the keyboard and before the world update.
-void menu_input(AppState& app, const Input& in);
+// clicks): runs while a page is shown, after the keyboard and before the world update,
+// and not in a frame that began under the language picker or the help overlay
+// (`overlay_up`), whose input belongs to that layer even when it closes.
+void menu_input(AppState& app, const Input& in, bool overlay_up);
 
 // While the key-capture page shows it takes the frame's whole input: false when it
 // does not show, so the rest of the input runs.

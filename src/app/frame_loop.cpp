@@ -215,6 +215,8 @@ void measure_time(AppState& app, const Input& in) {
 
 std::uint32_t next_demo_seed(std::uint32_t seed) { return (seed * 1103515245u + 12345u) | 1u; }
 
+std::uint32_t clock_seed(std::int64_t unix_ms) { return static_cast<std::uint32_t>(unix_ms) | 1u; }
+
 NewWorld new_free_game(const Settings& settings, std::uint32_t seed) {
   NewWorld w;
   w.game = new_skirmish(settings, seed);
@@ -270,10 +272,13 @@ void app_frame(AppState& app, const Input& in) {
 
   app.settings_view = app.settings;
   if (!key_capture_input(app, in)) {
+    // The click that closes the language picker or the help overlay is theirs alone:
+    // the menu button under it must not be pressed in the same frame.
+    const bool overlay_up = app.lang_pick || app.hud.hidden;
     touch_input(app, in);
     game_keys(app, in);
     pointer_input(app, in, dt);
-    menu_input(app, in);  // after the HUD's clicks, so a click that closes a page stays the page's
+    menu_input(app, in, overlay_up);  // after the HUD's clicks, so a click that closes a page stays the page's
   }
 
   // A mission script's Camera statement moves the view before this frame's update.
@@ -328,7 +333,7 @@ void set_up_state(AppState& app, const AppOptions& options) {
   app.continue_available = store_get("vt.autosave").has_value();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::system_clock::now().time_since_epoch()).count();
-  app.demo_seed = options.seed.value_or(static_cast<std::uint32_t>(std::clamp<std::int64_t>(ms, 0, 0xFFFFFFFF)) | 1u);
+  app.demo_seed = options.seed.value_or(clock_seed(ms));
   replace_world(app, title_world(app.demo_seed));
   // The campaign map shows what earlier runs won, and the next mission starts with
   // the creatures they carried.

@@ -54,4 +54,8 @@ float frame_dt(double frame_time);
 // The seed after `seed` (an odd number, so never 0).
 std::uint32_t next_demo_seed(std::uint32_t seed);
 
+// The first seed of a start at this clock time (milliseconds since 1970): its low 32
+// bits with bit 0 set, so starts a moment apart play different worlds.
+std::uint32_t clock_seed(std::int64_t unix_ms);
+
 }  // namespace vt

@@ -57,7 +57,7 @@ bool key_capture_input(AppState& app, const Input& in) {
 
 void menu_escape(AppState& app) { menu_back(app.menu, current_opener(app.menu)); }
 
-void menu_input(AppState& app, const Input& in) {
+void menu_input(AppState& app, const Input& in, bool overlay_up) {
   MenuState& menu = app.menu;
   // The campaign manager's page only hands over to the editor: it was shown for one
   // frame, and the menu is back on the title when the editor closes.
@@ -71,7 +71,7 @@ void menu_input(AppState& app, const Input& in) {
   menu.in_network_match = app.online_match || app.game.lockstep != LOCKSTEP_LOCAL;
   menu.gold_targets = gold_send_targets(app.game);
   menu.from_editor = app.test_play;
-  if (!menu.page || app.lang_pick || app.hud.hidden) return;
+  if (!menu.page || overlay_up || app.lang_pick || app.hud.hidden) return;
 
   if (page_takes_text(menu))
     menu_type_text(menu, in.text, key_pressed(in, Key::Tab), in.keys_repeated[static_cast<std::size_t>(Key::Backspace)]);

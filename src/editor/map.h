@@ -23,6 +23,14 @@ inline constexpr float MAP_STRIP_HEIGHT_S = 48.0f;
 EditorAction editor_ui(EditorState& state, const Input& in, const UiFont& font, RenderCache& cache,
                        const TextureSet& textures, float dt, double now);
 
+// Where the open/template chooser draws its box and controls on a screen of w x h UI
+// pixels at scale s; the own and public campaign lists fill the rows from `rows_top`.
+struct ChooserLayout {
+  ScreenRect box, open_file, open_demo, coop, templates, template_add, cancel;
+  float rows_top = 0.0f;
+};
+ChooserLayout chooser_layout(float w, float h, float s);
+
 // "{n}. {title}" of built-in mission position i (which must exist).
 std::string builtin_mission_label(std::uint64_t i);
 

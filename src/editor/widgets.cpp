@@ -230,6 +230,7 @@ bool widget_button(UiState& ui, const UiFont& font, ScreenRect rect, const std::
   const std::size_t shown = std::min(n, utf8_length(label));
   draw_chars(font, label, 0, shown, std::floor(rect.x + (rect.w - static_cast<float>(shown) * 12.0f * s) * 0.5f),
              text_y(rect), hovered ? ED_HEADING : ED_TEXT);
+  log_button({rect, label, false, hovered, false});
   return take_click(ui, rect);
 }
 

@@ -173,7 +173,7 @@ TEST_F(AppCommands, ThePausePagesGoldRowSendsToAnAllyOfARelayedMatch) {
   app.menu.page = page_of(PageKind::Pause);
   TOUCH_MODE = false;
   PIXEL_ROWS = 0;
-  menu_input(app, Input{});
+  menu_input(app, Input{}, false);
   EXPECT_TRUE(app.menu.in_network_match);
   ASSERT_EQ(app.menu.gold_targets, std::vector<std::uint8_t>{2});
 
@@ -193,7 +193,7 @@ TEST_F(AppCommands, ThePausePagesGoldRowSendsToAnAllyOfARelayedMatch) {
   Input press;
   press.mouse_pressed[static_cast<int>(MouseButton::Left)] = true;
   const std::size_t queued = app.game.pending.size();
-  menu_input(app, press);
+  menu_input(app, press, false);
   place_pointer(0.0f, 0.0f);
   ASSERT_EQ(app.game.pending.size(), queued + 1);
   const auto* sent = std::get_if<act::SendGold>(&app.game.pending.back().act);
@@ -202,7 +202,7 @@ TEST_F(AppCommands, ThePausePagesGoldRowSendsToAnAllyOfARelayedMatch) {
   EXPECT_EQ(sent->amount, 500u);
 
   app.game.lockstep = LOCKSTEP_LOCAL;  // back to play by the clock: no row
-  menu_input(app, Input{});
+  menu_input(app, Input{}, false);
   EXPECT_FALSE(app.menu.in_network_match);
   EXPECT_TRUE(app.menu.gold_targets.empty());
 }

@@ -163,6 +163,36 @@ TEST_F(FirstStart, PickerChoosesAndStoresTheLanguage) {
   EXPECT_EQ(load_startup_settings().settings.language, "de") << "kept for the next start";
 }
 
+// The click that closes the language picker or the help overlay is theirs alone: the
+// title button under the pointer stays unpressed.
+TEST_F(FirstStart, ClosingThePickerOrTheHelpPressesNoTitleButtonBeneath) {
+  const auto centre_in = [](const ScreenRect& e, const ClickRect& r) {
+    const float x = e.x + e.w / 2, y = e.y + e.h / 2;
+    return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h;
+  };
+  std::optional<ScreenRect> over_button;
+  for (const TextEntry& e : app.hud.text_entries)
+    if (std::ranges::any_of(app.menu.click_rects, [&](const ClickRect& r) { return centre_in(e.rect, r); }))
+      over_button = over_button.value_or(e.rect);
+  ASSERT_TRUE(over_button) << "a language button lies over a title button";
+  click_rect(*over_button);
+  for (int i = 0; i < 30 && app.lang_pick; ++i) frames(1);
+  ASSERT_FALSE(app.lang_pick);
+  ASSERT_TRUE(app.menu.page);
+  EXPECT_EQ(app.menu.page->kind, PageKind::Main);
+  EXPECT_TRUE(app.game.demo.has_value()) << "the title's world still runs";
+
+  ASSERT_TRUE(click_menu_action(menu_action::OpenHelp));
+  ASSERT_TRUE(app.hud.hidden);
+  const auto new_game = std::ranges::find(app.menu.click_rects, std::uint32_t{menu_action::OpenNewGame},
+                                          [](const ClickRect& r) { return r.action.id; });
+  ASSERT_NE(new_game, app.menu.click_rects.end());
+  click_rect({new_game->x, new_game->y, new_game->w, new_game->h});
+  EXPECT_FALSE(app.hud.hidden) << "the click closed the help";
+  ASSERT_TRUE(app.menu.page);
+  EXPECT_EQ(app.menu.page->kind, PageKind::Main) << "and opened no page";
+}
+
 TEST_F(GameWindow, FallenCoreEndsTheGameAndNewGameStartsAnother) {
   play_free_game();
   app.game.core_hp = 0.0f;

@@ -178,7 +178,7 @@ TEST(AppSaveStore, AFileTakenWhileTheMenuWaitsForACampaignIsReadAsOne) {
   EXPECT_EQ(app.status_text, tr_args("campaign.loaded", {"Ta\uFFFDle"}));
   EXPECT_EQ(app.menu.campaign.missions.size(), 2u);
   EXPECT_EQ(app.menu.campaign_sel, 0u);
-  menu_input(app, Input{});
+  menu_input(app, Input{}, false);
   ASSERT_TRUE(app.editor) << "the editor opens on it";
   EXPECT_EQ(app.editor->doc.name, "Ta\uFFFDle");
 

@@ -188,5 +188,14 @@ TEST(FrameLoop, LongFramesCountAsATenthOfASecond) {
   EXPECT_EQ(next_demo_seed(1) & 1u, 1u);
 }
 
+TEST(FrameLoop, StartsASecondApartGetDifferentSeeds) {
+  // Early 1970, the last millisecond a 32-bit count holds, and a date of today's era.
+  for (const std::int64_t ms : {std::int64_t{1000}, std::int64_t{4294967295}, std::int64_t{1767604980123}}) {
+    EXPECT_NE(clock_seed(ms), clock_seed(ms + 1000)) << ms;
+    EXPECT_EQ(clock_seed(ms), clock_seed(ms)) << "the same millisecond, the same world";
+    EXPECT_EQ(clock_seed(ms + 1000) & 1u, 1u);
+  }
+}
+
 }  // namespace
 }  // namespace vt
