@@ -1,15 +1,30 @@
 // uishot PAGE OUT.png [--lang CODE] [--size WxH] [--seed N] [--pixel-rows R]:
-// builds the sample world of the seed, runs it three seconds, sets the page's HUD
-// state, draws one frame off-screen through the game's own frame drawing
-// (render_frame, with the pointer where the page puts it) and writes it as a PNG. Then it checks the text from the draw log: a glyph off the screen, or one
-// on the border of the frame it stands in (captions excepted), is printed with its
-// line and the tool exits 1. `uishot --list` prints the pages. --pixel-rows sets
-// the height of the pixel look's virtual screen (0 = off, the default). Needs a
-// display (run it under xvfb-run on a headless machine).
+// builds the sample world of the seed (the title's demo world for pages over the
+// title), runs it three seconds, sets the page's HUD state, draws one frame
+// off-screen through the game's own frame drawing (render_frame, with the pointer
+// where the page puts it) and writes it as a PNG. Then it checks the text from the
+// draw log: a glyph off the screen, on the border of the frame it stands in
+// (captions excepted), or drawn without a glyph of the font is printed with its line
+// and the tool exits 1. `uishot --list` prints the pages. --pixel-rows sets the
+// height of the pixel look's virtual screen (0 = off, the default).
+//
+// uishot --all-pages --all-langs DIR [--size WxH] ...: every page of the table in
+// every language, in one process (window, art, render cache and the two starting
+// worlds made once; each page from a fresh copy of its world). The shots are only
+// logged, not drawn; besides the checks above, a line left in English where the
+// language has a text of its own, or showing a raw text key, is a fault. Each fault
+// is printed as one line, the faulty shots are drawn for real into DIR as
+// PAGE-LANG.png, and the tool exits 1 when there was any. Without --all-langs the
+// pages are shot in the --lang language.
+//
+// Needs a display (run it under xvfb-run on a headless machine). New pages go into
+// PAGES: a set-up function and one row.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <expected>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +36,6 @@
 #include "app/frame_loop.h"
 #include "app/mission_start.h"
 #include "campaign/campaign_run.h"
-#include "app/overlays.h"
 #include "campaign/builtin_mission_doc.h"
 #include "campaign/templates.h"
 #include "editor/map.h"
@@ -41,6 +55,7 @@
 #include "platform/png.h"
 #include "platform/window.h"
 #include "render3d/cam.h"
+#include "render3d/chunk_cache.h"
 #include "render3d/editor_overlay.h"
 #include "render3d/picking.h"
 #include "render3d/pointer_overlay.h"
@@ -53,6 +68,7 @@
 #include "ui/hover_info.h"
 #include "ui/hud.h"
 #include "ui/hud_layout.h"
+#include "ui/language_audit.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
 
@@ -87,6 +103,7 @@ struct ShotPage {
   std::string_view about;
   void (*set_up)(PageSetup&);
   bool title_battle = false;  // drawn over the title screen's demo battle, not the sample world
+  bool english_by_design = false;  // shows English whatever the language: not checked for it
 };
 
 void hud_page(PageSetup&) {}
@@ -480,7 +497,8 @@ void editor_campaign_page(PageSetup& p) {
   p.pointer = {200.0f * static_cast<float>(ui_scale()), 200.0f * static_cast<float>(ui_scale())};
 }
 // The editor's mission page on a demo campaign mission, tab `Tab` (the second mission
-// has the random map whose generator rows the Map tab shows).
+// has the random map whose generator rows the Map tab shows; the first one has the
+// triggers of every kind that the Scripts tab lists).
 template <std::uint64_t Tab, std::uint64_t Mission = 0>
 void editor_mission_page(PageSetup& p) {
   p.app.editor = new_editor_state(demo_campaign(), current_language());
@@ -566,7 +584,7 @@ constexpr ShotPage PAGES[] = {
     {"end-coop-wait", "the co-op guest waiting for the host's next mission", end_coop_wait_page},
     {"hover-unit", "the info box about a creature under the pointer", hover_unit_page},
     {"hover-tile", "the info box about a library tile under the pointer", hover_tile_page},
-    {"lang-picker", "the language picker of the first start", lang_picker_page},
+    {"lang-picker", "the language picker of the first start", lang_picker_page, false, true},
     {"help", "the help overlay", help_page},
     {"help-touch", "the help overlay in touch mode", help_touch_page},
     {"campaign-manager", "the campaign manager's overview of the demo campaign", campaign_manager_page},
@@ -588,6 +606,7 @@ constexpr ShotPage PAGES[] = {
     {"editor-mission-general", "the campaign editor's mission page: General", editor_mission_page<0>},
     {"editor-mission-goals", "the campaign editor's mission page: Goals", editor_mission_page<1>},
     {"editor-mission-map", "the campaign editor's mission page: Map", editor_mission_page<2, 1>},
+    {"editor-mission-scripts", "the campaign editor's mission page: Scripts, a trigger of every kind", editor_mission_page<3>},
 };
 
 using vt::tools::parse_number;
@@ -597,27 +616,167 @@ int fail(const std::string& message) {
   return 2;
 }
 
+// A world as a page starts from: built and run once, copied for every page.
+struct StartWorld {
+  Game game;
+  Cam camera;
+  MapSize size;
+};
+struct StartWorlds {
+  StartWorld sample, title;
+};
+
+StartWorld run_start(Game game, Cam camera) {
+  const MapSize size = MAP_SIZE;
+  for (double t = 0.0; t < RUN_SECONDS; t += STEP) update_game(game, STEP);
+  return {std::move(game), camera, size};
+}
+
+StartWorlds build_start_worlds(std::uint32_t seed) {
+  NewWorld title = title_world(seed);
+  StartWorld title_start = run_start(std::move(title.game), title.camera);
+  Game sample = generate_sample_world(SampleWorldOptions{
+      .seed = seed, .width = 64, .height = 64, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
+  const Cam camera = opening_cam(sample.map);
+  return {run_start(std::move(sample), camera), std::move(title_start)};
+}
+
+// What every shot shares: the art and the render cache, made once for the window.
+struct ShotKit {
+  TextureSet textures;
+  RenderCache cache;
+};
+
+// One page's frame: what its interface drew (the world's labels left out) and,
+// when drawn for real, its picture.
+struct Shot {
+  DrawLog log;
+  RgbaImage image;
+};
+
+// Draws a page from a fresh copy of its world in the current language. With `draw`
+// false nothing reaches the screen and only the log is filled.
+Shot shoot(const ShotPage& page, const StartWorlds& worlds, ShotKit& kit, bool draw) {
+  const StartWorld& start = page.title_battle ? worlds.title : worlds.sample;
+  set_map_size(start.size.w, start.size.h);
+  AppState app;
+  app.game = start.game;
+  app.camera = start.camera;
+  app.textures = kit.textures;
+  app.render_cache = std::move(kit.cache);
+  if (draw) invalidate_chunks(app.render_cache.chunks);  // the last page's world may differ in any tile
+  app.settings.language = current_language();
+  app.settings_view = app.settings;
+  app.menu.page.reset();
+  const HudAssets assets{UiFont{&app.textures.glyphs, app.textures.font}, app.textures.terrain_atlas};
+  UiPoint pointer = NO_TOUCH;
+  bool touch = false;
+  const std::function<void()> lay_out = [&] {
+    DrawLog scratch = record_only_log();
+    const ScopedDrawLog recording(scratch);
+    draw_hud_on(current_hud_screen(), app.hud, app.game, assets, app.camera, app.settings, {}, RUN_SECONDS);
+  };
+  PageSetup setup{app, pointer, touch, lay_out, assets};
+  page.set_up(setup);
+
+  // The pointer stands where the page put it, for the HUD, the menus and the cursor alike.
+  TOUCH_MODE = touch;
+  const float f = ui_pixel_factor();
+  const glm::vec2 mouse{pointer.x / f, pointer.y / f};
+  TOUCH_POS = touch ? pointer : NO_TOUCH;
+  if (!touch) place_pointer(mouse.x, mouse.y);
+  // Labels over the world (health bars) follow their units off the screen; only the
+  // interface's text is checked. The world is drawn first, so its labels lead the log.
+  // The editor's map page draws its own world; its other pages draw none.
+  const bool editor_world = app.editor && app.editor->map && std::holds_alternative<editor_page::Map>(app.editor->page);
+  std::size_t world_glyphs = 0;
+  if (!app.editor || editor_world) {
+    DrawLog world = record_only_log();
+    const ScopedDrawLog recording(world);
+    if (editor_world) draw_world_3d(app.render_cache, app.editor->map->game, app.textures, app.editor->map->camera, RUN_SECONDS, EditorOverlay{});
+    else draw_world_3d(app.render_cache, app.game, app.textures, app.camera, RUN_SECONDS, PointerOverlay{});
+    world_glyphs = world.glyphs.size();
+  }
+  Shot shot;
+  shot.log.draw = draw;
+  {
+    const ScopedDrawLog recording(shot.log);
+    if (app.editor) {
+      Input in = input();
+      in.mouse_x = mouse.x;
+      in.mouse_y = mouse.y;
+      editor_frame(app, in, STEP, RUN_SECONDS);
+    } else {
+      render_frame(app, mouse, touch, RUN_SECONDS);
+    }
+  }
+  std::vector<LoggedGlyph>& glyphs = shot.log.glyphs;
+  glyphs.erase(glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(std::min(world_glyphs, glyphs.size())));
+  end_ui_pass();
+  if (draw) shot.image = read_pixels();
+  kit.cache = std::move(app.render_cache);
+  return shot;
+}
+
+// Every fault of a shot's text: out of its place or without its glyph, and, with
+// an audit, left in English or showing a raw key.
+std::vector<TextFault> shot_faults(const DrawLog& log, const LanguageAudit* audit) {
+  const HudScreen screen = current_hud_screen();
+  std::vector<TextFault> faults = check_logged_text(log, screen.w, screen.h);
+  if (audit) std::ranges::move(check_logged_language(log, *audit), std::back_inserter(faults));
+  return faults;
+}
+
+std::expected<void, std::string> write_png(const std::string& path, const RgbaImage& image) {
+  const std::vector<std::uint8_t> png = encode_png(image);
+  auto written = os::write_file_synced(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  if (!written) return std::unexpected("cannot write " + path + ": " + written.error());
+  return {};
+}
+
+void print_fault(std::string_view prefix, const TextFault& f) {
+  std::printf("uishot: %.*stext %s at %g, %g: %s\n", static_cast<int>(prefix.size()), prefix.data(), f.why.c_str(),
+              static_cast<double>(f.rect.x), static_cast<double>(f.rect.y), f.text.c_str());
+}
+
 struct Options {
-  const ShotPage* page = nullptr;
-  std::string out;
-  std::string lang = "en";
+  const ShotPage* page = nullptr;    // one page, or
+  bool all_pages = false;            // every page of the table,
+  std::string out;                   // to this PNG, or into this folder (the faulty shots only)
+  std::vector<std::string> langs{"en"};
   int width = 1280, height = 800;
   std::uint32_t seed = 1;
   std::uint32_t pixel_rows = 0;
 };
 
+constexpr const char* USAGE =
+    "usage: uishot PAGE OUT.png [--lang CODE] [--size WxH] [--seed N] [--pixel-rows R]\n"
+    "       uishot --all-pages [--all-langs] DIR [--lang CODE] [--size WxH] [--seed N] [--pixel-rows R]\n"
+    "       uishot --list";
+
 std::string parse_options(int argc, char** argv, Options& o) {
-  if (argc < 3) return "usage: uishot PAGE OUT.png [--lang CODE] [--size WxH] [--seed N] [--pixel-rows R] | --list";
-  for (const ShotPage& page : PAGES)
-    if (page.name == argv[1]) o.page = &page;
-  if (!o.page) return std::string("no page ") + argv[1] + " (uishot --list)";
-  o.out = argv[2];
-  for (int i = 3; i < argc; i += 2) {
+  int i = 1;
+  if (i < argc && std::string_view(argv[i]) == "--all-pages") {
+    o.all_pages = true;
+    ++i;
+    if (i < argc && std::string_view(argv[i]) == "--all-langs") {
+      o.langs.assign(LANGUAGE_CODES.begin(), LANGUAGE_CODES.end());
+      ++i;
+    }
+  } else if (i < argc) {
+    for (const ShotPage& page : PAGES)
+      if (page.name == argv[i]) o.page = &page;
+    if (!o.page) return std::string("no page ") + argv[i] + " (uishot --list)";
+    ++i;
+  }
+  if (i >= argc) return USAGE;
+  o.out = argv[i++];
+  for (; i < argc; i += 2) {
     const std::string_view flag = argv[i];
     if (i + 1 >= argc) return std::string(flag) + " needs a value";
     const std::string_view value = argv[i + 1];
     if (flag == "--lang") {
-      o.lang = value;
+      o.langs = {std::string(value)};
     } else if (flag == "--size") {
       const std::size_t x = value.find('x');
       if (x == std::string_view::npos || !parse_number(value.substr(0, x), o.width) || !parse_number(value.substr(x + 1), o.height) ||
@@ -632,7 +791,47 @@ std::string parse_options(int argc, char** argv, Options& o) {
     }
   }
   if (o.pixel_rows > static_cast<std::uint32_t>(o.height)) return "--pixel-rows cannot exceed the height";
+  for (const std::string& code : o.langs)
+    if (std::ranges::find(LANGUAGE_CODES, code) == LANGUAGE_CODES.end()) return "no language " + code;
   return {};
+}
+
+// One page in one language: the picture always, the faults printed.
+int shoot_one(const Options& o, const StartWorlds& worlds, ShotKit& kit) {
+  choose_language(o.langs.front());
+  const Shot shot = shoot(*o.page, worlds, kit, true);
+  if (auto written = write_png(o.out, shot.image); !written) return fail(written.error());
+  const auto faults = shot_faults(shot.log, nullptr);
+  for (const TextFault& f : faults) print_fault("", f);
+  std::printf("uishot: %s, %s, %d x %d, seed %u, pixel rows %u -> %s (%zu text faults)\n", std::string(o.page->name).c_str(),
+              o.langs.front().c_str(), o.width, o.height, o.seed, o.pixel_rows, o.out.c_str(), faults.size());
+  return faults.empty() ? 0 : 1;
+}
+
+// Every page in every language asked for: each shot is only logged and checked; a
+// faulty one is drawn once more for its picture in DIR.
+int shoot_all(const Options& o, const StartWorlds& worlds, ShotKit& kit) {
+  if (auto made = os::make_dirs(o.out); !made) return fail("cannot make " + o.out + ": " + made.error());
+  const LangTexts& english = LANGS().languages.front().texts;
+  std::size_t fault_count = 0, faulty_shots = 0;
+  for (const std::string& code : o.langs) {
+    choose_language(code);
+    const LanguageAudit audit = make_language_audit(english, LANGS().languages[LANGS().current].texts);
+    for (const ShotPage& page : PAGES) {
+      const auto faults = shot_faults(shoot(page, worlds, kit, false).log, page.english_by_design ? nullptr : &audit);
+      if (faults.empty()) continue;
+      const std::string name = std::string(page.name) + "-" + code;
+      for (const TextFault& f : faults) print_fault(name + ": ", f);
+      fault_count += faults.size();
+      ++faulty_shots;
+      const std::string path = o.out + "/" + name + ".png";
+      if (auto written = write_png(path, shoot(page, worlds, kit, true).image); !written) return fail(written.error());
+    }
+  }
+  std::printf("uishot: %zu pages in %zu languages, %d x %d, seed %u, pixel rows %u: %zu text faults in %zu shots -> %s\n",
+              std::size(PAGES), o.langs.size(), o.width, o.height, o.seed, o.pixel_rows, fault_count, faulty_shots,
+              o.out.c_str());
+  return fault_count == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -644,90 +843,19 @@ int main(int argc, char** argv) {
   }
   Options o;
   if (std::string error = parse_options(argc, argv, o); !error.empty()) return fail(error);
-  if (!choose_language(o.lang)) return fail("no language " + o.lang);
 
-  AppState app;
-  if (o.page->title_battle) {
-    NewWorld title = title_world(o.seed);
-    app.game = std::move(title.game);
-    app.camera = title.camera;
-  } else {
-    app.game = generate_sample_world(SampleWorldOptions{
-        .seed = o.seed, .width = 64, .height = 64, .dwarves = true, .wilds = true, .surface = true, .rivers = true});
-    app.camera = opening_cam(app.game.map);
-  }
-  for (double t = 0.0; t < RUN_SECONDS; t += STEP) update_game(app.game, STEP);
-
+  const StartWorlds worlds = build_start_worlds(o.seed);
   if (auto opened = tools::open_shot_window("uishot", o.width, o.height); !opened) return fail(opened.error());
-
-  app.textures = make_texture_set();
   auto cache = make_render_cache();
   if (!cache) return fail(cache.error());
-  app.render_cache = std::move(*cache);
+  ShotKit kit{make_texture_set(), std::move(*cache)};
   PIXEL_ROWS = o.pixel_rows;
-  app.settings.language = o.lang;
-  app.settings_view = app.settings;
-  app.menu.page.reset();
-  const HudAssets assets{UiFont{&app.textures.glyphs, app.textures.font}, app.textures.terrain_atlas};
-  UiPoint pointer = NO_TOUCH;
-  bool touch = false;
-  const std::function<void()> lay_out = [&] {
-    DrawLog scratch = record_only_log();
-    const ScopedDrawLog recording(scratch);
-    draw_hud_on(current_hud_screen(), app.hud, app.game, assets, app.camera, app.settings, {}, RUN_SECONDS);
-  };
-  PageSetup setup{app, pointer, touch, lay_out, assets};
-  o.page->set_up(setup);
 
-  // The pointer stands where the page put it, for the HUD, the menus and the cursor alike.
-  TOUCH_MODE = touch;
-  const float f = ui_pixel_factor();
-  const glm::vec2 mouse{pointer.x / f, pointer.y / f};
-  if (touch) TOUCH_POS = pointer;
-  else place_pointer(mouse.x, mouse.y);
-  // Labels over the world (health bars) follow their units off the screen; only the
-  // interface's text is checked. The world is drawn first, so its labels lead the log.
-  // The editor's map page draws its own world; its other pages draw none.
-  const bool editor_world = app.editor && app.editor->map && std::holds_alternative<editor_page::Map>(app.editor->page);
-  std::size_t world_glyphs = 0;
-  if (!app.editor || editor_world) {
-    DrawLog world = record_only_log();
-    const ScopedDrawLog recording(world);
-    if (editor_world) draw_world_3d(app.render_cache, app.editor->map->game, app.textures, app.editor->map->camera, RUN_SECONDS, EditorOverlay{});
-    else draw_world_3d(app.render_cache, app.game, app.textures, app.camera, RUN_SECONDS, PointerOverlay{});
-    world_glyphs = world.glyphs.size();
-  }
-  DrawLog log;
-  {
-    const ScopedDrawLog recording(log);
-    if (app.editor) {
-      Input in = input();
-      in.mouse_x = mouse.x;
-      in.mouse_y = mouse.y;
-      editor_frame(app, in, STEP, RUN_SECONDS);
-    } else {
-      render_frame(app, mouse, touch, RUN_SECONDS);
-    }
-  }
-  log.glyphs.erase(log.glyphs.begin(), log.glyphs.begin() + static_cast<std::ptrdiff_t>(std::min(world_glyphs, log.glyphs.size())));
-  end_ui_pass();
-  const RgbaImage image = read_pixels();
+  const int status = o.all_pages ? shoot_all(o, worlds, kit) : shoot_one(o, worlds, kit);
 
   release_ui_pass();
-  release_render_cache(app.render_cache);
-  destroy_texture_set(app.textures);
+  release_render_cache(kit.cache);
+  destroy_texture_set(kit.textures);
   close_window();
-
-  const std::vector<std::uint8_t> png = encode_png(image);
-  auto written = os::write_file_synced(o.out, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
-  if (!written) return fail("cannot write " + o.out + ": " + written.error());
-
-  const HudScreen screen = current_hud_screen();
-  const auto faults = check_logged_text(log, screen.w, screen.h);
-  for (const TextFault& f : faults)
-    std::printf("uishot: text %s at %g, %g: %s\n", f.why.c_str(), static_cast<double>(f.rect.x),
-                static_cast<double>(f.rect.y), f.text.c_str());
-  std::printf("uishot: %s, %s, %d x %d, seed %u, pixel rows %u -> %s (%zu text faults)\n", std::string(o.page->name).c_str(),
-              o.lang.c_str(), o.width, o.height, o.seed, o.pixel_rows, o.out.c_str(), faults.size());
-  return faults.empty() ? 0 : 1;
+  return status;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/frame_loop.h"
+#include "app/game_input.h"
 #include "app/mission_start.h"
 #include "app/online_frame.h"
 #include "app/save_files.h"
@@ -47,6 +48,13 @@ void save_game(AppState& app) {
   if (!cloud_saves_offered(app.cloud)) return save_to_file(app);
   open_saves_page(app.menu, 1, 0, default_save_name(app.game.wave));
   cloud_list_saves(app.cloud);
+}
+
+// The running game goes up as a new cloud save, or over the one with this id. The
+// client's answer (on this build "cloud.err_net") comes with the next poll.
+void upload_save(AppState& app, const AppCommand& command) {
+  (void)save_game_text(app.game);  // the body of the request; this build has no transport to carry it
+  if (cloud_upload_save(app.cloud, command.id, command.text)) set_status(app, tr("saves.wait"));
 }
 
 void leave_to_title(AppState& app) {
@@ -103,13 +111,16 @@ void run_app_command(AppState& app, AppCommand command) {
       break;
     case K::RunStartTutorial: start_tutorial(app); break;
     case K::RunBackToEditor: leave_test_play(app); break;
-    case K::RunSendGold:
-      // -1 is all of the sender's gold: the largest amount there is.
-      queue_command(app.game, act::SendGold{command.side, static_cast<std::uint32_t>(command.amount)});
+    case K::RunSendGold: queue_gold_gift(app.game, command.side, command.amount); break;
+    case K::RunCloudUpload: upload_save(app, command); break;
+    case K::RunCloudLoad:
+      if (command.id && cloud_load_save(app.cloud, *command.id)) set_status(app, tr("saves.wait"));
+      break;
+    case K::RunCloudDelete:
+      if (command.id) cloud_delete_save(app.cloud, *command.id);
       break;
     default:
-      // Resume, the credit and project links, the rename prompt and the cloud's
-      // upload, load and delete (no server to send them to yet) do nothing more.
+      // Resume, the credit and project links and the rename prompt do nothing more.
       break;
   }
 }

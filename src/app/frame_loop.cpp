@@ -9,7 +9,7 @@
 #include "app/apply_settings.h"
 #include "app/briefing_voice.h"
 #include "app/camera_controls.h"
-#include "app/chat_input.h"
+#include "app/game_input.h"
 #include "app/match_end.h"
 #include "app/mission_start.h"
 #include "app/music_mood.h"
@@ -18,24 +18,24 @@
 #include "app/progress_store.h"
 #include "app/render_frame.h"
 #include "app/save_files.h"
+#include "app/snowfall.h"
 #include "app/touch_input.h"
 #include "app/tool_clicks.h"
 #include "app/window_icon.h"
 #include "app/world_step.h"
 #include "audio/output.h"
 #include "audio/state.h"
-#include "base/utf8.h"
 #include "campaign/demo.h"
 #include "game/commands.h"
 #include "game/step.h"
 #include "i18n/i18n.h"
 #include "map/map.h"
 #include "economy/free_game.h"
-#include "menu/keys.h"
 #include "platform/input.h"
 #include "platform/os.h"
 #include "platform/window.h"
 #include "render3d/chunk_cache.h"
+#include "render3d/season.h"
 #include "render3d/unit_smoothing.h"
 #include "script/mscript.h"
 #include "storage/file_dialog.h"
@@ -68,24 +68,6 @@ WindowConfig window_config(bool hidden) {
   return config;
 }
 
-constexpr std::uint8_t SOUND_SELECT = 27, SOUND_REFUSE = 28;
-constexpr std::size_t UI_SOUND_LIMIT = 64;
-
-void ui_sound(Game& game, std::uint8_t id) {
-  if (game.sounds.size() < UI_SOUND_LIMIT) game.sounds.push_back(SoundEvent{0, 0.0f, 0.0f, id});
-}
-
-void copy_settings_into_world(AppState& app) {
-  app.game.hints_on = app.settings.hints;
-  app.game.popups_on = app.settings.debug_command_markers;
-}
-
-// A file taken from a drop: a campaign document once the campaign import is asked
-// for (the campaign documents add that branch), else a save.
-void take_loaded_file(AppState& app, const std::vector<std::uint8_t>& bytes) {
-  load_save(app, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-}
-
 // The file picked in the dialog, then the files dropped since the last frame: the
 // last drop with bytes wins over the dialog. A dialog that could not be shown at
 // all points the player to dropping the file instead.
@@ -94,110 +76,8 @@ void take_files(AppState& app, const Input& in) {
   const auto dropped = std::ranges::find_if(in.dropped.rbegin(), in.dropped.rend(),
                                             [](const DroppedFile& f) { return !f.bytes.empty(); });
   if (dropped != in.dropped.rend()) file = dropped->bytes;
-  if (file) take_loaded_file(app, *file);
+  if (file) take_picked_file(app, {reinterpret_cast<const char*>(file->data()), file->size()});
   if (take_file_dialog_unavailable()) set_status(app, tr("save.no_dialog"));
-}
-
-// The chat line leaves through the lobby, which this build never connects; the
-// bar closes either way.
-void send_chat(AppState& app, const std::string& line) {
-  lobby_send_chat(app.lobby, line, app.hud.chat_team);
-  app.hud.chat_input.clear();
-  app.hud.chat_open = false;
-}
-
-bool bound_pressed(const Input& in, const Settings& s, BindAction a) {
-  const std::uint16_t code = key_binding(s.keys, a);
-  return code < KEY_CODE_COUNT && in.keys_pressed[code];
-}
-
-void keyboard(AppState& app, const Input& in) {
-  const Settings& s = app.settings_view;
-  if (key_pressed(in, Key::Escape)) {
-    if (app.hud.chat_open) {
-      app.hud.chat_open = false;
-      app.hud.chat_input.clear();
-    } else if (app.lang_pick) {
-    } else if (app.hud.hidden) {
-      app.hud.hidden = false;
-    } else if (app.menu.page) {
-      menu_escape(app);
-    } else if (app.input.press_tile) {
-      app.input.press_tile.reset();
-    } else {
-      app.menu.page = page_of(PageKind::Pause);
-    }
-  }
-  if (app.hud.chat_open) {
-    const ChatKeys keys{in.text, key_pressed(in, Key::Backspace),
-                        key_pressed(in, Key::Enter) || key_pressed(in, Key::KpEnter)};
-    if (const auto line = type_chat(app.hud.chat_input, keys)) send_chat(app, *line);
-  }
-  if (app.menu.page || app.hud.chat_open) return;
-  for (std::size_t t = 0; t < TOOL_COUNT; ++t)
-    if (bound_pressed(in, s, BindAction::tool_slot(t)) && tool_available(app.game, t)) {
-      app.hud.selected_tool = TOOL_LIST[t];
-      app.hud.panel_open = false;
-    }
-  using A = NamedAction;
-  if (bound_pressed(in, s, BindAction::action(A::Help))) app.hud.hidden = true;
-  if (bound_pressed(in, s, BindAction::action(A::Pause)) && app.game.state == STATE_PLAYING)
-    app.game.paused = !app.game.paused;
-  const auto change = [&](auto&& edit) {
-    edit(app.settings);
-    app.settings_changed = true;
-  };
-  if (bound_pressed(in, s, BindAction::action(A::Outlines))) change([](Settings& x) { x.outlines = !x.outlines; });
-  if (bound_pressed(in, s, BindAction::action(A::Mute))) change([](Settings& x) { x.muted = !x.muted; });
-  if (bound_pressed(in, s, BindAction::action(A::VolumeUp)) || key_pressed(in, Key::KpAdd))
-    change([](Settings& x) { x.volume = std::min(x.volume + 0.1f, 1.0f); });
-  if (bound_pressed(in, s, BindAction::action(A::VolumeDown)) || key_pressed(in, Key::KpSubtract))
-    change([](Settings& x) { x.volume = std::max(x.volume - 0.1f, 0.0f); });
-  if (key_pressed(in, Key::N) && app.game.state != STATE_PLAYING) {
-    app.demo_seed = next_demo_seed(app.demo_seed);
-    replace_world(app, new_free_game(app.settings, app.demo_seed));
-  }
-}
-
-void act_on_click(AppState& app, const HudClick& click, const PointerView& view, glm::vec2 at, bool shift) {
-  using namespace hud_click_result;
-  if (std::holds_alternative<World>(click)) {
-    click_tool_at_pointer(app.game, app.hud, app.input, view, at, shift, app.time);
-  } else if (const auto* pick = std::get_if<SelectTool>(&click)) {
-    app.hud.selected_tool = pick->tool;
-    ui_sound(app.game, SOUND_SELECT);
-  } else if (std::holds_alternative<ToolLocked>(click)) {
-    app.game.messages.push_back({std::string(locked_tool_message(app.game, app.hud.locked_tool.value_or(0))), {}});
-    ui_sound(app.game, SOUND_REFUSE);
-  } else if (std::holds_alternative<Retry>(click)) {
-    end_retry(app);
-  } else if (std::holds_alternative<Leave>(click)) {
-    end_leave(app);
-  } else if (std::holds_alternative<OpenMenu>(click)) {
-    app.menu.page = page_of(PageKind::Pause);
-  } else if (const auto* jump = std::get_if<JumpTo>(&click)) {
-    app.camera.tx = jump->x;
-    app.camera.tz = jump->y;
-    app.input.minimap_drag = true;
-  } else if (std::holds_alternative<Hidden>(click)) {
-    app.hud.hidden = false;
-  } else if (const auto* text = std::get_if<Text>(&click)) {
-    app.settings.language = text->text;
-    app.lang_pick = false;
-    app.hud.text_entry_mode = false;
-    app.settings_changed = true;
-  } else if (std::holds_alternative<NewGame>(click)) {
-    app.demo_seed = next_demo_seed(app.demo_seed);
-    replace_world(app, new_free_game(app.settings, app.demo_seed));
-  } else if (const auto* channel = std::get_if<ChatChannel>(&click)) {
-    app.hud.chat_team = channel->channel == 1;
-  } else if (std::holds_alternative<ChatSend>(click)) {
-    send_chat(app, std::string(utf8_prefix(app.hud.chat_input, CHAT_MAX_CHARS)));
-  } else if (const auto* gold = std::get_if<SendGold>(&click)) {
-    queue_command(app.game, act::SendGold{gold->side, static_cast<std::uint32_t>(std::max(gold->amount, 0))});
-  } else if (const auto* order = std::get_if<Order>(&click)) {
-    queue_command(app.game, act::Talent{order->branch});
-  }
 }
 
 // A tap in touch mode is the click of touch: on the HUD as a press there, in the
@@ -208,7 +88,7 @@ void tap_click(AppState& app, const TapEvent& tap, const PointerView& view) {
   const float f = ui_pixel_factor();
   const glm::vec2 at{tap.x, tap.y};
   const HudClick click = hud_click(tap.x * f, tap.y * f, app.hud, app.game, app.time);
-  if (!std::holds_alternative<hud_click_result::World>(click)) return act_on_click(app, click, view, at, false);
+  if (!std::holds_alternative<hud_click_result::World>(click)) return act_on_hud_click(app, click, view, at, false);
   if (app.game.state != STATE_PLAYING) return;
   if (const auto start = app.input.press_tile) {
     app.input.press_tile.reset();
@@ -257,7 +137,7 @@ void pointer_input(AppState& app, const Input& in, float dt) {
   if (!TOUCH_MODE && mouse_pressed(in, MouseButton::Left) && (!app.menu.page || app.hud.hidden || app.lang_pick)) {
     const UiPoint p = pointer_pos();
     const bool shift = key_down(in, Key::LeftShift) || key_down(in, Key::RightShift);
-    act_on_click(app, hud_click(p.x, p.y, app.hud, app.game, app.time), view, mouse, shift);
+    act_on_hud_click(app, hud_click(p.x, p.y, app.hud, app.game, app.time), view, mouse, shift);
   }
   if (app.input.minimap_drag) {
     const UiPoint p = pointer_pos();
@@ -391,7 +271,7 @@ void app_frame(AppState& app, const Input& in) {
   app.settings_view = app.settings;
   if (!key_capture_input(app, in)) {
     touch_input(app, in);
-    keyboard(app, in);
+    game_keys(app, in);
     pointer_input(app, in, dt);
     menu_input(app, in);  // after the HUD's clicks, so a click that closes a page stays the page's
   }
@@ -413,18 +293,14 @@ void app_frame(AppState& app, const Input& in) {
   }
   ease_cam_view(app.camera, dt);
 
-  if (app.settings_changed) {
-    app.settings_changed = false;
-    apply_settings(app.settings, app.render_cache);
-    save_settings(app.settings);
-    copy_settings_into_world(app);
-  }
+  commit_changed_settings(app);
 
   // The demo battle behind the title menu keeps running; every menu page pauses a
   // local game.
   const bool covered = app.menu.page.has_value() || app.lang_pick || app.hud.hidden;
   step_world(app, dt, covered);
   if (dt > 0.0f) ease_unit_positions(app.game.ents, dt);
+  let_snow_fall(app.game, app.camera, current_season(), snow_rng());
   lobby_frame(app);
   book_match_end(app);  // also while a page covers the game: the end is booked when it happens
   set_end_screen_fields(app);
@@ -448,12 +324,7 @@ void set_up_state(AppState& app, const AppOptions& options) {
   app.music_category = 255;
   if (const auto text = store_get("vt.session")) app.cloud.session = read_session(*text);
   load_stored_profile(app);
-  StartupSettings startup = load_startup_settings();
-  app.settings = std::move(startup.settings);
-  app.lang_pick = startup.needs_language_pick;
-  app.hud.text_entry_mode = app.lang_pick;
-  apply_settings(app.settings, app.render_cache);
-  app.hud.hidden = false;
+  apply_stored_settings(app);
   app.continue_available = store_get("vt.autosave").has_value();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::system_clock::now().time_since_epoch()).count();

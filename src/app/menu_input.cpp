@@ -4,6 +4,7 @@
 
 #include "app/app_commands.h"
 #include "app/mission_start.h"
+#include "game/sides.h"
 #include "i18n/i18n.h"
 #include "menu/key_capture_page.h"
 #include "menu/menu_dispatch.h"
@@ -66,7 +67,9 @@ void menu_input(AppState& app, const Input& in) {
     menu.page = page_of(PageKind::Main);
   }
   menu.autosave_exists = app.continue_available;
-  menu.in_network_match = app.online_match;
+  // The pause page's gold row: a match the relay drives, and the allies gold may go to.
+  menu.in_network_match = app.online_match || app.game.lockstep != LOCKSTEP_LOCAL;
+  menu.gold_targets = gold_send_targets(app.game);
   menu.from_editor = app.test_play;
   if (!menu.page || app.lang_pick || app.hud.hidden) return;
 

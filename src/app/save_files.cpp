@@ -1,7 +1,10 @@
 #include "app/save_files.h"
 
+#include "app/app_commands.h"
 #include "app/app_state.h"
 #include "app/frame_loop.h"
+#include "base/utf8.h"
+#include "campaign/campaign_validate.h"
 #include "i18n/i18n.h"
 #include "savegame/save_doc.h"
 #include "storage/store.h"
@@ -32,6 +35,23 @@ void load_save(AppState& app, std::string_view bytes) {
   app.hud.hidden = false;
   app.hud.feed.push_back(FeedEntry{"save.loaded", {}, app.time});
   app.status_text.reset();
+}
+
+void take_picked_file(AppState& app, std::string_view bytes) {
+  MenuState& menu = app.menu;
+  if (!menu.import_pending) return load_save(app, bytes);
+  menu.import_pending = false;
+  auto doc = read_campaign(utf8_lossy(bytes));
+  if (!doc) return set_status(app, tr_args("campaign.invalid", {doc.error()}));
+  if (const std::vector<std::string> problems = validate_campaign(doc->missions); !problems.empty()) {
+    std::string joined;
+    for (const std::string& p : problems) joined += (joined.empty() ? "" : " | ") + p;
+    return set_status(app, tr_args("campaign.invalid", {joined}));
+  }
+  set_status(app, tr_args("campaign.loaded", {doc->name}));
+  menu.campaign = std::move(*doc);
+  menu.campaign_sel = 0;
+  menu.page = page_of(PageKind::CampaignManager);  // the menu's input opens the editor on it
 }
 
 }  // namespace vt

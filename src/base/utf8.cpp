@@ -81,6 +81,13 @@ std::size_t utf8_length(std::string_view s) {
   return n;
 }
 
+std::string utf8_lossy(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t pos = 0; pos < bytes.size();) utf8_append(out, utf8_next(bytes, pos));
+  return out;
+}
+
 std::string_view utf8_prefix(std::string_view s, std::size_t count) {
   std::size_t pos = 0;
   for (std::size_t n = 0; n < count && pos < s.size(); ++n) utf8_next(s, pos);

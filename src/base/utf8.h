@@ -18,6 +18,9 @@ char32_t utf8_next(std::string_view s, std::size_t& pos);
 // Appends the UTF-8 form of a code point (invalid ones become U+FFFD).
 void utf8_append(std::string& out, char32_t cp);
 
+// Bytes read as text: every malformed sequence becomes U+FFFD (a file from outside).
+std::string utf8_lossy(std::string_view bytes);
+
 // Number of code points.
 std::size_t utf8_length(std::string_view s);
 

@@ -99,10 +99,7 @@ void mission_map_tab(EditorState& state, const UiFont& font, std::uint64_t n) {
   float y = 153.6f * s;
   if (random)
     for (const GenRow& row : GEN_ROWS) {
-      // A label too long for the space before its stepper drops to half size.
-      const std::string label = tr(row.label_key);
-      const bool fits = static_cast<float>(utf8_length(label)) * 12 * s <= 268 * s;
-      draw_text(font, label, 24 * s, y + (fits ? 4 : 8) * s, (fits ? 2 : 1) * s, ED_TEXT);
+      draw_row_label(font, tr(row.label_key), 24 * s, y, 268 * s, ED_TEXT);
       if (const std::int32_t step = widget_stepper(ui, font, {300 * s, y, 192 * s, 25.6f * s}, row.shown(m)); step != 0)
         row.apply(m, step);
       y += 32 * s;

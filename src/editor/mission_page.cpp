@@ -70,7 +70,7 @@ EditorAction mission_page(EditorState& state, const UiFont& font, std::uint64_t 
     case 0: mission_general_tab(state, font, n); break;
     case 1: mission_goals_tab(state, font, n); break;
     case 2: mission_map_tab(state, font, n); break;
-    default: break;  // the Scripts tab draws its own page
+    default: mission_scripts_tab(state, font, n); break;
   }
   if (test_clicked) return editor_action::TestMission{n};
   return editor_action::None{};

@@ -25,14 +25,6 @@ namespace {
 
 bool signed_in(const CloudClient& cloud) { return cloud.session && !cloud.session->token.empty(); }
 
-// Bytes of a file as text: every invalid sequence becomes U+FFFD.
-std::string utf8_text(const std::vector<std::uint8_t>& bytes) {
-  const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  std::string out;
-  for (std::size_t pos = 0; pos < raw.size();) utf8_append(out, utf8_next(raw, pos));
-  return out;
-}
-
 // The dialog's file, then the dropped files: the last drop with bytes wins.
 std::optional<std::vector<std::uint8_t>> take_file(const Input& in) {
   std::optional<std::vector<std::uint8_t>> bytes = take_file_dialog_result();
@@ -159,7 +151,7 @@ void editor_take_arrivals(AppState& app, EditorState& state, const Input& in, do
   state.own_campaigns.clear();
   state.public_campaigns.clear();
 
-  if (const auto bytes = take_file(in)) load_editor_document(state, utf8_text(*bytes), now);
+  if (const auto bytes = take_file(in)) load_editor_document(state, utf8_lossy({reinterpret_cast<const char*>(bytes->data()), bytes->size()}), now);
   if (std::holds_alternative<editor_page::Map>(state.page) && state.map) apply_map_size(state.map->game.map);
 }
 

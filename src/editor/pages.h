@@ -17,6 +17,14 @@ namespace vt {
 // dot onto another card and removed by dropping them elsewhere, two-click deletes.
 EditorAction campaign_page(EditorState& state, const UiFont& font);
 
+// The open/template chooser drawn over the page while `chooser_open`: "Open a
+// file" answers OpenFile; the demo and the league campaign replace the document
+// (with a mission added when one has none) and show the graph; "Add" appends the
+// chosen story mission as a copy on the next free place of the graph's five-column
+// grid; the online lists answer LoadOwn or LoadPublic. Each of these, Cancel and
+// Escape close it.
+EditorAction campaign_chooser(EditorState& state, const Input& in, const UiFont& font);
+
 // The page of mission `mission`: back (or Escape), Test play, the four tabs and the
 // selected tab's content. An index past the missions goes back to the graph.
 EditorAction mission_page(EditorState& state, const UiFont& font, std::uint64_t mission);
@@ -27,6 +35,9 @@ void mission_goals_tab(EditorState& state, const UiFont& font, std::uint64_t mis
 // Where the map comes from: the random-map settings with "Generate and paint", or the
 // painted map with "Edit" and "Make it a random map"; the zones' names.
 void mission_map_tab(EditorState& state, const UiFont& font, std::uint64_t mission);
+// The special scripts and the triggers with their counts, kinds and settings; a script
+// button opens that script's page in the block editor.
+void mission_scripts_tab(EditorState& state, const UiFont& font, std::uint64_t mission);
 
 // The block editor on a script of mission `page.mission` (an index past the missions goes
 // back to the graph); back leads to the mission's Scripts tab, and a change refused

@@ -92,21 +92,26 @@ struct SettingsRow {
 
 std::optional<TriggerKind> new_trigger(std::string_view name) {
   using namespace trig;
-  if (name == "zone_enter") return TriggerKind{ZoneEnter{"", 0, ""}};
-  if (name == "zone_leave") return TriggerKind{ZoneLeave{"", 0, ""}};
-  if (name == "line_cross") return TriggerKind{LineCross{"", -1, ""}};
-  if (name == "zone_claimed") return TriggerKind{ZoneClaimed{""}};
-  if (name == "zone_dug") return TriggerKind{ZoneDug{""}};
-  if (name == "zone_count") return TriggerKind{ZoneCount{"", 1, "", ">=", 2.0}};
-  if (name == "timer") return TriggerKind{Timer{60.0, false}};
-  if (name == "unit_dies") return TriggerKind{UnitDies{1, "", ""}};
-  if (name == "tower_falls") return TriggerKind{TowerFalls{1}};
-  if (name == "value") return TriggerKind{Value{"gold", "", ">=", 5000.0}};
-  if (name == "room_built") return TriggerKind{RoomBuilt{""}};
-  if (name == "spell_cast") return TriggerKind{SpellCast{""}};
-  if (name == "slap") return TriggerKind{Slap{}};
-  if (name == "research") return TriggerKind{Research{}};
-  return std::nullopt;
+  const auto named = std::ranges::find(TRIGGER_KIND_NAMES, name);
+  if (named == TRIGGER_KIND_NAMES.end()) return std::nullopt;
+  // Made afresh on every call, so a new kind shares nothing with one picked before.
+  const std::array<TriggerKind, TRIGGER_KIND_COUNT> first_settings = {{
+      {ZoneEnter{"", 0, ""}},
+      {ZoneLeave{"", 0, ""}},
+      {LineCross{"", -1, ""}},
+      {ZoneClaimed{""}},
+      {ZoneDug{""}},
+      {ZoneCount{"", 1, "", ">=", 2.0}},
+      {Timer{60.0, false}},
+      {UnitDies{1, "", ""}},
+      {TowerFalls{1}},
+      {Value{"gold", "", ">=", 5000.0}},
+      {RoomBuilt{""}},
+      {SpellCast{""}},
+      {Slap{}},
+      {Research{}},
+  }};
+  return first_settings[static_cast<std::size_t>(named - TRIGGER_KIND_NAMES.begin())];
 }
 
 void trigger_settings_panel(UiState& ui, const UiFont& font, float x, float y, std::uint64_t seed, TriggerKind& kind,
@@ -132,7 +137,7 @@ void trigger_settings_panel(UiState& ui, const UiFont& font, float x, float y, s
               t.n = std::max(t.n + d, 0.0);
           },
           [&](trig::Timer& t) {
-            row.label(tr(t.every ? "ed.every" : "ed.after"), 2 * s);
+            draw_row_label(font, tr(t.every ? "ed.every" : "ed.after"), x, y, 108 * s, ED_GREY);
             row.x = x + 120 * s;
             if (const std::int32_t d = widget_stepper(ui, font, row.at(168 * s), whole_number(t.secs) + " s"); d != 0)
               t.secs = std::min(std::max(t.secs + 5.0 * d, 1.0), 36000.0);

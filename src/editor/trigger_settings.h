@@ -6,6 +6,7 @@
 // The row never changes which kind the trigger is. Its dropdowns and field know
 // themselves by identities made from the row's seed (row_widget_id), so a row keeps
 // its open list and focus from frame to frame and rows with other seeds never share.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,14 @@
 #include "ui/text.h"
 
 namespace vt {
+
+// The kinds by the names the editor offers them under, in the order of the
+// `TriggerKind` alternatives, which is also the order of the kind list; a kind's label
+// is "ed.trig." + name. The first six watch a zone.
+inline constexpr std::array<std::string_view, TRIGGER_KIND_COUNT> TRIGGER_KIND_NAMES = {
+    "zone_enter", "zone_leave", "line_cross", "zone_claimed", "zone_dug",   "zone_count", "timer",
+    "unit_dies",  "tower_falls", "value",     "room_built",   "spell_cast", "slap",       "research",
+};
 
 // The kind named "zone_enter", "timer", ... with its first settings; none for any
 // other text (names are exact: no trimming, case counts).

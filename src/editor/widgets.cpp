@@ -111,6 +111,12 @@ void ui_draw_popup(const UiState& ui, const UiFont& font) {
   }
 }
 
+void draw_row_label(const UiFont& font, const std::string& text, float x, float y, float room, Color colour) {
+  const float s = scale();
+  const bool fits = static_cast<float>(utf8_length(text)) * 12.0f * s <= room;
+  draw_text(font, text, x, y + (fits ? 4.0f : 8.0f) * s, (fits ? 2.0f : 1.0f) * s, colour);
+}
+
 bool widget_edit_text(UiState& ui, std::string& text, std::size_t max_chars, bool multiline) {
   std::vector<char32_t> chars = chars_of(text);
   ui.caret = multiline ? chars.size() : std::min<std::uint64_t>(ui.caret, chars.size());

@@ -78,6 +78,10 @@ std::pair<bool, std::uint64_t> widget_dropdown(UiState& ui, const UiFont& font, 
 void ui_open_list(UiState& ui, std::uint64_t id, ScreenRect rect, const std::string& current,
                   const std::vector<std::string>& entries);
 
+// A row's label at (x, y + 4s) in normal text; a translation wider than `room` drops to
+// small text at (x, y + 8s) instead of running into what follows it.
+void draw_row_label(const UiFont& font, const std::string& text, float x, float y, float room, Color colour);
+
 // Widget identities of repeated rows: (seed XOR per-widget constant) x the FNV prime,
 // wrapping, so a row keeps its identities from frame to frame and rows differ.
 constexpr std::uint64_t row_widget_id(std::uint64_t seed, std::uint64_t constant) { return (seed ^ constant) * FNV64_PRIME; }

@@ -1,6 +1,7 @@
 #include "menu/account_pages.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/num.h"
@@ -37,6 +38,15 @@ void draw_title(const UiFont& font, const MenuScreen& screen, float& y_title) {
                  4.0f * s, colour);
 }
 
+// A small text wrapped to the width of the fields of a frame of `cols` cells; its
+// first two lines are drawn with their tops at `tops`.
+void draw_small_lines(const UiFont& font, std::string_view text, float x, std::array<float, 2> tops, std::int32_t cols,
+                      float s, Color colour) {
+  const std::vector<std::string> lines = word_wrap(text, static_cast<std::size_t>(std::max(1, 2 * (cols - 6))));
+  for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 2); ++i)
+    draw_text(font, lines[i], x, std::floor(tops[i]), s, colour);
+}
+
 }  // namespace
 
 LoginLayout login_layout(const MenuScreen& screen, bool setup) {
@@ -65,15 +75,13 @@ void draw_login_page(MenuState& menu, const UiFont& font, const MenuScreen& scre
   const float x = l.x, y = l.y;
   draw_titled_frame(font, x, y, l.cols, l.rows, 2.0f * s, true, MENU_GOLD, MENU_PAGE_FILL,
                     tr(setup ? "login.setup" : "login.title"), MENU_GOLD);
-  if (setup) draw_text(font, tr("login.setup_hint"), x + 36.0f * s, y + 24.0f * s, s, MENU_DIM);
+  // The hint runs longer than the fields in some languages: it wraps like the message.
+  if (setup)
+    draw_small_lines(font, tr("login.setup_hint"), x + 36.0f * s, {y + 24.0f * s, y + 33.6f * s}, l.cols, s, MENU_DIM);
   draw_text_field(menu, font, screen, x + 36.0f * s, y + 48.0f * s, l.field_w, tr("login.name"), 0, false);
   draw_text_field(menu, font, screen, x + 36.0f * s, y + 88.0f * s, l.field_w, tr("login.password"), 1, true);
-  if (menu.page_message) {
-    const std::vector<std::string> lines =
-        word_wrap(*menu.page_message, static_cast<std::size_t>(std::max(1, 2 * (l.cols - 6))));
-    for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 2); ++i)
-      draw_text(font, lines[i], x + 36.0f * s, std::floor(y + (i == 0 ? 126.4f : 136.0f) * s), s, MENU_MESSAGE_RED);
-  }
+  if (menu.page_message)
+    draw_small_lines(font, *menu.page_message, x + 36.0f * s, {y + 126.4f * s, y + 136.0f * s}, l.cols, s, MENU_MESSAGE_RED);
   const auto button = [&](ScreenRect r, std::string_view label, Color outline, std::uint32_t action) {
     text_button(font, s, r, label, !busy && pointer_in(screen, r.x, r.y, r.w, r.h), outline);
     menu.click_rects.push_back(ClickRect{r.x, r.y, r.w, r.h, MenuAction{action}});

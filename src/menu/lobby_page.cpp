@@ -246,7 +246,7 @@ void draw_lobby_page(MenuState& menu, const UiFont& font, const MenuScreen& scre
       std::string line = seat.holder_name;
       if (own) line += " (" + tr("net.you") + ")";
       line += "  " + side_name(seat.side) + "  ";
-      line += seat.present ? "\u25CF" : seat.ai ? "AI" : "\u25CB";
+      line += seat.present ? "\u25CF" : seat.ai ? tr("net.ai") : "\u25CB";
       line += "  ";
       line += seat.ready || seat.ai ? "\u2713" : "\u2014";
       if (seat.side == 0) line += "  " + tr("net.host");

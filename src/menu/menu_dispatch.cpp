@@ -49,6 +49,13 @@ AppCommand net(K kind, std::string text = {}, std::string text2 = {}) {
 
 }  // namespace
 
+bool open_running_briefing(MenuState& menu) {
+  if (!menu.running_mission) return false;
+  menu.page = Page{.kind = PageKind::Briefing, .opener = 1, .index = *menu.running_mission};
+  menu.list_scroll = 0;
+  return true;
+}
+
 void switch_coop_source(MenuState& menu) {
   if (!menu.coop_use_doc) {
     // The generated co-op campaign: built once in the current language, then kept.
@@ -132,11 +139,7 @@ AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuL
     case StartMission:
       if (!on_page(menu, PageKind::Briefing)) return command(K::NoCommand);
       return AppCommand{.kind = K::RunStartBuiltinMission, .number = menu.page->index};
-    case ShowBriefing:
-      if (!menu.running_mission) return command(K::NoCommand);
-      menu.page = Page{.kind = PageKind::Briefing, .opener = 1, .index = *menu.running_mission};
-      menu.list_scroll = 0;
-      return command(K::NoCommand);
+    case ShowBriefing: open_running_briefing(menu); return command(K::NoCommand);
     case ProjectLink: return command(K::RunProjectLink);
     case CreditLink1: return command(K::RunCreditLink1);
     case CreditLink2: return command(K::RunCreditLink2);

@@ -39,6 +39,11 @@ void switch_coop_source(MenuState& menu);
 // on a page it does not belong to, does nothing and gives NoCommand.
 AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuLists& lists, const MenuAction& action);
 
+// The briefing of the built-in mission being played, opened from the game with
+// its text at the top (the pause page's Goals entry and the HUD's goals panel);
+// false, and nothing changes, when no such mission runs.
+bool open_running_briefing(MenuState& menu);
+
 // The first recorded rectangle holding the point (all four edges inclusive).
 const ClickRect* hit_test_menu(const MenuState& menu, float px, float py);
 

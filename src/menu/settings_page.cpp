@@ -1,6 +1,7 @@
 #include "menu/settings_page.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -37,17 +38,28 @@ SettingsFrame settings_frame(const MenuScreen& screen) {
   return f;
 }
 
+// The tabs stand in a row from 24s inside the frame's left edge, 12s apart. A row
+// that would run past 24s inside the right edge (long labels in some languages)
+// takes its labels at half size.
 void draw_tabs(MenuState& menu, const UiFont& font, const MenuScreen& screen, const SettingsFrame& f, std::uint64_t tab) {
   const float s = screen.s;
+  std::array<std::string, SETTING_TABS.size()> labels;
+  float full_row = 12.0f * s * static_cast<float>(labels.size() - 1);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    labels[i] = tr(SETTING_TABS[i]);
+    full_row += 24.0f * s + 12.0f * s * char_count(labels[i]);
+  }
+  const bool half = full_row > 12.0f * s * static_cast<float>(f.cols) - 48.0f * s;
+  const float cell = half ? 6.0f * s : 12.0f * s;
   float x = f.x + 24.0f * s;
   const float y = f.y + 24.0f * s, h = 32.0f * s;
-  for (std::size_t i = 0; i < SETTING_TABS.size(); ++i) {
-    const std::string label = tr(SETTING_TABS[i]);
-    const float w = 24.0f * s + 12.0f * s * char_count(label);
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const float w = 24.0f * s + cell * char_count(labels[i]);
     const bool current = i == tab;
     ui_fill({x, y, w, h}, current ? MENU_HOVER_FILL : IDLE_TAB_FILL);
     ui_outline({x, y, w, h}, 2.0f, current || pointer_in(screen, x, y, w, h) ? MENU_GOLD : MENU_BRONZE);
-    draw_text(font, label, x + 12.0f * s, std::floor(y + 8.0f * s), 2.0f * s, current ? MENU_GOLD : MENU_PALE);
+    draw_text(font, labels[i], x + 12.0f * s, std::floor(y + (half ? 12.0f : 8.0f) * s), cell / 6.0f,
+              current ? MENU_GOLD : MENU_PALE);
     menu.click_rects.push_back(ClickRect{x, y, w, h, MenuAction{menu_action::SettingsTab, 0, i}});
     x += w + 12.0f * s;
   }

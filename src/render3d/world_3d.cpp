@@ -12,6 +12,7 @@
 #include "render3d/texture_set.h"
 #include "render3d/wall_plans.h"
 #include "render3d/world_target.h"
+#include "ui/draw_log.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
 
@@ -66,10 +67,16 @@ void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textu
   const FrameView view = make_frame_view(cam, time, window.width, window.height);
   const Camera3D camera = orbit_camera(cam, view.screen_w, view.screen_h);
   const ChunkViewport chunk_view{view.view_proj, view.screen_w, view.screen_h};
+  CAMERA_DIR = view.dir;
+  // A log that records without drawing reads only the labels; the passes under them
+  // would cost the most of the frame and show nothing.
+  if (!ui_drawing()) {
+    draw_screen_labels(game, textures, view);
+    return;
+  }
 
   update_chunk_cache(cache.chunks, game, chunk_view);
   upload_chunk_meshes(cache.chunks);
-  CAMERA_DIR = view.dir;
   const auto target = choose_destination(cache, camera, view.screen_w, window_target);
 
   std::vector<PointLight> lights = gather_point_lights(game, view);

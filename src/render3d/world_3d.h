@@ -24,6 +24,8 @@ inline constexpr float WORLD_CLEAR_R = 4.0f / 255.0f, WORLD_CLEAR_G = 3.0f / 255
 // direct (not pixel-look) frame, so that tools and tests can read it back.
 // `extras`, when given, draws more into the world (the debug drawings) after every
 // pass of the world and before the wall plans, under the world's camera.
+// Under a draw log that records without drawing, only the labels over units,
+// towers and the gate are drawn (that is, logged): nothing else would be read.
 void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textures, const Cam& cam, double time,
                    const PointerOverlay& overlay, const RenderTarget* window_target = nullptr,
                    const std::function<void()>& extras = {});

@@ -1,6 +1,7 @@
 #include "ui/draw_log.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "base/utf8.h"
 #include "platform/shapes.h"
@@ -52,8 +53,9 @@ void ui_disc(float x, float y, float radius, Color colour) {
 
 bool ui_drawing() { return drawing(); }
 
-void ui_glyph_quad(char32_t code, const Texture& texture, ScreenRect source, ScreenRect dest, Color colour) {
-  if (ACTIVE_LOG) ACTIVE_LOG->glyphs.push_back({code, ROLE, dest, colour, ACTIVE_LOG->frames.size()});
+void ui_glyph_quad(char32_t code, const Texture& texture, ScreenRect source, ScreenRect dest, Color colour,
+                   bool missing) {
+  if (ACTIVE_LOG) ACTIVE_LOG->glyphs.push_back({code, ROLE, dest, colour, ACTIVE_LOG->frames.size(), missing});
   if (drawing()) draw_texture(texture, dest, colour, TextureParams{source});
 }
 
@@ -113,19 +115,36 @@ std::string glyph_fault(const DrawLog& log, const LoggedGlyph& g, float screen_w
   return "";
 }
 
+std::string code_point_name(char32_t code) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+  return name;
+}
+
+// The first glyph of a line that the font has no glyph for.
+void check_missing_glyphs(const DrawLog& log, const LoggedLine& line, std::vector<TextFault>& faults) {
+  for (std::size_t i : line.glyphs)
+    if (const LoggedGlyph& g = log.glyphs[i]; g.missing) {
+      faults.push_back({line.text, g.rect, "without a glyph for " + code_point_name(g.code)});
+      return;
+    }
+}
+
 }  // namespace
 
 std::vector<TextFault> check_logged_text(const DrawLog& log, float screen_w, float screen_h) {
   std::vector<TextFault> faults;
-  for (const LoggedLine& line : logged_lines(log))
+  for (const LoggedLine& line : logged_lines(log)) {
     for (std::size_t i : line.glyphs) {
       const LoggedGlyph& g = log.glyphs[i];
       if (g.role != GlyphRole::Text && g.role != GlyphRole::Overlay) continue;
       if (std::string why = glyph_fault(log, g, screen_w, screen_h); !why.empty()) {
         faults.push_back({line.text, g.rect, std::move(why)});
-        break;  // one report per line
+        break;
       }
     }
+    check_missing_glyphs(log, line, faults);
+  }
   return faults;
 }
 

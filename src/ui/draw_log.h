@@ -25,6 +25,7 @@ struct LoggedGlyph {
   ScreenRect rect;    // where it was drawn, in UI pixels
   Color colour;
   std::size_t frames_before = 0;  // frames logged before it (the ones it may lie in)
+  bool missing = false;           // the font has no glyph for it: the fallback cell was drawn
 };
 
 struct LoggedFrame {
@@ -112,7 +113,9 @@ void ui_triangle(float ax, float ay, float bx, float by, float cx, float cy, Col
 void ui_disc(float x, float y, float radius, Color colour);
 // False while a log records without drawing: graphics resources must not be touched.
 bool ui_drawing();
-void ui_glyph_quad(char32_t code, const Texture& texture, ScreenRect source, ScreenRect dest, Color colour);
+// `missing`: the font lacks the character and `source` is the fallback cell.
+void ui_glyph_quad(char32_t code, const Texture& texture, ScreenRect source, ScreenRect dest, Color colour,
+                   bool missing = false);
 void log_frame(ScreenRect rect, std::int32_t cols, std::int32_t rows, float scale, const std::string& title);
 void log_button(const LoggedButton& button);
 
@@ -129,7 +132,9 @@ std::vector<LoggedLine> logged_lines(const DrawLog& log);
 
 // A text glyph off the screen, or touching the border of the frame it lies in
 // (the last frame drawn before it that holds its top-left corner); an overlay
-// glyph off the screen.
+// glyph off the screen; and, apart from those, a glyph of a line (text, caption
+// or overlay) drawn with the fallback cell because the font lacks its character.
+// One report of each kind per line.
 struct TextFault {
   std::string text;  // the whole line the glyph belongs to
   ScreenRect rect;   // the glyph

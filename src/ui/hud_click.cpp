@@ -26,6 +26,7 @@ HudClick pick_tool(std::uint64_t t, HudLayout& layout, const Game& game, double 
     return ToolLocked{};
   }
   layout.panel_open = false;
+  layout.tip_hold = true;  // a finger that picked the tool cannot hover for its tooltip
   layout.tip_slot = t;
   layout.tip_time = now;
   return SelectTool{TOOL_LIST[t]};

@@ -49,17 +49,21 @@ GlyphCell fallback_glyph_cell(const BitmapFont& font) {
   return {0.0f, 0.0f};
 }
 
+std::optional<GlyphCell> own_or_substitute_cell(const BitmapFont& font, char32_t code) {
+  if (auto cell = glyph_cell(font, code)) return cell;
+  if (auto sub = glyph_substitute(code)) return glyph_cell(font, *sub);
+  return std::nullopt;
+}
+
 GlyphCell drawn_glyph_cell(const BitmapFont& font, char32_t code) {
-  if (auto cell = glyph_cell(font, code)) return *cell;
-  if (auto sub = glyph_substitute(code))
-    if (auto cell = glyph_cell(font, *sub)) return *cell;
-  return fallback_glyph_cell(font);
+  return own_or_substitute_cell(font, code).value_or(fallback_glyph_cell(font));
 }
 
 void draw_glyph(const UiFont& font, char32_t code, float x, float y, float scale, Color colour) {
-  const GlyphCell cell = drawn_glyph_cell(*font.glyphs, code);
+  const std::optional<GlyphCell> own = own_or_substitute_cell(*font.glyphs, code);
+  const GlyphCell cell = own.value_or(fallback_glyph_cell(*font.glyphs));
   ui_glyph_quad(code, font.texture, ScreenRect{cell.x, cell.y, GLYPH_W, GLYPH_H},
-                ScreenRect{std::floor(x), std::floor(y), GLYPH_W * scale, GLYPH_H * scale}, colour);
+                ScreenRect{std::floor(x), std::floor(y), GLYPH_W * scale, GLYPH_H * scale}, colour, !own);
 }
 
 void draw_text(const UiFont& font, std::string_view text, float x, float y, float scale, Color colour) {
@@ -122,13 +126,15 @@ std::vector<std::string> word_wrap(std::string_view text, std::size_t n) {
 void draw_frame(const UiFont& font, float x, float y, std::int32_t cols, std::int32_t rows, float scale, bool double_line,
                 Color border, Color fill) {
   const float l = GLYPH_W * scale, m = GLYPH_H * scale;
-  const ScreenRect rect{x, y, static_cast<float>(cols) * l, static_cast<float>(rows) * m};
-  ui_fill(rect, fill);
-  log_frame(rect, cols, rows, scale, "");
+  ui_fill({x, y, static_cast<float>(cols) * l, static_cast<float>(rows) * m}, fill);
+  // The box its border glyphs make: they stand on whole pixels, as every glyph does,
+  // so text is measured against the box as it shows.
+  const float left = std::floor(x), top = std::floor(y);
+  const float right = std::floor(x + static_cast<float>(cols - 1) * l), bottom = std::floor(y + static_cast<float>(rows - 1) * m);
+  log_frame({left, top, cols > 0 ? right + l - left : 0.0f, rows > 0 ? bottom + m - top : 0.0f}, cols, rows, scale, "");
   if (cols < 1 || rows < 1) return;
   const ScopedGlyphRole role(GlyphRole::Border);
   const BoxGlyphs& g = double_line ? DOUBLE_BOX : SINGLE_BOX;
-  const float bottom = std::floor(y + static_cast<float>(rows - 1) * m);
   for (std::int32_t i = 0; i < cols; ++i) {
     const float xi = std::floor(x + static_cast<float>(i) * l);
     const bool first = i == 0, last = i == cols - 1;

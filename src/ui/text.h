@@ -4,6 +4,7 @@
 // count characters (code points), never bytes. A missing glyph is retried once
 // with a plain substitute, then drawn as the question mark.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ struct UiFont {
 
 // The plain character drawn in place of one the font lacks, or none.
 std::optional<char32_t> glyph_substitute(char32_t code);
+// The cell of a character's own glyph or of its substitute's, or none.
+std::optional<GlyphCell> own_or_substitute_cell(const BitmapFont& font, char32_t code);
 // The "?" cell: on the Unicode sheet when it is there, else on the CP437 sheet, else (0, 0).
 GlyphCell fallback_glyph_cell(const BitmapFont& font);
 // The cell drawn for a character after substitution and fallback.

@@ -2,16 +2,27 @@
 // title with its autosave, saving to a file and continuing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "../game/game_fixture.h"
+#include "../ui/ui_test_font.h"
 #include "app/app_commands.h"
 #include "app/frame_loop.h"
+#include "app/online_frame.h"
+#include "game/sides.h"
 #include "i18n/i18n.h"
 #include "map/map.h"
+#include "map/map_fixture.h"
+#include "menu/menu_frame.h"
+#include "platform/input.h"
+#include "platform/window.h"
 #include "savegame/save_doc.h"
 #include "storage/store.h"
 #include "storage/temp_data_dir.h"
+#include "ui/draw_log.h"
+#include "ui/ui_values.h"
 
 namespace vt {
 namespace {
@@ -119,6 +130,81 @@ TEST_F(AppCommands, SettingsChangedAndSendGold) {
   const std::size_t queued = app.game.pending.size();
   run_app_command(app, AppCommand{.kind = K::RunSendGold, .side = 2, .amount = -1});
   ASSERT_EQ(app.game.pending.size(), queued + 1);
+}
+
+TEST_F(AppCommands, TheSavesPagesRowsAskTheCloudAndTheNoServerAnswerIsShown) {
+  struct Case {
+    AppCommand command;
+    CloudRequest request;
+    bool wait;  // "saves.wait" while the request is out
+  };
+  const Case cases[] = {
+      {AppCommand{.kind = K::RunCloudUpload, .text = "cellar"}, CloudRequest::UploadSave, true},
+      {AppCommand{.kind = K::RunCloudUpload, .text = "cellar", .id = "s7"}, CloudRequest::UploadSave, true},
+      {AppCommand{.kind = K::RunCloudLoad, .id = "s7"}, CloudRequest::LoadSave, true},
+      {AppCommand{.kind = K::RunCloudDelete, .id = "s7"}, CloudRequest::DeleteSave, false},
+  };
+  app.menu.page = Page{.kind = PageKind::Saves, .mode = 1};
+  for (const Case& c : cases) {
+    app.cloud.pending.reset();
+    app.status_text.reset();
+    run_app_command(app, c.command);
+    EXPECT_EQ(app.cloud.pending, c.request) << static_cast<int>(c.command.kind);
+    EXPECT_EQ(app.status_text == tr("saves.wait"), c.wait) << static_cast<int>(c.command.kind);
+    cloud_frame(app);
+    EXPECT_EQ(app.status_text, tr("cloud.err_net")) << "the next poll: no server on this build";
+
+    // With another request out nothing is asked and nothing waits.
+    app.cloud.pending = CloudRequest::ListSaves;
+    app.status_text.reset();
+    run_app_command(app, c.command);
+    EXPECT_EQ(app.cloud.pending, CloudRequest::ListSaves);
+    EXPECT_FALSE(app.status_text);
+  }
+  EXPECT_EQ(app.cloud.upload_name, "cellar");
+}
+
+TEST_F(AppCommands, ThePausePagesGoldRowSendsToAnAllyOfARelayedMatch) {
+  const testing::MapSizeGuard size(64, 64);
+  app.game = new_game(testing::pocket_map(), 3);
+  add_side(app.game, 2, 50, 12);
+  app.game.all_allied = true;
+  app.game.lockstep = 0;  // the relay drives the world
+  app.menu.page = page_of(PageKind::Pause);
+  TOUCH_MODE = false;
+  PIXEL_ROWS = 0;
+  menu_input(app, Input{});
+  EXPECT_TRUE(app.menu.in_network_match);
+  ASSERT_EQ(app.menu.gold_targets, std::vector<std::uint8_t>{2});
+
+  BitmapFont glyphs = testing::full_font();
+  DrawLog log = record_only_log();
+  {
+    const ScopedDrawLog recording(log);
+    MenuFrameInput frame;
+    frame.settings = &app.settings;
+    draw_menu(app.menu, UiFont{&glyphs, {}}, MenuScreen{1280.0f, 800.0f, 1.0f, NO_TOUCH, 0.0}, frame);
+  }
+  const auto gift = std::ranges::find_if(app.menu.click_rects, [](const ClickRect& r) {
+    return r.action.id == menu_action::SendGold && r.action.a == 500;
+  });
+  ASSERT_NE(gift, app.menu.click_rects.end()) << "the row is drawn";
+  place_pointer(gift->x + gift->w / 2.0f, gift->y + gift->h / 2.0f);
+  Input press;
+  press.mouse_pressed[static_cast<int>(MouseButton::Left)] = true;
+  const std::size_t queued = app.game.pending.size();
+  menu_input(app, press);
+  place_pointer(0.0f, 0.0f);
+  ASSERT_EQ(app.game.pending.size(), queued + 1);
+  const auto* sent = std::get_if<act::SendGold>(&app.game.pending.back().act);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->to, 2);
+  EXPECT_EQ(sent->amount, 500u);
+
+  app.game.lockstep = LOCKSTEP_LOCAL;  // back to play by the clock: no row
+  menu_input(app, Input{});
+  EXPECT_FALSE(app.menu.in_network_match);
+  EXPECT_TRUE(app.menu.gold_targets.empty());
 }
 
 }  // namespace

@@ -5,16 +5,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/app_commands.h"
 #include "app/app_state.h"
 #include "app/frame_loop.h"
 #include "app/mission_start.h"
 #include "app/progress_store.h"
 #include "app/save_files.h"
 #include "campaign/campaign_run.h"
+#include "campaign/campaign_texts.h"
+#include "campaign/campaign_validate.h"
 #include "game/simrun.h"
 #include "game/world.h"
 #include "i18n/i18n.h"
 #include "map/map_fixture.h"
+#include "platform/input.h"
 #include "savegame/save_doc.h"
 #include "storage/store.h"
 #include "storage/temp_data_dir.h"
@@ -134,6 +138,56 @@ TEST(AppSaveStore, CampaignProgressIsReadAtStartUp) {
   start_briefed_mission(app, 5);
   EXPECT_EQ(wyrms(app.game), without_carry + 2) << "the next mission starts with the carried creatures";
   store_forget_cached();
+}
+
+TEST(AppSaveStore, AFileTakenWhileTheMenuWaitsForACampaignIsReadAsOne) {
+  testing::TempDataDir dir;
+  choose_language("en");
+  AppState app;
+  CampaignDoc tale;
+  tale.name = "Tale";
+  add_mission(tale);
+  add_mission(tale);
+  const auto waiting = [&](std::string_view bytes) {
+    app.menu.import_pending = true;
+    app.status_text.reset();
+    take_picked_file(app, bytes);
+    EXPECT_FALSE(app.menu.import_pending) << "one file answers the wait";
+  };
+
+  waiting("not a campaign");
+  EXPECT_EQ(app.status_text, tr_args("campaign.invalid", {read_campaign("not a campaign").error()}));
+
+  CampaignDoc broken = clone_campaign_doc(tale);
+  broken.missions[1].key = broken.missions[0].key;
+  broken.missions[0].next = "nowhere";
+  const std::vector<std::string> problems = validate_campaign(broken.missions);
+  ASSERT_GE(problems.size(), 2u);
+  waiting(write_campaign(broken));
+  std::string joined = problems[0];
+  for (std::size_t i = 1; i < problems.size(); ++i) joined += " | " + problems[i];
+  EXPECT_EQ(app.status_text, tr_args("campaign.invalid", {joined}));
+  EXPECT_NE(app.menu.campaign.name, "Tale") << "a campaign with problems is not taken";
+
+  // A sound one, with a byte that is no UTF-8 in its name.
+  std::string text = write_campaign(tale);
+  text.replace(text.find("Tale"), 4, "Ta\xffle");
+  app.menu.campaign_sel = 1;
+  waiting(text);
+  EXPECT_EQ(app.menu.campaign.name, "Ta\uFFFDle");
+  EXPECT_EQ(app.status_text, tr_args("campaign.loaded", {"Ta\uFFFDle"}));
+  EXPECT_EQ(app.menu.campaign.missions.size(), 2u);
+  EXPECT_EQ(app.menu.campaign_sel, 0u);
+  menu_input(app, Input{});
+  ASSERT_TRUE(app.editor) << "the editor opens on it";
+  EXPECT_EQ(app.editor->doc.name, "Ta\uFFFDle");
+
+  // Without the wait the same file is offered to the save loader, which refuses it.
+  app.editor.reset();
+  app.menu.page = page_of(PageKind::Main);
+  take_picked_file(app, write_campaign(tale));
+  EXPECT_EQ(app.status_text, tr("save.err_invalid"));
+  EXPECT_FALSE(app.editor);
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ class PageDriver : public ::testing::Test {
     choose_language("en");
   }
 
+  bool chooser = false;  // draw the open/template chooser alone instead of the page
+
   EditorAction frame(const Mouse& m = {}) {
     Input in;
     in.mouse_pressed[static_cast<int>(MouseButton::Left)] = m.press;
@@ -77,6 +79,7 @@ class PageDriver : public ::testing::Test {
     ui_begin_frame(state.ui, in, UiPoint{m.x, m.y}, screen);
     log = record_only_log();
     const ScopedDrawLog recording(log);
+    if (chooser) return campaign_chooser(state, in, font);
     if (std::holds_alternative<editor_page::Campaign>(state.page)) return campaign_page(state, font);
     if (const auto* page = std::get_if<editor_page::Mission>(&state.page)) return mission_page(state, font, page->mission);
     if (const auto* page = std::get_if<editor_page::Script>(&state.page)) script_page(state, font, *page, clock);

@@ -72,7 +72,10 @@ TEST(TriggerSettings, NewTriggerDefaults) {
       {"slap", {Slap{}}},
       {"research", {Research{}}},
   };
-  for (const auto& c : cases) EXPECT_EQ(new_trigger(c.name), c.kind) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(new_trigger(c.name), c.kind) << c.name;
+    EXPECT_EQ(TRIGGER_KIND_NAMES[c.kind.t.index()], c.name) << "the names follow the alternatives";
+  }
   for (const std::string_view wrong : {"Timer", " timer", "zone-enter", "", "ZoneEnter"})
     EXPECT_FALSE(new_trigger(wrong)) << wrong;
 }

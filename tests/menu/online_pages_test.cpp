@@ -89,6 +89,20 @@ TEST_F(MenuOnlinePages, LoginMessageShowsTwoLinesAtMost) {
   EXPECT_EQ(cut, 2);
 }
 
+TEST_F(MenuOnlinePages, LoginSetUpHintWrapsInsideTheFrameInEveryLanguage) {
+  cloud.setup = true;
+  for (std::string_view code : LANGUAGE_CODES) {
+    SCOPED_TRACE(code);
+    choose_language(code);
+    draw(PageKind::Login, screen(1024, 768));
+    EXPECT_TRUE(check_logged_text(log, 1024, 768).empty());
+    const LoginLayout l = login_layout(screen(1024, 768), true);
+    for (const std::string& line : word_wrap(tr("login.setup_hint"), static_cast<std::size_t>(2 * (l.cols - 6))))
+      EXPECT_TRUE(has_line(line));
+  }
+  choose_language("en");
+}
+
 TEST_F(MenuOnlinePages, AccountListsUsersWithTwoClickDeleteAndClampsTheScroll) {
   cloud.session = Session{"t", "root", true};
   for (int i = 0; i < 12; ++i) cloud.users.push_back({"user" + std::to_string(i), i == 0});
@@ -138,6 +152,14 @@ TEST_F(MenuOnlinePages, TheOfflineLobby) {
   EXPECT_EQ(match_players(96), 3u);
   EXPECT_EQ(match_players(97), 4u);
   EXPECT_EQ(match_players(80), 2u);
+}
+
+TEST_F(MenuOnlinePages, LobbySeatOfTheAiIsMarkedInTheLanguage) {
+  choose_language("de");
+  menu.lobby_view.seats = {SeatEntry{"", false, false, true, 2, 1}};
+  draw(PageKind::Lobby);
+  EXPECT_TRUE(has_line(tr("net.side2") + "  KI  \u2713"));
+  choose_language("en");
 }
 
 TEST_F(MenuOnlinePages, LobbyRoomsScrollAndChatShowsTheNewestThree) {

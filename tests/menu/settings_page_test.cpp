@@ -121,6 +121,33 @@ TEST_F(MenuSettingsPage, LanguageRowAndTabs) {
   EXPECT_EQ(menu.click_rects.size(), 7u);
 }
 
+TEST_F(MenuSettingsPage, TabRowFitsTheFrameInEveryLanguage) {
+  // Where the labels at full size would run past the frame, they drop to half size;
+  // the row ends 24 pixels inside the frame either way.
+  for (std::string_view code : LANGUAGE_CODES)
+    for (const auto& [w, h] : {std::pair{1280.0f, 800.0f}, {640.0f, 480.0f}}) {
+      SCOPED_TRACE(std::string(code) + " at " + std::to_string(w));
+      choose_language(code);
+      menu.page = Page{.kind = PageKind::Settings, .index = 0};
+      draw(w, h);
+      ASSERT_FALSE(log.frames.empty());
+      const ScreenRect frame = log.frames[0].rect;
+      const ClickRect& last_tab = menu.click_rects[SETTING_TABS.size() - 1];
+      EXPECT_LE(last_tab.x + last_tab.w, frame.x + frame.w - 24.0f);
+      EXPECT_TRUE(check_logged_text(log, w, h).empty());
+    }
+  const auto tab_cell = [&](std::string_view code) {
+    choose_language(code);
+    draw(1280, 800);
+    const auto lines = logged_lines(log);
+    const auto label = std::ranges::find_if(lines, [](const LoggedLine& l) { return l.text.starts_with(tr("set.tab.sound")); });
+    return label == lines.end() ? 0.0f : label->cell_w;
+  };
+  EXPECT_EQ(tab_cell("en"), 12.0f);
+  EXPECT_EQ(tab_cell("fi"), 6.0f);
+  choose_language("en");
+}
+
 TEST_F(MenuSettingsPage, KeysTabScrollsAtTwentyFourRows) {
   menu.page = Page{.kind = PageKind::Settings, .index = 5};
   menu.list_scroll = 100;

@@ -140,6 +140,65 @@ TEST(Render3dTraps, StagesLocksAndOtherSidesTraps) {
   EXPECT_EQ(record([&] { draw_trap_glows(g, view); }).count(ShapeKind::Line), 10u + 32u + 2u);
 }
 
+TEST(Render3dTraps, BouldersRollWithATurningKnob) {
+  Game g = game_on(filled_map(16, 16, TileKind::Floor));
+  const auto roller = [](float x, float y, float dx, float dy, float t) {
+    Roller r;
+    r.x = x;
+    r.y = y;
+    r.dx = dx;
+    r.dy = dy;
+    r.t = t;
+    return r;
+  };
+  g.rollers.push_back(roller(5.0f, 6.0f, 1.0f, 0.0f, 0.1f));   // rolling east
+  g.rollers.push_back(roller(2.0f, 3.0f, 0.0f, -1.0f, 0.5f));  // rolling north
+  const ShapeRecorder rec = record([&] { draw_boulders(g, view_of(cam_at(8, 8))); });
+  const auto balls = rec.of_kind(ShapeKind::Sphere);
+  const auto knobs = rec.of_kind(ShapeKind::Box);
+  ASSERT_EQ(balls.size(), 2u);
+  ASSERT_EQ(knobs.size(), 2u);
+  EXPECT_EQ(balls[0].a, (glm::vec3{5.0f, 0.3f, 6.0f}));
+  EXPECT_FLOAT_EQ(balls[0].radius, 0.3f);
+  EXPECT_NEAR(balls[0].colour.r, 0.471f, EPS);
+  // The knob turns about the axle across the way of rolling.
+  const float a = 0.9f, b = 4.5f;
+  EXPECT_NEAR(knobs[0].a.x, 5.0f, EPS);
+  EXPECT_NEAR(knobs[0].a.y, 0.3f + 0.22f * std::sin(a), EPS);
+  EXPECT_NEAR(knobs[0].a.z, 6.0f + 0.22f * std::cos(a), EPS);
+  EXPECT_NEAR(knobs[1].a.x, 2.0f + 0.22f * std::cos(b), EPS);
+  EXPECT_NEAR(knobs[1].a.y, 0.3f + 0.22f * std::sin(b), EPS);
+  EXPECT_NEAR(knobs[1].a.z, 3.0f, EPS);
+  EXPECT_EQ(knobs[0].b, glm::vec3{0.1f});
+  EXPECT_NEAR(knobs[0].colour.g, 0.29f, EPS);
+}
+
+TEST(Render3dEffects, SpentBoltsShrinkInTheirLastTenSeconds) {
+  Game g = game_on(filled_map(16, 16, TileKind::Floor));
+  const FrameView view = view_of(cam_at(8, 8));
+  struct Case {
+    float age, f;
+  };
+  for (const Case c : {Case{0.0f, 1.0f}, Case{20.0f, 1.0f}, Case{25.0f, 0.5f}, Case{29.0f, 0.1f}}) {
+    // A bolt of 30 s that came in from the west and sticks at (4, 0.2, 5).
+    g.debris.assign(1, Particle{.x = 4.0f, .y = 5.0f, .z = 0.2f, .vx = 3.0f, .age = c.age, .life = 30.0f, .kind = 6});
+    g.debris.push_back(Particle{.x = 1.0f, .y = 1.0f, .life = 30.0f, .kind = 7});  // a scorch mark is not a bolt
+    const ShapeRecorder rec = record([&] { draw_fading_marks(g, view); });
+    const auto shaft = rec.of_kind(ShapeKind::Line);
+    const auto fletching = rec.of_kind(ShapeKind::Box);
+    ASSERT_EQ(shaft.size(), 1u) << c.age;
+    ASSERT_EQ(fletching.size(), 1u) << c.age;
+    EXPECT_NEAR(shaft[0].a.x, 4.0f - 0.32f * c.f, EPS) << c.age;
+    EXPECT_NEAR(shaft[0].b.x, 4.03f, EPS) << c.age << ": the tip stays in place";
+    EXPECT_NEAR(shaft[0].a.y, 0.2f, EPS);
+    EXPECT_NEAR(shaft[0].a.z, 5.0f, EPS);
+    EXPECT_NEAR(shaft[0].radius, 0.03f, EPS);
+    EXPECT_NEAR(fletching[0].a.x, 4.0f - 0.32f * c.f, EPS) << c.age;
+    EXPECT_NEAR(fletching[0].b.x, 0.05f * c.f, EPS) << c.age;
+    EXPECT_NEAR(fletching[0].colour.r, 0.886f, EPS);
+  }
+}
+
 TEST(Render3dEffects, ArcsScorchFadeAndShapes) {
   for (const auto& [style, arc] : std::array<std::pair<std::uint8_t, float>, 6>{{{1, 0.04f}, {2, 0.22f}, {3, 0.12f}, {5, 0.0f}, {10, 0.04f}, {11, 0.0f}}}) {
     EXPECT_EQ(missile_arc(style), arc) << int{style};

@@ -80,6 +80,7 @@ TEST_F(ClickFixture, CategoriesFoldAndUnfold) {
   ASSERT_TRUE(std::holds_alternative<SelectTool>(pick));
   EXPECT_EQ(std::get<SelectTool>(pick).tool, TOOL_LIST[2]);
   EXPECT_FALSE(layout.panel_open) << "a picked tool folds the category";
+  EXPECT_TRUE(layout.tip_hold) << "a touch player keeps the picked tool's tooltip";
   EXPECT_EQ(layout.tip_slot, 2u);
   EXPECT_EQ(layout.tip_time, 5.0);
   click(25.0f, 5.0f);

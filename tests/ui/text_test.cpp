@@ -2,6 +2,8 @@
 // the draw log without a graphics context.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ui/draw_log.h"
 #include "ui/text.h"
 #include "ui_test_font.h"
@@ -174,6 +176,39 @@ TEST_F(UiTextDrawing, TextCheckFindsGlyphsOutOfPlace) {
   EXPECT_EQ(faults[1].text, "low");
   EXPECT_EQ(faults[2].text, "off");
   EXPECT_EQ(faults[2].why, "off the screen");
+}
+
+TEST_F(UiTextDrawing, TextCheckFindsCharactersTheFontLacks) {
+  // A font with a, b, '.' and '?': the ellipsis is drawn as its substitute, the
+  // Chinese character and the Greek letter as the fallback cell.
+  glyphs = testing::presence_font({U'a', U'b', U'.', U'?'}, {});
+  draw_text(font, "a\u2026b", 0.0f, 0.0f, 1.0f, WHITE);
+  draw_text(font, "ab \u4E2Da", 0.0f, 20.0f, 1.0f, WHITE);
+  const ScopedGlyphRole caption(GlyphRole::Caption);
+  draw_text(font, "\u03B1\u03B2", 0.0f, 40.0f, 1.0f, WHITE);
+  ASSERT_EQ(log.glyphs.size(), 9u);
+  EXPECT_FALSE(log.glyphs[1].missing);
+  EXPECT_TRUE(log.glyphs[5].missing);
+  const auto faults = check_logged_text(log, 100.0f, 100.0f);
+  ASSERT_EQ(faults.size(), 2u);  // one report per line
+  EXPECT_EQ(faults[0].text, "ab \u4E2Da");
+  EXPECT_EQ(faults[0].why, "without a glyph for U+4E2D");
+  EXPECT_FLOAT_EQ(faults[0].rect.x, 18.0f);
+  EXPECT_EQ(faults[1].why, "without a glyph for U+03B1");
+}
+
+TEST_F(UiTextDrawing, FramesAreMeasuredOnWholePixelsLikeTheirBorders) {
+  // A box at fractional pixels: its borders stand at (3, 268), so a line one cell
+  // below the top stands inside it, and the box ends where its last border cell does.
+  draw_frame(font, 3.5f, 268.8f, 24, 5, 2.0f, true, WHITE, WHITE);
+  draw_text(font, "PAUSED", 27.5f, 268.8f + 16.0f, 2.0f, WHITE);
+  ASSERT_EQ(log.frames.size(), 1u);
+  const ScreenRect box = log.frames[0].rect;
+  EXPECT_FLOAT_EQ(box.x, 3.0f);
+  EXPECT_FLOAT_EQ(box.y, 268.0f);
+  EXPECT_FLOAT_EQ(box.x + box.w, std::floor(3.5f + 23.0f * 12.0f) + 12.0f);
+  EXPECT_FLOAT_EQ(box.y + box.h, std::floor(268.8f + 4.0f * 16.0f) + 16.0f);
+  EXPECT_TRUE(check_logged_text(log, 1024.0f, 768.0f).empty());
 }
 
 TEST_F(UiTextDrawing, OverlayTextIsCheckedAgainstTheScreenOnly) {

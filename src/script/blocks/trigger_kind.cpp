@@ -9,7 +9,7 @@ namespace {
 using script_json::opt;
 using script_json::req;
 
-const json::InternalEnum TRIGGER_ENUM{"t", "internally tagged enum TriggerKind", TRIGGER_KIND_NAMES, false};
+const json::InternalEnum TRIGGER_ENUM{"t", "internally tagged enum TriggerKind", TRIGGER_KIND_TAGS, false};
 
 // The zone-and-unit kinds share their three fields.
 template <class T>
@@ -48,7 +48,7 @@ constexpr auto TRIGGER_FIELDS = [](const auto& alt) { return fields_of(alt); };
 }  // namespace
 
 bool read_trigger_kind(json::Reader& r, TriggerKind& out) {
-  static const auto descriptions = script_json::variant_descriptions("TriggerKind", TRIGGER_KIND_NAMES);
+  static const auto descriptions = script_json::variant_descriptions("TriggerKind", TRIGGER_KIND_TAGS);
   return script_json::read_tagged(r, TRIGGER_ENUM, descriptions, out.t, TRIGGER_FIELDS);
 }
 

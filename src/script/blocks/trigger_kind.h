@@ -96,11 +96,12 @@ struct TriggerKind {
   bool operator==(const TriggerKind&) const = default;
 };
 
-inline constexpr std::string_view TRIGGER_KIND_NAMES[] = {
+// The JSON tags of the alternatives, in their order.
+inline constexpr std::string_view TRIGGER_KIND_TAGS[] = {
     "ZoneEnter", "ZoneLeave", "LineCross", "ZoneClaimed", "ZoneDug", "ZoneCount", "Timer",
     "UnitDies",  "TowerFalls", "Value",    "RoomBuilt",   "SpellCast", "Slap",    "Research",
 };
-inline constexpr std::size_t TRIGGER_KIND_COUNT = std::size(TRIGGER_KIND_NAMES);
+inline constexpr std::size_t TRIGGER_KIND_COUNT = std::size(TRIGGER_KIND_TAGS);
 
 // Reads one trigger kind at the reader; the reader's input mode covers text and bytes.
 bool read_trigger_kind(json::Reader& r, TriggerKind& out);
