@@ -26,11 +26,10 @@ namespace vt {
 namespace block_editor_whole_script_test {
 
 // The page at UI scale 1 on 1280 x 800: top bar height, the palette's first row, the
-// row pitch and the tabs, as block_editor lays them out.
+// row pitch, as block_editor lays them out.
 constexpr float TOP = 51.2f;
 constexpr float PALETTE_TOP = TOP + 105.6f;
 constexpr float PALETTE_PITCH = 35.2f;
-constexpr float LINE = 16.0f;
 // Over the help strip: hovers nothing and is outside the script area.
 constexpr testing::Mouse IDLE{.x = 1000, .y = 792};
 
