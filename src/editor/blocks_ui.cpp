@@ -41,11 +41,11 @@ PageLayout layout_of(const UiState& ui) {
   return {static_cast<float>(ui.screen.w), static_cast<float>(ui.screen.h), s, 51.2f * s};
 }
 
-float chars_w(std::string_view text, float s) { return static_cast<float>(utf8_length(text)) * 12 * s; }
+float label_width(std::string_view text, float s) { return static_cast<float>(utf8_length(text)) * 12 * s; }
 
-bool key(const UiState& ui, Key k) { return ui.keys[static_cast<std::size_t>(k)]; }
+bool key_hit(const UiState& ui, Key k) { return ui.keys[static_cast<std::size_t>(k)]; }
 
-void panel(ScreenRect r) {
+void page_panel(ScreenRect r) {
   ui_fill(r, ED_PANEL_FILL);
   ui_outline(r, 2.0f, ED_OUTLINE);
 }
@@ -95,7 +95,7 @@ ActionButtons draw_action_buttons(UiState& ui, const UiFont& font, const PageLay
   float right = p.w - 12 * s;
   for (const auto& [label_key, action] : BUTTONS) {
     const std::string label = tr(label_key);
-    const float bw = 24 * s + chars_w(label, s);
+    const float bw = 24 * s + label_width(label, s);
     out.undo_x = right - bw;
     if (widget_button(ui, font, {out.undo_x, 11.2f * s, bw, 27.2f * s}, label, ED_OUTLINE)) out.action = action;
     right = out.undo_x - 6 * s;
@@ -129,16 +129,16 @@ void draw_titles(const UiState& ui, const UiFont& font, const PageLayout& p, con
 BlockAction key_action(UiState& ui, const std::string& search, BlockAction action) {
   if (ui.had_focus) return action;
   if (ui.ctrl) {
-    if (key(ui, Key::F)) {
+    if (key_hit(ui, Key::F)) {
       ui.focus = SEARCH_FIELD_ID;
       ui.caret = utf8_length(search);
     }
-    if (key(ui, Key::Z)) action = BlockAction::Undo;
-    if (key(ui, Key::Y)) action = BlockAction::Redo;
-    if (key(ui, Key::C)) action = BlockAction::Copy;
-    if (key(ui, Key::V)) action = BlockAction::Paste;
+    if (key_hit(ui, Key::Z)) action = BlockAction::Undo;
+    if (key_hit(ui, Key::Y)) action = BlockAction::Redo;
+    if (key_hit(ui, Key::C)) action = BlockAction::Copy;
+    if (key_hit(ui, Key::V)) action = BlockAction::Paste;
   }
-  if (key(ui, Key::Delete)) action = BlockAction::Delete;
+  if (key_hit(ui, Key::Delete)) action = BlockAction::Delete;
   return action;
 }
 
@@ -146,7 +146,7 @@ BlockAction key_action(UiState& ui, const std::string& search, BlockAction actio
 // dragging a new one. `help` is set here for a hovered block.
 void draw_palette(BlockEditorState& state, UiState& ui, const UiFont& font, const PageLayout& p) {
   const float s = p.s;
-  panel({0, p.top, p.palette_w(), p.h - p.top});
+  page_panel({0, p.top, p.palette_w(), p.h - p.top});
   state.help.clear();
   for (std::size_t j = 0; j < PALETTE_CATEGORIES.size(); ++j) {
     const ScreenRect tab{6 * s + static_cast<float>(j % 2) * 165 * s, p.top + 9.6f * s + static_cast<float>(j / 2) * 28.8f * s,
@@ -204,7 +204,7 @@ void drag_step(BlockEditorState& state, UiState& ui, const UiFont& font, const P
 
 void draw_help_strip(const BlockEditorState& state, const UiFont& font, const PageLayout& p) {
   const float s = p.s;
-  panel({p.palette_w(), p.h - 32 * s, p.w - p.palette_w(), 32 * s});
+  page_panel({p.palette_w(), p.h - 32 * s, p.w - p.palette_w(), 32 * s});
   if (state.help.empty()) return;
   const float fit = std::floor((p.w - p.palette_w()) / (12 * s)) - 2;
   draw_text(font, utf8_prefix(state.help, static_cast<std::size_t>(std::max(fit, 0.0f))), 348 * s, p.h - 24 * s,
@@ -226,8 +226,8 @@ bool block_editor(BlockEditorState& state, UiState& ui, const UiFont& font, Miss
   if (state.baseline.empty()) state.baseline = start_json;
 
   // Top bar: Back (or Escape), the actions, the search field and the titles.
-  panel({0, 0, p.w, p.top});
-  const bool escape = key(ui, Key::Escape) && !ui.had_focus && !state.drag;
+  page_panel({0, 0, p.w, p.top});
+  const bool escape = key_hit(ui, Key::Escape) && !ui.had_focus && !state.drag;
   const bool back = widget_button(ui, font, {12 * s, 11.2f * s, 144 * s, 27.2f * s}, tr("ed.back"), ED_OUTLINE) || escape;
   const ActionButtons buttons = draw_action_buttons(ui, font, p);
   const ScreenRect search_field = search_field_rect(buttons.undo_x, s);

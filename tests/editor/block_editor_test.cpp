@@ -401,6 +401,64 @@ TEST_F(BlocksUiPage, NothingNestsDeeperThanTheFileReads) {
       state.status.reset();
     }
   }
+  // A block moved by its grip into a place too deep goes back where it was.
+  const std::size_t edge = deepest_block(state.doc, ScriptSlot::Start);
+  start() = {repeat_of({}), nested(edge)};
+  const BlockList opening = start();
+  open(ScriptSlot::Start);
+  frame();
+  const std::optional<LoggedLine> drop_here = line("drop here");
+  ASSERT_TRUE(drop_here);
+  // The empty Repeat ends at 148.8 (header, body, foot); the deep one starts 4 below.
+  frame({.x = 364, .y = 152.8f + 10, .press = true});
+  ASSERT_TRUE(state.blocks.drag);
+  frame({.x = drop_here->x + 100, .y = drop_here->y + 4});
+  EXPECT_EQ(start(), opening);
+  EXPECT_EQ(state.status, tr("ed.too_deep"));
+}
+
+// An If whose condition is Not(Not(... Bool)) `nots` deep.
+Block deep_condition(std::size_t nots) {
+  Val v{val::Bool{true}};
+  for (std::size_t i = 0; i < nots; ++i) v = Val{val::Not{std::move(v)}};
+  return {blk::If{.cond = std::move(v), .then = {}, .els = {}}};
+}
+
+BlockList& slot_list(MissionDoc& mission, ScriptSlot slot) {
+  return slot == ScriptSlot::Trigger ? mission.scripts.triggers[0].script : mission.scripts.start;
+}
+
+TEST_F(BlocksUiPage, AValueChoiceThatNestsTooDeepIsTakenBack) {
+  mission().scripts.triggers.resize(1);
+  for (const ScriptSlot slot : {ScriptSlot::Start, ScriptSlot::Trigger}) {
+    std::size_t edge = 0;
+    for (CampaignDoc trial = state.doc;; ++edge) {
+      slot_list(trial.missions[0], slot) = {deep_condition(edge + 1)};
+      if (!read_campaign(write_campaign(trial))) break;
+    }
+    for (const bool over : {false, true}) {
+      BlockList& list = slot_list(mission(), slot);
+      list = {deep_condition(over ? edge : edge - 1)};
+      const BlockList before = list;
+      open(slot);
+      frame();
+      frame();  // the wrapped row takes its height
+      // The innermost value's kind menu is the last menu arrow in the label colour;
+      // "not" (entry 3 of the yes/no kinds) wraps one more Not around its Bool.
+      const auto arrow = std::ranges::find_if(log.glyphs.rbegin(), log.glyphs.rend(), [](const LoggedGlyph& g) {
+        return g.code == U'\u25BC' && g.colour.r == 0.9f;
+      });
+      ASSERT_NE(arrow, log.glyphs.rend());
+      choose(arrow->rect.x + 3, arrow->rect.y + 4, 3);
+      EXPECT_EQ(list == before, over) << edge;
+      if (!over) {
+        EXPECT_EQ(list, BlockList{deep_condition(edge)});
+      }
+      EXPECT_EQ(state.status == tr("ed.too_deep"), over);
+      EXPECT_TRUE(read_campaign(write_campaign(state.doc)).has_value());
+      state.status.reset();
+    }
+  }
 }
 
 }  // namespace block_editor_test

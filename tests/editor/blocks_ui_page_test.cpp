@@ -6,7 +6,7 @@
 #include "editor/blocks_ui_page.h"
 
 namespace vt {
-namespace {
+namespace blocks_ui_page_test {
 
 Block win() { return {blk::Win{}}; }
 Block lose() { return {blk::Lose{}}; }
@@ -139,5 +139,5 @@ TEST(BlocksUiDepth, FitsExactlyWhatTheCampaignFileReads) {
   EXPECT_LT(deepest_readable(ScriptSlot::Trigger), deepest_readable(ScriptSlot::Start));
 }
 
-}  // namespace
+}  // namespace blocks_ui_page_test
 }  // namespace vt
