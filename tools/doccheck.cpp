@@ -52,9 +52,7 @@ int check_campaign_file(const char* path) {
     std::printf("%s\n", doc.error().c_str());
     return 2;
   }
-  std::vector<std::string> lines = vt::validate_campaign(doc->missions);
-  for (const vt::MissionDoc& m : doc->missions)
-    for (const std::string& line : vt::script_problem_lines(m)) lines.push_back(m.key + " " + line);
+  const std::vector<std::string> lines = vt::campaign_problem_lines(doc->missions);
   for (const std::string& line : lines) std::printf("%s\n", line.c_str());
   if (!lines.empty()) return 1;
   std::printf("ok\n");

@@ -40,6 +40,7 @@
 #include "campaign/templates.h"
 #include "editor/map.h"
 #include "editor/mod.h"
+#include "editor/pages.h"
 #include "game/step.h"
 #include "game/units.h"
 #include "economy/research.h"
@@ -505,6 +506,27 @@ void editor_mission_page(PageSetup& p) {
   p.app.editor->page = editor_page::Mission{Mission};
   p.app.editor->mission_tab = Tab;
 }
+// The block editor on the demo campaign's "research" trigger: a loop whose condition
+// compares a variable, with blocks inside, beside the Logic palette with the longest
+// block names; the pointer on its first block shows that block's help under the script.
+void editor_blocks_page(PageSetup& p) {
+  EditorState state = new_editor_state(demo_campaign(), current_language());
+  const std::vector<TriggerDoc>& triggers = state.doc.missions[0].scripts.triggers;
+  const auto research = std::ranges::find(triggers, "research", &TriggerDoc::name);
+  open_block_script(state.blocks);
+  state.blocks.category = static_cast<std::uint64_t>(std::ranges::find(PALETTE_CATEGORIES, "logic") - PALETTE_CATEGORIES.begin());
+  state.page = editor_page::Script{ScriptSlot::Trigger, static_cast<std::uint64_t>(research - triggers.begin()), 0};
+  const auto s = static_cast<float>(ui_scale());
+  p.pointer = {600.0f * s, 51.2f * s + 24.0f * s};
+  // A row takes the height it wrapped to in the frame before: one unlogged frame first.
+  {
+    DrawLog scratch = record_only_log();
+    const ScopedDrawLog recording(scratch);
+    ui_begin_frame(state.ui, input(), p.pointer, virtual_screen_for(ui_window(), ui_pixel_factor()));
+    script_page(state, p.assets.font, std::get<editor_page::Script>(state.page), RUN_SECONDS);
+  }
+  p.app.editor = std::move(state);
+}
 // The editor's open/template chooser over the campaign page.
 void editor_chooser_page(PageSetup& p) {
   p.app.editor = new_editor_state(demo_campaign(), "en");
@@ -607,6 +629,7 @@ constexpr ShotPage PAGES[] = {
     {"editor-mission-goals", "the campaign editor's mission page: Goals", editor_mission_page<1>},
     {"editor-mission-map", "the campaign editor's mission page: Map", editor_mission_page<2, 1>},
     {"editor-mission-scripts", "the campaign editor's mission page: Scripts, a trigger of every kind", editor_mission_page<3>},
+    {"editor-blocks", "the campaign editor's block editor on the demo's research trigger", editor_blocks_page},
 };
 
 using vt::tools::parse_number;

@@ -119,4 +119,11 @@ std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missio
   return out;
 }
 
+std::vector<std::string> campaign_problem_lines(const std::vector<MissionDoc>& missions) {
+  std::vector<std::string> lines = validate_campaign(missions);
+  for (const MissionDoc& m : missions)
+    for (const std::string& line : script_problem_lines(m)) lines.push_back(m.key + " " + line);
+  return lines;
+}
+
 }  // namespace vt

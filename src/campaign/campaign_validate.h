@@ -24,4 +24,9 @@ inline std::vector<std::string> script_problem_lines(const MissionDoc& m) {
   return script_problem_lines(m.zones, m.scripts);
 }
 
+// The whole verdict on a document as `doccheck` prints it: every validation problem,
+// then each script problem prefixed by its mission's key. Empty when it can be played
+// without a flagged script.
+std::vector<std::string> campaign_problem_lines(const std::vector<MissionDoc>& missions);
+
 }  // namespace vt

@@ -103,15 +103,23 @@ ActionButtons draw_action_buttons(UiState& ui, const UiFont& font, const PageLay
   return out;
 }
 
+// The search field: 216s wide, 18s left of Undo. On a narrow screen it gives up width
+// rather than cover Back and the title's first four characters.
+ScreenRect search_field_rect(float undo_x, float s) {
+  const float x = std::max(undo_x - 234 * s, 228 * s);
+  return {x, 11.2f * s, std::max(undo_x - 18 * s - x, 0.0f), 27.2f * s};
+}
+
 // The title cut to the room left of the search field (never below 4 characters), the
-// search placeholder and the problem line.
+// search placeholder as much as the field shows and the problem line.
 void draw_titles(const UiState& ui, const UiFont& font, const PageLayout& p, const std::string& title,
-                 const std::string& search, float search_x, std::size_t problems) {
+                 const std::string& search, ScreenRect search_field, std::size_t problems) {
   const float s = p.s;
-  const auto room = static_cast<std::size_t>(std::max(std::floor((search_x - 180 * s) / (12 * s)), 4.0f));
+  const auto room = static_cast<std::size_t>(std::max(std::floor((search_field.x - 180 * s) / (12 * s)), 4.0f));
   draw_text(font, utf8_prefix(title, room), 168 * s, 16 * s, 2 * s, ED_HEADING);
+  const auto shown = static_cast<std::size_t>(std::max(std::floor((search_field.w - 12 * s) / (12 * s)), 0.0f));
   if (search.empty() && ui.focus != SEARCH_FIELD_ID)
-    draw_text(font, tr("ed.search"), search_x + 6 * s, 16 * s, 2 * s, ED_GREY);
+    draw_text(font, utf8_prefix(tr("ed.search"), shown), search_field.x + 6 * s, 16 * s, 2 * s, ED_GREY);
   if (problems > 0) draw_text(font, tr_args("ed.problems", {std::to_string(problems)}), 168 * s, 35.2f * s, s, ED_RED);
   else draw_text(font, tr("ed.no_problems"), 168 * s, 35.2f * s, s, ED_GREEN);
 }
@@ -160,7 +168,8 @@ void draw_palette(BlockEditorState& state, UiState& ui, const UiFont& font, cons
     const ScreenRect r{6 * s, y, 324 * s, 28.8f * s};
     const bool hovered = in_rect(r, ui.pointer);
     draw_block_shape(r, colour, hovered, false);
-    draw_text(font, tr("blk." + std::string(row.keyword)), 25.2f * s, y + 6.4f * s, 2 * s, ED_TEXT);
+    // A translation too long for the block drops to small text rather than run out of it.
+    draw_row_label(font, tr("blk." + std::string(row.keyword)), 25.2f * s, y + 2.4f * s, r.x + r.w - 25.2f * s, ED_TEXT);
     if (hovered) {
       state.help = tr("blk.help." + std::string(row.keyword));
       if (ui.clicked) {
@@ -221,10 +230,9 @@ bool block_editor(BlockEditorState& state, UiState& ui, const UiFont& font, Miss
   const bool escape = key_hit(ui, Key::Escape) && !ui.had_focus && !state.drag;
   const bool back = widget_button(ui, font, {12 * s, 11.2f * s, 144 * s, 27.2f * s}, tr("ed.back"), ED_OUTLINE) || escape;
   const ActionButtons buttons = draw_action_buttons(ui, font, p);
-  const float search_x = buttons.undo_x - 234 * s;
-  widget_text_field(ui, font, SEARCH_FIELD_ID, {search_x, 11.2f * s, 216 * s, 27.2f * s}, state.search,
-                    SEARCH_MAX_CHARS);
-  draw_titles(ui, font, p, edited->title, state.search, search_x, context.problems.size());
+  const ScreenRect search_field = search_field_rect(buttons.undo_x, s);
+  widget_text_field(ui, font, SEARCH_FIELD_ID, search_field, state.search, SEARCH_MAX_CHARS);
+  draw_titles(ui, font, p, edited->title, state.search, search_field, context.problems.size());
   const BlockAction action = key_action(ui, state.search, buttons.action);
   carry_out_block_action(state, script, action, start_json, slot);
 

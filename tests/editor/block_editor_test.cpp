@@ -5,6 +5,7 @@
 
 #include "editor/blocks_ui.h"
 #include "editor/blocks_ui_page.h"
+#include "editor/palette.h"
 #include "page_driver.h"
 
 namespace vt {
@@ -294,10 +295,15 @@ TEST_F(BlocksUiPage, TitleIsCutButKeepsFourCharacters) {
   mission().scripts.triggers.resize(1);
   mission().scripts.triggers[0].name = std::string(60, 'x');
   open(ScriptSlot::Trigger, 0);
+  // Undo's left edge is 432 left of the screen's right edge; the search field ends 18
+  // before it and, on a narrow screen, narrows rather than reach left of 228.
   const struct {
     std::uint32_t width;
     std::size_t glyphs;  // "Trigger: " and the name, the blank not drawn
-  } cases[] = {{1280, 36 - 1}, {2000, 69 - 1}, {700, 4}, {400, 4}};
+    float search_x, search_w;
+    std::size_t placeholder;  // "Search..." as far as the field shows it
+  } cases[] = {{1280, 36 - 1, 614, 216, 9}, {2000, 69 - 1, 1334, 216, 9}, {760, 4, 228, 82, 5},
+               {700, 4, 228, 22, 0},        {400, 4, 228, 0, 0}};
   for (const auto& c : cases) {
     screen = {c.width, 800};
     frame();
@@ -305,6 +311,32 @@ TEST_F(BlocksUiPage, TitleIsCutButKeepsFourCharacters) {
       return g.rect.y == 16 && g.rect.x >= 168 && g.colour.r == 0.95f && g.colour.b == 0.4f;
     });
     EXPECT_EQ(static_cast<std::size_t>(title), c.glyphs) << c.width;
+    const auto field = std::ranges::find_if(log.rects, [](const LoggedRect& r) {
+      return r.thickness == 0 && r.rect.y == 11.2f && r.colour.r == ED_FIELD_FILL.r && r.colour.g == ED_FIELD_FILL.g;
+    });
+    ASSERT_NE(field, log.rects.end()) << c.width;
+    EXPECT_FLOAT_EQ(field->rect.x, c.search_x) << c.width;
+    EXPECT_FLOAT_EQ(field->rect.w, c.search_w) << c.width;
+    const auto grey = std::ranges::count_if(log.glyphs, [](const LoggedGlyph& g) {
+      return g.rect.y == 16 && g.colour.r == ED_GREY.r && g.colour.b == ED_GREY.b;
+    });
+    EXPECT_EQ(static_cast<std::size_t>(grey), c.placeholder) << c.width;
+  }
+}
+
+TEST_F(BlocksUiPage, PaletteNamesTooLongForTheirBlockDropToSmallText) {
+  state.blocks.category = 3;  // Logic, with "dountil" the longest name
+  const struct {
+    const char* language;
+    float cell_w;
+  } cases[] = {{"en", 12}, {"hu", 6}, {"ru", 6}};
+  for (const auto& c : cases) {
+    choose_language(c.language);
+    frame();
+    const std::optional<LoggedLine> name = line(tr("blk.dountil"));
+    ASSERT_TRUE(name) << c.language;
+    EXPECT_EQ(name->cell_w, c.cell_w) << c.language;
+    EXPECT_LE(name->x + name->cell_w * static_cast<float>(utf8_length(name->text)), 330.0f) << "inside its block";
   }
 }
 
