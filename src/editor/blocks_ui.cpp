@@ -57,12 +57,9 @@ struct EditedScript {
 };
 std::optional<EditedScript> edited_script(MissionDoc& mission, ScriptSlot slot, std::uint64_t trigger) {
   MissionScripts& scripts = mission.scripts;
-  switch (slot) {
-    case ScriptSlot::Start: return EditedScript{&scripts.start, tr("ed.script_start")};
-    case ScriptSlot::Victory: return EditedScript{&scripts.victory, tr("ed.script_victory")};
-    case ScriptSlot::Defeat: return EditedScript{&scripts.defeat, tr("ed.script_defeat")};
-    case ScriptSlot::Tick: return EditedScript{&scripts.tick, tr("ed.script_tick")};
-    case ScriptSlot::Trigger: break;
+  if (slot != ScriptSlot::Trigger) {
+    const SpecialScript& special = special_script(slot);
+    return EditedScript{&(scripts.*special.list), tr(special.label_key)};
   }
   if (trigger >= scripts.triggers.size()) return std::nullopt;
   TriggerDoc& t = scripts.triggers[trigger];

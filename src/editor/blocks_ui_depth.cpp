@@ -18,13 +18,8 @@ bool script_fits_campaign_file(const BlockList& script, ScriptSlot slot) {
   CampaignDoc doc;
   MissionDoc& mission = doc.missions.emplace_back();
   MissionScripts& scripts = mission.scripts;
-  switch (slot) {
-    case ScriptSlot::Start: scripts.start = script; break;
-    case ScriptSlot::Victory: scripts.victory = script; break;
-    case ScriptSlot::Defeat: scripts.defeat = script; break;
-    case ScriptSlot::Tick: scripts.tick = script; break;
-    case ScriptSlot::Trigger: scripts.triggers.emplace_back().script = script; break;
-  }
+  if (slot == ScriptSlot::Trigger) scripts.triggers.emplace_back().script = script;
+  else scripts.*special_script(slot).list = script;
   return read_campaign(write_campaign(doc)).has_value();
 }
 

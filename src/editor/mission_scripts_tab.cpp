@@ -31,18 +31,6 @@ constexpr std::uint64_t TRIGGER_KIND_LIST = 0x547269674b696e64ull;
 // indices; a trigger's delete arms it with this plus the trigger's index.
 constexpr std::uint64_t TRIGGER_DELETE_TAG = 10000;
 
-struct SpecialScript {
-  std::string_view label_key;
-  BlockList MissionScripts::*list;
-  ScriptSlot slot;
-};
-constexpr std::array<SpecialScript, 4> SPECIAL_SCRIPTS = {{
-    {"ed.script_start", &MissionScripts::start, ScriptSlot::Start},
-    {"ed.script_victory", &MissionScripts::victory, ScriptSlot::Victory},
-    {"ed.script_defeat", &MissionScripts::defeat, ScriptSlot::Defeat},
-    {"ed.script_tick", &MissionScripts::tick, ScriptSlot::Tick},
-}};
-
 // The script a button asked the block editor for.
 struct ScriptTarget {
   ScriptSlot slot = ScriptSlot::Start;

@@ -6,9 +6,11 @@
 // carries out the one action the page asked for: close, test play, save to a
 // file, open the file dialog, or an online request (answered "cloud.err_net" on
 // this build, which has no transport).
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -26,6 +28,28 @@ struct Input;
 // The page shown, with its payload. `editor_page_value` gives the number the pages
 // store and compare: 0..4 a script slot, 5 the campaign, 6 a mission, 7 a map.
 enum class ScriptSlot : std::uint8_t { Start, Victory, Defeat, Tick, Trigger };
+// The four special scripts of a mission, in slot order: title key, list and slot.
+struct SpecialScript {
+  std::string_view label_key;
+  BlockList MissionScripts::*list;
+  ScriptSlot slot;
+};
+inline constexpr std::array<SpecialScript, 4> SPECIAL_SCRIPTS = {{
+    {"ed.script_start", &MissionScripts::start, ScriptSlot::Start},
+    {"ed.script_victory", &MissionScripts::victory, ScriptSlot::Victory},
+    {"ed.script_defeat", &MissionScripts::defeat, ScriptSlot::Defeat},
+    {"ed.script_tick", &MissionScripts::tick, ScriptSlot::Tick},
+}};
+static_assert([] {
+  for (std::size_t i = 0; i < SPECIAL_SCRIPTS.size(); ++i)
+    if (static_cast<std::size_t>(SPECIAL_SCRIPTS[i].slot) != i) return false;
+  return true;
+}());
+// The special script of `slot`, which must not be Trigger.
+constexpr const SpecialScript& special_script(ScriptSlot slot) {
+  return SPECIAL_SCRIPTS.at(static_cast<std::size_t>(slot));
+}
+
 namespace editor_page {
 struct Script {
   ScriptSlot slot = ScriptSlot::Start;
