@@ -15,11 +15,13 @@ namespace {
 // The share of a side's gold that comes along.
 constexpr float CARRIED_GOLD_SHARE = 0.2f;
 
-float carried_gold(float gold) {
-  // A side in debt brings nothing rather than its debt: the carry is a share of
-  // savings and the next mission adds it to the start gold.
-  return std::floor(CARRIED_GOLD_SHARE * std::max(gold, 0.0f));
-}
+// The story campaign hands on a fifth of the gold as it stands, debt included: a
+// master who ends a mission in the red starts the next one that much poorer.
+float carried_gold(float gold) { return std::floor(CARRIED_GOLD_SHARE * gold); }
+
+// A co-op partner in debt brings nothing rather than its debt, so one side's
+// overspending never cuts into the next mission's start for both.
+float coop_carried_gold(float gold) { return carried_gold(std::max(gold, 0.0f)); }
 
 template <typename Eligible>
 std::vector<CarriedCreature> strongest_creatures(const Game& world, Eligible&& eligible) {
@@ -54,12 +56,12 @@ Carry coop_side_carry(const Game& world, std::uint8_t side) {
     return u.alive && !u.hero && u.side == side && u.kind != CreatureKind::Worker && !u.chained && u.captive == 0;
   });
   if (side == world.side) {
-    carry.gold = carried_gold(world.gold);
+    carry.gold = coop_carried_gold(world.gold);
     carry.talents = world.talents;
   } else {
     for (const MasterState& parked : world.masters) {
       if (parked.side != side) continue;
-      carry.gold = carried_gold(parked.gold);
+      carry.gold = coop_carried_gold(parked.gold);
       carry.talents = parked.talents;
       break;
     }

@@ -60,9 +60,9 @@ TEST_F(CarryOver, GoldTalentsAndRunesComeEvenWithoutCreatures) {
   EXPECT_EQ(carry.rune_final, 4u);  // packed plans come back as final plans
 }
 
-TEST_F(CarryOver, DebtIsNotCarried) {
-  game.gold = -500.0f;
-  EXPECT_EQ(carry_over(game).gold, 0.0f);
+TEST_F(CarryOver, DebtIsCarriedAsAFifthRoundedDown) {
+  game.gold = -501.0f;
+  EXPECT_EQ(carry_over(game).gold, -101.0f);  // a fifth of -501 is -100.2
 }
 
 TEST_F(CarryOver, CoopCarriesEverySideWithAnEconomy) {
