@@ -57,8 +57,10 @@ void remove_rival_masters(Game& game) {
 
 // Which goals this map can be played for, in the document's order.
 std::vector<Goal> reachable_goals(const Game& game, const MissionDoc& mission, std::uint32_t shard_tiles, bool gate) {
+  // A captive is no foe to defeat: a map whose only heroes sit in the cells has
+  // nobody left for KillAll, which would otherwise count as met on the first tick.
   const bool hero_alive =
-      std::ranges::any_of(game.ents, [](const Ent& e) { return e.alive && e.hero && !e.chained; });
+      std::ranges::any_of(game.ents, [](const Ent& e) { return e.alive && e.hero && e.captive == 0; });
   const bool hero_tower = std::ranges::any_of(game.towers, [](const Tower& t) { return t.hero; });
   const bool rivals = !game.rivals.empty();
   std::vector<Goal> goals;

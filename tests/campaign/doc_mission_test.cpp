@@ -177,6 +177,31 @@ TEST(DocMission, FixedMapIsUsedAndABrokenOneFallsBack) {
             game_to_json(start_doc_mission(random_mission(), 0, 1, false)));
 }
 
+// A stored map whose only heroes sit in the prison has no foe left for KillAll: the
+// goal is dropped rather than met on the first tick; set free, the same knight keeps it.
+TEST(DocMission, KillAllNeedsAHeroThatIsNotCaptive) {
+  MissionDoc plain = random_mission();
+  plain.gen.forts = 0;
+  Game stored = start_doc_mission(plain, 0, 3, false);
+  std::erase_if(stored.ents, [](const Ent& e) { return e.hero; });
+  Ent prisoner;
+  prisoner.id = 9000;
+  prisoner.kind = CreatureKind::Knight;
+  prisoner.hero = true;
+  prisoner.side = 1;
+  prisoner.captive = 3;
+  stored.ents.push_back(prisoner);
+
+  MissionDoc m = fixed_mission(stored);
+  m.goals = {"KillAll", "Loot(100)"};
+  EXPECT_EQ(start_doc_mission(m, 0, 3, false).mission->goals, (std::vector<Goal>{{GoalKind::Loot, 100}}));
+
+  stored.ents.back().captive = 0;
+  m.map = fixed_mission(stored).map;
+  EXPECT_EQ(start_doc_mission(m, 0, 3, false).mission->goals,
+            (std::vector<Goal>{{GoalKind::KillAll, 0}, {GoalKind::Loot, 100}}));
+}
+
 TEST(DocMission, MatchOnAFixedMapSendsTheRivalMastersAway) {
   MissionDoc with_rivals = random_mission();
   with_rivals.size = {128, 128};
