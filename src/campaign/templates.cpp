@@ -208,6 +208,20 @@ void set_ground(Game& world, std::int32_t x, std::int32_t y, TileKind kind) {
   t.o = Side::None;
 }
 
+// Creatures come only through a portal the player holds. The generated one lies out
+// in the wild, behind earth that no lesson asks to dig, so the tutorial moves it to
+// the far end of the hall: the imps claim it with the hall's floor, and the Lair and
+// the Garden the next lessons ask for are what call the creatures through it.
+void move_portal_into_hall(Game& world, const TutorialPlaces& p, std::int32_t cy) {
+  for (const TilePos& old : world.map.portals)
+    for (std::int32_t y = old.y; y < old.y + 3; ++y)
+      for (std::int32_t x = old.x; x < old.x + 3; ++x) set_ground(world, x, y, TileKind::Floor);
+  const TilePos portal{p.x1 - 2, std::clamp(cy, p.y0, p.y1 - 2)};
+  for (std::int32_t y = portal.y; y < portal.y + 3; ++y)
+    for (std::int32_t x = portal.x; x < portal.x + 3; ++x) set_ground(world, x, y, TileKind::Portal);
+  world.map.portals = {portal};
+}
+
 // A tunnel of soft earth leads east to a walled hall; past a further wall the knights
 // wait in a room of their own. Heroes of the generated level are taken away: the
 // tutorial brings its own when the time comes.
@@ -232,6 +246,7 @@ void carve_tutorial(Game& world, const TutorialPlaces& p, std::int32_t cy) {
     for (std::int32_t x = p.kx - 2; x <= p.kx + 2; ++x) set_ground(world, x, y, TileKind::Floor);
   for (std::int32_t x = p.x1 + 1; x <= p.kx - 3; ++x) set_ground(world, x, cy + 1, TileKind::Earth);
   std::erase_if(world.ents, [](const Ent& u) { return u.hero; });
+  move_portal_into_hall(world, p, cy);
 }
 
 MissionScripts tutorial_scripts() {
@@ -290,6 +305,12 @@ CampaignDoc tutorial_campaign() {
   CampaignDoc doc = built_campaign("tut.name");
   doc.missions.push_back(tutorial_mission());
   return doc;
+}
+
+std::optional<CampaignDoc> built_campaign_named(std::string_view name) {
+  if (name == "demo") return demo_campaign();
+  if (name == "tutorial") return tutorial_campaign();
+  return std::nullopt;
 }
 
 }  // namespace vt

@@ -149,6 +149,21 @@ TEST_F(CampaignTemplates, TutorialTriggersStartInTheirTeachingOrder) {
   }
   for (std::uint64_t i : zone_tiles(*find_zone(m.zones, "knights")))
     EXPECT_EQ(world->map.t[i].k, TileKind::Floor);
+  // Creatures come only through a held portal: the one portal stands in the hall the
+  // tunnel opens, where the imps claim it, and no other Portal tile is left in the wild.
+  ASSERT_EQ(world->map.portals.size(), 1u);
+  const TilePos portal = world->map.portals[0];
+  const ZoneDoc& hall = *find_zone(m.zones, "hall");
+  std::size_t portal_tiles = 0;
+  for (std::size_t i = 0; i < world->map.t.size(); ++i) {
+    if (world->map.t[i].k != TileKind::Portal) continue;
+    ++portal_tiles;
+    const TileXY p = tile_xy(i);
+    EXPECT_TRUE(zone_contains(hall, static_cast<float>(p.x) + 0.5f, static_cast<float>(p.y) + 0.5f));
+    EXPECT_EQ(world->map.t[i].o, Side::None);
+    EXPECT_TRUE(p.x >= static_cast<std::uint32_t>(portal.x) && p.x < static_cast<std::uint32_t>(portal.x) + 3);
+  }
+  EXPECT_EQ(portal_tiles, 9u);
 
   // Started as the menu starts it: the stored ground with the document's scripts.
   const Game started = start_doc_mission(m, 0, 1, false);
