@@ -15,6 +15,7 @@
 #include "campaign/campaign_doc.h"
 #include "campaign/campaign_texts.h"
 #include "campaign/doc_mission.h"
+#include "campaign/templates.h"
 #include "economy/rival.h"
 #include "economy/soak_match.h"
 #include "game/rules.h"
@@ -54,6 +55,7 @@ constexpr const char* USAGE =
     "  and the carry a win would hand on. The `cheat` lines below reach goals quickly.\n"
     "  --doc FILE KEY plays the mission KEY of the campaign document FILE instead (the run seed\n"
     "  SEED; the mission's own map size replaces WIDTH and HEIGHT) and adds its goals to the report.\n"
+    "  FILE \"tutorial\" or \"demo\" is the document the game builds itself (English texts).\n"
     "  Further lines:\n";
 
 void print_usage() {
@@ -154,12 +156,22 @@ struct DocRun {
   std::size_t index = 0, count = 0;
 };
 
-std::expected<DocRun, std::string> start_doc_run(const char* path, std::string_view key, std::uint32_t seed) {
+// The document FILE names: "tutorial" and "demo" are the documents the game builds
+// itself (a file of that name is reached as ./tutorial); anything else is read.
+std::expected<vt::CampaignDoc, std::string> load_doc(const char* path) {
   using namespace vt;
+  if (auto built = built_campaign_named(path)) return std::move(*built);
   auto bytes = os::read_file(path);
   if (!bytes) return std::unexpected(bytes.error());
   auto doc = read_campaign(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   if (!doc) return std::unexpected(std::string(path) + ": " + doc.error());
+  return doc;
+}
+
+std::expected<DocRun, std::string> start_doc_run(const char* path, std::string_view key, std::uint32_t seed) {
+  using namespace vt;
+  auto doc = load_doc(path);
+  if (!doc) return std::unexpected(doc.error());
   const auto& missions = doc->missions;
   const auto it = std::ranges::find(missions, key, &MissionDoc::key);
   if (it == missions.end()) return std::unexpected(std::string(path) + ": no mission \"" + std::string(key) + "\"");
