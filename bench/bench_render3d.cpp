@@ -6,7 +6,8 @@
 // stay under 4 ms of CPU time on the calling thread (Mesa rasterises on its own
 // threads; nothing waits for the graphics card). The furnished scene adds rooms
 // of every kind filling the view at the widest zoom (45), where the props pass
-// walks its largest rectangle.
+// walks its largest rectangle. Each frame benchmark reports what one frame hands
+// the driver: draw calls, vertices, indices and texture changes.
 #include <benchmark/benchmark.h>
 
 #include "game/step.h"
@@ -84,6 +85,14 @@ void run_frames(benchmark::State& state, std::uint32_t pixel_rows, bool busy, bo
   };
   frame();  // builds the chunk meshes once, as the first frame of a game does
   for (auto _ : state) frame();
+  // What one frame hands the driver, beside its time.
+  reset_draw_stats();
+  frame();
+  const DrawStats drawn = draw_stats();
+  state.counters["calls"] = static_cast<double>(drawn.draw_calls);
+  state.counters["vertices"] = static_cast<double>(drawn.vertices);
+  state.counters["indices"] = static_cast<double>(drawn.indices);
+  state.counters["binds"] = static_cast<double>(drawn.texture_binds);
   PIXEL_ROWS = 0;
   destroy_render_target(screen);
   release_ui_pass();

@@ -50,6 +50,8 @@ struct DrawState {
   int dest_width = 1, dest_height = 1;
   float window_width = 1.0f, window_height = 1.0f;
   int window_pixel_width = 1, window_pixel_height = 1;
+  DrawStats stats;
+  GLuint bound_texture = 0;  // the last texture handed to GL, for counting changes
 };
 
 DrawState& state() {
@@ -141,7 +143,10 @@ void prepare_gl_draw(std::uint32_t texture, const glm::mat4& model, std::uint32_
   glUniformMatrix4fv(m.model_location, 1, GL_FALSE, &model[0][0]);
   glUniformMatrix4fv(m.projection_location, 1, GL_FALSE, &s.camera[0][0]);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture ? texture : s.white.id);
+  const GLuint bound = texture ? texture : s.white.id;
+  if (bound != s.bound_texture) ++s.stats.texture_binds;
+  s.bound_texture = bound;
+  glBindTexture(GL_TEXTURE_2D, bound);
   glUniform1i(m.texture_location, 0);
 
   glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer);
@@ -171,8 +176,16 @@ void draw_streamed(std::uint32_t texture, Primitive primitive, std::span<const M
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
                GL_STREAM_DRAW);
+  count_draw(vertices.size(), indices.size());
   GLenum mode = primitive == Primitive::Lines ? GL_LINES : GL_TRIANGLES;
   glDrawElements(mode, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+}
+
+void count_draw(std::size_t vertices, std::size_t indices) {
+  DrawStats& stats = state().stats;
+  ++stats.draw_calls;
+  stats.vertices += vertices;
+  stats.indices += indices;
 }
 
 void rebind_destination() {
@@ -205,6 +218,10 @@ void set_default_camera() {
 }
 
 glm::mat4 current_camera_matrix() { return state().camera; }
+
+DrawStats draw_stats() { return state().stats; }
+
+void reset_draw_stats() { state().stats = DrawStats{}; }
 
 void use_material(const Material& material) {
   flush_drawing();

@@ -5,6 +5,8 @@
 // Drawing is immediate-mode: shapes are queued in a batch that is sent to the
 // graphics card when the texture, camera, destination or material changes, when
 // it is full, and at the end of the frame.
+#include <cstdint>
+
 #include <glm/mat4x4.hpp>
 
 #include "platform/batch.h"
@@ -32,6 +34,18 @@ void clear_depth();
 
 // Sends everything queued to the graphics card.
 void flush_drawing();
+
+// What the driver has been handed since the last reset: draw calls, the vertices
+// and indices they carried, and how often the bound texture changed. Counted at
+// the calls into GL, so the counts of one frame show where its driver time goes.
+struct DrawStats {
+  std::uint64_t draw_calls = 0;
+  std::uint64_t vertices = 0;
+  std::uint64_t indices = 0;
+  std::uint64_t texture_binds = 0;
+};
+DrawStats draw_stats();
+void reset_draw_stats();
 
 // The pixels of the window (null) or of a target, top row first.
 RgbaImage read_pixels(const RenderTarget* target = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 // Internal to src/platform: the drawing state shared by the GL files.
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <span>
@@ -34,6 +35,9 @@ void prepare_gl_draw(std::uint32_t texture, const glm::mat4& model, std::uint32_
 // Uploads the list into the layer's streaming buffers and draws it at once.
 void draw_streamed(std::uint32_t texture, Primitive primitive, std::span<const MeshVertex> vertices,
                    std::span<const std::uint16_t> indices);
+
+// One draw call of so many vertices and indices, for draw_stats.
+void count_draw(std::size_t vertices, std::size_t indices);
 
 void rebind_destination();
 // The framebuffer is about to be deleted: when it is the destination, the

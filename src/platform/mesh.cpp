@@ -24,6 +24,7 @@ void upload(Mesh& mesh, std::span<const MeshVertex> vertices, std::span<const st
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.index_buffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(), GL_STATIC_DRAW);
   mesh.index_count = static_cast<std::uint32_t>(indices.size());
+  mesh.vertex_count = static_cast<std::uint32_t>(vertices.size());
 }
 
 }  // namespace
@@ -71,6 +72,7 @@ void draw_mesh(const Mesh& mesh, const Texture* texture, const glm::mat4& model)
   if (mesh.index_count == 0) return;
   flush_drawing();
   detail::prepare_gl_draw(texture ? texture->id : 0, model, mesh.vertex_buffer, mesh.index_buffer);
+  detail::count_draw(mesh.vertex_count, mesh.index_count);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.index_count), GL_UNSIGNED_SHORT, nullptr);
 }
 

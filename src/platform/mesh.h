@@ -21,6 +21,7 @@ struct Mesh {
   std::uint32_t vertex_buffer = 0;
   std::uint32_t index_buffer = 0;
   std::uint32_t index_count = 0;
+  std::uint32_t vertex_count = 0;
 };
 
 Mesh create_mesh(std::span<const MeshVertex> vertices, std::span<const std::uint16_t> indices);
