@@ -60,7 +60,7 @@ uishot hud-tools "$shots/hud/hud-tools-en-1280x800-pixel360.png" --size 1280x800
 # The game's own window driven with X input: a dig marked, dug, and the pause page.
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
-VT_SHOT_DIR=$frames "$bin/vt_xinput_tests" --gtest_filter='GameWindow.DigFromTheToolBarThenPause' >/dev/null
+VT_SHOT_DIR=$frames VT_SOURCE_DIR=$PWD "$bin/vt_xinput_tests" --gtest_filter='GameWindow.DigFromTheToolBarThenPause' >/dev/null
 for name in 03_marked 04_dug 05_paused; do cp "$frames/$name.png" "$shots/frame/$name.png"; done
 
 echo "regenerate_shots: every picture under $shots redrawn"

@@ -209,13 +209,16 @@ void draw_chunk_terrain(const ChunkCache& cache, const Material& lit, const Text
     }
 }
 
-void draw_chunk_overlays(const ChunkCache& cache, const Material& glow, bool outlines) {
+void draw_chunk_overlays(const ChunkCache& cache, const Material& glow, bool outlines, const ChunkViewport& view) {
   use_material(glow);
-  for (const MeshChunk& chunk : cache.chunks) {
-    if (outlines && chunk.gpu[CHUNK_OUTLINES]) draw_mesh(*chunk.gpu[CHUNK_OUTLINES]);
-    if (chunk.gpu[CHUNK_SPARE]) draw_mesh(*chunk.gpu[CHUNK_SPARE]);
-    if (chunk.gpu[CHUNK_MARKS]) draw_mesh(*chunk.gpu[CHUNK_MARKS]);
-  }
+  for (std::int32_t cz = 0; cz < cache.chunks_h; ++cz)
+    for (std::int32_t cx = 0; cx < cache.chunks_w; ++cx) {
+      const MeshChunk& chunk = cache.chunks[static_cast<std::size_t>(cx + cz * cache.chunks_w)];
+      if (!chunk_in_view(view, cx, cz)) continue;
+      if (outlines && chunk.gpu[CHUNK_OUTLINES]) draw_mesh(*chunk.gpu[CHUNK_OUTLINES]);
+      if (chunk.gpu[CHUNK_SPARE]) draw_mesh(*chunk.gpu[CHUNK_SPARE]);
+      if (chunk.gpu[CHUNK_MARKS]) draw_mesh(*chunk.gpu[CHUNK_MARKS]);
+    }
 }
 
 void release_chunk_cache(ChunkCache& cache) {

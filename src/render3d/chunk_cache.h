@@ -85,8 +85,10 @@ void upload_chunk_meshes(ChunkCache& cache);
 // First pass: the terrain of every chunk in view, with the lit material and the atlas.
 void draw_chunk_terrain(const ChunkCache& cache, const Material& lit, const Texture& atlas,
                         const ChunkViewport& view);
-// Second pass: outlines (while the setting is on), then dig marks of every chunk.
-void draw_chunk_overlays(const ChunkCache& cache, const Material& glow, bool outlines);
+// Second pass: outlines (while the setting is on), then dig marks of every chunk
+// in view. Chunks built in earlier frames keep their meshes while off the screen;
+// drawing them too would hand the driver a whole explored map's lines each frame.
+void draw_chunk_overlays(const ChunkCache& cache, const Material& glow, bool outlines, const ChunkViewport& view);
 
 // Releases every mesh and empties the grid.
 void release_chunk_cache(ChunkCache& cache);

@@ -11,6 +11,7 @@
 #include "base/num.h"
 #include "game/particles.h"
 #include "game/world.h"
+#include "platform/camera.h"
 #include "platform/mesh.h"
 #include "render3d/cam.h"
 #include "render3d/emit.h"
@@ -180,6 +181,31 @@ TileRect visible_tile_rect(const Cam& cam, glm::vec2 window) {
   return rect;
 }
 
+TileView make_tile_view(const Cam& cam, glm::vec2 window) {
+  const float w = std::max(window.x, 1.0f), h = std::max(window.y, 1.0f);
+  const glm::mat4 m = camera_matrix(orbit_camera(cam, w, h), w / h);
+  TileView view;
+  // glm is column-major: m[column][row].
+  view.row_x = {m[0][0], m[1][0], m[2][0], m[3][0]};
+  view.row_y = {m[0][1], m[1][1], m[2][1], m[3][1]};
+  view.affine = m[0][3] == 0.0f && m[1][3] == 0.0f && m[2][3] == 0.0f && m[3][3] == 1.0f;
+  return view;
+}
+
+bool tile_in_view(const TileView& view, std::int32_t x, std::int32_t y) {
+  if (!view.affine) return true;
+  // In an orthographic view the column projects to a box around its centre's
+  // image, as wide as the absolute matrix entries times its half sizes.
+  const glm::vec3 c{static_cast<float>(x) + 0.5f, 0.5f * TILE_VIEW_TOP, static_cast<float>(y) + 0.5f};
+  const glm::vec3 e{0.5f + TILE_VIEW_MARGIN, 0.5f * TILE_VIEW_TOP, 0.5f + TILE_VIEW_MARGIN};
+  const auto reach = [&](const glm::vec4& row) {
+    const float centre = row.x * c.x + row.y * c.y + row.z * c.z + row.w;
+    const float half = std::abs(row.x) * e.x + std::abs(row.y) * e.y + std::abs(row.z) * e.z;
+    return centre - half <= 1.0f && centre + half >= -1.0f;
+  };
+  return reach(view.row_x) && reach(view.row_y);
+}
+
 std::uint32_t prop_tile_hash(std::uint32_t x, std::uint32_t y) {
   std::uint32_t h = (x * 374761393u) ^ (y * 668265263u) ^ 0x47EBE5CBu;
   h ^= h >> 13;
@@ -275,6 +301,7 @@ constexpr auto LAST_ROOM_KIND = static_cast<std::uint8_t>(TileKind::Altar);
 void draw_props(const Game& game, const Cam& cam, float time, glm::vec2 window) {
   const PropUsage usage = prop_usage_maps(game.ents);
   const TileRect rect = visible_tile_rect(cam, window);
+  const TileView in_view = make_tile_view(cam, window);
   const Map& map = game.map;
   if (!rect.empty()) {
     const PropFrame frame{.usage = usage,
@@ -289,7 +316,7 @@ void draw_props(const Game& game, const Cam& cam, float time, glm::vec2 window) 
         if (i >= map.t.size() || !tile_shown(map, i)) continue;
         const Tile& tile = map.t[i];
         const auto kind = static_cast<std::uint8_t>(tile.k);
-        if (kind < FIRST_ROOM_KIND || kind > LAST_ROOM_KIND) continue;
+        if (kind < FIRST_ROOM_KIND || kind > LAST_ROOM_KIND || !tile_in_view(in_view, x, y)) continue;
         const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
         const std::uint32_t h = prop_tile_hash(ux, uy);
         const PropModel model = prop_model_for(tile, ux, uy, h, usage);

@@ -25,6 +25,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "game/units.h"
 #include "map/map.h"
@@ -88,6 +89,21 @@ TileRect visible_tile_rect(const Cam& cam);
 // window of this size (logical units): at a low pitch the view reaches far
 // beyond the square along its direction. Clamped to MAP_SIZE.
 TileRect visible_tile_rect(const Cam& cam, glm::vec2 window);
+
+// The rectangle above is axis-aligned and the view is turned, so at the widest
+// zooms up to half of its tiles lie off the screen; the tile walks of the props
+// and the room activity ask this test per tile and hand the driver nothing that
+// cannot show. It is generous: a tile passes when a column around it, reaching
+// TILE_VIEW_MARGIN tiles beyond each side and from the floor to TILE_VIEW_TOP,
+// touches the window, which holds every model and flame that stands on it.
+inline constexpr float TILE_VIEW_MARGIN = 1.5f;
+inline constexpr float TILE_VIEW_TOP = 2.0f;
+struct TileView {
+  glm::vec4 row_x{0.0f}, row_y{0.0f};  // the matrix rows that give clip x and y
+  bool affine = false;  // an orthographic view (clip w = 1); otherwise every tile passes
+};
+TileView make_tile_view(const Cam& cam, glm::vec2 window);
+bool tile_in_view(const TileView& view, std::int32_t x, std::int32_t y);
 
 // ---------------------------------------------------------------------------
 // Tiles

@@ -171,12 +171,13 @@ void draw_room_activity(const Game& game, const FrameView& view) {
   // The props' own rectangle: a flame shows wherever its stand does.
   const TileRect rect = visible_tile_rect(view.cam, {view.screen_w, view.screen_h});
   if (rect.empty()) return;
+  const TileView in_view = make_tile_view(view.cam, {view.screen_w, view.screen_h});
   const PropUsage usage = prop_usage_maps(game.ents);
   const Map& map = game.map;
   for (std::int32_t y = rect.y0; y <= rect.y1; ++y) {
     for (std::int32_t x = rect.x0; x <= rect.x1; ++x) {
       const std::size_t i = tile_index(x, y);
-      if (i >= map.t.size() || !tile_shown(map, i)) continue;
+      if (i >= map.t.size() || !tile_shown(map, i) || !tile_in_view(in_view, x, y)) continue;
       const ActivityTile at{.x = x,
                             .y = y,
                             .X = static_cast<float>(x) + 0.5f,

@@ -97,7 +97,7 @@ void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textu
   draw_boulders(game, view);
 
   use_material(cache.glow);
-  draw_chunk_overlays(cache.chunks, cache.glow, cache.outlines);
+  draw_chunk_overlays(cache.chunks, cache.glow, cache.outlines, chunk_view);
   draw_torch_flames(game, view);
   draw_unit_shadows_and_rings(game, view);
   draw_map_markers(cache, game, overlay, view);

@@ -323,5 +323,40 @@ TEST_F(PlatformDraw, MeshKeptOnTheCardDrawsWithAModelMatrix) {
   destroy_mesh(mesh);
 }
 
+TEST_F(PlatformDraw, StatsCountWhatReachesTheDriver) {
+  reset_draw_stats();
+  // Two rectangles share one batch: one call of 8 vertices and 12 indices.
+  draw_rect(0.0f, 0.0f, 4.0f, 4.0f, RED);
+  draw_rect(8.0f, 8.0f, 4.0f, 4.0f, RED);
+  flush_drawing();
+  DrawStats s = draw_stats();
+  EXPECT_EQ(s.draw_calls, 1u);
+  EXPECT_EQ(s.vertices, 8u);
+  EXPECT_EQ(s.indices, 12u);
+  // A texture between untextured shapes splits the batch and changes the bound
+  // texture there and back.
+  const std::uint8_t rgba[4] = {255, 255, 255, 255};
+  Texture texture = create_texture(1, 1, rgba);
+  const std::uint64_t binds = s.texture_binds;
+  draw_texture(texture, ScreenRect{16.0f, 16.0f, 4.0f, 4.0f});
+  draw_rect(24.0f, 24.0f, 4.0f, 4.0f, RED);
+  flush_drawing();
+  s = draw_stats();
+  EXPECT_EQ(s.draw_calls, 3u);
+  EXPECT_EQ(s.texture_binds - binds, 2u);
+  // A mesh kept on the card is one call with its own counts.
+  Grid grid = make_grid();
+  Mesh mesh = create_mesh(grid.vertices, grid.indices);
+  draw_mesh(mesh);
+  s = draw_stats();
+  EXPECT_EQ(s.draw_calls, 4u);
+  EXPECT_EQ(s.vertices, 16u + grid.vertices.size());
+  EXPECT_EQ(s.indices, 24u + grid.indices.size());
+  destroy_mesh(mesh);
+  destroy_texture(texture);
+  reset_draw_stats();
+  EXPECT_EQ(draw_stats().draw_calls, 0u);
+}
+
 }  // namespace
 }  // namespace vt

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "../platform/gl_test_window.h"
 #include "game/world.h"
 #include "platform/draw.h"
@@ -51,7 +53,7 @@ class Render3dChunkCacheGl : public ::testing::Test {
   std::array<int, 3> draw_and_read(const ChunkCache& cache, int px, int py) {
     clear({0.2f, 0.4f, 0.6f, 1.0f});
     draw_chunk_terrain(cache, default_material(), atlas_, view_);
-    draw_chunk_overlays(cache, default_material(), true);
+    draw_chunk_overlays(cache, default_material(), true, view_);
     use_default_material();
     const RgbaImage image = read_pixels(&target_);
     const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(py) * 64 + px) * 4];
@@ -95,6 +97,44 @@ TEST_F(Render3dChunkCacheGl, BuiltChunksAreDrawnFromTheGraphicsCard) {
 
   release_chunk_cache(cache);
   EXPECT_TRUE(cache.chunks.empty());
+}
+
+TEST_F(Render3dChunkCacheGl, OverlaysOfChunksOffTheScreenStayOnTheCard) {
+  // Every chunk built while in view keeps its meshes; a later view of the left
+  // half hands the driver the outlines and marks of its two chunks alone.
+  Game game;
+  game.map = filled_map(32, 32, TileKind::Rock);
+  for (std::int32_t y = 4; y < 28; ++y)
+    for (std::int32_t x = 4; x < 28; ++x) tile(game.map, x, y) = Tile{.k = TileKind::Floor, .o = Side::Player};
+  ChunkCache cache;
+  ASSERT_EQ(update_chunk_cache(cache, game, view_), 4u);
+  upload_chunk_meshes(cache);
+  const auto overlay_meshes = [&](std::int32_t cx_end) {
+    std::uint64_t n = 0;
+    for (std::int32_t cz = 0; cz < 2; ++cz)
+      for (std::int32_t cx = 0; cx < cx_end; ++cx) {
+        const MeshChunk& chunk = cache.chunks[static_cast<std::size_t>(cx + cz * 2)];
+        for (const std::size_t slot : {CHUNK_OUTLINES, CHUNK_SPARE, CHUNK_MARKS})
+          if (chunk.gpu[slot] && chunk.gpu[slot]->index_count > 0) ++n;
+      }
+    return n;
+  };
+  ASSERT_GT(overlay_meshes(1), 0u);
+  const auto calls = [&](const ChunkViewport& view) {
+    flush_drawing();
+    reset_draw_stats();
+    draw_chunk_overlays(cache, default_material(), true, view);
+    flush_drawing();
+    use_default_material();
+    return draw_stats().draw_calls;
+  };
+  EXPECT_EQ(calls(view_), overlay_meshes(2));
+  // The picture moved right by more than half the window: chunk column 1 lies
+  // beyond the right edge.
+  ChunkViewport left = view_;
+  left.view_proj = glm::translate(glm::mat4(1.0f), glm::vec3(1.1f, 0.0f, 0.0f)) * view_.view_proj;
+  EXPECT_EQ(calls(left), overlay_meshes(1));
+  release_chunk_cache(cache);
 }
 
 }  // namespace

@@ -602,5 +602,34 @@ TEST(Render3dProps, FurnitureReachesTheTopOfALowView) {
   EXPECT_FALSE(boxes_on(props_of(game, 0.0f, cam), x, y).empty());
 }
 
+TEST(Render3dProps, TileViewKeepsEveryTileTheWindowShows) {
+  // Checked against the picking projection: a tile any corner of whose column
+  // (floor to a prop's height) lands in the window is never dropped, and a turned
+  // view at the widest zoom drops the corners of its axis-aligned rectangle.
+  set_map_size(128, 128);
+  for (const float yaw : {0.0f, 0.785f, 2.2f})
+    for (const float pitch : {0.35f, 0.6155f, 1.45f}) {
+      const Cam cam = cam_at(64.0f, 64.0f, yaw, pitch, 45.0f);
+      const TileView view = make_tile_view(cam, WINDOW);
+      const TileRect rect = visible_tile_rect(cam, WINDOW);
+      std::size_t dropped = 0;
+      for (std::int32_t y = rect.y0; y <= rect.y1; ++y)
+        for (std::int32_t x = rect.x0; x <= rect.x1; ++x) {
+          bool shown = false;
+          for (int k = 0; k < 8; ++k) {
+            const glm::vec3 corner{static_cast<float>(x + (k & 1)), (k & 2) ? 1.0f : 0.0f,
+                                   static_cast<float>(y + ((k & 4) ? 1 : 0))};
+            const glm::vec2 at = project_to_window(cam, corner, WINDOW);
+            shown = shown || (at.x >= 0.0f && at.x <= WINDOW.x && at.y >= 0.0f && at.y <= WINDOW.y);
+          }
+          const bool kept = tile_in_view(view, x, y);
+          EXPECT_TRUE(kept || !shown) << "yaw " << yaw << " pitch " << pitch << " tile " << x << ", " << y;
+          if (!kept) ++dropped;
+        }
+      EXPECT_TRUE(yaw != 0.785f || dropped > 0) << "pitch " << pitch;
+    }
+  set_map_size(64, 64);
+}
+
 }  // namespace
 }  // namespace vt
