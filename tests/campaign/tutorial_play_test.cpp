@@ -69,6 +69,10 @@ TEST(TutorialPlay, DigLairAndFarmFireInOrder) {
     queue_command(game, act::Room{ROOM_FARM, Rect{floor[i].x, floor[i].y, floor[i].x, floor[i].y}});
   ASSERT_TRUE(run_until(game, 60, [&] { return fired(game, "farm"); }));
   EXPECT_FALSE(fired(game, "creatures"));
+  // Nothing more to do than the fourth objective says: wait. The portal the tunnel
+  // opens the way to sends the two creatures.
+  ASSERT_TRUE(run_until(game, 180, [&] { return fired(game, "creatures"); }));
+  EXPECT_FALSE(fired(game, "slap"));
 }
 
 }  // namespace
