@@ -1,11 +1,16 @@
 // savecheck: plays a game, saves and loads it in the middle, plays on, and compares
 // the result with the same game played unbroken. Prints "equal" or the first
 // difference (key path and both values) and exits 1 on a difference.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
 
+#include "campaign/builtin_campaign.h"
+#include "campaign/doc_mission.h"
+#include "campaign/mission_setup.h"
+#include "campaign/templates.h"
 #include "platform/os.h"
 #include "savegame/save_check.h"
 
@@ -16,7 +21,11 @@ constexpr const char* USAGE =
     "  Plays SECONDS_A seconds of a game on a generated map (WIDTH and HEIGHT 64..256), saves\n"
     "  and loads it, plays SECONDS_B more, and compares the world with one played unbroken.\n"
     "  --wave: play on after SECONDS_A until the next hero wave starts, then save.\n"
-    "  --scripts FILE: both games run the mission scripts file {\"zones\": [...], \"scripts\": {...}}.\n";
+    "  --scripts FILE: both games run the mission scripts file {\"zones\": [...], \"scripts\": {...}}.\n"
+    "  --story N: play story mission N (0..29) in place of the generated map.\n"
+    "  --doc demo|tutorial N: play mission N of a built-in campaign document, on SEED.\n"
+    "  --timers: save no earlier than just after the mission's one-shot timers (those due\n"
+    "    within 300 s) have fired.\n";
 
 bool parse_u32(const char* s, std::uint32_t& out) {
   char* end = nullptr;
@@ -32,13 +41,23 @@ int main(int argc, char** argv) {
   vt::SaveCheck check;
   std::vector<const char*> args;
   const char* scripts_path = nullptr;
-  bool wave = false, bad = false;
+  const char* story = nullptr;
+  const char* doc_name = nullptr;
+  const char* doc_mission = nullptr;
+  bool wave = false, timers = false, bad = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--wave" && !wave) {
       wave = true;
+    } else if (a == "--timers" && !timers) {
+      timers = true;
     } else if (a == "--scripts" && i + 1 < argc && !scripts_path) {
       scripts_path = argv[++i];
+    } else if (a == "--story" && i + 1 < argc && !story && !doc_name) {
+      story = argv[++i];
+    } else if (a == "--doc" && i + 2 < argc && !story && !doc_name) {
+      doc_name = argv[++i];
+      doc_mission = argv[++i];
     } else if (a.starts_with("--")) {
       bad = true;
     } else {
@@ -53,6 +72,26 @@ int main(int argc, char** argv) {
     return 2;
   }
   check.cut_after_wave = wave;
+  std::uint32_t mission = 0;
+  if ((story && (!parse_u32(story, mission) || mission >= vt::BUILTIN_MISSION_COUNT)) ||
+      (doc_name && ((std::string_view(doc_name) != "demo" && std::string_view(doc_name) != "tutorial") ||
+                    !parse_u32(doc_mission, mission)))) {
+    std::fputs(USAGE, stderr);
+    return 2;
+  }
+  if (story) check.world = vt::start_builtin_mission(mission, std::nullopt, false);
+  if (doc_name) {
+    const vt::CampaignDoc doc = std::string_view(doc_name) == "demo" ? vt::demo_campaign() : vt::tutorial_campaign();
+    if (mission >= doc.missions.size()) {
+      std::printf("savecheck: the %s campaign has %zu missions\n", doc_name, doc.missions.size());
+      return 1;
+    }
+    check.world = vt::start_doc_mission(doc.missions[mission], mission, check.seed, false);
+  }
+  if (timers) {
+    const vt::Game& world = check.world ? *check.world : vt::save_check_world(check.seed, check.width, check.height);
+    check.seconds_a = std::max(check.seconds_a, vt::seconds_past_timers(world, 300.0));
+  }
   if (scripts_path) {
     auto bytes = vt::os::read_file(scripts_path);
     if (!bytes) {

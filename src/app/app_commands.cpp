@@ -27,7 +27,7 @@ void start_game(AppState& app, NewWorld world) {
   app.menu.page.reset();
 }
 
-void save_to_file(AppState& app) { set_status(app, export_save(app.game)); }
+void save_to_file(AppState& app) { set_status(app, export_save(app_save_text(app))); }
 
 void choose_file_to_load(AppState& app) {
   start_file_dialog();
@@ -80,7 +80,9 @@ void set_status(AppState& app, std::string text) {
 }
 
 void write_autosave(AppState& app) {
-  store_set("vt.autosave", save_game_text(app.game));
+  // A test play is a throwaway: the autosave keeps the player's own game to continue.
+  if (app.test_play) return;
+  store_set("vt.autosave", app_save_text(app));
   app.continue_available = true;
   app.menu.autosave_exists = true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app_state.h"
+#include "app/save_files.h"
 #include "game/step.h"
 #include "savegame/save_doc.h"
 #include "storage/store.h"
@@ -43,9 +44,10 @@ void step_world(AppState& app, float dt, bool covered) {
   }
   if (covered) return;  // the menus pause a local game
   update_game(game, dt * speed);
-  if (game.state != STATE_PLAYING || app.online_match || game.demo) return;
+  // A test play never takes the autosave: Continue brings back the player's own game.
+  if (game.state != STATE_PLAYING || app.online_match || game.demo || app.test_play) return;
   const AutosaveDue due = advance_autosave(app.autosave_fast, app.autosave_slow, dt);
-  if (due.fast || due.slow) store_set("vt.autosave", save_game_text(game));
+  if (due.fast || due.slow) store_set("vt.autosave", app_save_text(app));
   if (due.slow) app.continue_available = true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "json/tagged.h"
 #include "savegame/save_doc.h"
+#include "savegame/values_json.h"
 
 namespace vt {
 
@@ -14,11 +15,11 @@ namespace {
 // record's timers; a document has no such member).
 bool read_strict_f32(json::Reader& r, float& out) { return json::read_f32_saturating(r, out); }
 
+// Each coordinate straight to its nearest f32 (beyond the range, the infinity the
+// writer gives back as 1e39), never through a double cast that could overflow.
 bool read_strict_point(json::Reader& r, ZonePoint& out) {
-  std::pair<double, double> p;
-  if (!json::read_json(r, p)) return false;
-  out = {static_cast<float>(p.first), static_cast<float>(p.second)};
-  return true;
+  return read_tuple_of(r, "a tuple of size 2", [&](json::Reader& rr) { return read_strict_f32(rr, out.first); },
+                       [&](json::Reader& rr) { return read_strict_f32(rr, out.second); });
 }
 
 constexpr std::array<std::string_view, 2> kMapKinds{"Random", "Fixed"};
@@ -295,7 +296,13 @@ std::expected<CampaignDoc, std::string> read_campaign(std::string_view text) {
   return doc;
 }
 
-std::string write_campaign(const CampaignDoc& doc) { return write_document(doc, true); }
+std::string write_campaign(const CampaignDoc& doc) {
+  std::string text = write_document(doc, true);
+  // The indents of a very large document can carry it past what the reader takes;
+  // the compact form holds the same values, so the file still opens.
+  if (text.size() > json::MAX_DOCUMENT_BYTES) return write_document(doc, false);
+  return text;
+}
 std::string write_campaign_compact(const CampaignDoc& doc) { return write_document(doc, false); }
 
 json::Value::Array mission_doc_to_value(const std::vector<MissionDoc>& missions) {

@@ -111,7 +111,8 @@ CampaignDoc default_campaign_doc();
 // A saved game is refused: every key a campaign has is defaulted, so it would read
 // as an empty campaign and stand in for the one being edited.
 std::expected<CampaignDoc, std::string> read_campaign(std::string_view text);
-// The file text: the pretty layout, two blanks per level, no line break at the end.
+// The file text: the pretty layout, two blanks per level, no line break at the end;
+// the compact form when the pretty one would be larger than the reader takes.
 std::string write_campaign(const CampaignDoc& doc);
 // The same tokens without any white space (the body sent to the online campaign store).
 std::string write_campaign_compact(const CampaignDoc& doc);

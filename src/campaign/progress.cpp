@@ -18,33 +18,11 @@ bool read_optional_carry(json::Reader& r, std::optional<Carry>& out) {
   return read_optional_with<read_carry, Carry>(r, out);
 }
 
-bool read_side_carry(json::Reader& r, std::pair<std::uint8_t, Carry>& out) {
-  return read_tuple_of(r, "a tuple of size 2", [&](json::Reader& rr) { return json::read_json(rr, out.first); },
-                       [&](json::Reader& rr) { return read_carry(rr, out.second); });
-}
-
 bool read_progress(json::Reader& r, Progress& p) {
   p = Progress{};
   return json::read_record(r, "Progress", {json::required<read_bool_list>("done", p.done),
                                            json::required<read_list_with<read_optional_carry, std::optional<Carry>>>(
                                                "carry", p.carry)});
-}
-
-bool read_campaign_progress(json::Reader& r, CampaignProgress& p) {
-  p = CampaignProgress{};
-  return json::read_record(
-      r, "CampaignProgress",
-      {json::required<read_bool_list>("done", p.done), json::required("completed_choice", p.completed_choice),
-       json::defaulted("run_seed", p.run_seed),
-       json::defaulted<read_optional_with<json::read_usize, std::uint64_t>>("next", p.next),
-       json::defaulted<read_list_with<read_side_carry, std::pair<std::uint8_t, Carry>>>("carry", p.carry)});
-}
-
-void write_side_carry(json::Writer& w, const std::pair<std::uint8_t, Carry>& sc) {
-  w.begin_array();
-  w.uint_value(sc.first);
-  write_carry(w, sc.second);
-  w.end_array();
 }
 
 template <class T, auto Fn>
@@ -68,6 +46,41 @@ bool read_coop_map(json::Reader& r, CoopProgressMap& out) {
 }
 
 }  // namespace
+
+bool read_side_carry(json::Reader& r, std::pair<std::uint8_t, Carry>& out) {
+  return read_tuple_of(r, "a tuple of size 2", [&](json::Reader& rr) { return json::read_json(rr, out.first); },
+                       [&](json::Reader& rr) { return read_carry(rr, out.second); });
+}
+
+void write_side_carry(json::Writer& w, const std::pair<std::uint8_t, Carry>& sc) {
+  w.begin_array();
+  w.uint_value(sc.first);
+  write_carry(w, sc.second);
+  w.end_array();
+}
+
+bool read_campaign_progress(json::Reader& r, CampaignProgress& p) {
+  p = CampaignProgress{};
+  return json::read_record(
+      r, "CampaignProgress",
+      {json::required<read_bool_list>("done", p.done), json::required("completed_choice", p.completed_choice),
+       json::defaulted("run_seed", p.run_seed),
+       json::defaulted<read_optional_with<json::read_usize, std::uint64_t>>("next", p.next),
+       json::defaulted<read_list_with<read_side_carry, std::pair<std::uint8_t, Carry>>>("carry", p.carry)});
+}
+
+void write_campaign_progress(json::Writer& w, const CampaignProgress& p) {
+  w.begin_object();
+  w.field("done", p.done);
+  w.field("completed_choice", p.completed_choice);
+  w.field("run_seed", p.run_seed);
+  w.field("next", p.next);
+  w.key("carry");
+  w.begin_array();
+  for (const auto& sc : p.carry) write_side_carry(w, sc);
+  w.end_array();
+  w.end_object();
+}
 
 void write_carry(json::Writer& w, const Carry& c) {
   w.begin_object();
@@ -122,16 +135,7 @@ std::string coop_progress_text(const CoopProgressMap& map) {
   w.begin_object();
   for (const auto& [name, p] : map) {
     w.key(name);
-    w.begin_object();
-    w.field("done", p.done);
-    w.field("completed_choice", p.completed_choice);
-    w.field("run_seed", p.run_seed);
-    w.field("next", p.next);
-    w.key("carry");
-    w.begin_array();
-    for (const auto& sc : p.carry) write_side_carry(w, sc);
-    w.end_array();
-    w.end_object();
+    write_campaign_progress(w, p);
   }
   w.end_object();
   return w.take();

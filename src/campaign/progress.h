@@ -51,6 +51,12 @@ using CoopProgressMap = std::map<std::string, CampaignProgress>;
 
 void write_carry(json::Writer& w, const Carry& carry);
 bool read_carry(json::Reader& r, Carry& out);
+// One (side, carry) pair, written [side, {carry}].
+void write_side_carry(json::Writer& w, const std::pair<std::uint8_t, Carry>& side_carry);
+bool read_side_carry(json::Reader& r, std::pair<std::uint8_t, Carry>& out);
+// One document run, as the co-op progress keeps it under the document's name.
+void write_campaign_progress(json::Writer& w, const CampaignProgress& p);
+bool read_campaign_progress(json::Reader& r, CampaignProgress& out);
 
 std::string progress_text(const Progress& progress);
 std::optional<Progress> progress_from_text(std::string_view text);

@@ -574,7 +574,10 @@ bool Reader::skip_value() {
       default: {
         Number n;
         if (c != '-' && !is_digit(static_cast<char>(c))) return fail_peek("expected value");
-        if (!read_number(n, "")) return false;
+        // Only the form is checked: a skipped number is never used, so its size is no
+        // concern here (a record may keep an infinity as 1e999, which only its own
+        // reader takes).
+        if (!read_number(n, "", false)) return false;
       }
     }
     // Step to the next value, closing every container that ends here.

@@ -1,5 +1,9 @@
 #include "savegame/save_check.h"
 
+#include <algorithm>
+#include <variant>
+
+#include "base/num.h"
 #include "game/simrun.h"
 #include "game/step.h"
 #include "economy/free_game.h"
@@ -42,7 +46,7 @@ Game save_check_world(std::uint32_t seed, std::uint32_t width, std::uint32_t hei
 std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& check) {
   SaveCheckResult result;
   auto start = [&] {
-    Game game = save_check_world(check.seed, check.width, check.height);
+    Game game = check.world ? *check.world : save_check_world(check.seed, check.width, check.height);
     if (check.scripts) start_mission_scripts(game, *check.scripts, check.seed);
     return game;
   };
@@ -56,7 +60,7 @@ std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& chec
   // The step counter is not saved: a loaded game counts from 0 again. Mission scripts
   // work on every fifth step of that count, so the cut waits for such a step, where
   // the loaded game's count falls in with the unbroken one's.
-  if (check.scripts)
+  if (cut.script)
     for (; cut.tick % SCRIPT_RUN_EVERY != 0; ++ticks_a) step_game(cut, {}, 1);
   result.cut_time = cut.time;
   result.wave = cut.wave;
@@ -79,6 +83,16 @@ std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& chec
   // written 1e999); then the texts tell where they part.
   result.difference = a && b ? first_difference(*a, *b) : text_difference(text_a, text_b);
   return result;
+}
+
+std::uint32_t seconds_past_timers(const Game& world, double horizon) {
+  if (!world.script) return 0;
+  double last = 0.0;
+  for (const TriggerDoc& t : world.script->scripts.triggers)
+    if (const auto* timer = std::get_if<trig::Timer>(&t.kind.t); timer && !timer->every && timer->secs <= horizon)
+      last = std::max(last, timer->secs);
+  // The scripts look at their timers once a second at most; two seconds cover it.
+  return last > 0.0 ? sat_cast<std::uint32_t>(last) + 2 : 0;
 }
 
 std::optional<std::string> first_difference(const json::Value& a, const json::Value& b, const std::string& path) {

@@ -28,7 +28,14 @@ struct SaveCheck {
   std::uint32_t seconds_a = 60, seconds_b = 60;
   bool cut_after_wave = false;  // play on after A until a hero wave starts (at most 400 s more)
   std::optional<MissionScriptsFile> scripts;  // run on both worlds from the start
+  // A mission's world to start from in place of the free game of seed and size.
+  std::optional<Game> world;
 };
+
+// The first whole second after every one-shot Timer of the world's scripts that is due
+// within `horizon` seconds has fired: a cut there saves the timers at infinity. 0
+// without such a timer.
+std::uint32_t seconds_past_timers(const Game& world, double horizon);
 
 struct SaveCheckResult {
   std::optional<std::string> difference;  // none when the runs are equal

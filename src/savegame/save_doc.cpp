@@ -23,14 +23,16 @@ struct SaveHead {
 };
 bool read_head(json::Reader& r, SaveHead& h) {
   const json::Field fields[] = {json::required("format", h.format), json::required("version", h.version),
-                                {"game", nullptr, &skip, 0}, {"camera", nullptr, &skip, 0}};
+                                {"game", nullptr, &skip, 0}, {"camera", nullptr, &skip, 0},
+                                {"kind", nullptr, &skip, 0}};
   return json::read_record(r, "SaveIn", fields);
 }
 
 bool read_save_in(json::Reader& r, SaveIn& s) {
   const json::Field fields[] = {json::required("format", s.format), json::required("version", s.version),
                                 json::required<read_game_bytes>("game", s.game),
-                                json::required<read_camera>("camera", s.camera)};  // absent from an object: none
+                                json::required<read_camera>("camera", s.camera),  // absent from an object: none
+                                json::defaulted<read_save_kind>("kind", s.kind)};
   return json::read_record(r, "SaveIn", fields);
 }
 
@@ -71,16 +73,27 @@ bool side_four_exists(const Game& g) {
 
 bool read_camera(json::Reader& r, std::optional<SaveCam>& out) { return read_optional_with<read_cam, SaveCam>(r, out); }
 
-std::string save_game_text(const Game& game) {
+namespace {
+
+std::string save_text(const Game& game, const SaveKind* kind) {
   json::Writer w(false, 128);
   w.begin_object();
   w.field("format", SAVE_FORMAT);
   w.field("version", SAVE_VERSION);
   w.key("game");
   write_game(w, game);
+  if (kind) {
+    w.key("kind");
+    write_save_kind(w, *kind);
+  }
   w.end_object();
   return w.take();
 }
+
+}  // namespace
+
+std::string save_game_text(const Game& game) { return save_text(game, nullptr); }
+std::string save_game_text(const Game& game, const SaveKind& kind) { return save_text(game, &kind); }
 
 std::string save_file_name_at(std::int64_t unix_seconds) {
   using namespace std::chrono;
@@ -117,7 +130,7 @@ std::expected<LoadedSave, std::string> read_save(std::string_view bytes) {
     for (Ent& u : game.ents)
       if (!u.hero && u.side == 4) u.side = SIDE_WILD;
   ready_read_game(game);
-  LoadedSave out{std::move(game), {}};
+  LoadedSave out{std::move(game), {}, std::move(doc.kind)};
   out.camera = held_camera(doc.camera, out.game.map);
   return out;
 }

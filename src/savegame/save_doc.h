@@ -1,7 +1,9 @@
 #pragma once
-// The saved-game document: {"format":"vellorinthas-save","version":2,"game":{...}},
-// or the same four values ("camera" last) as an array. The writer never writes a
-// camera; a document may carry one, which the loader then restores.
+// The saved-game document: {"format":"vellorinthas-save","version":2,"game":{...},
+// "kind":{...}}, or the same values ("camera" fourth, null when none) as an array.
+// The writer never writes a camera; a document may carry one, which the loader then
+// restores. "kind" (save_kind.h) is optional and written last, so a reader that does
+// not know it skips it.
 //
 // read_save is the reading half of loading a save: from bytes to a checked world,
 // ready for use, and its camera, or the language key of the refusal. Taking the world
@@ -14,6 +16,7 @@
 
 #include "game/world.h"
 #include "json/json.h"
+#include "savegame/save_kind.h"
 
 namespace vt {
 
@@ -36,12 +39,15 @@ struct SaveIn {
   std::uint32_t version = 0;
   Game game;
   std::optional<SaveCam> camera;
+  std::optional<SaveKind> kind;
 };
 
 // null is none; else an object or array of tx, tz, yaw, pitch, zoom, all required.
 bool read_camera(json::Reader& r, std::optional<SaveCam>& out);
 
 std::string save_game_text(const Game& game);
+// The same with the kind of game written last.
+std::string save_game_text(const Game& game, const SaveKind& kind);
 
 // "vellorinthas_YYYY-MM-DD_HHMM.vtsave" for a time in seconds since 1970 (UTC).
 std::string save_file_name_at(std::int64_t unix_seconds);
@@ -50,6 +56,7 @@ std::string save_file_name();  // for now
 struct LoadedSave {
   Game game;
   SaveCam camera;
+  std::optional<SaveKind> kind;  // none in a save written before kinds were kept
 };
 
 // Reads a save document. Format and version are looked at first, so a document of a

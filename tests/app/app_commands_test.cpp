@@ -11,6 +11,7 @@
 #include "app/app_commands.h"
 #include "app/frame_loop.h"
 #include "app/online_frame.h"
+#include "app/save_files.h"
 #include "game/sides.h"
 #include "i18n/i18n.h"
 #include "map/map.h"
@@ -53,7 +54,7 @@ TEST_F(AppCommands, NewFreeGameStepsTheSeedAndTakesTheSettings) {
 
 TEST_F(AppCommands, LeavingARunningGameAutosavesAndOffersContinue) {
   app.menu.page = page_of(PageKind::Pause);
-  const std::string running = save_game_text(app.game);
+  const std::string running = app_save_text(app);  // the world and its kind of game
   run_app_command(app, AppCommand{.kind = K::RunLeaveToTitle});
   EXPECT_EQ(app.menu.page->kind, PageKind::Main);
   EXPECT_TRUE(app.continue_available);
@@ -62,7 +63,7 @@ TEST_F(AppCommands, LeavingARunningGameAutosavesAndOffersContinue) {
 
   run_app_command(app, AppCommand{.kind = K::RunContinue});
   EXPECT_FALSE(app.menu.page);
-  EXPECT_EQ(save_game_text(app.game), running) << "Continue restores the left game";
+  EXPECT_EQ(app_save_text(app), running) << "Continue restores the left game";
   ASSERT_EQ(app.hud.feed.size(), 1u);
   EXPECT_EQ(app.hud.feed.front().key, "save.loaded");
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/frame_loop.h"
+#include "app/save_files.h"
 #include "game_window.h"
 #include "audio/output.h"
 #include "audio/state.h"
@@ -131,13 +132,13 @@ TEST_F(GameWindow, TitleNewGamePauseSaveAndContinue) {
   for (const auto& e : std::filesystem::directory_iterator(data / "saves")) saves += e.path().extension() == ".vtsave";
   EXPECT_EQ(saves, 1u);
 
-  const std::string left = save_game_text(app.game);
+  const std::string left = app_save_text(app);
   ASSERT_TRUE(click_menu_action(menu_action::ToMainMenu));
   ASSERT_TRUE(on(PageKind::Main));
   EXPECT_TRUE(store_get("vt.autosave"));
   ASSERT_FALSE(app.menu.click_rects.empty());
   EXPECT_EQ(app.menu.click_rects.front().action.id, menu_action::ContinueGame) << "Continue is offered";
-  EXPECT_NE(save_game_text(app.game), left) << "a new world runs behind the title";
+  EXPECT_NE(app_save_text(app), left) << "a new world runs behind the title";
   shot("13_continue");
 
   ASSERT_TRUE(click_menu_action(menu_action::ContinueGame));

@@ -7,6 +7,7 @@
 #include "app/mission_start.h"
 #include "app/progress_store.h"
 #include "app/save_files.h"
+#include "app/world_step.h"
 #include "campaign/builtin_campaign.h"
 #include "campaign/templates.h"
 #include "i18n/i18n.h"
@@ -307,6 +308,112 @@ TEST_F(AppMatchEnd, TheEndScreenShowsTheKindOfMatch) {
     EXPECT_EQ(labels, c.buttons);
     EXPECT_EQ(end_texts(app.hud, app.game).story_key, c.story);
   }
+}
+
+// What a match end and the Retry after it leave behind, as one text to compare: the
+// stored progress, the played document's run, the end screen and the game Retry starts.
+std::string outcome(AppState& app) {
+  std::string out = "campaign " + store_get("vt.campaign30").value_or("-");
+  out += " coop " + store_get("vt.coop_editor_progress").value_or("-");
+  out += app.end_handled ? " handled" : " open";
+  if (const auto& played = app.played_doc) {
+    out += played->tutorial ? " tutorial" : " document";
+    for (bool done : played->run.done) out += done ? "1" : "0";
+    out += " next " + (played->run.next ? std::to_string(*played->run.next) : "-");
+  }
+  set_end_screen_fields(app);
+  out += " end " + std::to_string(app.hud.end_mode) + (app.hud.builtin_campaign ? " campaign" : "") +
+         (app.hud.coop_next ? " coop_next" : "");
+  end_retry(app);
+  out += " then mission " + (app.game.mission ? std::to_string(app.game.mission->index) : "-");
+  if (app.menu.page) out += " page " + std::to_string(static_cast<int>(app.menu.page->kind)) + "/" +
+                            std::to_string(app.menu.page->index);
+  if (app.league_match) out += " league";
+  return out;
+}
+
+// Every kind of game saved, loaded (as Continue does) and then won or lost books and
+// retries exactly what the same match played unbroken does.
+TEST_F(AppMatchEnd, ALoadedMatchEndsAsTheUnbrokenOne) {
+  const std::uint64_t league = match_missions().front();
+  struct Case {
+    const char* what;
+    void (*set_up)(AppMatchEnd&, std::uint64_t league);
+  };
+  const Case cases[] = {
+      {"a free game", [](AppMatchEnd& t, std::uint64_t) { t.app.game.mission.reset(); }},
+      {"a story mission", [](AppMatchEnd& t, std::uint64_t) { t.play_mission(4); }},
+      {"a document mission", [](AppMatchEnd& t, std::uint64_t) { t.play_doc(three_missions(), 1); }},
+      {"the tutorial", [](AppMatchEnd& t, std::uint64_t) { start_tutorial(t.app); }},
+      {"a test play of the whole campaign",
+       [](AppMatchEnd& t, std::uint64_t) {
+         t.play_doc(three_missions(), 0);
+         t.app.test_play = true;
+         t.app.campaign_run = DocRun{three_missions(), {}, 0, t.app.played_doc->run.run_seed};
+       }},
+      {"a league match",
+       [](AppMatchEnd& t, std::uint64_t league) {
+         t.play_mission(league);
+         t.app.league_match = t.app.mission_match = true;
+       }},
+      {"a league document run",
+       [](AppMatchEnd& t, std::uint64_t) {
+         t.play_mission(0);
+         t.app.league_match = t.app.mission_match = true;
+         Carry carry;
+         carry.gold = 40.0f;
+         t.app.campaign_run = DocRun{three_missions(), {{0, carry}}, 0, 9};
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const std::uint8_t state : {STATE_WON, STATE_LOST}) {
+      SCOPED_TRACE(std::string(c.what) + (state == STATE_WON ? ", won" : ", lost"));
+      const auto play = [&](bool through_save) {
+        end_leave(app);
+        app.demo_seed = 7;
+        store_set("vt.campaign30", progress_text(Progress{}));
+        // A stored run of the co-op document, so that no clock seed comes into it.
+        store_set("vt.coop_editor_progress", coop_progress_text({{"Below", new_campaign_run(3, 1)}}));
+        replace_world(app, new_free_game(app.settings, 5));
+        c.set_up(*this, league);
+        app.menu.page.reset();
+        if (through_save) {
+          const std::string text = app_save_text(app);
+          end_leave(app);
+          load_save(app, text);
+          EXPECT_FALSE(app.status_text) << *app.status_text;
+        }
+        end_as(state);
+        return outcome(app);
+      };
+      EXPECT_EQ(play(true), play(false));
+    }
+  }
+}
+
+// A test play is a throwaway: neither its autosave timers nor leaving it write over the
+// player's own game, which Continue then brings back.
+TEST_F(AppMatchEnd, ContinueAfterATestPlayResumesThePlayersOwnGame) {
+  play_mission(3);
+  app.game.wave = 6;
+  write_autosave(app);
+  const std::optional<std::string> own = store_get("vt.autosave");
+  ASSERT_TRUE(own);
+
+  play_doc(three_missions(), 0);
+  app.test_play = true;
+  for (int i = 0; i < 10; ++i) step_world(app, 0.1f, false);
+  step_world(app, AUTOSAVE_SLOW_SECONDS, false);
+  write_autosave(app);
+  EXPECT_EQ(store_get("vt.autosave"), own);
+
+  leave_game(app);
+  load_save(app, *store_get("vt.autosave"));
+  ASSERT_TRUE(app.game.mission);
+  EXPECT_EQ(app.game.mission->index, 3u);
+  EXPECT_EQ(app.game.wave, 6u);
+  EXPECT_FALSE(app.played_doc);
+  EXPECT_EQ(app.menu.running_mission, 3u) << "the Goals click of the loaded story mission";
 }
 
 }  // namespace

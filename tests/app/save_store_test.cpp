@@ -30,7 +30,7 @@ TEST(AppSaveStore, ExportLandsInTheSavesFolderAndLoadsBack) {
   testing::TempDataDir dir;
   testing::MapSizeGuard guard(64, 64);
   const Game world = new_game(earth_pocket_map(3, 64, 64), 3);
-  const std::string status = export_save(world);
+  const std::string status = export_save(save_game_text(world));
   const std::string path = save_file_path(save_file_name());
   EXPECT_EQ(status, tr_args("save.saved", {path}));
   std::ifstream in(path, std::ios::binary);
@@ -45,7 +45,7 @@ TEST(AppSaveStore, FailedExportShowsAnError) {
   testing::TempDataDir dir;
   testing::MapSizeGuard guard(64, 64);
   std::ofstream(dir.file("saves")) << "a file where the folder should be";
-  const std::string status = export_save(new_game(earth_pocket_map(3, 64, 64), 3));
+  const std::string status = export_save(save_game_text(new_game(earth_pocket_map(3, 64, 64), 3)));
   EXPECT_EQ(status.rfind(tr_args("save.err_write", {""}), 0), 0u) << status;
 }
 

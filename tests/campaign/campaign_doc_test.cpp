@@ -136,6 +136,25 @@ TEST(CampaignDoc, WritesReadsAndWritesTheSameText) {
   EXPECT_NE(compact.find(R"("map":{"kind":"Random"})"), std::string::npos);
 }
 
+// Indents and line breaks can carry a document the reader took past its size limit;
+// the file is then written compact and still opens with the same values.
+TEST(CampaignDoc, ALargeDocumentIsWrittenSoThatItReadsBack) {
+  CampaignDoc d;
+  ZoneDoc zone;
+  zone.name = "wide";
+  zone.shape = "tiles";
+  zone.tiles.emplace(800'000, ZoneTile{123, 45});
+  d.missions.emplace_back().zones.push_back(std::move(zone));
+  const std::string compact = write_campaign_compact(d);
+  ASSERT_LT(compact.size(), json::MAX_DOCUMENT_BYTES);
+  const std::string text = write_campaign(d);
+  EXPECT_EQ(text, compact);
+  const auto back = read_campaign(text);
+  ASSERT_TRUE(back) << back.error();
+  EXPECT_EQ(*back, d);
+  EXPECT_EQ(write_campaign(full_doc()).find('\n'), 1u) << "documents of a usual size stay indented";
+}
+
 TEST(CampaignDoc, PrettyLayoutPutsEveryNumberOnALine) {
   CampaignDoc d;
   d.missions.emplace_back();

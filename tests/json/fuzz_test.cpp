@@ -85,6 +85,9 @@ TEST(JsonFuzz, MutatedDocuments) {
     json::Reader skipper(doc);
     bool skip_ok = skipper.skip_value() && skipper.finish();
     auto tree = json::read<json::Value>(doc);
+    // The tree keeps every number, so it alone refuses one beyond the f64 range (and
+    // stops there, where the skipping reader goes on to whatever follows).
+    if (!tree && tree.error().starts_with("number out of range")) continue;
     ASSERT_EQ(skip_ok, tree.has_value()) << doc;
     if (!skip_ok) {
       ASSERT_EQ(skipper.error_text(), tree.error()) << doc;

@@ -45,8 +45,6 @@ TEST(JsonReader, SyntaxErrorsCarryMessageAndPosition) {
       {"1.e5", "invalid number at line 1 column 3"},
       {"1e", "EOF while parsing a value at line 1 column 2"},
       {"1e+x", "invalid number at line 1 column 4"},
-      {"1e400", "number out of range at line 1 column 5"},
-      {"[-1e309]", "number out of range at line 1 column 7"},
       {"\"a\x01\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
       {"\"a\nb\"", "control character (\\u0000-\\u001F) found while parsing a string at line 2 column 0"},
       {"{1:2}", "key must be a string at line 1 column 2"},
@@ -70,6 +68,15 @@ TEST(JsonReader, AcceptsEveryValueForm) {
                           "null", "\"\"", "[]", "{}", " [ 1 , { \"a\" : [ ] } ] ", "\"\\/\\b\\f\\n\\r\\t\\\"\\\\\"",
                           "\"\\uD834\\uDD1E\"", "\"\xe2\x82\xac\"", "{\"a\":1,\"a\":2}", "1e-400"})
     EXPECT_EQ(check(doc), "ok") << doc;
+}
+
+// Skipping checks a number's form only: a record may keep an infinity as a number past
+// the f64 range, and a document holding one must still be skipped over whole. The
+// value tree, which would have to keep the number, refuses it.
+TEST(JsonReader, SkippingPassesNumbersBeyondTheF64Range) {
+  for (const char* doc : {"1e400", "[-1e309]", R"({"t":[1e999,-1e999],"u":2})"}) EXPECT_EQ(check(doc), "ok") << doc;
+  EXPECT_EQ(read<Value>("1e400").error(), "number out of range at line 1 column 5");
+  EXPECT_EQ(read<Value>("[-1e309]").error(), "number out of range at line 1 column 7");
 }
 
 TEST(JsonReader, TextInputSkipsTheUtf8Check) {

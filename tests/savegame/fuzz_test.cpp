@@ -7,7 +7,10 @@
 #include "game/world.h"
 #include "game_fixture.h"
 #include "map/map_fixture.h"
+#include "game/step.h"
+#include "savegame/save_check.h"
 #include "savegame/save_doc.h"
+#include "script/scripts_file.h"
 #include "savegame/validate.h"
 #include "savegame_fixture.h"
 
@@ -74,16 +77,29 @@ TEST(SavegameFuzz, DamagedDocumentsFailCleanly) {
   EXPECT_GT(loaded, 100);
 }
 
+// A dug-out free game whose scripts have fired a one-shot timer (kept at infinity)
+// and keep a repeating one running.
+Game fired_timer_world() {
+  Game g = save_check_world(5, 64, 64);
+  const auto file = read_mission_scripts_file(R"({"zones":[],"scripts":{"triggers":[
+    {"name":"once","kind":["Timer",1,false],"script":[["SetVar","v",["Num",2]]]},
+    {"name":"beat","kind":["Timer",2,true],"once":false,"script":[["AddVar","beat",["Num",1]]]}]}})");
+  EXPECT_TRUE(file) << file.error();
+  if (file) start_mission_scripts(g, *file, 5);
+  for (int i = 0; i < 150; ++i) step_game(g, {}, 1);
+  return g;
+}
+
 // Whatever a loaded save holds, what the game indexes by lies inside its lists, and
-// the world writes and reads back to the same text.
+// the world, played on a few ticks, writes a save that reads back to the same text.
 TEST(SavegameFuzz, DamagedSavesFailCleanly) {
   testing::MapSizeGuard guard(64, 64);
   const std::string seeds[] = {testing::fixture_text("save_good.vtsave"),
-                               save_game_text(testing::rich_world())};
+                               save_game_text(testing::rich_world()), save_game_text(fired_timer_world())};
   std::mt19937 rng(3011);
   int loaded = 0;
   for (int iter = 0; iter < 3000; ++iter) {
-    std::string doc = seeds[iter % 5 == 4 ? 1 : 0];
+    std::string doc = seeds[iter % 5 == 4 ? 1 : iter % 5 == 3 ? 2 : 0];
     for (int k = 1 + static_cast<int>(rng() % 3); k > 0; --k) mutate(doc, rng);
     const auto save = read_save(doc);
     if (!save) {
@@ -94,10 +110,15 @@ TEST(SavegameFuzz, DamagedSavesFailCleanly) {
     const Game& g = save->game;
     ASSERT_TRUE(validate_game(g));
     touch_everything({g.map, g.ents});
-    const std::string text = save_game_text(g);
-    const auto again = read_save(text);
-    ASSERT_TRUE(again) << doc;
-    ASSERT_EQ(save_game_text(again->game), text);
+    Game played = g;
+    for (int t = 0; t < 3; ++t) step_game(played, {}, 1);
+    const Game* worlds[] = {&g, &played};
+    for (const Game* w : worlds) {
+      const std::string text = save_game_text(*w);
+      const auto again = read_save(text);
+      ASSERT_TRUE(again) << doc;
+      ASSERT_EQ(save_game_text(again->game), text);
+    }
   }
   EXPECT_GT(loaded, 100);
 }

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "campaign/builtin_campaign.h"
+#include "campaign/doc_mission.h"
+#include "campaign/mission_setup.h"
+#include "campaign/templates.h"
 #include "economy/free_game.h"
 #include "json/json.h"
 #include "map/map_fixture.h"
@@ -34,6 +40,29 @@ TEST(SavegameSaveCheck, LoadedGamesGoOnAsIfNeverSaved) {
   }
   EXPECT_GT(cuts_after_wave, 0u);
   EXPECT_LT(cuts_after_wave, 20u);
+}
+
+// Every story mission and every mission of the built-in documents, saved just after
+// its one-shot timers have fired (early, where it has none), goes on as if never saved.
+TEST(SavegameSaveCheck, BuiltInMissionsPastTheirTimers) {
+  testing::MapSizeGuard guard(64, 64);
+  std::uint32_t past_timers = 0;
+  const auto check_world = [&](const std::string& what, Game world) {
+    SaveCheck check;
+    check.seconds_a = std::max(3u, seconds_past_timers(world, 300.0));
+    check.seconds_b = 4;
+    past_timers += check.seconds_a > 3;
+    check.world = std::move(world);
+    const auto result = run_save_check(check);
+    ASSERT_TRUE(result) << what << ": " << result.error();
+    EXPECT_FALSE(result->difference) << what << ": " << *result->difference;
+  };
+  for (std::uint64_t n = 0; n < BUILTIN_MISSION_COUNT; ++n)
+    check_world("story mission " + std::to_string(n), start_builtin_mission(n, std::nullopt, false));
+  for (const CampaignDoc& doc : {demo_campaign(), tutorial_campaign()})
+    for (std::uint64_t i = 0; i < doc.missions.size(); ++i)
+      check_world(doc.name + " mission " + std::to_string(i), start_doc_mission(doc.missions[i], i, 1, false));
+  EXPECT_GT(past_timers, 0u) << "some mission has a one-shot timer";
 }
 
 TEST(SavegameSaveCheck, FirstDifferenceNamesThePathAndBothValues) {

@@ -79,6 +79,37 @@ TEST(SavegameSaveDoc, VersionsAndForms) {
   EXPECT_EQ(outcome(R"({"name":"a campaign","missions":[]})"), "save.err_invalid");
 }
 
+// The kind of game comes last and back whole; a save without one has none, and a
+// document kind that lost its document is refused rather than read as a story mission.
+TEST(SavegameSaveDoc, TheKindOfGameIsKeptLast) {
+  testing::MapSizeGuard guard(64, 64);
+  const Game world = testing::rich_world();
+  SaveKind kind;
+  kind.kind = GameKind::Document;
+  kind.doc.emplace().name = "Below";
+  kind.doc->missions.emplace_back().key = "m01";
+  kind.run.done = {true, false};
+  kind.run.run_seed = 77;
+  kind.run.next = 1;
+  kind.mission = 0;
+  const std::string text = save_game_text(world, kind);
+  const std::string plain = save_game_text(world);
+  ASSERT_EQ(text.rfind(plain.substr(0, plain.size() - 1) + R"(,"kind":{"is":"Document","doc":{)", 0), 0u);
+  const auto loaded = read_save(text);
+  ASSERT_TRUE(loaded) << loaded.error();
+  ASSERT_TRUE(loaded->kind);
+  EXPECT_EQ(save_game_text(loaded->game, *loaded->kind), text);
+  EXPECT_FALSE(read_save(plain)->kind);
+
+  const std::string game = plain.substr(plain.find("\"game\":") + 7, plain.size() - plain.find("\"game\":") - 8);
+  const auto as_array = read_save(R"(["vellorinthas-save",2,)" + game + R"(,null,{"is":"League","seed":9}])");
+  ASSERT_TRUE(as_array && as_array->kind);
+  EXPECT_EQ(as_array->kind->kind, GameKind::League);
+  EXPECT_EQ(as_array->kind->seed, 9u);
+  for (const char* bad : {R"({"is":"Document","mission":0})", R"({"is":"TestPlay"})", R"({"is":"Match"})", "[]"})
+    EXPECT_EQ(outcome(plain.substr(0, plain.size() - 1) + ",\"kind\":" + bad + "}"), "save.err_invalid") << bad;
+}
+
 TEST(SavegameSaveDoc, CameraIsHeldInsideTheControlsAndTheMap) {
   testing::MapSizeGuard guard(64, 64);
   const Game world = testing::rich_world();

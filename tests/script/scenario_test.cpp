@@ -93,10 +93,11 @@ TEST(MscriptScenario, SameSeedCommandsAndScriptsGiveTheSameWorld) {
   EXPECT_TRUE(a.game.script->started);
 }
 
-// Saved in the middle of a Wait inside the Repeat body (at 3 s), and later, the game
-// goes on as if never interrupted.
+// Saved in the middle of a Wait inside the Repeat body (at 3 s), just before the
+// one-shot 18 s timer fires and after it has (its timer then stands at infinity), the
+// game goes on as if never interrupted.
 TEST(MscriptScenario, SavingMidThreadChangesNothing) {
-  for (const std::uint32_t cut : {3u, 17u}) {
+  for (const std::uint32_t cut : {3u, 17u, 30u}) {
     SaveCheck check;
     check.seed = 1;
     check.seconds_a = cut;

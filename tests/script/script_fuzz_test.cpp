@@ -4,6 +4,7 @@
 #include <string>
 
 #include "block_generator.h"
+#include "script_json_support.h"
 #include "game/game_fixture.h"
 #include "script/mscript.h"
 #include "script/state.h"
@@ -11,32 +12,9 @@
 namespace vt {
 namespace {
 
-// Edits that keep much of the structure: bytes changed, inserted or dropped, runs
-// copied elsewhere (which builds deeper nesting and repeated keys), and a value after a
-// colon swapped for another of any type.
-void mutate(std::string& s, std::mt19937& rng) {
-  static constexpr char kBytes[] = "{}[],:\"\\-.019eEtrufalsn \xc3\xa9\xff";
-  static const char* const kValues[] = {"0", "-1", "2.5", "1e999", "null", "true", "\"x\"", "[]", "{}", "256", "-129"};
-  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
-  const std::size_t at = s.empty() ? 0 : pick(s.size());
-  switch (pick(5)) {
-    case 4: {
-      const std::size_t colon = s.find(':', at);
-      if (colon == std::string::npos) break;
-      const std::size_t end = s.find_first_of(",]}", colon + 1);
-      s.replace(colon + 1, (end == std::string::npos ? s.size() : end) - colon - 1, kValues[pick(std::size(kValues))]);
-      break;
-    }
-    case 0:
-      if (!s.empty()) s[at] = kBytes[pick(sizeof kBytes - 1)];
-      break;
-    case 1: s.insert(at, 1, kBytes[pick(sizeof kBytes - 1)]); break;
-    case 2:
-      if (!s.empty()) s.erase(at, 1 + pick(6));
-      break;
-    default: s.insert(pick(s.size() + 1), s.substr(at, 1 + pick(40))); break;
-  }
-}
+// Values of every type, numbers past the ranges among them.
+constexpr const char* kFuzzValues[] = {"0", "-1", "2.5", "1e999", "null", "true", "\"x\"", "[]", "{}", "256", "-129"};
+void mutate(std::string& s, std::mt19937& rng) { testing::damage_json(s, rng, kFuzzValues); }
 
 // Whatever a mutated document holds, reading never crashes, and what reads writes back
 // to a text that reads to the same text again.
