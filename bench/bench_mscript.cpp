@@ -1,12 +1,22 @@
 // The mission-script runtime's cost: one working run (every fifth simulation step) of
 // 64 threads looping endlessly and 20 zone triggers over 300 units on a 256 x 256 map.
 // A working run every fifth step of 20 ms; the average step's share is a fifth of it.
+//
+// Hostile loops: a game second (50 steps) of a generated 160 x 160 world whose scripts
+// loop without a Wait, each statement touching the whole map, beside the same second
+// without scripts. The work budget must keep each under a wall second.
+//
+// Checking: the problems of a mission with 24,000 triggers, as campaign validation and
+// the editor's campaign page count them.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "game/step.h"
 #include "game/world.h"
+#include "mapgen/mapgen.h"
 #include "script/mscript.h"
+#include "script/script_problems.h"
 #include "script/scripts_file.h"
 
 namespace {
@@ -79,5 +89,55 @@ void BM_ScriptWorkingRun(benchmark::State& state) {
   state.counters["fired"] = game.script->vars.count("fired") ? game.script->vars.at("fired") : 0.0;
 }
 BENCHMARK(BM_ScriptWorkingRun)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The loops of the hostile fixtures; "" runs the world without scripts.
+constexpr const char* EVERYWHERE = R"({"name":"everywhere","shape":"rect","from":[0,0],"to":[255,255]})";
+constexpr const char* SPAWN_KILL = R"(["Until",["Bool",false],[["Spawn",1,"Knight",["Num",20],["Num",1],{"p":"Core"},"n"],)"
+                                   R"(["Kill","everywhere",1]]])";
+const std::string HOSTILE[] = {
+    "",
+    std::string(R"({"start":[)") + SPAWN_KILL + R"(],"triggers":[{"name":"again","kind":["Timer",0,true],)"
+        R"("once":false,"script":[)" + SPAWN_KILL + "]}]}",
+    R"({"start":[["Until",["Bool",false],[["Terrain","everywhere","floor"]]]]})",
+    R"({"start":[["Until",["Bool",false],[["Reveal","everywhere"]]]]})",
+};
+
+void BM_HostileScriptSecond(benchmark::State& state) {
+  const std::string& scripts = HOSTILE[state.range(0)];
+  vt::MapGenOptions options;
+  options.hero_gate = true;
+  vt::Game game = vt::new_game(vt::generate_map(1, 160, 160, options), 1);
+  if (!scripts.empty())
+    vt::start_mission_scripts(
+        game, *vt::read_mission_scripts_file(std::string(R"({"zones":[)") + EVERYWHERE + R"(],"scripts":)" + scripts + "}"), 1);
+  for (auto _ : state)
+    for (int step = 0; step < 50; ++step) vt::step_game(game, {}, 1);
+  state.counters["units"] = static_cast<double>(game.ents.size());
+}
+BENCHMARK(BM_HostileScriptSecond)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// 24,000 triggers, each switching the next one on, setting its own variable and
+// revealing a zone: every name a statement uses is looked up among thousands.
+vt::MissionScriptsFile large_document() {
+  constexpr int TRIGGERS = 24000;
+  std::string triggers;
+  for (int i = 0; i < TRIGGERS; ++i) {
+    if (i) triggers += ",";
+    const std::string n = std::to_string(i);
+    triggers += R"({"name":"t)" + n + R"(","kind":["Timer",)" + n + R"(,false],"script":[["Trigger","t)" +
+                std::to_string((i + 1) % TRIGGERS) + R"(",true],["SetVar","v)" + n + R"(",["Var","v)" +
+                std::to_string(i / 2) + R"("]],["Reveal","z)" + std::to_string(i % 50) + R"("]]})";
+  }
+  std::string zones;
+  for (int i = 0; i < 50; ++i) zones += std::string(i ? "," : "") + R"({"name":"z)" + std::to_string(i) + R"(","shape":"circle","at":[5,5]})";
+  return *vt::read_mission_scripts_file(R"({"zones":[)" + zones + R"(],"scripts":{"triggers":[)" + triggers + "]}}");
+}
+
+void BM_CheckLargeDocument(benchmark::State& state) {
+  const vt::MissionScriptsFile file = large_document();
+  for (auto _ : state) benchmark::DoNotOptimize(vt::mission_script_problems(file.zones, file.scripts));
+  state.counters["triggers"] = static_cast<double>(file.scripts.triggers.size());
+}
+BENCHMARK(BM_CheckLargeDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -27,7 +27,9 @@
 #include "mapgen/mapgen.h"
 #include "platform/os.h"
 #include "savegame/world_check.h"
+#include "script/mscript.h"
 #include "script/scripts_file.h"
+#include "script/work.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ constexpr const char* USAGE =
     "  --ai-player   the rival masters' think step plays side 0 as well\n"
     "  --scripts FILE runs a mission scripts file {\"zones\": [...], \"scripts\": {...}} on the\n"
     "  world (as mission 0, the seed SEED) and prints every message given, with its time, then\n"
-    "  the script log and the variables.\n"
+    "  the script log and the variables, and the most work one run of the scripts took.\n"
     "  --mission POS starts built-in campaign mission POS (0..29, no carry) in place of the plain\n"
     "  world; its own map size replaces WIDTH and HEIGHT. The report adds its goals, end state\n"
     "  and the carry a win would hand on. The `cheat` lines below reach goals quickly.\n"
@@ -284,6 +286,7 @@ int main(int argc, char** argv) {
   const bool scripted = mission_scripts.has_value() || (doc_run && game.script);
   if (mission_scripts) start_mission_scripts(game, *mission_scripts, seed);
   std::vector<std::string> given;  // the messages of a scripts run, with their times
+  std::uint64_t script_work = 0;   // the most work one run of the scripts took
 
   const auto total = static_cast<std::uint64_t>(seconds) * 50;
   std::size_t next = 0;
@@ -300,6 +303,7 @@ int main(int argc, char** argv) {
     step_game(game, std::move(commands), 1);
     events.observe(game);
     if (scripted) {
+      script_work = std::max(script_work, last_script_work());
       char time[32];
       std::snprintf(time, sizeof time, "%.2f ", static_cast<double>(game.time));
       for (const Message& m : game.messages) given.push_back(time + message_line(m));
@@ -355,6 +359,8 @@ int main(int argc, char** argv) {
   print_mission(game);
   std::printf("hash %016llx\n", static_cast<unsigned long long>(world_hash(game)));
   if (scripted) {
+    std::printf("script work %llu of %llu per run at most\n", static_cast<unsigned long long>(script_work),
+                static_cast<unsigned long long>(SCRIPT_WORK_BUDGET));
     for (const std::string& line : given) std::printf("%s\n", line.c_str());
     std::fputs(script_log_report(game).c_str(), stdout);
   }

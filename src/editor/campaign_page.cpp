@@ -1,7 +1,10 @@
 // The campaign page: the document's top bar over a pannable graph of mission cards.
-// Nothing is kept between frames but the drags in `EditorState`: card rectangles,
-// links (targets found by key, first match) and each card's problem count are worked
-// out anew every frame, because any page may have changed the document since.
+// Nothing is kept between frames but the drags in `EditorState` and each card's script
+// problem count: card rectangles and links (targets found by key, first match) are
+// worked out anew every frame, because any page may have changed the document since.
+// The problem count is kept with a copy of the zones and scripts it was counted from
+// and counted again when they differ: comparing is cheap, while checking the scripts
+// of a large mission takes longer than a frame.
 //
 // Graph units: a card's `pos` times k = 1.5s pixels from the origin, which is the pan
 // offset plus (12s, 96s), just under the 80s top bar.
@@ -99,7 +102,27 @@ void draw_ring(UiPoint c, float radius, Color colour) {
   }
 }
 
-void draw_card(const Graph& g, const UiFont& font, const MissionDoc& m, ScreenRect c, bool hovered, bool armed) {
+struct CardProblems {
+  std::vector<ZoneDoc> zones;
+  MissionScripts scripts;
+  std::size_t count = 0;  // empty scripts have none, so a fresh entry is already right
+};
+// One entry per card, by position; the editor runs on the main thread only.
+thread_local std::vector<CardProblems> card_problem_cache;
+
+std::size_t card_problem_count(std::size_t i, const MissionDoc& m) {
+  if (card_problem_cache.size() <= i) card_problem_cache.resize(i + 1);
+  CardProblems& c = card_problem_cache[i];
+  if (c.zones != m.zones || c.scripts != m.scripts) {
+    c.zones = m.zones;
+    c.scripts = clone_mission_scripts(m.scripts);
+    c.count = mission_script_problems(m).size();
+  }
+  return c.count;
+}
+
+void draw_card(const Graph& g, const UiFont& font, const MissionDoc& m, std::size_t problems, ScreenRect c,
+               bool hovered, bool armed) {
   const float s = g.s;
   ui_fill(c, CARD_FILL);
   ui_outline(c, 2.0f, hovered ? ED_HEADING : ED_OUTLINE);
@@ -111,7 +134,7 @@ void draw_card(const Graph& g, const UiFont& font, const MissionDoc& m, ScreenRe
   draw_text(font, map, tx, line_y(28.8f), s, ED_GREY);
   draw_text(font, goals_line(m), tx, line_y(48), s, ED_TEXT);
   draw_text(font, tr_args("ed.card_scripts", {std::to_string(m.scripts.triggers.size())}), tx, line_y(67.2f), s, ED_GREY);
-  if (const std::size_t problems = mission_script_problems(m).size(); problems != 0)
+  if (problems != 0)
     draw_text(font, tr_args("ed.card_problems", {std::to_string(problems)}), tx, line_y(86.4f), s, ED_RED);
   const UiPoint next = g.next_dot(c);
   ui_disc(next.x, next.y, 6 * s, ED_HEADING);
@@ -260,11 +283,12 @@ EditorAction campaign_page(EditorState& state, const UiFont& font) {
   }
 
   std::optional<std::size_t> deleted;
+  if (card_problem_cache.size() > missions.size()) card_problem_cache.resize(missions.size());
   for (std::size_t i = 0; i < missions.size(); ++i) {
     const ScreenRect c = cards[i];
     const bool inside = in_rect(c, ui.pointer), hovered = inside && !state.card_drag;
     const bool armed = state.delete_armed && state.delete_tag == i;
-    draw_card(g, font, missions[i], c, hovered, armed);
+    draw_card(g, font, missions[i], card_problem_count(i, missions[i]), c, hovered, armed);
     if (!ui.clicked) continue;
     if (hovered && missions.size() > 1 && in_rect(g.delete_button(c), ui.pointer)) {
       ui.clicked = false;

@@ -5,6 +5,7 @@
 
 #include "game/world.h"
 #include "script/words.h"
+#include "script/work.h"
 #include "script/zones.h"
 
 namespace vt {
@@ -15,8 +16,10 @@ struct Eval {
   const Game& game;
   ScriptState& state;
   std::uint8_t event_kind;
+  ScriptWork& work;
 
   double operator()(const Val& v) {
+    work.charge(1);
     const double x = std::visit(*this, v.v);
     return std::isfinite(x) ? x : 0.0;
   }
@@ -36,15 +39,17 @@ struct Eval {
   // Living units that are neither captive nor chained (units in the hand count).
   double operator()(const val::Creatures& x) {
     const UnitFilter f = unit_filter(x.side, x.kind);
+    work.charge(game.ents.size());
     return static_cast<double>(std::count_if(game.ents.begin(), game.ents.end(), [&](const Ent& e) {
       return e.alive && e.captive == 0 && !e.chained && f.matches(e);
     }));
   }
   // Living units inside the zone that are neither held nor captive (chained ones count).
   double operator()(const val::InZone& x) {
-    const ZoneDoc* zone = find_zone(state.zones, x.zone);
+    const ZoneDoc* zone = find_zone(state.zones, x.zone, work);
     if (!zone) return 0.0;
     const UnitFilter f = unit_filter(x.side, x.kind);
+    work.charge(game.ents.size() * zone_contains_work(*zone));
     return static_cast<double>(std::count_if(game.ents.begin(), game.ents.end(), [&](const Ent& e) {
       return e.alive && !e.held && e.captive == 0 && f.matches(e) && zone_contains(*zone, e.x, e.y);
     }));
@@ -84,7 +89,12 @@ struct Eval {
 }  // namespace
 
 double eval_val(const Game& game, ScriptState& state, const Val& v, std::uint8_t event_kind) {
-  return Eval{game, state, event_kind}(v);
+  ScriptWork work;
+  return eval_val(game, state, v, event_kind, work);
+}
+
+double eval_val(const Game& game, ScriptState& state, const Val& v, std::uint8_t event_kind, ScriptWork& work) {
+  return Eval{game, state, event_kind, work}(v);
 }
 
 }  // namespace vt

@@ -13,9 +13,13 @@ namespace vt {
 
 struct Game;
 struct ScriptState;
+struct ScriptWork;
 
 // `event_kind` is the running thread's event unit kind (a CreatureKind value), or
 // NO_CREATURE_KIND (255) when it has none.
 double eval_val(const Game& game, ScriptState& state, const Val& v, std::uint8_t event_kind);
+// The same, adding to `work` what the evaluation touched (one unit per node, and the
+// unit list walked by each unit count).
+double eval_val(const Game& game, ScriptState& state, const Val& v, std::uint8_t event_kind, ScriptWork& work);
 
 }  // namespace vt

@@ -8,10 +8,13 @@
 #include "script/statements.h"
 #include "script/threads.h"
 #include "script/triggers.h"
+#include "script/work.h"
 
 namespace vt {
 
 namespace {
+
+thread_local std::uint64_t last_work = 0;
 
 struct ThreadStart {
   ScriptSource src;
@@ -49,13 +52,14 @@ void start_fired_triggers(const std::vector<TriggerFiring>& firings, float time,
 // Runs every due thread in order; the ones still waiting come back in the same order.
 // Once a statement ends the mission no thread runs any more: due ones are dropped,
 // waiting ones kept.
+// The threads share one work budget, so a thread after one that spent it waits too.
 std::vector<Thread> step_threads(Game& game, ScriptState& state, const MissionScripts& scripts,
-                                 std::vector<Thread> threads) {
+                                 std::vector<Thread> threads, ScriptWork& work) {
   std::vector<Thread> kept;
   kept.reserve(threads.size());
   for (Thread& t : threads) {
     if (game.state == STATE_PLAYING && game.time >= t.wake) {
-      if (run_thread(game, state, scripts, t) == ThreadOutcome::Waiting) kept.push_back(std::move(t));
+      if (run_thread(game, state, scripts, t, work) == ThreadOutcome::Waiting) kept.push_back(std::move(t));
     } else if (t.wake > game.time) {
       kept.push_back(std::move(t));
     }
@@ -93,7 +97,9 @@ void run_scripts(Game& game) {
   // The scripts are set aside for the stepping: threads read them while statements
   // change the state.
   MissionScripts scripts = std::exchange(state.scripts, {});
-  threads = step_threads(game, state, scripts, std::move(threads));
+  ScriptWork work;
+  threads = step_threads(game, state, scripts, std::move(threads), work);
+  last_work = work.used;
   if (threads.size() > SCRIPT_THREAD_MAX)
     threads.erase(threads.begin(), threads.end() - static_cast<std::ptrdiff_t>(SCRIPT_THREAD_MAX));
 
@@ -106,6 +112,8 @@ void run_scripts(Game& game) {
 void queue_script_event(Game& game, ScriptEvent event) {
   if (game.script) game.script->events.push_back(std::move(event));
 }
+
+std::uint64_t last_script_work() { return last_work; }
 
 std::optional<std::pair<float, float>> take_script_camera(Game& game) {
   if (!game.script) return std::nullopt;

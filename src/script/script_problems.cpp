@@ -4,28 +4,43 @@
 
 namespace vt {
 
+namespace {
+
+// The variables set by any script, in order of first appearance and as a set.
+void collect_assigned_vars(const MissionScripts& scripts, std::vector<std::string>& names, NameSet& seen) {
+  for_each_script(scripts, [&](const std::string&, const BlockList& list, const TriggerDoc*) {
+    block_assigned_vars(list, names, seen);
+  });
+}
+
+}  // namespace
+
 std::vector<std::string> assigned_vars(const MissionScripts& scripts) {
   std::vector<std::string> names;
-  for_each_script(scripts, [&](const std::string&, const BlockList& list, const TriggerDoc*) {
-    block_assigned_vars(list, names);
-  });
+  NameSet seen;
+  collect_assigned_vars(scripts, names, seen);
   return names;
 }
 
 CheckContext mission_check_context(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts) {
   CheckContext context;
-  for (const ZoneDoc& zone : zones) context.zone_names.push_back(zone.name);
-  for (const TriggerDoc& trigger : scripts.triggers) context.trigger_names.push_back(trigger.name);
-  context.assigned_names = assigned_vars(scripts);
+  for (const ZoneDoc& zone : zones) context.zone_names.insert(zone.name);
+  for (const TriggerDoc& trigger : scripts.triggers) context.trigger_names.insert(trigger.name);
+  std::vector<std::string> names;
+  collect_assigned_vars(scripts, names, context.assigned_names);
   return context;
+}
+
+std::vector<BlockProblem> check_script(const CheckContext& context, const BlockList& list) {
+  std::vector<BlockProblem> problems;
+  std::vector<std::uint32_t> path;
+  check_blocks(list, context, path, problems);
+  return problems;
 }
 
 std::vector<BlockProblem> check_script(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts,
                                        const BlockList& list) {
-  std::vector<BlockProblem> problems;
-  std::vector<std::uint32_t> path;
-  check_blocks(list, mission_check_context(zones, scripts), path, problems);
-  return problems;
+  return check_script(mission_check_context(zones, scripts), list);
 }
 
 void for_each_script(const MissionScripts& scripts,
@@ -48,12 +63,24 @@ bool trigger_zone_missing(const TriggerDoc& trigger, const std::vector<ZoneDoc>&
       trigger.kind.t);
 }
 
+bool trigger_zone_missing(const TriggerDoc& trigger, const CheckContext& context) {
+  return std::visit(
+      [&](const auto& kind) {
+        if constexpr (requires { kind.zone; })
+          return !context.zone_names.contains(kind.zone);
+        else
+          return false;
+      },
+      trigger.kind.t);
+}
+
 std::vector<ScriptProblemCount> mission_script_problems(const std::vector<ZoneDoc>& zones,
                                                         const MissionScripts& scripts) {
   std::vector<ScriptProblemCount> out;
+  const CheckContext context = mission_check_context(zones, scripts);
   for_each_script(scripts, [&](const std::string& label, const BlockList& list, const TriggerDoc* trigger) {
-    std::size_t n = check_script(zones, scripts, list).size();
-    if (trigger && trigger_zone_missing(*trigger, zones)) ++n;
+    std::size_t n = check_script(context, list).size();
+    if (trigger && trigger_zone_missing(*trigger, context)) ++n;
     if (n > 0) out.push_back({label, n});
   });
   return out;
@@ -70,9 +97,10 @@ std::string block_path_text(const std::vector<std::uint32_t>& path) {
 
 std::vector<std::string> script_problem_lines(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts) {
   std::vector<std::string> lines;
+  const CheckContext context = mission_check_context(zones, scripts);
   for_each_script(scripts, [&](const std::string& label, const BlockList& list, const TriggerDoc* trigger) {
-    if (trigger && trigger_zone_missing(*trigger, zones)) lines.push_back(label + ": blk.err_zone");
-    for (const BlockProblem& p : check_script(zones, scripts, list))
+    if (trigger && trigger_zone_missing(*trigger, context)) lines.push_back(label + ": blk.err_zone");
+    for (const BlockProblem& p : check_script(context, list))
       lines.push_back(label + " " + block_path_text(p.block_path) + ": " + p.error_key);
   });
   return lines;

@@ -4,8 +4,10 @@
 // editor's pages, the block editor and `doccheck` all go through these, so they agree on
 // what counts as a problem.
 //
-// Nothing is cached: the callers run these every frame while a page is open, and the
-// mission may have changed since the last call.
+// Nothing is cached here: the mission may have changed since the last call. A caller
+// that checks many lists of one mission builds its context once and hands it over; the
+// whole-mission functions below do so themselves, so a document of thousands of
+// triggers checks in time proportional to its size.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,6 +27,8 @@ CheckContext mission_check_context(const std::vector<ZoneDoc>& zones, const Miss
 // The problems of one list of the mission, paths starting at the list's top.
 std::vector<BlockProblem> check_script(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts,
                                        const BlockList& list);
+// The same in a context built once for the mission (mission_check_context).
+std::vector<BlockProblem> check_script(const CheckContext& context, const BlockList& list);
 
 // Visits the mission's scripts in summary order with their labels ("start", "victory",
 // "defeat", "tick", "trigger " + name); `trigger` is null for the four special ones.
@@ -33,6 +37,7 @@ void for_each_script(const MissionScripts& scripts,
                                               const TriggerDoc* trigger)>& visit);
 // A trigger of a zone kind whose zone names no zone of the mission (exact names).
 bool trigger_zone_missing(const TriggerDoc& trigger, const std::vector<ZoneDoc>& zones);
+bool trigger_zone_missing(const TriggerDoc& trigger, const CheckContext& context);
 
 struct ScriptProblemCount {
   std::string script;  // the label of for_each_script

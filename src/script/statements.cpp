@@ -37,17 +37,35 @@ float narrowed(double v) {
   return static_cast<float>(std::clamp(v, -MAX, MAX));
 }
 
+// Whether the tile counts in the room census (a room tile or a mana spring): a change
+// to a tile that counts neither before nor after leaves the room counts as they were.
+constexpr KindSet ROOM_CENSUS_KINDS = [] {
+  KindSet set = kind_bit(TileKind::ManaSpring);
+  for (TileKind k : ROOM_TILE_KINDS) set |= kind_bit(k);
+  return set;
+}();
+bool counts_in_rooms(const Tile& t) { return kind_in(ROOM_CENSUS_KINDS, t.k); }
+
+// The work of filling a text: one unit per 64 bytes, once per variable when it holds a
+// placeholder.
+std::uint64_t text_work(const std::string& text, std::size_t vars) {
+  const std::uint64_t blocks = text.size() / 64 + 1;
+  return text.find('{') == std::string::npos ? blocks : blocks * (vars + 1);
+}
+
 bool keeps_its_kind(TileKind k) {
   return k == TileKind::Core || k == TileKind::Portal || k == TileKind::Gate || k == TileKind::Tower;
 }
 
 // The camera point of a zone: the middle of a rectangle or line, a circle's tile
 // centre, or the mean tile centre of a tile list.
-std::pair<float, float> zone_camera_point(const ZoneDoc& z) {
+// `tiles_of` lists the zone's tiles, only needed for a tile list.
+template <class TilesOf>
+std::pair<float, float> zone_camera_point(const ZoneDoc& z, TilesOf tiles_of) {
   if ((z.shape == "rect" || z.shape == "line") && z.from && z.to)
     return {(z.from->first + z.to->first) * 0.5f + 0.5f, (z.from->second + z.to->second) * 0.5f + 0.5f};
   if (z.at) return {z.at->first + 0.5f, z.at->second + 0.5f};
-  const std::vector<std::uint64_t> tiles = zone_tiles(z);
+  const std::vector<std::uint64_t>& tiles = tiles_of(z);
   if (tiles.empty()) return {0.0f, 0.0f};
   float sx = 0.0f, sy = 0.0f;
   for (std::uint64_t t : tiles) {
@@ -64,11 +82,23 @@ struct Exec {
   ScriptState& state;
   const MissionScripts& scripts;
   const EventInfo& ev;
+  ScriptWork& work;
 
   double eval(const Val& v) {
-    return eval_val(game, state, v, ev.kind ? static_cast<std::uint8_t>(*ev.kind) : NO_CREATURE_KIND);
+    return eval_val(game, state, v, ev.kind ? static_cast<std::uint8_t>(*ev.kind) : NO_CREATURE_KIND, work);
   }
-  std::string fill(const std::string& text) const { return fill_script_vars(text, state.vars); }
+  std::string fill(const std::string& text) {
+    work.charge(text_work(text, state.vars.size()));
+    return fill_script_vars(text, state.vars);
+  }
+  const ZoneDoc* zone_named(const std::string& name) { return find_zone(state.zones, name, work); }
+  // The zone's tiles, listed once per run; the caller pays for walking them.
+  const std::vector<std::uint64_t>& tiles_of(const ZoneDoc& zone) {
+    auto [it, added] = work.zone_tiles.try_emplace(&zone);
+    if (added) it->second = zone_tiles(zone);
+    work.charge(it->second.size());
+    return it->second;
+  }
 
   void operator()(const blk::Message& s) { push_script_message(game, "msg.script", {fill(s.text)}); }
   void operator()(const blk::Objective& s) {
@@ -107,10 +137,12 @@ struct Exec {
     game.mana = std::min(cap, std::max(0.0f, game.mana + narrowed(eval(s.amount))));
   }
   void operator()(const blk::SetVar& s) {
+    work.charge(s.name.size() / 64);
     const double v = eval(s.value);
     state.vars[s.name] = v;
   }
   void operator()(const blk::AddVar& s) {
+    work.charge(s.name.size() / 64);
     const auto it = state.vars.find(s.name);
     const double old = it == state.vars.end() ? 0.0 : it->second;
     state.vars[s.name] = old + eval(s.value);
@@ -126,46 +158,63 @@ struct Exec {
   void operator()(const blk::Lose&) { end_mission(STATE_LOST, "msg.defeat", SOUND_LOST, "lose"); }
 
   void operator()(const blk::Reveal& s) {
-    const ZoneDoc* zone = find_zone(state.zones, s.zone);
+    const ZoneDoc* zone = zone_named(s.zone);
     if (!zone) return;
     TileFlags& explored = game.map.explored;
-    for (std::uint64_t t : zone_tiles(*zone))
+    for (std::uint64_t t : tiles_of(*zone))
       if (t < explored.size()) explored[t] = 1;
   }
 
   void operator()(const blk::Camera& s) {
-    const ZoneDoc* zone = find_zone(state.zones, s.zone);
-    state.camera_to = zone ? std::optional(zone_camera_point(*zone)) : std::nullopt;
+    const ZoneDoc* zone = zone_named(s.zone);
+    state.camera_to = zone ? std::optional(zone_camera_point(*zone, [&](const ZoneDoc& z) -> const auto& { return tiles_of(z); })) : std::nullopt;
   }
 
+  // Rooms are recounted once after the last tile, and not at all when this run has
+  // recounted them already and no tile that counts in the census has changed since:
+  // the recount would give the counts they already hold.
   void operator()(const blk::Terrain& s) {
-    const ZoneDoc* zone = find_zone(state.zones, s.zone);
+    const ZoneDoc* zone = zone_named(s.zone);
     if (!zone) return;
     const std::optional<TileKind> ground = terrain_by_word(s.kind);
-    for (std::uint64_t i : zone_tiles(*zone)) {
+    bool census_changed = false;
+    for (std::uint64_t i : tiles_of(*zone)) {
       if (i >= game.map.t.size() || keeps_its_kind(game.map.t[i].k)) continue;
+      const bool counted_before = counts_in_rooms(game.map.t[i]);
       if (!ground) {
-        if (kind_in(SOLID_KINDS, game.map.t[i].k)) dig_tile(game, i);
-        continue;
+        if (!kind_in(SOLID_KINDS, game.map.t[i].k)) continue;
+        work.charge(game.torches.size() + 1);
+        dig_tile(game, i);
+      } else {
+        work.charge(game.torches.size() + 1);
+        std::erase_if(game.torches, [&](const Torch& t) { return t.wall == i; });
+        Tile& tile = game.map.t[i];
+        tile.k = *ground;
+        tile.o = Side::None;
+        tile.m = false;
+        tile.rf = false;
+        if (*ground == TileKind::Gold) tile.g = ORE_IN_NEW_GOLD;
+        // Units caught in new rock, earth or ore are pushed out like those on new water
+        // or lava; left inside, they would stand in solid ground for good.
+        if (*ground == TileKind::Water || *ground == TileKind::Lava || !is_walkable_tile(tile)) {
+          work.charge(game.ents.size());
+          evict_units(game, i);
+        }
       }
-      std::erase_if(game.torches, [&](const Torch& t) { return t.wall == i; });
-      Tile& tile = game.map.t[i];
-      tile.k = *ground;
-      tile.o = Side::None;
-      tile.m = false;
-      tile.rf = false;
-      if (*ground == TileKind::Gold) tile.g = ORE_IN_NEW_GOLD;
-      // Units caught in new rock, earth or ore are pushed out like those on new water
-      // or lava; left inside, they would stand in solid ground for good.
-      if (*ground == TileKind::Water || *ground == TileKind::Lava || !is_walkable_tile(tile)) evict_units(game, i);
+      census_changed = census_changed || counted_before || counts_in_rooms(game.map.t[i]);
     }
-    recount_rooms(game);
+    if (census_changed || !work.rooms_fresh) {
+      work.charge(game.map.t.size());
+      recount_rooms(game);
+      work.rooms_fresh = true;
+    }
   }
 
   // No reward, message or statistic: the unit simply dies where it stands.
   void operator()(const blk::Kill& s) {
-    const ZoneDoc* zone = find_zone(state.zones, s.zone);
+    const ZoneDoc* zone = zone_named(s.zone);
     if (!zone) return;
+    work.charge(game.ents.size() * zone_contains_work(*zone));
     for (Ent& u : game.ents) {
       if (!u.alive || u.held) continue;
       if (s.side >= 0 && s.side != script_side(u)) continue;
@@ -180,6 +229,7 @@ struct Exec {
   void operator()(const blk::Trigger& s) {
     const auto& triggers = scripts.triggers;
     const auto it = std::find_if(triggers.begin(), triggers.end(), [&](const TriggerDoc& t) { return t.name == s.name; });
+    work.charge(static_cast<std::uint64_t>(it - triggers.begin()) + 1);
     if (it == triggers.end()) return;
     const auto i = static_cast<std::size_t>(it - triggers.begin());
     if (i < state.enabled.size()) state.enabled[i] = s.on;
@@ -207,9 +257,9 @@ struct Exec {
     std::vector<std::pair<float, float>> points;
     switch (s.place.kind) {
       case PlaceKind::Zone: {
-        const ZoneDoc* zone = find_zone(state.zones, s.place.zone);
+        const ZoneDoc* zone = zone_named(s.place.zone);
         if (!zone) return;
-        std::vector<std::uint64_t> tiles = zone_tiles(*zone);
+        std::vector<std::uint64_t> tiles = tiles_of(*zone);
         keep_spawnable_tiles(tiles, game.map.t, kind);
         points = pick_spawn_points(tiles, state.rng, n);
         break;
@@ -229,6 +279,7 @@ struct Exec {
     }
 
     const auto lv = static_cast<std::uint32_t>(std::clamp<std::int64_t>(level, 1, LEVEL_MAX));
+    work.charge(game.ents.size());
     std::size_t living = static_cast<std::size_t>(
         std::count_if(game.ents.begin(), game.ents.end(), [](const Ent& u) { return u.alive; }));
     for (std::size_t i = 0; i < points.size() && living < SCRIPT_UNIT_CAP; ++i) {
@@ -237,6 +288,7 @@ struct Exec {
       const float column = SPAWN_COLUMN * static_cast<float>(i % 3);
       const std::optional<std::uint32_t> id = spawn_unit_at(game, s.side, kind, x + column, y, lv);
       if (!id) continue;
+      work.charge(SPAWN_UNIT_WORK);
       ++living;
       if (!s.name.empty()) state.names.push_back({s.name, *id});
     }
@@ -262,7 +314,13 @@ void append_script_log(ScriptState& state, float time, std::string text) {
 
 void exec_statement(Game& game, ScriptState& state, const MissionScripts& scripts, const EventInfo& ev,
                     const Block& statement) {
-  std::visit(Exec{game, state, scripts, ev}, statement.b);
+  ScriptWork work;
+  exec_statement(game, state, scripts, ev, statement, work);
+}
+
+void exec_statement(Game& game, ScriptState& state, const MissionScripts& scripts, const EventInfo& ev,
+                    const Block& statement, ScriptWork& work) {
+  std::visit(Exec{game, state, scripts, ev, work}, statement.b);
 }
 
 void push_script_message(Game& game, std::string key, std::vector<std::string> args) {

@@ -18,6 +18,7 @@
 
 #include "map/map.h"
 #include "script/state.h"
+#include "script/work.h"
 
 namespace vt {
 
@@ -32,6 +33,9 @@ inline constexpr std::size_t SCRIPT_MESSAGE_MAX = 50;
 // `scripts` are the mission's scripts, handed over beside the state while threads run.
 void exec_statement(Game& game, ScriptState& state, const MissionScripts& scripts, const EventInfo& ev,
                     const Block& statement);
+// The same within a run's work budget: adds to `work` what the statement touched.
+void exec_statement(Game& game, ScriptState& state, const MissionScripts& scripts, const EventInfo& ev,
+                    const Block& statement, ScriptWork& work);
 
 // Appends a message to the world's list whatever side is current, keeping at most 50.
 void push_script_message(Game& game, std::string key, std::vector<std::string> args);

@@ -41,10 +41,11 @@ struct Interpreter {
   const MissionScripts& scripts;
   Thread& thread;
   const BlockList& root;
+  ScriptWork& work;
 
   double eval(const Val& v) {
     const std::uint8_t kind = thread.ev.kind ? static_cast<std::uint8_t>(*thread.ev.kind) : NO_CREATURE_KIND;
-    return eval_val(game, state, v, kind);
+    return eval_val(game, state, v, kind, work);
   }
   Frame& top() { return thread.frames.back(); }
   void enter(std::uint64_t branch, std::int64_t left, std::uint8_t loop_kind) {
@@ -121,10 +122,11 @@ struct Interpreter {
 
   ThreadOutcome run() {
     for (std::uint32_t steps = 0;; ++steps) {
-      if (steps == THREAD_STEP_LIMIT) {
+      if (steps == THREAD_STEP_LIMIT || work.spent()) {
         thread.wake = game.time;
         return ThreadOutcome::Waiting;
       }
+      work.charge(1);
       if (thread.frames.empty()) return ThreadOutcome::Finished;
       const Frame& f = top();
       const BlockList* list = resolve_block_path(root, f.lp.data(), f.lp.size());
@@ -137,7 +139,7 @@ struct Interpreter {
           if (control(b)) return ThreadOutcome::Waiting;
         } else {
           top().idx += 1;
-          exec_statement(game, state, scripts, thread.ev, b);
+          exec_statement(game, state, scripts, thread.ev, b, work);
         }
       } else if (!end_of_list()) {
         return ThreadOutcome::Finished;
@@ -186,10 +188,16 @@ const BlockList* thread_root(const MissionScripts& scripts, const ScriptSource& 
 }
 
 ThreadOutcome run_thread(Game& game, ScriptState& state, const MissionScripts& scripts, Thread& thread) {
+  ScriptWork work;
+  return run_thread(game, state, scripts, thread, work);
+}
+
+ThreadOutcome run_thread(Game& game, ScriptState& state, const MissionScripts& scripts, Thread& thread,
+                         ScriptWork& work) {
   if (thread.frames.empty()) return ThreadOutcome::Finished;
   const BlockList* root = thread_root(scripts, thread.src);
   if (!root) return ThreadOutcome::Finished;
-  return Interpreter{game, state, scripts, thread, *root}.run();
+  return Interpreter{game, state, scripts, thread, *root, work}.run();
 }
 
 }  // namespace vt

@@ -10,10 +10,12 @@
 // If, Repeat, Until, DoUntil and Wait are handled here; every other statement goes to
 // `exec_statement`. One thread takes at most THREAD_STEP_LIMIT steps per run, counting
 // statements as well as entering, restarting and leaving lists, so an endless loop
-// costs a bounded amount per run and never stalls the game.
+// costs a bounded amount per run; the run's work budget (work.h) bounds what the
+// statements of all threads cost together.
 #include <cstdint>
 
 #include "script/state.h"
+#include "script/work.h"
 
 namespace vt {
 
@@ -25,13 +27,17 @@ inline constexpr double WAIT_MIN = 0.1, WAIT_MAX = 36000.0;
 
 enum class ThreadOutcome : std::uint8_t {
   Finished,  // the stack emptied, or the thread's lists no longer resolve
-  Waiting,   // a Wait, or the step allowance is used up (`wake` is the game time then)
+  Waiting,   // a Wait, or the step allowance or work budget is used up (`wake` is the game time then)
   Stopped,   // a statement ended the mission
 };
 
 // Runs the thread until it finishes, waits or ends the mission. `scripts` are the
 // mission's scripts, handed over beside the state while the threads run.
 ThreadOutcome run_thread(Game& game, ScriptState& state, const MissionScripts& scripts, Thread& thread);
+// The same within a run's shared work budget: the thread also waits, exactly as at the
+// end of its allowance, when it finds the budget spent before a step.
+ThreadOutcome run_thread(Game& game, ScriptState& state, const MissionScripts& scripts, Thread& thread,
+                         ScriptWork& work);
 
 // The frame of the list nested in statement `index` of `parent`'s list (branch 0:
 // `then` or a loop's body, else `els`).

@@ -32,9 +32,20 @@ bool has_id(const std::vector<std::uint32_t>& sorted, std::uint32_t id) {
 // What changed in the world since the previous snapshot.
 struct WorldChanges {
   std::vector<const Seen*> dead;  // remembered units no longer present
+  // The spawn names of the dead units, by id: the name list may be long, and every
+  // UnitDies trigger with a name looks each dead unit up in it.
+  std::vector<std::pair<std::uint32_t, const std::string*>> dead_names;
   std::vector<bool> fallen;       // hero flags of remembered towers that are gone
   std::vector<std::size_t> grown; // room kinds whose player tile count rose
   std::uint64_t known_now = 0;
+
+  bool named(std::uint32_t id, const std::string& name) const {
+    auto at = std::lower_bound(dead_names.begin(), dead_names.end(), id,
+                               [](const auto& e, std::uint32_t v) { return e.first < v; });
+    for (; at != dead_names.end() && at->first == id; ++at)
+      if (*at->second == name) return true;
+    return false;
+  }
 };
 
 std::uint64_t known_count(const Game& game) {
@@ -47,8 +58,16 @@ WorldChanges world_changes(const Game& game, const ScriptState& state) {
   for (const Ent& u : game.ents)
     if (present(u)) now.push_back(u.id);
   now = sorted_ids(std::move(now));
+  std::vector<std::uint32_t> dead_ids;
   for (const Seen& s : state.alive)
-    if (!has_id(now, s.id)) c.dead.push_back(&s);
+    if (!has_id(now, s.id)) c.dead.push_back(&s), dead_ids.push_back(s.id);
+  if (!c.dead.empty()) {
+    dead_ids = sorted_ids(std::move(dead_ids));
+    for (const auto& [name, id] : state.names)
+      if (has_id(dead_ids, id)) c.dead_names.push_back({id, &name});
+    std::stable_sort(c.dead_names.begin(), c.dead_names.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
 
   std::vector<std::uint32_t> towers;
   for (const Tower& t : game.towers) towers.push_back(t.id);
@@ -176,10 +195,7 @@ struct Evaluation {
   void operator()(const trig::UnitDies& t) {
     const UnitFilter f = filter_of(t);
     for (const Seen* s : changes.dead) {
-      if (!t.name.empty() && std::none_of(state.names.begin(), state.names.end(), [&](const auto& n) {
-            return n.second == s->id && n.first == t.name;
-          }))
-        continue;
+      if (!t.name.empty() && !changes.named(s->id, t.name)) continue;
       if (t.side >= 0 && t.side != s->side) continue;
       if (!f.any_kind && f.kind != static_cast<std::uint8_t>(s->kind)) continue;
       fire({s->kind, std::pair{s->x, s->y}});
@@ -287,6 +303,11 @@ void snapshot_script_world(const Game& game, ScriptState& state, bool init) {
   for (const Tower& t : game.towers) state.towers.push_back({t.id, t.hero});
   state.rooms.assign(game.counts.begin(), game.counts.end());
   state.known = known_count(game);
+  std::vector<std::uint32_t> living;
+  for (const Ent& u : game.ents)
+    if (u.alive) living.push_back(u.id);
+  living = sorted_ids(std::move(living));
+  std::erase_if(state.names, [&](const auto& n) { return !has_id(living, n.second); });
   if (!init) return;
   const std::size_t n = std::min(state.scripts.triggers.size(), state.last.size());
   for (std::size_t i = 0; i < n; ++i) {

@@ -40,7 +40,10 @@ double trigger_level(const Game& game, const ScriptState& state, std::size_t i);
 
 // Remembers the units present, the towers, the player's room counts and known tools.
 // With `init` (the first run) also sets every trigger's reference level, and a Timer's
-// first due time.
+// first due time. It also forgets the spawn names of units that are no longer alive:
+// only a unit remembered as present can fire a UnitDies trigger at the next run, and a
+// dead unit never comes back (ids are not reused), so those entries would never be read
+// again, and a mission that names its spawns would otherwise grow its saves forever.
 void snapshot_script_world(const Game& game, ScriptState& state, bool init);
 
 // The interval of a Timer (and its first due time): `secs`, at least 0.1 s; 0.1 for NaN.

@@ -204,4 +204,14 @@ const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view nam
   return nullptr;
 }
 
+const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name, ScriptWork& work) {
+  const ZoneDoc* zone = find_zone(zones, name);
+  work.charge(zone ? static_cast<std::uint64_t>(zone - zones.data()) + 1 : zones.size());
+  return zone;
+}
+
+std::uint64_t zone_contains_work(const ZoneDoc& zone) {
+  return zone.shape == "tiles" && zone.tiles ? std::max<std::uint64_t>(zone.tiles->size(), 1) : 1;
+}
+
 }  // namespace vt

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "campaign/zone_doc.h"
+#include "script/work.h"
 
 namespace vt {
 
@@ -21,8 +22,12 @@ std::vector<std::uint64_t> zone_tiles(const ZoneDoc& zone);
 
 // The first zone of the list named exactly `name` (byte for byte), or null.
 const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name);
+// The same, adding to `work` one unit for every zone it compares.
+const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name, ScriptWork& work);
 
 // Whether the point lies in the zone; a line has no inside. The map is not looked at.
 bool zone_contains(const ZoneDoc& zone, float x, float y);
+// What one zone_contains costs in work units: a tile list is searched, a shape is not.
+std::uint64_t zone_contains_work(const ZoneDoc& zone);
 
 }  // namespace vt

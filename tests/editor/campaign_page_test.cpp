@@ -1,7 +1,8 @@
 // The campaign page: a card pressed and released in place opens its mission, a longer
 // move drags it to whole graph units; links made and removed by dragging from the
 // dots; the two-click delete and the links it clears; the top bar's fields, New and
-// Published; panning from the second held frame on.
+// Published; panning from the second held frame on; a card's problem count follows
+// changes to its mission.
 #include <gtest/gtest.h>
 
 #include "page_driver.h"
@@ -133,6 +134,17 @@ TEST_F(EditorCampaignPage, CardShowsItsMapGoalsAndProblems) {
   ASSERT_TRUE(problems);
   EXPECT_EQ(problems->colour.g, 0.3f);
   EXPECT_FALSE(drew("0 problems"));
+
+  // The count is kept between frames only while the mission stays as it was.
+  ZoneDoc zone;
+  zone.name = "missing";
+  mission(0).zones.push_back(zone);
+  frame();
+  EXPECT_FALSE(drew("1 problems"));
+  mission(0).scripts.start = {Block{blk::Reveal{"nowhere"}}};
+  mission(0).scripts.tick = {Block{blk::Camera{"nowhere"}}};
+  frame();
+  EXPECT_TRUE(drew("2 problems"));
 }
 
 TEST_F(EditorCampaignPage, TopBarNewAndPublished) {

@@ -5,6 +5,7 @@
 #include "economy/spells.h"
 #include "game/step.h"
 #include "runtime_fixture.h"
+#include "script/work.h"
 
 namespace vt {
 namespace {
@@ -154,6 +155,35 @@ TEST(MscriptScheduler, ThreadsKeepTheirOrderAcrossRuns) {
   EXPECT_EQ(w.state().threads[0].src.kind, SourceKind::Start);
   EXPECT_EQ(w.state().threads[1].src.kind, SourceKind::Tick);
   EXPECT_EQ(w.state().threads[1].wake, w.game.time);
+}
+
+// The threads of one run share its work budget. A loop revealing the whole map three
+// times a pass spends it long before its step allowance (400 passes), and the thread
+// started after it waits, as at the end of an allowance, until the loop is done.
+TEST(MscriptScheduler, ThreadsShareOneWorkBudget) {
+  const std::string reveal = R"(["Reveal","all"])";
+  ScriptWorld w(R"({"start":[["Until",["Cmp",">=",["Var","a"],["Num",700]],[)" + reveal + "," + reveal + "," +
+                    reveal + R"(,["AddVar","a",["Num",1]]]]],"triggers":[)" +
+                    slap_trigger("late", R"([["AddVar","c",["Num",1]]])") + "]}",
+                "[" + rect_zone("all", 0, 0, 63, 63) + "]");
+  w.work();
+  const double first = w.var("a");
+  EXPECT_GT(first, 0.0);
+  EXPECT_LT(first, 400.0);
+  EXPECT_GE(last_script_work(), SCRIPT_WORK_BUDGET);
+  queue_script_event(w.game, {ScriptEventKind::Slap, {}});
+  int runs = 1;
+  while (w.var("a") < 700.0 && runs < 10) {
+    w.work();
+    ++runs;
+    if (w.var("a") >= 700.0) break;
+    EXPECT_EQ(w.var("c"), -999.0);  // not run yet
+    ASSERT_EQ(w.state().threads.size(), 2u);
+    EXPECT_EQ(w.state().threads[1].wake, w.game.time);
+  }
+  EXPECT_GT(runs, 2);
+  EXPECT_EQ(w.var("c"), 1.0);  // ran in the run where the loop ended
+  EXPECT_TRUE(w.state().threads.empty());
 }
 
 // The first thread wins: the due thread after it is dropped unrun, the waiting one kept.

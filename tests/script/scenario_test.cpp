@@ -11,7 +11,9 @@
 #include "mapgen/mapgen.h"
 #include "savegame/game_json.h"
 #include "savegame/save_check.h"
+#include "script/mscript.h"
 #include "script/scripts_file.h"
+#include "script/work.h"
 
 namespace vt {
 namespace {
@@ -23,11 +25,12 @@ std::string fixture(const std::string& name) {
   return text.str();
 }
 
-MissionScriptsFile scenario_scripts() {
-  auto file = read_mission_scripts_file(fixture("scenario.json"));
+MissionScriptsFile fixture_scripts(const std::string& name) {
+  auto file = read_mission_scripts_file(fixture(name));
   EXPECT_TRUE(file) << file.error();
   return file ? *file : MissionScriptsFile{};
 }
+MissionScriptsFile scenario_scripts() { return fixture_scripts("scenario.json"); }
 
 struct Played {
   Game game;
@@ -76,8 +79,8 @@ TEST(MscriptScenario, AMissionsScriptsRunInTheSimulation) {
   EXPECT_EQ(p.knights[1].x, p.knights[0].x + 0.15f);  // one column apart, where the worker stood
   EXPECT_GE(p.knights[0].x, 19.0f);
   EXPECT_LT(p.knights[0].x, 21.0f);
-  EXPECT_EQ(s.names, (std::vector<std::pair<std::string, std::uint32_t>>{{"guard", p.knights[0].id},
-                                                                          {"guard", p.knights[1].id}}));
+  // Both deaths were told by name, and then the names of the dead were forgotten.
+  EXPECT_TRUE(s.names.empty());
   for (const Ent& u : p.game.ents) EXPECT_FALSE(u.alive && u.kind == CreatureKind::Knight);
   EXPECT_EQ(s.vars, (std::map<std::string, double, std::less<>>{{"beat", 3}, {"clock", 4}, {"fallen", 2}}));
   std::vector<std::string> log;
@@ -106,6 +109,41 @@ TEST(MscriptScenario, SavingMidThreadChangesNothing) {
     const auto result = run_save_check(check);
     ASSERT_TRUE(result) << result.error();
     EXPECT_EQ(result->difference, std::nullopt) << cut;
+  }
+}
+
+// Scripts that loop for ever without a Wait, each statement touching the whole map:
+// spawning heroes and killing them in two threads (a new one every run), digging every tile, and
+// revealing every tile. The run's work budget stops them, play goes on, and neither the
+// unit list nor the saved names grow from one second to the next.
+TEST(MscriptScenario, LoopsWithoutAWaitCannotStallTheGame) {
+  for (const char* name : {"spawn_kill_loop.json", "terrain_loop.json", "reveal_loop.json"}) {
+    MapGenOptions options;
+    options.hero_gate = true;
+    Game game = new_game(generate_map(1, 160, 160, options), 1);
+    start_mission_scripts(game, fixture_scripts(name), 1);
+    std::map<std::uint32_t, std::pair<float, float>> workers;
+    for (const Ent& u : game.ents)
+      if (u.kind == CreatureKind::Worker) workers[u.id] = {u.x, u.y};
+    const float wave_clock = game.wave_timer;
+    std::uint64_t peak = 0;
+    std::size_t save_at_5s = 0;
+    for (std::uint64_t tick = 1; tick <= 500; ++tick) {
+      step_game(game, {}, 1);
+      peak = std::max(peak, last_script_work());
+      if (tick == 250) save_at_5s = game_to_json(game).size();
+    }
+    EXPECT_GE(peak, SCRIPT_WORK_BUDGET) << name;
+    EXPECT_EQ(game.state, STATE_PLAYING) << name;
+    EXPECT_NEAR(game.time, 10.0f, 0.01f) << name;
+    EXPECT_TRUE(game.wave > 0 || game.wave_timer < wave_clock) << name;
+    const bool moved = std::any_of(game.ents.begin(), game.ents.end(), [&](const Ent& u) {
+      const auto it = workers.find(u.id);
+      return u.alive && it != workers.end() && it->second != std::pair{u.x, u.y};
+    });
+    EXPECT_TRUE(moved) << name;
+    EXPECT_LE(game.script->names.size(), SCRIPT_WORK_BUDGET / SPAWN_UNIT_WORK) << name;
+    EXPECT_LT(game_to_json(game).size(), save_at_5s * 2) << name;
   }
 }
 

@@ -300,6 +300,34 @@ TEST(MscriptStatements, TerrainSetsOrDigsAndMovesUnitsOut) {
   w.run(R"(["Terrain","nowhere","rock"])");
 }
 
+// Within one run Terrain skips the room recount once the counts are known to match the
+// map; the counts must come out as a full recount would give them.
+TEST(MscriptStatements, TerrainKeepsTheRoomCountsRightWithinARun) {
+  constexpr std::size_t ROOM_LIBRARY = 4;  // by ROOM_TILE_KINDS
+  StatementWorld w;
+  w.game.map.t[tile_index(25, 27)] = Tile{.k = TileKind::Lair, .o = Side::Player};
+  w.game.map.t[tile_index(3, 3)] = Tile{.k = TileKind::Library, .o = Side::Player};
+  w.game.counts.fill(0);  // stale, as after a world step that claimed tiles
+  ScriptWork work;
+  const auto run = [&](const std::string& block) {
+    auto list = read_blocks("[" + block + "]");
+    ASSERT_TRUE(list) << list.error();
+    exec_statement(w.game, w.state(), w.state().scripts, {}, list->at(0), work);
+  };
+  // Changes nothing that counts, but the run has not counted yet.
+  run(R"(["Terrain","pool","water"])");
+  EXPECT_EQ(w.game.counts[ROOM_LAIR], 1u);
+  EXPECT_EQ(w.game.counts[ROOM_LIBRARY], 1u);
+  run(R"(["Terrain","pool","floor"])");  // digs nothing
+  run(R"(["Terrain","rock","rock"])");   // rock over rock, and over the library
+  EXPECT_EQ(w.game.counts[ROOM_LIBRARY], 0u);
+  run(R"(["Terrain","den","earth"])");
+  EXPECT_EQ(w.game.counts[ROOM_LAIR], 0u);
+  const std::array counts = w.game.counts;
+  recount_rooms(w.game);
+  EXPECT_EQ(w.game.counts, counts);
+}
+
 TEST(MscriptStatements, KillTakesEveryoneInTheZoneButTheHeld) {
   StatementWorld w;
   w.add(CreatureKind::Ogre, false, 25.5f, 26.5f);

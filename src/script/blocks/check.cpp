@@ -46,9 +46,7 @@ constexpr std::array<Type, BLOCK_KIND_COUNT> SLOTS_WANT = {
     N,  // TalentXp: amount
 };
 
-bool contains(const std::vector<std::string>& names, std::string_view name) {
-  return std::ranges::find(names, name) != names.end();
-}
+bool contains(const NameSet& names, std::string_view name) { return names.contains(name); }
 
 bool script_kind(std::string_view word) {
   return std::ranges::any_of(SCRIPT_KIND_NAMES, [&](const ScriptKindName& k) { return k.name == word; });
@@ -205,8 +203,13 @@ void check_val(const Val& value, bool wants_yes_no, const CheckContext& context,
 }
 
 void block_assigned_vars(const BlockList& list, std::vector<std::string>& names) {
+  NameSet seen(names.begin(), names.end());
+  block_assigned_vars(list, names, seen);
+}
+
+void block_assigned_vars(const BlockList& list, std::vector<std::string>& names, NameSet& seen) {
   const auto collect = [&](const std::string& name) {
-    if (valid_var_name(name) && !contains(names, name)) names.push_back(name);
+    if (valid_var_name(name) && seen.insert(name).second) names.push_back(name);
   };
   for (const Block& block : list) {
     std::visit(
@@ -215,11 +218,11 @@ void block_assigned_vars(const BlockList& list, std::vector<std::string>& names)
           if constexpr (std::is_same_v<S, blk::SetVar> || std::is_same_v<S, blk::AddVar>) {
             collect(s.name);
           } else if constexpr (std::is_same_v<S, blk::If>) {
-            block_assigned_vars(s.then, names);
-            block_assigned_vars(s.els, names);
+            block_assigned_vars(s.then, names, seen);
+            block_assigned_vars(s.els, names, seen);
           } else if constexpr (std::is_same_v<S, blk::Repeat> || std::is_same_v<S, blk::Until> ||
                                std::is_same_v<S, blk::DoUntil>) {
-            block_assigned_vars(s.body, names);
+            block_assigned_vars(s.body, names, seen);
           }
         },
         block.b);

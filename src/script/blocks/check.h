@@ -9,6 +9,8 @@
 // The order of problems is fixed: a statement's own tests in table order, each value slot
 // depth first, then its nested lists (`then` before `els`).
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +28,13 @@ struct BlockProblem {
   bool operator==(const BlockProblem&) const = default;
 };
 
-// The names the statements of a mission may refer to.
+// The names the statements of a mission may refer to. Sets, because a large document
+// holds thousands of triggers and every statement naming one is looked up here.
+using NameSet = std::set<std::string, std::less<>>;
 struct CheckContext {
-  std::vector<std::string> zone_names;
-  std::vector<std::string> trigger_names;
-  std::vector<std::string> assigned_names;  // variables some script of the mission sets
+  NameSet zone_names;
+  NameSet trigger_names;
+  NameSet assigned_names;  // variables some script of the mission sets
 };
 
 // Appends the problems of `list`. `path` is the list's parent path (empty for a whole
@@ -43,6 +47,9 @@ void check_val(const Val& value, bool wants_yes_no, const CheckContext& context,
 // Appends every valid variable name that `list` sets (SetVar, AddVar, nested lists
 // too) and that `names` lacks, in order of first appearance.
 void block_assigned_vars(const BlockList& list, std::vector<std::string>& names);
+// The same, with `seen` holding exactly the names of `names`, kept up to date: the
+// lookups stay cheap when many scripts add to one list.
+void block_assigned_vars(const BlockList& list, std::vector<std::string>& names, NameSet& seen);
 // 1 to 24 ASCII letters, digits or underscores, not starting with a digit.
 bool valid_var_name(std::string_view name);
 

@@ -1,0 +1,49 @@
+#pragma once
+// The work budget of one working run of the scripts: what the threads of that run may
+// do together before the rest of them waits for the next run.
+//
+// The step allowance of a thread counts statements, not what they cost, so a loop of
+// zone-wide statements (or of spawns and kills) in a few threads could still hold the
+// game for seconds. Here every step costs one unit and a statement also costs what it
+// touches: a tile of a zone it walks, a unit it looks at or makes, the tiles of a room
+// recount, a kilobyte of text it copies. One unit is a few nanoseconds of work, so the
+// whole budget is some milliseconds. Work is counted, never timed: the same scripts stop
+// at the same statement on every machine, and a saved game resumes where they stopped.
+//
+// The threads of one run share the budget in their order. A thread that finds it spent
+// waits with `wake` at the current game time, exactly as one whose allowance is used up,
+// and goes on at the next run. A statement is never cut short: the one that crosses the
+// line runs to its end. Ordinary missions use a small fraction of the budget.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace vt {
+
+struct ZoneDoc;
+
+inline constexpr std::uint64_t SCRIPT_WORK_BUDGET = 4'000'000;
+// A spawned unit: building the unit record, and the place it takes in every later walk
+// over the unit list in the same run.
+inline constexpr std::uint64_t SPAWN_UNIT_WORK = 200;
+
+struct ScriptWork {
+  std::uint64_t used = 0;
+  // The room counts agree with the map: this run recounted them and no statement has
+  // changed a tile that counts since. A Terrain statement that changes nothing that
+  // counts then need not recount.
+  bool rooms_fresh = false;
+  // The tiles of each zone a statement of this run walked, listed once: a loop over a
+  // map-wide zone would otherwise build the same long list again for every statement.
+  // The zones and the map size stay as they are for the whole run.
+  std::unordered_map<const ZoneDoc*, std::vector<std::uint64_t>> zone_tiles;
+
+  void charge(std::uint64_t units) { used += units; }
+  bool spent() const { return used >= SCRIPT_WORK_BUDGET; }
+};
+
+// The work of the last working run of the scripts on this thread (0 before any), for
+// the tools that report how much of the budget a mission uses.
+std::uint64_t last_script_work();
+
+}  // namespace vt
