@@ -26,8 +26,8 @@ void write_autosave(AppState& app);
 // (`overlay_up`), whose input belongs to that layer even when it closes.
 void menu_input(AppState& app, const Input& in, bool overlay_up);
 
-// While the key-capture page shows it takes the frame's whole input: false when it
-// does not show, so the rest of the input runs.
+// While the key-capture page shows it takes the frame's whole input, and the frame
+// loop then only draws the pass: false when it does not show, so the rest runs.
 bool key_capture_input(AppState& app, const Input& in);
 
 // The Esc step while a page is shown: the page's way back.

@@ -18,6 +18,15 @@ bool bound_down(const Input& in, const Settings& s, NamedAction a) {
   return code < KEY_CODE_COUNT && in.keys_down[code];
 }
 
+// Moves the target and the drawn view point together, so the point under the
+// pointer or the fingers stays there now and not only once the view has eased.
+void shift_view(Cam& cam, glm::vec2 by) {
+  cam.tx += by.x;
+  cam.tz += by.y;
+  cam.view_x += by.x;
+  cam.view_z += by.y;
+}
+
 }  // namespace
 
 glm::vec2 ground_point(const Cam& cam, glm::vec2 p, glm::vec2 window) {
@@ -42,18 +51,22 @@ void wheel_zoom(Cam& cam, float notches, float zoom_speed, glm::vec2 p, glm::vec
   const float f = std::pow(0.88f, zoom_speed);
   const float zoom = notches > 0.0f ? cam.zoom * f : cam.zoom / f;
   cam.zoom = std::clamp(zoom, CAM_MIN_ZOOM, CAM_MAX_ZOOM);
-  const glm::vec2 after = ground_point(cam, p, window);
-  // The drawn view point moves with the target, so the point stays under the
-  // pointer now and not only once the view has eased after it.
-  cam.tx += before.x - after.x;
-  cam.tz += before.y - after.y;
-  cam.view_x += before.x - after.x;
-  cam.view_z += before.y - after.y;
+  shift_view(cam, before - ground_point(cam, p, window));
+}
+
+void pinch_camera(Cam& cam, const Pinch& pinch, glm::vec2 window) {
+  const glm::vec2 centre{pinch.x, pinch.y};
+  shift_view(cam, ground_point(cam, {pinch.old_x, pinch.old_y}, window) - ground_point(cam, centre, window));
+  const glm::vec2 held = ground_point(cam, centre, window);
+  cam.zoom = std::clamp(cam.zoom / std::max(pinch.scale, 0.01f), CAM_MIN_ZOOM, CAM_MAX_ZOOM);
+  cam.yaw += pinch.rotation;
+  shift_view(cam, held - ground_point(cam, centre, window));
 }
 
 CameraResult control_camera(Cam& cam, PointerState& pointer, const Input& in, const Settings& s,
                             const CameraFrame& frame) {
   CameraResult out;
+  if (frame.covered) return out;  // a page or an overlay over the game holds the view still
   const glm::vec2 window{in.width, in.height};
   const glm::vec2 mouse{in.mouse_x, in.mouse_y};
   const float speed = std::max(s.pan_speed, 0.25f) * cam.zoom * frame.dt;
@@ -82,10 +95,13 @@ CameraResult control_camera(Cam& cam, PointerState& pointer, const Input& in, co
   if (bound_down(in, s, NamedAction::TiltDown)) cam.pitch -= 0.6f * r;
 
   if (mouse_pressed(in, MouseButton::Middle)) {
-    middle_press(cam, pointer, frame.time);
+    // The press's own time and point: two quick presses inside slow frames are
+    // still a double click, and the turn starts where the button went down.
+    const ButtonPress press = press_point(in, MouseButton::Middle);
+    middle_press(cam, pointer, press.time);
     pointer.rotating = true;
-    pointer.rotate_x = mouse.x;
-    pointer.rotate_y = mouse.y;
+    pointer.rotate_x = press.x;
+    pointer.rotate_y = press.y;
   }
   if (pointer.rotating) {
     const float sign = s.invert_mouse ? -1.0f : 1.0f;
@@ -100,24 +116,30 @@ CameraResult control_camera(Cam& cam, PointerState& pointer, const Input& in, co
   if (!frame.over_ui && in.wheel_y != 0.0f) wheel_zoom(cam, in.wheel_y, s.zoom_speed, mouse, window);
 
   if (mouse_pressed(in, MouseButton::Right)) {
+    const ButtonPress press = press_point(in, MouseButton::Right);
     pointer.right_pressed = true;
     pointer.right_moved = false;
-    pointer.right_press_x = pointer.right_last_x = mouse.x;
-    pointer.right_press_y = pointer.right_last_y = mouse.y;
+    pointer.right_press_x = pointer.right_last_x = press.x;
+    pointer.right_press_y = pointer.right_last_y = press.y;
   }
   if (pointer.right_pressed) {
-    const float moved = std::abs(mouse.x - pointer.right_press_x) + std::abs(mouse.y - pointer.right_press_y);
+    // A release inside this frame is measured where the button went up.
+    const bool released = mouse_released(in, MouseButton::Right) || !mouse_down(in, MouseButton::Right);
+    const ButtonPress up = release_point(in, MouseButton::Right);
+    const glm::vec2 at = released ? glm::vec2{up.x, up.y} : mouse;
+    const float moved = std::abs(at.x - pointer.right_press_x) + std::abs(at.y - pointer.right_press_y);
     if (moved > RIGHT_DRAG_PIXELS) pointer.right_moved = true;
     if (pointer.right_moved) {
       const glm::vec2 from = ground_point(cam, {pointer.right_last_x, pointer.right_last_y}, window);
-      const glm::vec2 to = ground_point(cam, mouse, window);
+      const glm::vec2 to = ground_point(cam, at, window);
       cam.tx += from.x - to.x;
       cam.tz += from.y - to.y;
     }
-    pointer.right_last_x = mouse.x;
-    pointer.right_last_y = mouse.y;
-    if (mouse_released(in, MouseButton::Right) || !mouse_down(in, MouseButton::Right)) {
-      if (!pointer.right_moved && !frame.over_ui) out.right_click = ground_point(cam, mouse, window);
+    pointer.right_last_x = at.x;
+    pointer.right_last_y = at.y;
+    if (released) {
+      const glm::vec2 press{pointer.right_press_x, pointer.right_press_y};
+      if (!pointer.right_moved && !frame.over_ui) out.right_click = ground_point(cam, press, window);
       pointer.right_pressed = false;
     }
   }

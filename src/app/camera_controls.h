@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/pointer_state.h"
+#include "app/touch_input.h"
 #include "render3d/cam.h"
 
 namespace vt {
@@ -32,6 +33,11 @@ void middle_press(Cam& cam, PointerState& pointer, double time);
 // point under p in place; the zoom stays within its range.
 void wheel_zoom(Cam& cam, float notches, float zoom_speed, glm::vec2 p, glm::vec2 window);
 
+// Two fingers move, turn and zoom the view: the ground point under the fingers'
+// old centre comes under their new centre, the zoom follows their spread (within
+// its range) and the yaw their turn, about the point under the new centre.
+void pinch_camera(Cam& cam, const Pinch& pinch, glm::vec2 window);
+
 // What one frame of camera input asks of the frame loop.
 struct CameraResult {
   std::optional<glm::vec2> right_click;  // ground point of a right click that did not drag
@@ -42,6 +48,7 @@ struct CameraFrame {
   double time = 0.0;
   bool over_ui = false;      // the pointer is over the HUD
   bool mouse_moved = false;  // the mouse has moved since start (edge scrolling)
+  bool covered = false;      // a menu page, the help overlay or the language picker is open
 };
 
 // One frame of keyboard and mouse camera control.

@@ -14,13 +14,12 @@
 #include "app/mission_start.h"
 #include "app/music_mood.h"
 #include "app/online_frame.h"
+#include "app/pointer_input.h"
 #include "app/profile_step.h"
 #include "app/progress_store.h"
 #include "app/render_frame.h"
 #include "app/save_files.h"
 #include "app/snowfall.h"
-#include "app/touch_input.h"
-#include "app/tool_clicks.h"
 #include "app/window_icon.h"
 #include "app/world_step.h"
 #include "audio/output.h"
@@ -41,9 +40,6 @@
 #include "storage/file_dialog.h"
 #include "storage/store.h"
 #include "ui/hud_button.h"
-#include "ui/hud_click.h"
-#include "ui/hud_minimap.h"
-#include "ui/hud_overview.h"
 #include "ui/hud_tools.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
@@ -68,91 +64,12 @@ WindowConfig window_config(bool hidden) {
   return config;
 }
 
-// The file picked in the dialog, then the files dropped since the last frame: the
-// last drop with bytes wins over the dialog. A dialog that could not be shown at
-// all points the player to dropping the file instead.
+// The file picked in the dialog or dropped on the window is loaded. A dialog that
+// could not be shown at all points the player to dropping the file instead.
 void take_files(AppState& app, const Input& in) {
-  std::optional<std::vector<std::uint8_t>> file = take_file_dialog_result();
-  const auto dropped = std::ranges::find_if(in.dropped.rbegin(), in.dropped.rend(),
-                                            [](const DroppedFile& f) { return !f.bytes.empty(); });
-  if (dropped != in.dropped.rend()) file = dropped->bytes;
+  const std::optional<std::vector<std::uint8_t>> file = chosen_file(take_file_dialog_result(), in.dropped);
   if (file) take_picked_file(app, {reinterpret_cast<const char*>(file->data()), file->size()});
   if (take_file_dialog_unavailable()) set_status(app, tr("save.no_dialog"));
-}
-
-// A tap in touch mode is the click of touch: on the HUD as a press there, in the
-// world the selected tool acts (a double tap slaps with the hand), and a stroke
-// started by a tap ends at the next.
-void tap_click(AppState& app, const TapEvent& tap, const PointerView& view) {
-  if (app.menu.page && !app.hud.hidden && !app.lang_pick) return;
-  const float f = ui_pixel_factor();
-  const glm::vec2 at{tap.x, tap.y};
-  const HudClick click = hud_click(tap.x * f, tap.y * f, app.hud, app.game, app.time);
-  if (!std::holds_alternative<hud_click_result::World>(click)) return act_on_hud_click(app, click, view, at, false);
-  if (app.game.state != STATE_PLAYING) return;
-  if (const auto start = app.input.press_tile) {
-    app.input.press_tile.reset();
-    apply_tool_at_pointer(app.game, app.hud.selected_tool, start->x, start->y, view, at);
-  } else {
-    click_tool_at_pointer(app.game, app.hud, app.input, view, at, tap.double_tap, app.time);
-  }
-}
-
-void touch_input(AppState& app, const Input& in) {
-  const bool want_double = app.hud.selected_tool.tag == ToolTag::Hand && !app.menu.page;
-  std::vector<TapEvent> taps;
-  for (const TapPoint& t : finger_taps(app.input, in, app.time))
-    std::ranges::move(tap_gesture(app.input.tap, t, want_double, ui_pixel_factor()), std::back_inserter(taps));
-  if (const auto late = flush_pending_tap(app.input.tap, app.time, want_double)) taps.push_back(*late);
-  if (!TOUCH_MODE) return;
-  const float f = ui_pixel_factor();
-  TOUCH_POS = in.touches.empty() ? NO_TOUCH : UiPoint{in.touches.back().x * f, in.touches.back().y * f};
-  // Strokes wait for their second tap; nothing acts through a page, the chat or an overlay.
-  if (app.hud.chat_open) return;
-  const PointerView view{app.camera, {in.width, in.height}};
-  for (const TapEvent& tap : taps) tap_click(app, tap, view);
-}
-
-void pointer_input(AppState& app, const Input& in, float dt) {
-  const glm::vec2 mouse{in.mouse_x, in.mouse_y};
-  const PointerView view{app.camera, {in.width, in.height}};
-  const bool over_ui = pointer_over_ui(app, mouse);
-  if (!app.menu.page && in.wheel_y != 0.0f) {
-    // The open creature list takes the wheel (the camera does not zoom over the HUD).
-    const UiPoint p = pointer_pos();
-    overview_wheel(app.hud, in.wheel_y, p.x, p.y);
-  }
-  if (!app.menu.page) {
-    const CameraResult cam = control_camera(app.camera, app.input, in, app.settings_view,
-                                            {dt, app.time, over_ui, app.mouse_moved});
-    if (cam.right_click && app.game.state == STATE_PLAYING) {
-      const glm::vec2 g = *cam.right_click;
-      const ToolTag tag = app.hud.selected_tool.tag;
-      if (app.input.press_tile) app.input.press_tile.reset();
-      else if (!app.game.hand.empty()) queue_command(app.game, act::Drop{g.x, g.y});
-      else if (tag == ToolTag::Dig || tag == ToolTag::Order) queue_command(app.game, act::Unmark{g.x, g.y});
-      else queue_command(app.game, act::Drop{g.x, g.y});
-    }
-  }
-  if (!TOUCH_MODE && mouse_pressed(in, MouseButton::Left) && (!app.menu.page || app.hud.hidden || app.lang_pick)) {
-    const UiPoint p = pointer_pos();
-    const bool shift = key_down(in, Key::LeftShift) || key_down(in, Key::RightShift);
-    act_on_hud_click(app, hud_click(p.x, p.y, app.hud, app.game, app.time), view, mouse, shift);
-  }
-  if (app.input.minimap_drag) {
-    const UiPoint p = pointer_pos();
-    if (!mouse_down(in, MouseButton::Left)) {
-      app.input.minimap_drag = false;
-    } else if (const auto to = minimap_click(app.hud, p.x, p.y)) {
-      app.camera.tx = to->first;
-      app.camera.tz = to->second;
-    }
-  }
-  if (!TOUCH_MODE && app.input.press_tile && !mouse_down(in, MouseButton::Left)) {
-    const TileXYi start = *app.input.press_tile;
-    app.input.press_tile.reset();
-    if (!app.menu.page) apply_tool_at_pointer(app.game, app.hud.selected_tool, start.x, start.y, view, mouse);
-  }
 }
 
 void play_frame_sounds(AppState& app) {
@@ -245,6 +162,14 @@ void replace_world(AppState& app, NewWorld world) {
   invalidate_chunks(app.render_cache.chunks);
 }
 
+std::optional<std::vector<std::uint8_t>> chosen_file(std::optional<std::vector<std::uint8_t>> picked,
+                                                     const std::vector<DroppedFile>& dropped) {
+  const auto last = std::ranges::find_if(dropped.rbegin(), dropped.rend(),
+                                         [](const DroppedFile& f) { return !f.bytes.empty(); });
+  if (last != dropped.rend()) return last->bytes;
+  return picked;
+}
+
 float frame_dt(double frame_time) { return std::min(static_cast<float>(frame_time), 0.1f); }
 
 void app_frame(AppState& app, const Input& in) {
@@ -271,15 +196,22 @@ void app_frame(AppState& app, const Input& in) {
   cloud_frame(app);
 
   app.settings_view = app.settings;
-  if (!key_capture_input(app, in)) {
-    // The click that closes the language picker or the help overlay is theirs alone:
-    // the menu button under it must not be pressed in the same frame.
-    const bool overlay_up = app.lang_pick || app.hud.hidden;
-    touch_input(app, in);
-    game_keys(app, in);
-    pointer_input(app, in, dt);
-    menu_input(app, in, overlay_up);  // after the HUD's clicks, so a click that closes a page stays the page's
+  if (key_capture_input(app, in)) {
+    // The page only waits for a key: it is drawn and nothing behind it runs, so
+    // neither the world nor its sounds go on while the player chooses.
+    commit_changed_settings(app);
+    render_frame(app, {in.mouse_x, in.mouse_y}, TOUCH_MODE, app.time);
+    end_ui_pass();
+    return;
   }
+  // The click that closes the language picker or the help overlay is theirs alone:
+  // the menu button under it must not be pressed in the same frame.
+  const bool overlay_up = app.lang_pick || app.hud.hidden;
+  overlay_scroll(app, in);
+  touch_frame(app, in);
+  game_keys(app, in);
+  pointer_frame(app, in, dt);
+  menu_input(app, in, overlay_up);  // after the HUD's clicks, so a click that closes a page stays the page's
 
   // A mission script's Camera statement moves the view before this frame's update.
   if (const auto to = take_script_camera(app.game)) {

@@ -3,13 +3,16 @@
 // per frame, and the release at the end.
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 
 namespace vt {
 
 struct Input;
+struct DroppedFile;
 
 struct AppOptions {
   std::optional<std::uint32_t> seed;  // the free game's seed; none = from the clock
@@ -46,6 +49,12 @@ NewWorld title_world(std::uint32_t seed);
 // The one path that replaces the running world (a new game, a loaded save): the
 // old match's bookkeeping is cleared once here.
 void replace_world(AppState& app, NewWorld world);
+
+// The file a frame loads: the one picked in the dialog, unless files were dropped
+// on the window since the last frame, where the last drop that carries bytes wins
+// (a drop that could not be read carries none and is passed over).
+std::optional<std::vector<std::uint8_t>> chosen_file(std::optional<std::vector<std::uint8_t>> picked,
+                                                     const std::vector<DroppedFile>& dropped);
 
 // The frame's step for everything after the timing: a long frame (a stall, a
 // dragged window) counts as at most 0.1 s.

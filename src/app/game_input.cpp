@@ -109,6 +109,14 @@ void game_keys(AppState& app, const Input& in) {
   if (key_pressed(in, Key::N) && app.game.state != STATE_PLAYING) new_free_game_in_place(app);
 }
 
+void right_click(AppState& app, glm::vec2 ground) {
+  const ToolTag tag = app.hud.selected_tool.tag;
+  if (app.input.press_tile) app.input.press_tile.reset();
+  else if (!app.game.hand.empty()) queue_command(app.game, act::Drop{ground.x, ground.y});
+  else if (tag == ToolTag::Flag || tag == ToolTag::Order) queue_command(app.game, act::Unmark{ground.x, ground.y});
+  else queue_command(app.game, act::Drop{ground.x, ground.y});
+}
+
 void queue_gold_gift(Game& game, std::uint8_t side, std::int32_t amount) {
   const std::uint32_t gold = amount < 0 ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(amount);
   queue_command(game, act::SendGold{side, gold});

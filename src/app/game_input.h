@@ -23,6 +23,12 @@ void game_keys(AppState& app, const Input& in);
 // click), `shift` slaps with the hand.
 void act_on_hud_click(AppState& app, const HudClick& click, const PointerView& view, glm::vec2 at, bool shift);
 
+// A right click that did not drag, at a ground point, while the match runs: it
+// cancels a touch stroke waiting for its second tap; else the hand drops what it
+// holds; else with a flag or an order selected it takes that mark away; else the
+// hand drops there.
+void right_click(AppState& app, glm::vec2 ground);
+
 // Queues the local side's gift of gold to `side`: a negative amount (the All
 // buttons' -1) gives all of the treasury.
 void queue_gold_gift(Game& game, std::uint8_t side, std::int32_t amount);

@@ -4,6 +4,7 @@
 
 #include "app/app_commands.h"
 #include "app/mission_start.h"
+#include "app/pointer_input.h"
 #include "game/sides.h"
 #include "i18n/i18n.h"
 #include "menu/key_capture_page.h"
@@ -29,21 +30,8 @@ void pick_language(AppState& app, UiPoint p) {
 
 // One finger moving over the page scrolls it like the wheel.
 void touch_scroll(MenuState& menu, const Input& in, std::size_t languages) {
-  MenuDrag& drag = menu.drag;
-  const Touch* finger = nullptr;
-  for (const Touch& t : in.touches)
-    if (t.phase != TouchPhase::Ended && (!drag.touch || *drag.touch == t.id)) finger = &t;
-  if (!finger) {
-    drag = MenuDrag{};
-    return;
-  }
-  const float y = finger->y * ui_pixel_factor();
-  if (drag.touch != finger->id) {
-    drag = MenuDrag{finger->id, y, 0.0f};
-    return;
-  }
-  const std::int32_t steps = drag_scroll_steps(drag, y - drag.last_y, static_cast<float>(ui_scale()));
-  drag.last_y = y;
+  UiPoint at;
+  const std::int32_t steps = finger_drag_steps(menu.drag, in, at);
   for (std::int32_t i = 0; i < std::abs(steps); ++i) menu_scroll(menu, steps < 0 ? -1 : 1, languages);
 }
 

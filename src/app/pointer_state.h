@@ -26,6 +26,12 @@ struct FingerDown {
   bool moved = false;
 };
 
+// Two fingers held together: which they are and where the last frame saw them.
+struct FingerPair {
+  std::uint64_t a = 0, b = 0;
+  float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+};
+
 struct TileXYi {
   std::int32_t x = 0, y = 0;
   friend bool operator==(const TileXYi&, const TileXYi&) = default;
@@ -42,6 +48,7 @@ struct PointerState {
   std::optional<TileXYi> press_tile;  // where a rectangle stroke started
   std::uint8_t gesture = 0;           // 0 idle, 1 one finger held, 2 several
   std::optional<FingerDown> finger;
+  std::optional<FingerPair> pair;  // the two fingers that move, turn and zoom the view
   bool minimap_drag = false;
 };
 

@@ -61,8 +61,6 @@ ToolLook tool_look(const Tool& tool, std::uint8_t local_side) {
   return {{1.0f, 1.0f, 1.0f}};
 }
 
-bool covered(const AppState& app) { return app.menu.page.has_value() || app.hud.hidden || app.lang_pick; }
-
 // What lies under the pointer: the unit drawn nearest to it, else the tile the tool aims at.
 std::vector<HoverLine> hover_lines(const AppState& app, const PointerView& view, glm::vec2 at) {
   const std::optional<std::size_t> unit = pick_unit(app.game.ents, view.cam, at, view.window);
@@ -71,6 +69,10 @@ std::vector<HoverLine> hover_lines(const AppState& app, const PointerView& view,
 }
 
 }  // namespace
+
+bool interface_covers_game(const AppState& app) {
+  return app.menu.page.has_value() || app.hud.hidden || app.lang_pick;
+}
 
 PointerOverlay pointer_overlay(const Game& game, const Tool& tool, const PointerState& pointer,
                                const PointerView& view, glm::vec2 at, bool over_ui) {
@@ -90,7 +92,7 @@ PointerOverlay pointer_overlay(const Game& game, const Tool& tool, const Pointer
 }
 
 bool pointer_over_ui(const AppState& app, glm::vec2 at) {
-  if (covered(app) || app.hud.chat_open) return true;
+  if (interface_covers_game(app) || app.hud.chat_open) return true;
   const float f = ui_pixel_factor();
   return std::ranges::any_of(app.hud.panel_rects, [&](const ScreenRect& r) { return rect_contains(r, at.x * f, at.y * f); }) ||
          std::ranges::any_of(app.hud.buttons, [&](const HudButton& b) { return rect_contains(b.rect, at.x * f, at.y * f); });
@@ -115,6 +117,11 @@ void render_frame(AppState& app, glm::vec2 mouse, bool touch, double time) {
     const bool hover_shown = !app.menu.page && !over_ui && !(touch && !app.input.tap.last);
     const std::vector<HoverLine> hover = hover_shown ? hover_lines(app, view, at) : std::vector<HoverLine>{};
     draw_hud(app.hud, app.game, assets, app.camera, app.settings, hover, time);
+  } else {
+    // Nothing of the HUD is on screen, so none of its last rectangles and buttons
+    // (nor the closed picker's full screen) may keep the pointer off the world.
+    app.hud.panel_rects.clear();
+    app.hud.buttons.clear();
   }
 
   if (app.status_text && time - app.status_time > 4.0) app.status_text.reset();
@@ -129,7 +136,7 @@ void render_frame(AppState& app, glm::vec2 mouse, bool touch, double time) {
                            app.textures.unit_sheet, app.textures.terrain_atlas, app.textures.icon_atlas});
   if (app.status_text && !app.menu.page) draw_text(font, *app.status_text, 12.0f * s, 60.0f * s, 2.0f * s, HUD_PALE);
   if (!app.menu.page || app.hud.hidden || app.lang_pick) draw_overlays(app.game, app.hud, font);
-  if (!touch) draw_cursor(app.hud, app.textures, app.game, time, covered(app));
+  if (!touch) draw_cursor(app.hud, app.textures, app.game, time, interface_covers_game(app));
   if (set.debug_fps || set.debug_frame_time || set.debug_ping) draw_debug_readouts(app, font);
   if (app.test_play && !app.menu.page && app.game.script) draw_script_debug(app.game, font);
 }

@@ -22,6 +22,10 @@ struct Tool;
 PointerOverlay pointer_overlay(const Game& game, const Tool& tool, const PointerState& pointer,
                                const PointerView& view, glm::vec2 at, bool over_ui);
 
+// A menu page, the help overlay or the language picker lies over the game: the
+// camera holds still and a local game does not advance.
+bool interface_covers_game(const AppState& app);
+
 // Whether the pointer (logical units) lies over the HUD: any open page or the
 // chat counts, else the interface rectangles of the last frame.
 bool pointer_over_ui(const AppState& app, glm::vec2 at);

@@ -31,6 +31,20 @@ std::vector<TapEvent> tap_gesture(TapState& state, TapPoint tap, bool want_doubl
 // are no longer wanted.
 std::optional<TapEvent> flush_pending_tap(TapState& state, double now, bool want_double);
 
+// One frame's change of two fingers held together: they move, turn and zoom the
+// view (a pinch). Centres are in logical window units.
+struct Pinch {
+  float scale = 1.0f;     // the fingers' distance now over their distance before
+  float rotation = 0.0f;  // radians the line between them turned, clockwise as seen on screen
+  float x = 0.0f, y = 0.0f;          // their centre now
+  float old_x = 0.0f, old_y = 0.0f;  // their centre before
+};
+
+// The pinch of this frame while exactly two fingers are held: none in the frame the
+// second finger lands (there is nothing to compare yet) and none with one finger or
+// three.
+std::optional<Pinch> two_finger_gesture(PointerState& pointer, const Input& in);
+
 // The frame's raw touches to taps of one finger: a touch that ends within
 // TAP_SECONDS of its start and TAP_SLOP of where it began. A second finger ends
 // the finger's chance to tap (it is a gesture).

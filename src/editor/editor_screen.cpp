@@ -97,7 +97,9 @@ EditorAction editor_ui(EditorState& state, const Input& in, const UiFont& font, 
   const UiSize size{static_cast<std::uint32_t>(sc.w), static_cast<std::uint32_t>(sc.h)};
   // The pointer of this frame's input (the touch point in touch mode).
   const float f = ui_pixel_factor();
-  const UiPoint pointer = TOUCH_MODE ? TOUCH_POS : UiPoint{in.mouse_x * f, in.mouse_y * f};
+  // A press is taken where the button went down, which a slow frame may have left.
+  const ButtonPress press = press_point(in, MouseButton::Left);
+  const UiPoint pointer = TOUCH_MODE ? TOUCH_POS : UiPoint{press.x * f, press.y * f};
   ui_begin_frame(state.ui, in, pointer, size);
 
   // The chooser over the page takes the click, release and wheel of this frame.

@@ -104,7 +104,8 @@ void stroke(MapEdit& m, MissionDoc& mission, EditTile tile, bool held, bool rele
     if (m.zone_erase) erase_zone_tiles(m, mission.zones, tile.first, tile.second);
     else add_zone(m, mission, tile.first, tile.second, tile.first, tile.second);
   }
-  if (m.painted && held)
+  // A brush click whose release came in the same frame still paints its tile.
+  if (m.painted && (held || released))
     for (const EditTile& t : brush_tiles(m, tile.first, tile.second)) paint_tile(m, t.first, t.second);
   if (released && m.drag_start) {
     if (zones) {
@@ -198,9 +199,12 @@ void map_page(EditorState& state, const Input& in, const UiFont& font, RenderCac
     if (key_pressed(in, Key::Y)) redo_map(m);
   }
 
+  // A press aims where the button went down: a slow frame may end with the pointer
+  // elsewhere, or with the button already up again.
+  const ButtonPress at = press_point(in, MouseButton::Left);
   std::optional<EditTile> tile;
   if (!over_panel)
-    if (const auto pick = pick_tile(m.camera, m.game.map, {in.mouse_x, in.mouse_y}, {in.width, in.height});
+    if (const auto pick = pick_tile(m.camera, m.game.map, {at.x, at.y}, {in.width, in.height});
         pick && in_map(pick->x, pick->z))
       tile = EditTile{pick->x, pick->z};
   map_pointer_step(m, mission, ui, tile);

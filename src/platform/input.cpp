@@ -1,5 +1,6 @@
 #include "platform/input_sdl.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <utility>
@@ -170,11 +171,21 @@ void begin_input_frame(Input& in) {
   in.keys_repeated.reset();
   in.keys_released.reset();
   in.text.clear();
-  for (int b = 0; b < MOUSE_BUTTON_COUNT; ++b) in.mouse_pressed[b] = in.mouse_released[b] = false;
+  for (int b = 0; b < MOUSE_BUTTON_COUNT; ++b) {
+    in.mouse_pressed[b] = in.mouse_released[b] = false;
+    in.mouse_press[b].reset();
+    in.mouse_release[b].reset();
+  }
   in.wheel_x = in.wheel_y = 0.0f;
   in.dropped.clear();
   std::erase_if(in.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (Touch& t : in.touches) t.phase = TouchPhase::Stationary;
+}
+
+bool event_waits_for_next_frame(const Input& in, const SDL_Event& e) {
+  if (e.type != SDL_MOUSEBUTTONDOWN || e.button.which == SDL_TOUCH_MOUSEID) return false;
+  const int b = mouse_index(e.button.button);
+  return b >= 0 && in.mouse_pressed[b] && in.mouse_released[b];
 }
 
 void apply_sdl_event(Input& in, const SDL_Event& e) {
@@ -215,6 +226,12 @@ void apply_sdl_event(Input& in, const SDL_Event& e) {
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       in.mouse_down[b] = down;
       (down ? in.mouse_pressed : in.mouse_released)[b] = true;
+      // The event's own time: the frame may have begun well before the press.
+      const double age =
+          static_cast<double>(static_cast<std::int64_t>(SDL_GetTicks()) - static_cast<std::int64_t>(e.button.timestamp)) /
+          1000.0;
+      (down ? in.mouse_press : in.mouse_release)[b] =
+          ButtonPress{in.mouse_x, in.mouse_y, std::max(in.time - std::max(age, 0.0), 0.0)};
       break;
     }
     case SDL_MOUSEWHEEL: {

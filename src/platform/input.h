@@ -4,6 +4,7 @@
 // by the display's scale factor).
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,12 @@ struct DroppedFile {
   std::string error;
 };
 
+// Where and when a mouse button went down (logical units, the window clock).
+struct ButtonPress {
+  float x = 0.0f, y = 0.0f;
+  double time = 0.0;
+};
+
 struct Input {
   std::bitset<KEY_CODE_COUNT> keys_down;
   std::bitset<KEY_CODE_COUNT> keys_pressed;   // went down this frame (not repeats)
@@ -64,6 +71,11 @@ struct Input {
   bool mouse_pressed[MOUSE_BUTTON_COUNT] = {};
   bool mouse_released[MOUSE_BUTTON_COUNT] = {};
   float mouse_x = 0.0f, mouse_y = 0.0f;
+  // This frame's press of each button, none when it did not go down. A slow frame
+  // can hold a press and its release: the click still belongs where and when the
+  // button went down, not where the pointer is at the end of the frame.
+  std::optional<ButtonPress> mouse_press[MOUSE_BUTTON_COUNT];
+  std::optional<ButtonPress> mouse_release[MOUSE_BUTTON_COUNT];  // the same for going up
   float wheel_x = 0.0f, wheel_y = 0.0f;  // notches this frame; y > 0 away from the user
 
   std::vector<Touch> touches;  // active touches, plus those that ended this frame
@@ -85,6 +97,17 @@ inline bool key_released(const Input& in, Key k) { return in.keys_released[stati
 inline bool mouse_down(const Input& in, MouseButton b) { return in.mouse_down[static_cast<int>(b)]; }
 inline bool mouse_pressed(const Input& in, MouseButton b) { return in.mouse_pressed[static_cast<int>(b)]; }
 inline bool mouse_released(const Input& in, MouseButton b) { return in.mouse_released[static_cast<int>(b)]; }
+// Where this frame's press of b happened: its recorded point and time, else (an
+// input made without one) the pointer now at the frame's time.
+inline ButtonPress press_point(const Input& in, MouseButton b) {
+  const std::optional<ButtonPress>& p = in.mouse_press[static_cast<int>(b)];
+  return p ? *p : ButtonPress{in.mouse_x, in.mouse_y, in.time};
+}
+// Where this frame's release of b happened, else the pointer now.
+inline ButtonPress release_point(const Input& in, MouseButton b) {
+  const std::optional<ButtonPress>& p = in.mouse_release[static_cast<int>(b)];
+  return p ? *p : ButtonPress{in.mouse_x, in.mouse_y, in.time};
+}
 
 // Clears the per-frame parts (presses, releases, text, wheel, drops, ended touches)
 // and keeps what lasts (keys and buttons held, pointer, active touches, sizes).

@@ -9,4 +9,9 @@ namespace vt {
 Key key_from_sdl(SDL_Keycode sym);
 void apply_sdl_event(Input& in, const SDL_Event& event);
 
+// A press of a button that already went down and up in this frame waits for the
+// next frame: a frame answers one click per button, so quick clicks at a low frame
+// rate are each seen instead of merging into one.
+bool event_waits_for_next_frame(const Input& in, const SDL_Event& event);
+
 }  // namespace vt

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/draw.h"
 #include "platform/gl_draw.h"
@@ -20,6 +21,7 @@ struct WindowState {
   Input input;
   double opened_at = 0.0;
   double last_frame = -1.0;
+  std::optional<SDL_Event> held_event;  // a second click, kept for the next frame
 };
 
 WindowState& window_state() {
@@ -128,8 +130,16 @@ bool poll_frame() {
   in.time = now;
   s.last_frame = now;
   update_sizes(s);  // touch positions are scaled by the size
+  if (s.held_event) apply_sdl_event(in, *s.held_event);
+  s.held_event.reset();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) apply_sdl_event(in, event);
+  while (SDL_PollEvent(&event)) {
+    if (event_waits_for_next_frame(in, event)) {
+      s.held_event = event;  // the events behind it stay queued in SDL for the next frame
+      break;
+    }
+    apply_sdl_event(in, event);
+  }
   update_sizes(s);
   detail::begin_drawing_frame(in.width, in.height, in.pixel_width, in.pixel_height);
   return !in.quit;

@@ -110,7 +110,9 @@ struct HudLayout {
   double minimap_refresh_t = 0.0;
   ScreenRect minimap_rect;
   ScreenRect goals_rect;
-  std::uint64_t text_scroll = 0;
+  std::uint64_t text_scroll = 0;  // the language picker's first row shown
+  std::uint64_t log_scroll = 0;   // lines the open chat's log is scrolled back
+  std::optional<ScreenRect> log_rect;  // the message log's panel, when it is drawn
   std::optional<ScreenRect> overview_rect;
   std::optional<ScreenRect> talents_rect;
   float top_bar_h = 0.0f;

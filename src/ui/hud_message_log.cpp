@@ -41,30 +41,45 @@ void trim_messages(HudLayout& layout) {
 }
 
 void draw_message_log(const HudFrame& f, HudLayout& layout, const HudAssets& assets, double now) {
+  // With the chat open and scrolled back, the log reaches past the fading lines
+  // into everything still kept.
+  const bool history = layout.chat_open && layout.log_scroll > 0;
   std::vector<Entry> entries;
   for (const FeedEntry& e : layout.feed)
-    if (now - e.time < MESSAGE_SECONDS) entries.push_back({tr_args(e.key, e.args), e.time, faded(HUD_PALE, now - e.time)});
+    if (history || now - e.time < MESSAGE_SECONDS)
+      entries.push_back({tr_args(e.key, e.args), e.time, faded(HUD_PALE, now - e.time)});
   for (const ChatLine& c : layout.chat_lines) {
-    if (!(now - c.time < MESSAGE_SECONDS)) continue;
+    if (!history && !(now - c.time < MESSAGE_SECONDS)) continue;
     entries.push_back({c.name + ": " + c.text, c.time, faded(side_text_colour(c.side), now - c.time)});
   }
   std::ranges::stable_sort(entries, {}, &Entry::time);
+  layout.log_rect.reset();
+  if (!layout.chat_open) layout.log_scroll = 0;
 
   if (!entries.empty() || layout.chat_open) {
     const float s = f.s;
     const std::int32_t lw =
         std::clamp(sat_cast<std::int32_t>((f.screen.w - minimap_frame_width(f)) / f.cell_w) - 2, 34, 70);
     const std::size_t keep = f.screen.touch ? 3 : 5;
+    const std::size_t first_kept = entries.size() > keep ? entries.size() - keep : 0;
     std::vector<std::pair<std::string, Color>> lines;
-    for (std::size_t i = entries.size() > keep ? entries.size() - keep : 0; i < entries.size(); ++i)
-      for (std::string& piece : word_wrap(entries[i].text, static_cast<std::size_t>(lw - 4)))
+    std::size_t shown = 0;  // the lines of the newest `keep` entries: the panel's height
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      for (std::string& piece : word_wrap(entries[i].text, static_cast<std::size_t>(lw - 4))) {
         lines.emplace_back(std::move(piece), entries[i].colour);
+        if (i >= first_kept) ++shown;
+      }
+    layout.log_scroll = std::min<std::uint64_t>(layout.log_scroll, lines.size() - shown);
+    const auto end = static_cast<std::ptrdiff_t>(lines.size() - layout.log_scroll);
+    lines.erase(lines.begin() + end, lines.end());
+    lines.erase(lines.begin(), lines.begin() + (end - static_cast<std::ptrdiff_t>(shown)));
     const auto n = static_cast<std::int32_t>(lines.size());
     const std::int32_t lr = n + 2 + (layout.chat_open ? 2 : 0);
     const float ly = f.bar_y - f.cell_h * static_cast<float>(lr);
     const float width = f.cell_w * static_cast<float>(lw);
     draw_frame(assets.font, 0.0f, ly, lw, lr, 2.0f * s, false, HUD_PANEL_BORDER, LOG_FILL);
     layout.panel_rects.push_back({0.0f, ly, width, f.cell_h * static_cast<float>(lr)});
+    layout.log_rect = layout.panel_rects.back();
     for (std::size_t i = 0; i < lines.size(); ++i)
       draw_text(assets.font, lines[i].first, 24.0f * s, std::floor(ly + f.cell_h * static_cast<float>(i + 1)), 2.0f * s,
                 lines[i].second);
@@ -88,6 +103,13 @@ void draw_message_log(const HudFrame& f, HudLayout& layout, const HudAssets& ass
     }
   }
   trim_messages(layout);
+}
+
+bool scroll_chat_log(HudLayout& layout, std::int32_t step, float px, float py) {
+  if (step == 0 || !layout.chat_open || !layout.log_rect || !rect_contains(*layout.log_rect, px, py)) return false;
+  if (step > 0) layout.log_scroll = layout.log_scroll > 0 ? layout.log_scroll - 1 : 0;
+  else ++layout.log_scroll;  // the drawing stops it at the oldest line
+  return true;
 }
 
 ChatHit chat_click(const HudLayout& layout, float px, float py) {

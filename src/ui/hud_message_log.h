@@ -17,6 +17,11 @@ void draw_message_log(const HudFrame& frame, HudLayout& layout, const HudAssets&
 // Above 100 entries a list keeps its newest 50.
 void trim_messages(HudLayout& layout);
 
+// One step of the wheel or a finger over the open chat's log: -1 shows one line
+// older, +1 one line newer (not past the newest). False when the pointer (UI
+// pixels) is not over the open log.
+bool scroll_chat_log(HudLayout& layout, std::int32_t step, float px, float py);
+
 enum class ChatHit : std::uint8_t { None, All, Team, Send };
 // What a click at (px, py) hits of the open chat's rectangles.
 ChatHit chat_click(const HudLayout& layout, float px, float py);

@@ -113,5 +113,50 @@ TEST_F(AppGameInput, GoldFromTheHudAndAllOfIt) {
   }
 }
 
+// A right click that did not drag: Drop, or Unmark with the flag or an order; the
+// held creature drops whatever the tool; a touch stroke waiting for its second tap
+// is cancelled instead.
+TEST_F(AppGameInput, RightClickDropsOrUnmarksByTool) {
+  enum class Sent { Drop, Unmark, Nothing };
+  struct Case {
+    ToolTag tool;
+    bool holding;
+    bool stroke;
+    Sent sent;
+  };
+  const Case cases[] = {
+      {ToolTag::Flag, false, false, Sent::Unmark},  {ToolTag::Order, false, false, Sent::Unmark},
+      {ToolTag::Dig, false, false, Sent::Drop},     {ToolTag::Hand, false, false, Sent::Drop},
+      {ToolTag::Room, false, false, Sent::Drop},    {ToolTag::Spell, false, false, Sent::Drop},
+      {ToolTag::Flag, true, false, Sent::Drop},     {ToolTag::Dig, false, true, Sent::Nothing},
+  };
+  for (const Case& c : cases) {
+    app.game.pending.clear();
+    app.hud.selected_tool.tag = c.tool;
+    app.game.hand.clear();
+    if (c.holding) app.game.hand.push_back(app.game.ents.front().id);
+    if (c.stroke) app.input.press_tile = TileXYi{3, 4};
+    right_click(app, {7.5f, 9.25f});
+    const auto tool = static_cast<int>(c.tool);
+    EXPECT_FALSE(app.input.press_tile) << tool;
+    if (c.sent == Sent::Nothing) {
+      EXPECT_TRUE(app.game.pending.empty()) << tool;
+      continue;
+    }
+    ASSERT_EQ(app.game.pending.size(), 1u) << tool;
+    if (c.sent == Sent::Drop) {
+      const auto* drop = std::get_if<act::Drop>(&app.game.pending[0].act);
+      ASSERT_NE(drop, nullptr) << tool;
+      EXPECT_EQ(drop->x, 7.5f);
+      EXPECT_EQ(drop->y, 9.25f);
+    } else {
+      const auto* unmark = std::get_if<act::Unmark>(&app.game.pending[0].act);
+      ASSERT_NE(unmark, nullptr) << tool;
+      EXPECT_EQ(unmark->x, 7.5f);
+      EXPECT_EQ(unmark->y, 9.25f);
+    }
+  }
+}
+
 }  // namespace game_input_test
 }  // namespace vt

@@ -130,5 +130,21 @@ TEST_F(MapPage, StrokesTakeOneSnapshotPerPress) {
   EXPECT_EQ(mission.zones[0].to, (ZonePoint{8.0f, 9.0f}));
 }
 
+// At a low frame rate a quick click goes down and up inside one frame: the brush
+// still paints the one tile under it, and the stroke ends with it.
+TEST_F(MapPage, AClickInsideOneFramePaintsItsTile) {
+  m.category = MapToolCategory::Terrain;
+  m.item = 4;  // water
+  const std::vector<Tile> before = m.game.map.t;
+  mouse(true, false, true);
+  map_pointer_step(m, mission, ui, EditTile{20, 20});
+  EXPECT_EQ(m.game.map.t[tile_index(20, 20)].k, TileKind::Water);
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) changed += before[i].k != m.game.map.t[i].k ? 1u : 0u;
+  EXPECT_EQ(changed, 1u);
+  EXPECT_FALSE(m.painted);
+  EXPECT_EQ(m.undo.size(), 1u);
+}
+
 }  // namespace
 }  // namespace vt

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/input_sdl.h"
+
 namespace vt {
 namespace {
 
@@ -56,6 +58,59 @@ TEST(PlatformInput, NewFrameKeepsHeldStateAndDropsEvents) {
   ASSERT_EQ(in.touches.size(), 1u);
   EXPECT_EQ(in.touches[0].id, 1u);
   EXPECT_EQ(in.touches[0].phase, TouchPhase::Stationary);
+}
+
+SDL_Event button_event(bool down, Uint8 button, Sint32 x, Sint32 y) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = button;
+  e.button.x = x;
+  e.button.y = y;
+  e.button.timestamp = SDL_GetTicks();
+  return e;
+}
+
+SDL_Event motion_event(Sint32 x, Sint32 y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+
+// A slow frame holds a whole click: it keeps where the button went down, and a
+// second click of the same button is left for the next frame instead of merging.
+TEST(PlatformInput, ClicksInsideOneFrameKeepTheirPressPoint) {
+  Input in;
+  in.time = 5.0;
+  apply_sdl_event(in, motion_event(10, 10));
+  apply_sdl_event(in, button_event(true, SDL_BUTTON_LEFT, 40, 30));
+  apply_sdl_event(in, motion_event(90, 70));
+  apply_sdl_event(in, button_event(false, SDL_BUTTON_LEFT, 95, 75));
+  apply_sdl_event(in, motion_event(120, 90));
+  EXPECT_TRUE(mouse_pressed(in, MouseButton::Left));
+  EXPECT_TRUE(mouse_released(in, MouseButton::Left));
+  EXPECT_FALSE(mouse_down(in, MouseButton::Left));
+  const ButtonPress p = press_point(in, MouseButton::Left);
+  EXPECT_EQ(p.x, 40.0f);
+  EXPECT_EQ(p.y, 30.0f);
+  EXPECT_LE(p.time, 5.0);
+  EXPECT_GT(p.time, 4.0);
+  EXPECT_EQ(release_point(in, MouseButton::Left).x, 95.0f);
+
+  EXPECT_TRUE(event_waits_for_next_frame(in, button_event(true, SDL_BUTTON_LEFT, 100, 100)));
+  EXPECT_FALSE(event_waits_for_next_frame(in, button_event(true, SDL_BUTTON_RIGHT, 100, 100)));
+  EXPECT_FALSE(event_waits_for_next_frame(in, button_event(false, SDL_BUTTON_LEFT, 100, 100)));
+
+  begin_input_frame(in);
+  EXPECT_FALSE(in.mouse_press[0].has_value());
+  // An input made by hand, without a recorded press, clicks at the pointer.
+  in.mouse_pressed[0] = true;
+  EXPECT_EQ(press_point(in, MouseButton::Left).x, 120.0f);
+  // A press still held does not hold back anything.
+  Input held;
+  apply_sdl_event(held, button_event(true, SDL_BUTTON_LEFT, 1, 1));
+  EXPECT_FALSE(event_waits_for_next_frame(held, button_event(true, SDL_BUTTON_LEFT, 2, 2)));
 }
 
 }  // namespace
