@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/simrun.h"
+#include "game/step.h"
 #include "game/world.h"
 #include "game_fixture.h"
 #include "map/map_fixture.h"
@@ -98,6 +99,10 @@ TEST(SavegameFuzz, DamagedSavesFailCleanly) {
     const auto again = read_save(text);
     ASSERT_TRUE(again) << doc;
     ASSERT_EQ(save_game_text(again->game), text);
+    // And the rules take it: a few ticks of play meet every value the checks let in
+    // (the sanitised build reports what they would make of one it should not have).
+    Game played = save->game;
+    step_game(played, {}, 5);
   }
   EXPECT_GT(loaded, 100);
 }
