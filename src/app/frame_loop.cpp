@@ -68,15 +68,10 @@ WindowConfig window_config(bool hidden) {
   return config;
 }
 
-// The file picked in the dialog, then the files dropped since the last frame: the
-// last drop with bytes wins over the dialog. A dialog that could not be shown at
-// all points the player to dropping the file instead.
+// A dialog that could not be shown at all points the player to dropping the file
+// instead.
 void take_files(AppState& app, const Input& in) {
-  std::optional<std::vector<std::uint8_t>> file = take_file_dialog_result();
-  const auto dropped = std::ranges::find_if(in.dropped.rbegin(), in.dropped.rend(),
-                                            [](const DroppedFile& f) { return !f.bytes.empty(); });
-  if (dropped != in.dropped.rend()) file = dropped->bytes;
-  if (file) take_picked_file(app, {reinterpret_cast<const char*>(file->data()), file->size()});
+  take_frame_files(app, take_file_dialog_result(), in.dropped);
   if (take_file_dialog_unavailable()) set_status(app, tr("save.no_dialog"));
 }
 
@@ -243,6 +238,18 @@ void replace_world(AppState& app, NewWorld world) {
   app.menu.running_mission.reset();
   copy_settings_into_world(app);
   invalidate_chunks(app.render_cache.chunks);
+}
+
+void take_frame_files(AppState& app, std::optional<std::vector<std::uint8_t>> picked,
+                      std::span<const DroppedFile> dropped) {
+  // A drop that could not be read says why, as a file that does not load does; a
+  // file taken after it replaces the text with its own outcome.
+  for (const DroppedFile& f : dropped)
+    if (f.bytes.empty() && !f.error.empty()) set_status(app, tr_args("save.err_read", {f.error}));
+  const auto last = std::ranges::find_if(dropped.rbegin(), dropped.rend(),
+                                         [](const DroppedFile& f) { return !f.bytes.empty(); });
+  if (last != dropped.rend()) picked = last->bytes;
+  if (picked) take_picked_file(app, {reinterpret_cast<const char*>(picked->data()), picked->size()});
 }
 
 float frame_dt(double frame_time) { return std::min(static_cast<float>(frame_time), 0.1f); }

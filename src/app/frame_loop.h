@@ -3,13 +3,14 @@
 // per frame, and the release at the end.
 #include <cstdint>
 #include <expected>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "app/app_state.h"
+#include "platform/input.h"  // DroppedFile
 
 namespace vt {
-
-struct Input;
 
 struct AppOptions {
   std::optional<std::uint32_t> seed;  // the free game's seed; none = from the clock
@@ -46,6 +47,12 @@ NewWorld title_world(std::uint32_t seed);
 // The one path that replaces the running world (a new game, a loaded save): the
 // old match's bookkeeping is cleared once here.
 void replace_world(AppState& app, NewWorld world);
+
+// The file picked in the dialog, then the files dropped since the last frame: the
+// last drop with bytes wins over the dialog and is taken (take_picked_file). A drop
+// that could not be read (too large, unreadable) shows its error in the status line.
+void take_frame_files(AppState& app, std::optional<std::vector<std::uint8_t>> picked,
+                      std::span<const DroppedFile> dropped);
 
 // The frame's step for everything after the timing: a long frame (a stall, a
 // dragged window) counts as at most 0.1 s.
