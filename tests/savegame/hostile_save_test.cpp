@@ -59,9 +59,12 @@ TEST(SavegameHostile, RefusedWithTheirTexts) {
     const auto checked = validate_game(g);
     ASSERT_FALSE(checked) << c.text;
     EXPECT_EQ(checked.error(), c.text);
+    if (g.map.portal) continue;  // the legacy portal is read, never written
     // As a file: refused whole, by the reader (a non-finite number is written as
     // null, which no number field takes) or by the checks.
-    EXPECT_EQ(check_save_bytes(save_game_text(g)).error(), "save.err_invalid") << c.text;
+    const auto loaded = check_save_bytes(save_game_text(g));
+    ASSERT_FALSE(loaded) << c.text;
+    EXPECT_EQ(loaded.error(), "save.err_invalid") << c.text;
     EXPECT_EQ(map_size().w, 64u) << c.text;
   }
 }
