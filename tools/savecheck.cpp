@@ -1,6 +1,9 @@
 // savecheck: plays a game, saves and loads it in the middle, plays on, and compares
 // the result with the same game played unbroken. Prints "equal" or the first
 // difference (key path and both values) and exits 1 on a difference.
+//
+// savecheck --read FILE: loads a save file as the game's Load does, plays 10 seconds,
+// saves and reads that back. Prints "ok" and the world's hash, or the error (exit 1).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +16,13 @@
 #include "campaign/templates.h"
 #include "platform/os.h"
 #include "savegame/save_check.h"
+#include "storage/file_dialog.h"
 
 namespace {
 
 constexpr const char* USAGE =
     "usage: savecheck SEED WIDTH HEIGHT SECONDS_A SECONDS_B [--wave] [--scripts FILE]\n"
+    "       savecheck --read FILE\n"
     "  Plays SECONDS_A seconds of a game on a generated map (WIDTH and HEIGHT 64..256), saves\n"
     "  and loads it, plays SECONDS_B more, and compares the world with one played unbroken.\n"
     "  --wave: play on after SECONDS_A until the next hero wave starts, then save.\n"
@@ -25,7 +30,9 @@ constexpr const char* USAGE =
     "  --story N: play story mission N (0..29) in place of the generated map.\n"
     "  --doc demo|tutorial N: play mission N of a built-in campaign document, on SEED.\n"
     "  --timers: save no earlier than just after the mission's one-shot timers (those due\n"
-    "    within 300 s) have fired.\n";
+    "    within 300 s) have fired.\n"
+    "  --read FILE: loads the save FILE as the game does, plays 10 seconds, saves and reads that\n"
+    "  back; prints \"ok\" and the world's hash, or the error.\n";
 
 bool parse_u32(const char* s, std::uint32_t& out) {
   char* end = nullptr;
@@ -35,9 +42,28 @@ bool parse_u32(const char* s, std::uint32_t& out) {
   return true;
 }
 
+// The file goes the way of a picked or dropped one: read whole under the same cap,
+// then taken in as a save.
+int read_check(const char* path) {
+  auto bytes = vt::os::read_file(path, vt::MAX_PICKED_FILE_BYTES);
+  if (!bytes) {
+    std::printf("savecheck: %s: %s\n", path, bytes.error().c_str());
+    return 1;
+  }
+  const auto hash =
+      vt::check_save_bytes(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (!hash) {
+    std::printf("savecheck: %s: %s\n", path, hash.error().c_str());
+    return 1;
+  }
+  std::printf("ok %016llx\n", static_cast<unsigned long long>(*hash));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--read") return read_check(argv[2]);
   vt::SaveCheck check;
   std::vector<const char*> args;
   const char* scripts_path = nullptr;

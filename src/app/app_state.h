@@ -14,6 +14,7 @@
 #include "app/frame_sounds.h"
 #include "app/match_records.h"
 #include "app/pointer_state.h"
+#include "campaign/progress.h"
 #include "editor/mod.h"
 #include "game/world.h"
 #include "menu/menu_dispatch.h"
@@ -56,6 +57,9 @@ struct AppState {
   Settings settings;
   CloudClient cloud;
   LobbyClient lobby;
+  // The stored co-op progress as the lobby page read it when it opened (none while the
+  // page is closed): read once there, not every frame.
+  std::optional<CoopProgressMap> lobby_coop_progress;
   std::optional<DocRun> campaign_run;  // the document of a co-op document match
   std::optional<PlayedDoc> played_doc;  // a document played on this machine, a test play's among them
   bool continue_available = false;

@@ -64,11 +64,10 @@ WindowConfig window_config(bool hidden) {
   return config;
 }
 
-// The file picked in the dialog or dropped on the window is loaded. A dialog that
-// could not be shown at all points the player to dropping the file instead.
+// A dialog that could not be shown at all points the player to dropping the file
+// instead.
 void take_files(AppState& app, const Input& in) {
-  const std::optional<std::vector<std::uint8_t>> file = chosen_file(take_file_dialog_result(), in.dropped);
-  if (file) take_picked_file(app, {reinterpret_cast<const char*>(file->data()), file->size()});
+  take_frame_files(app, take_file_dialog_result(), in.dropped);
   if (take_file_dialog_unavailable()) set_status(app, tr("save.no_dialog"));
 }
 
@@ -163,11 +162,21 @@ void replace_world(AppState& app, NewWorld world) {
 }
 
 std::optional<std::vector<std::uint8_t>> chosen_file(std::optional<std::vector<std::uint8_t>> picked,
-                                                     const std::vector<DroppedFile>& dropped) {
+                                                     std::span<const DroppedFile> dropped) {
   const auto last = std::ranges::find_if(dropped.rbegin(), dropped.rend(),
                                          [](const DroppedFile& f) { return !f.bytes.empty(); });
   if (last != dropped.rend()) return last->bytes;
   return picked;
+}
+
+void take_frame_files(AppState& app, std::optional<std::vector<std::uint8_t>> picked,
+                      std::span<const DroppedFile> dropped) {
+  // A drop that could not be read says why, as a file that does not load does; a
+  // file taken after it replaces the text with its own outcome.
+  for (const DroppedFile& f : dropped)
+    if (f.bytes.empty() && !f.error.empty()) set_status(app, tr_args("save.err_read", {f.error}));
+  const std::optional<std::vector<std::uint8_t>> file = chosen_file(std::move(picked), dropped);
+  if (file) take_picked_file(app, {reinterpret_cast<const char*>(file->data()), file->size()});
 }
 
 float frame_dt(double frame_time) { return std::min(static_cast<float>(frame_time), 0.1f); }

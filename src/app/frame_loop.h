@@ -4,15 +4,16 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
+#include "platform/input.h"  // DroppedFile
 
 namespace vt {
 
 struct Input;
-struct DroppedFile;
 
 struct AppOptions {
   std::optional<std::uint32_t> seed;  // the free game's seed; none = from the clock
@@ -54,7 +55,12 @@ void replace_world(AppState& app, NewWorld world);
 // on the window since the last frame, where the last drop that carries bytes wins
 // (a drop that could not be read carries none and is passed over).
 std::optional<std::vector<std::uint8_t>> chosen_file(std::optional<std::vector<std::uint8_t>> picked,
-                                                     const std::vector<DroppedFile>& dropped);
+                                                     std::span<const DroppedFile> dropped);
+
+// Takes the frame's file (chosen_file) as the Load does (take_picked_file); a drop
+// that could not be read (too large, unreadable) shows its error in the status line.
+void take_frame_files(AppState& app, std::optional<std::vector<std::uint8_t>> picked,
+                      std::span<const DroppedFile> dropped);
 
 // The frame's step for everything after the timing: a long frame (a stall, a
 // dragged window) counts as at most 0.1 s.

@@ -106,12 +106,17 @@ void lobby_frame(AppState& app) {
   }
   if (app.online_match) lockstep_frame(app.game, lobby);
   hand_chat_to_hud(app);
-  if (on_page(app, PageKind::Lobby)) {
-    app.menu.lobby_view = lobby_view_of(lobby);
-    app.menu.coop_resume.reset();
-    if (const CampaignDoc* doc = coop_document(app.menu))
-      if (const auto pick = pick_coop_editor_mission(*doc, load_coop_progress())) app.menu.coop_resume = pick->mission;
+  if (!on_page(app, PageKind::Lobby)) {
+    app.lobby_coop_progress.reset();  // the next opening reads what was stored meanwhile
+    return;
   }
+  app.menu.lobby_view = lobby_view_of(lobby);
+  // Read once per opening: a stored record that does not read is set aside (a file
+  // write and a line on stderr), which must not repeat every frame.
+  if (!app.lobby_coop_progress) app.lobby_coop_progress = load_coop_progress();
+  app.menu.coop_resume.reset();
+  if (const CampaignDoc* doc = coop_document(app.menu))
+    if (const auto pick = pick_coop_editor_mission(*doc, *app.lobby_coop_progress)) app.menu.coop_resume = pick->mission;
 }
 
 bool start_coop_with_ai(AppState& app, const std::optional<CampaignDoc>& doc, std::uint64_t mission,

@@ -6,6 +6,11 @@
 #include "base/utf8.h"
 #include "base/utf8_case.h"
 #include "campaign/campaign_texts.h"
+#include "campaign/zone_doc.h"
+#include "json/json.h"
+#include "map/map.h"
+#include "savegame/game_json.h"
+#include "script/blocks/mission_scripts.h"
 
 namespace vt {
 
@@ -72,6 +77,24 @@ void check_branches(std::vector<std::string>& out, const std::vector<MissionDoc>
   }
 }
 
+// What a mission brings into the world it starts, as the world's save writes it: its
+// block scripts and zones (kept in the script state), its texts, and its fixed map read
+// and written again (a short positional form can stand for a far longer record).
+std::size_t mission_save_bytes(const MissionDoc& m) {
+  json::Writer w(false, 128);
+  w.begin_object();
+  write_mission_scripts(w, m.scripts);
+  write_zones(w, m.zones);
+  w.end_object();
+  std::size_t bytes = w.take().size() + m.title.size() + m.story.size();
+  if (m.map.kind == MapDoc::Kind::Fixed) {
+    const MapSize before = map_size();  // reading a world sets the thread's map size
+    if (const auto world = game_from_json(m.map.game)) bytes += game_to_json(*world).size();
+    set_map_size(before.w, before.h);
+  }
+  return bytes;
+}
+
 void check_mission(std::vector<std::string>& out, const std::vector<MissionDoc>& missions, const MissionDoc& m,
                    std::set<std::string_view>& keys) {
   const std::string head = "mission " + m.key;
@@ -84,6 +107,8 @@ void check_mission(std::vector<std::string>& out, const std::vector<MissionDoc>&
   const auto [w, h] = m.size;
   if (w < 32 || w > 512 || h < 32 || h > 512)
     out.push_back(head + " has an out-of-range size: " + std::to_string(w) + "x" + std::to_string(h));
+  if (const std::size_t bytes = mission_save_bytes(m); bytes > MAX_MISSION_SAVE_BYTES)
+    out.push_back(head + " holds too much to be saved: " + std::to_string(bytes >> 20) + " MiB of scripts, zones and map");
   for (const std::string& g : m.goals)
     if (!parse_goal(g)) out.push_back(head + " has an unknown goal: " + g);
   if (m.next) {

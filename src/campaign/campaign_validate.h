@@ -2,6 +2,7 @@
 // Whether a campaign document can be played: every problem of its missions as an English
 // text, in a fixed order, never stopping at the first. An empty list means valid. The
 // texts are shown untranslated, joined into one line.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,12 @@
 #include "script/script_problems.h"
 
 namespace vt {
+
+// Besides the rules of its fields, a mission may bring at most this much into the world
+// it starts (its scripts, zones, texts and fixed map, as a save writes them): the rest
+// of the save's size cap (json::MAX_DOCUMENT_BYTES) is room for the world's own growth,
+// so that every mission the game accepts can also be saved and loaded again.
+inline constexpr std::size_t MAX_MISSION_SAVE_BYTES = std::size_t{16} << 20;
 
 std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missions);
 

@@ -1,5 +1,6 @@
 #include "game/commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -26,8 +27,10 @@ struct PopupSpot {
   bool sticky;
 };
 
+// In 64 bits: the corners of a rectangle may each be near the 32-bit limit.
 std::pair<float, float> rect_centre(const Rect& r) {
-  return {static_cast<float>(r.x0 + r.x1 + 1) * 0.5f, static_cast<float>(r.y0 + r.y1 + 1) * 0.5f};
+  return {static_cast<float>(std::int64_t{r.x0} + r.x1 + 1) * 0.5f,
+          static_cast<float>(std::int64_t{r.y0} + r.y1 + 1) * 0.5f};
 }
 std::pair<float, float> tile_centre(std::int32_t x, std::int32_t y) {
   return {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
@@ -81,7 +84,35 @@ std::optional<PopupSpot> feedback_spot(const Game& game, const Action& action) {
       action);
 }
 
+struct Reach {
+  std::int32_t x0, y0, x1, y1;  // inclusive tile coordinates
+  void hold(std::int32_t& x, std::int32_t& y) const { x = std::clamp(x, x0, x1), y = std::clamp(y, y0, y1); }
+  void hold(Rect& r) const { hold(r.x0, r.y0), hold(r.x1, r.y1); }
+  bool hold(float& x, float& y) const {
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    x = std::clamp(x, static_cast<float>(x0), static_cast<float>(x1));
+    y = std::clamp(y, static_cast<float>(y0), static_cast<float>(y1));
+    return true;
+  }
+};
+
 }  // namespace
+
+bool clip_to_map(Action& act) {
+  const auto [w, h] = map_size();  // at most MAX_MAP_SIDE each
+  const Reach reach{-COMMAND_REACH, -COMMAND_REACH, static_cast<std::int32_t>(w) + COMMAND_REACH,
+                    static_cast<std::int32_t>(h) + COMMAND_REACH};
+  return std::visit(
+      [&](auto& a) -> bool {
+        if constexpr (requires { a.r; }) reach.hold(a.r);
+        else if constexpr (requires { a.x; }) {
+          if constexpr (std::is_same_v<decltype(a.x), float>) return reach.hold(a.x, a.y);
+          else reach.hold(a.x, a.y);
+        }
+        return true;
+      },
+      act);
+}
 
 void queue_command(Game& game, Action act) {
   if (game.state != STATE_PLAYING || game.paused || game.demo) return;

@@ -8,6 +8,7 @@
 
 #include "base/num.h"
 #include "game/sides.h"
+#include "game/towers.h"  // tower_level_row
 #include "game/world.h"
 
 namespace vt {
@@ -69,9 +70,11 @@ std::int32_t sky_sight(const Weather& weather) {
   return std::max(sat_cast<std::int32_t>(std::round(r)), 2);
 }
 
+// Levels past the first add 0.75 each. A level 0 (only a hand-made save holds one)
+// counts as the top level, as it does for the tower's other tables.
 std::int32_t tower_sight(const Tower& tower) {
   const float base = TOWER_SIGHT_BASE[static_cast<std::size_t>(tower.kind)];
-  return sat_cast<std::int32_t>(static_cast<float>(tower.level - 1) * 0.75f + base) + 1;
+  return sat_cast<std::int32_t>(static_cast<float>(tower_level_row(tower.level)) * 0.75f + base) + 1;
 }
 
 // Scratch memory of the spread, reused from call to call on this thread.

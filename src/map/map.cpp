@@ -116,6 +116,7 @@ std::expected<void, std::string> check_map(const Map& map) {
   if (map.w > MAX_MAP_TILES || map.h > MAX_MAP_TILES || map.w * map.h != map.t.size()) {
     return std::unexpected(std::string("tile count does not match map size"));
   }
+  if (map.w > MAX_MAP_SIDE || map.h > MAX_MAP_SIDE) return std::unexpected(std::string("map side past 256 tiles"));
   const std::size_t n = map.t.size();
   if (map.explored.size() > n || map.sky.size() > n || map.visible.size() > n) {
     return std::unexpected(std::string("flag list longer than the map"));

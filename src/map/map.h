@@ -153,8 +153,11 @@ struct Map {
 // lie under rock.
 inline bool open_to_sky(const Map& map, std::size_t i) { return i < map.sky.size() && map.sky[i] != 0; }
 
-// The largest map the stored forms accept (256 x 256).
-inline constexpr std::size_t MAX_MAP_TILES = 65536;
+// The largest map the stored forms accept: no side longer than the map generator
+// and the editor make (the minimap, for one, is a texture one pixel per tile), and
+// so at most 256 x 256 tiles.
+inline constexpr std::size_t MAX_MAP_SIDE = 256;
+inline constexpr std::size_t MAX_MAP_TILES = MAX_MAP_SIDE * MAX_MAP_SIDE;
 
 // ---------------------------------------------------------------------------
 // Map size of the map in use on this thread
@@ -234,8 +237,8 @@ Side portal_owner(const Map& map, std::size_t n);
 void apply_map_size(Map& map);
 
 // Checks a map read from outside input before it is taken into use (before
-// apply_map_size): a size of at least 1 x 1, exactly w * h tiles, and no per-tile
-// flag list longer than the map.
+// apply_map_size): a size of at least 1 x 1, exactly w * h tiles, no side longer
+// than MAX_MAP_SIDE, and no per-tile flag list longer than the map.
 std::expected<void, std::string> check_map(const Map& map);
 
 // The index of a neighbour of tile i (N, E, S, W) that holds a wall plan of

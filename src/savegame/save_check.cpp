@@ -9,6 +9,8 @@
 #include "economy/free_game.h"
 #include "savegame/game_json.h"
 #include "savegame/save_doc.h"
+#include "savegame/world_check.h"
+#include "storage/settings.h"
 #include "script/mscript.h"
 
 namespace vt {
@@ -93,6 +95,22 @@ std::uint32_t seconds_past_timers(const Game& world, double horizon) {
       last = std::max(last, timer->secs);
   // The scripts look at their timers once a second at most; two seconds cover it.
   return last > 0.0 ? sat_cast<std::uint32_t>(last) + 2 : 0;
+}
+
+std::expected<std::uint64_t, std::string> check_save_bytes(std::string_view bytes, std::uint32_t seconds) {
+  auto loaded = read_save(bytes);
+  if (!loaded) return std::unexpected(loaded.error());
+  Game game = std::move(loaded->game);
+  // What taking a loaded world into the running game does to the world itself.
+  const Settings defaults = default_settings();
+  game.all_allied = false;
+  game.hints_on = defaults.hints;
+  game.popups_on = defaults.debug_command_markers;
+  play(game, std::uint64_t{seconds} * TICKS_PER_SECOND);
+  const std::string saved = save_game_text(game);
+  auto again = read_save(saved);
+  if (!again) return std::unexpected("after play, the world's save does not load: " + again.error());
+  return world_hash(game);
 }
 
 std::optional<std::string> first_difference(const json::Value& a, const json::Value& b, const std::string& path) {

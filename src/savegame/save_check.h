@@ -11,6 +11,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/world.h"
 #include "json/value.h"
@@ -46,6 +47,15 @@ struct SaveCheckResult {
 
 // The error when the save cannot be read back at all.
 std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& check);
+
+// A save file taken in as the game's Load takes it: read_save (its checks included),
+// the clean-up the loaded world gets before play (the match flags of a save, the
+// settings' hints and markers at their defaults), then `seconds` of play, the world
+// written as the autosave writes it, and that text read back. The world's hash after
+// the play (world_hash), or the first failure: the language key of a refused file,
+// or what went wrong after it loaded. The caller caps the file's size as the game's
+// file intake does (MAX_PICKED_FILE_BYTES).
+std::expected<std::uint64_t, std::string> check_save_bytes(std::string_view bytes, std::uint32_t seconds = 10);
 
 // The first place where two JSON trees differ, as a key path with both values
 // ("ents[12].hp: 41.5 / 40.0"), or none when they are equal.

@@ -1,9 +1,12 @@
 #include "savegame/validate.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "game/bosses.h"
+#include "game/commands.h"  // COMMAND_REACH
 #include "game/sides.h"
 #include "savegame/records_json.h"
 
@@ -17,6 +20,16 @@ std::unexpected<std::string> unit_fault(std::size_t n, std::string_view what) {
 
 bool on_map(const Map& map, TilePos p) {
   return p.x >= 0 && p.y >= 0 && static_cast<std::uint64_t>(p.x) < map.w && static_cast<std::uint64_t>(p.y) < map.h;
+}
+
+// A position in tile units on the map's ground, edges included. The simulation
+// turns positions into tile coordinates and neighbourhoods around them: a value
+// that is not finite, or far off the map, has no tile and overflows that arithmetic.
+// `margin` tiles further out are allowed where the game itself puts things off the
+// map (a spell cast at a point beyond the edge).
+bool point_on_map(const Map& map, float x, float y, float margin = 0.0f) {
+  return std::isfinite(x) && std::isfinite(y) && x >= -margin && y >= -margin &&
+         x <= static_cast<float>(map.w) + margin && y <= static_cast<float>(map.h) + margin;
 }
 
 std::unexpected<std::string> fault(std::string what) { return std::unexpected(std::move(what)); }
@@ -45,6 +58,8 @@ std::expected<void, std::string> validate_units(const Map& map, std::span<const 
     if (!std::ranges::all_of(u.patrol, [&](TilePos p) { return on_map(map, p); }))
       return unit_fault(n, "patrol point off the map");
     if (u.boss > BOSSES.size()) return unit_fault(n, "unknown boss");
+    if (!point_on_map(map, u.x, u.y)) return unit_fault(n, "position off the map");
+    if (u.home && !point_on_map(map, u.home->first, u.home->second)) return unit_fault(n, "home off the map");
   }
   return {};
 }
@@ -64,6 +79,12 @@ std::expected<void, std::string> validate_game(const Game& g) {
   };
 
   if (g.state > STATE_LOST) return fault("match state past 2");
+  // The core and the gate are the corners of 3 x 3 blocks that the rules step around
+  // (core.x + 1 is the heart); the portals and treasure caves are where arrivals and
+  // heroes head for.
+  if (!on_map(map, map.core) || !on_map(map, map.gate)) return fault("core or gate off the map");
+  if (!all_on_map(map.portals) || (map.portal && !on_map(map, *map.portal)) || !all_on_map(map.treasures))
+    return fault("portal or treasure off the map");
   if (g.flag && !tile_ok(*g.flag)) return fault("flag off the map");
   if (!all_tiles(g.snares) || !all_tiles(g.guard_marks) || !all_tiles(g.attack_marks))
     return fault("snare or mark off the map");
@@ -78,10 +99,14 @@ std::expected<void, std::string> validate_game(const Game& g) {
     if (!tile_ok(t.tile) || !tile_ok(t.crate_tile) || static_cast<std::uint8_t>(t.stage) > 3 ||
         (t.side >= SIDE_WILD && t.side != TRAP_SIDE_UNREAD))
       return fault("trap off the map, of an unknown stage or side");
+  // A roller rolls one tile axis at a time (dx, dy each -1, 0 or 1 in its runs).
   for (const Roller& v : g.rollers)
-    if (v.side >= SIDE_WILD) return fault("roller of an unknown side");
+    if (v.side >= SIDE_WILD || !point_on_map(map, v.x, v.y) || !(std::fabs(v.dx) <= 1.0f) || !(std::fabs(v.dy) <= 1.0f))
+      return fault("roller of an unknown side, off the map or too fast");
   for (const Cloud& v : g.clouds)
-    if (v.side >= SIDE_WILD) return fault("cloud of an unknown side");
+    if (v.side >= SIDE_WILD || !point_on_map(map, v.x, v.y)) return fault("cloud of an unknown side or off the map");
+  for (const std::array<float, 3>& r : g.reveals)  // x, y, seconds left
+    if (!point_on_map(map, r[0], r[1], static_cast<float>(COMMAND_REACH))) return fault("revealed place off the map");
   for (const Rival& v : g.rivals)
     if (v.side > 4 || (v.focus && *v.focus > 3) || !on_map(map, v.core))
       return fault("rival of an unknown side, focus or heart");

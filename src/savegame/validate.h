@@ -19,12 +19,16 @@ namespace vt {
 std::expected<void, std::string> validate_map(const Map& map);
 
 // For a map that passed validate_map: each unit's path tiles, bed and job tile lie in
-// the tile list, its waypoint and patrol points on the map, and `boss` names a row of
+// the tile list, its waypoint and patrol points on the map, its position and home are
+// finite points of the map's ground (edges included), and `boss` names a row of
 // BOSSES (or 0).
 std::expected<void, std::string> validate_units(const Map& map, std::span<const Ent> units);
 
 // The whole world record: its map and units as above, and everything else the game
-// indexes or loops by: every stored tile index and position lies on the map; rival
+// indexes or loops by: every stored tile index and position lies on the map (the
+// core, gate, portals and treasures among them; rollers and clouds as finite points,
+// a roller no faster than one tile axis; revealed places within COMMAND_REACH of it,
+// where a command may cast); rival
 // sides are at most 4 and their talent focus 0 to 3; trap stages, tower levels,
 // torch directions and the weather 0 to 3; a trader's offer one of the five; the
 // match state 0 to 2; parked sides are distinct and none is the current side.

@@ -30,10 +30,6 @@ FileDialogSlot& FILE_DIALOG_SLOT() {
   return *slot;
 }
 
-// Saved games and campaign documents are far smaller; a larger pick (or a
-// device such as /dev/zero) is refused instead of read.
-constexpr std::size_t MAX_PICKED_FILE_BYTES = std::size_t{256} << 20;
-
 // zenity exits with 0 when a file was chosen and 1 when the player cancelled;
 // anything else means the dialog itself failed.
 constexpr int ZENITY_CHOSEN = 0;

@@ -2,11 +2,16 @@
 // The open-file dialog. It blocks the thread that shows it, so it runs on a
 // short-lived "file dialog" thread while the frame loop keeps drawing; the
 // chosen file's bytes wait in a locked slot until the frame loop takes them.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace vt {
+
+// Saved games and campaign documents are far smaller; a larger pick (or a device
+// such as /dev/zero) is refused instead of read.
+inline constexpr std::size_t MAX_PICKED_FILE_BYTES = std::size_t{256} << 20;
 
 // Opens the dialog on its own thread, starting in the saves folder. Ignored
 // while a dialog is already open.

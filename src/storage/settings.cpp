@@ -44,9 +44,24 @@ constexpr RealRange REAL_RANGES[] = {
     {&Settings::game_speed, 0.0f, MAX_SPEED_FACTOR},
 };
 
+// The map sides of a free game and of a room's match, as the new-game and lobby pages
+// step them. A stored value outside is brought to the nearer end for the same reason
+// as the reals, and because a new game builds its map from it: a side of 10^12 would
+// ask for that many tiles.
+struct SideRange {
+  std::uint64_t Settings::*field;
+  std::uint64_t lo, hi;
+};
+constexpr SideRange SIDE_RANGES[] = {
+    {&Settings::map_w, 64, 256},
+    {&Settings::map_h, 64, 256},
+    {&Settings::match_size, 80, 256},
+};
+
 // The reader gives no NaN (null is refused, and numbers saturate to infinities).
-void keep_reals_in_range(Settings& s) {
+void keep_values_in_range(Settings& s) {
   for (const RealRange& range : REAL_RANGES) s.*range.field = std::clamp(s.*range.field, range.lo, range.hi);
+  for (const SideRange& range : SIDE_RANGES) s.*range.field = std::clamp(s.*range.field, range.lo, range.hi);
 }
 
 bool read_json(json::Reader& r, Settings& s) {
@@ -139,7 +154,7 @@ std::expected<Settings, std::string> read_settings(std::string_view text) {
   json::Reader r(text, json::Input::Bytes);
   Settings s = default_settings();
   if (!read_json(r, s) || !r.finish()) return std::unexpected(r.error_text());
-  keep_reals_in_range(s);
+  keep_values_in_range(s);
   return s;
 }
 

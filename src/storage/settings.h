@@ -59,7 +59,8 @@ std::string write_settings(const Settings& settings);
 
 // Strict reader of the object or array form; any error rejects the whole text. A real
 // setting beyond the range its consumer works with is brought into that range, so what
-// this reads, write_settings writes back in a form it reads again.
+// this reads, write_settings writes back in a form it reads again; so are the map
+// sides (map_w, map_h 64 to 256, match_size 80 to 256).
 std::expected<Settings, std::string> read_settings(std::string_view text);
 
 // Stores the settings under "vt.settings".

@@ -148,6 +148,24 @@ TEST_F(AppNetCommands, TheAiPartnerStartsACoopMissionHere) {
   EXPECT_EQ(app.menu.page_message, tr("net.coop_editor_none"));
 }
 
+// An unreadable stored progress is set aside when read: the page reads it once per
+// opening, so a frame after the first sets nothing aside again.
+TEST_F(AppNetCommands, TheLobbyReadsTheCoopProgressOncePerOpening) {
+  const std::string aside = std::string(STORE_KEY_COOP_EDITOR_PROGRESS) + ".unreadable";
+  store_set(STORE_KEY_COOP_EDITOR_PROGRESS, "first");
+  app.menu.page = page_of(PageKind::Lobby);
+  lobby_frame(app);
+  EXPECT_EQ(store_get(aside), "first");
+  store_set(STORE_KEY_COOP_EDITOR_PROGRESS, "second");
+  for (int frame = 0; frame < 3; ++frame) lobby_frame(app);
+  EXPECT_EQ(store_get(aside), "first");
+  app.menu.page.reset();
+  lobby_frame(app);
+  app.menu.page = page_of(PageKind::Lobby);
+  lobby_frame(app);
+  EXPECT_EQ(store_get(aside), "second");
+}
+
 TEST_F(AppNetCommands, ConnectedTheSeatMessagesHaveTheirForms) {
   app.lobby.connected = true;
   run(AppCommand{.kind = K::NetTakeSide, .side = 3});

@@ -91,6 +91,26 @@ TEST(AppSaveStore, LoadingReplacesTheWorldOrOnlyReportsTheRefusal) {
   EXPECT_EQ(app.camera.zoom, 18.0f);
 }
 
+TEST(AppSaveStore, ADropThatCouldNotBeReadSaysWhy) {
+  testing::MapSizeGuard guard(64, 64);
+  AppState app;
+  app.game = new_game(earth_pocket_map(3, 64, 64), 3);
+  app.game.wave = 4;
+  const DroppedFile too_large{"/tmp/big.vtsave", {}, "file too large"};
+  take_frame_files(app, std::nullopt, std::span(&too_large, 1));
+  EXPECT_EQ(app.status_text, tr_args("save.err_read", {"file too large"}));
+  EXPECT_EQ(app.game.wave, 4u);
+
+  // A readable file dropped with it is still taken, and its outcome is what shows.
+  Game saved = new_game(earth_pocket_map(3, 64, 64), 5);
+  saved.wave = 9;
+  const std::string text = save_game_text(saved);
+  const DroppedFile both[] = {too_large, {"/tmp/good.vtsave", {text.begin(), text.end()}, ""}};
+  take_frame_files(app, std::nullopt, both);
+  EXPECT_EQ(app.game.wave, 9u);
+  EXPECT_FALSE(app.status_text);
+}
+
 TEST(AppSaveStore, UnreadableProgressIsKeptAsideBeforeItIsReplaced) {
   testing::TempDataDir dir;
   store_set(STORE_KEY_COOP_EDITOR_PROGRESS, "{\"old\":{\"done\":[tru");

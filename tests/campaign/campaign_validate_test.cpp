@@ -24,6 +24,21 @@ TEST(CampaignValidate, EmptyAndValidCampaigns) {
   EXPECT_EQ(ok, before);
 }
 
+// A document that reads is not played until its world could be saved: a mission whose
+// zones alone would outgrow a save is refused, one just as long on paper but small is not.
+TEST(CampaignValidate, AMissionThatCouldNotBeSavedIsRefused) {
+  std::vector<MissionDoc> doc{mission("m01")};
+  ZoneDoc zone;
+  zone.name = "all";
+  zone.shape = "tiles";
+  zone.tiles.emplace(std::size_t{2} << 20, ZoneTile{255, 255});  // "[255,255]," each: 20 MiB
+  doc[0].zones = {zone};
+  EXPECT_EQ(validate_campaign(doc), std::vector<std::string>{
+                                        "mission m01 holds too much to be saved: 20 MiB of scripts, zones and map"});
+  doc[0].zones[0].tiles->resize(std::size_t{1} << 20);
+  EXPECT_EQ(validate_campaign(doc), std::vector<std::string>{});
+}
+
 TEST(CampaignValidate, Keys) {
   const std::string k48(48, 'a');
   EXPECT_TRUE(valid_campaign_key(k48));

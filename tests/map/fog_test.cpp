@@ -112,9 +112,10 @@ TEST_F(MapFog, TowersSeeByKindAndLevel) {
   reset_fog(game);
   for (std::int32_t x = 0; x < 64; ++x) game.map.t[tile_index(x, 10)].k = TileKind::Floor;
   const std::pair<TowerKind, std::uint32_t> kinds[] = {
-      {TowerKind::Arrow, 1}, {TowerKind::Arrow, 3}, {TowerKind::Cannon, 2}, {TowerKind::Rune, 1}};
-  const std::int32_t sights[] = {7, 8, 10, 11};
-  for (std::size_t k = 0; k < 4; ++k) {
+      {TowerKind::Arrow, 1}, {TowerKind::Arrow, 3}, {TowerKind::Cannon, 2}, {TowerKind::Rune, 1},
+      {TowerKind::Cannon, 0}};  // level 0 (a hand-made save) sees as the top level
+  const std::int32_t sights[] = {7, 8, 10, 11, 11};
+  for (std::size_t k = 0; k < std::size(sights); ++k) {
     game.towers = {Tower{}};
     game.towers[0].tile = tile_index(20, 10);
     game.towers[0].kind = kinds[k].first;

@@ -147,6 +147,18 @@ TEST(MapTiles, CheckMapRefusesInconsistentSizes) {
   huge.w = std::uint64_t{1} << 40;
   huge.h = std::uint64_t{1} << 30;
   EXPECT_EQ(check_map(huge).error(), "tile count does not match map size");
+  // Few enough tiles, but a strip no screen or texture of the game can hold.
+  Map strip;
+  strip.w = MAX_MAP_TILES;
+  strip.h = 1;
+  strip.t.resize(MAX_MAP_TILES);
+  EXPECT_EQ(check_map(strip).error(), "map side past 256 tiles");
+  strip.w = 1;
+  strip.h = MAX_MAP_TILES;
+  EXPECT_EQ(check_map(strip).error(), "map side past 256 tiles");
+  strip.w = 256;
+  strip.h = 256;
+  EXPECT_TRUE(check_map(strip).has_value());
   Map empty = map;
   empty.w = 0;
   empty.t.clear();

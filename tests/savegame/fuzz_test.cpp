@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/simrun.h"
+#include "game/step.h"
 #include "game/world.h"
 #include "game_fixture.h"
 #include "map/map_fixture.h"
@@ -111,7 +112,9 @@ TEST(SavegameFuzz, DamagedSavesFailCleanly) {
     ASSERT_TRUE(validate_game(g));
     touch_everything({g.map, g.ents});
     Game played = g;
-    for (int t = 0; t < 3; ++t) step_game(played, {}, 1);
+    // A few ticks of play meet every value the checks let in (the sanitised build
+    // reports what the rules would make of one they should not have).
+    for (int t = 0; t < 5; ++t) step_game(played, {}, 1);
     const Game* worlds[] = {&g, &played};
     for (const Game* w : worlds) {
       const std::string text = save_game_text(*w);

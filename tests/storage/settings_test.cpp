@@ -33,7 +33,9 @@ TEST(SettingsRecord, RoundTripKeepsEveryField) {
   s.music_track = "Deep \"Halls\"\n";
   s.ui_factor = 7;      // out of the offered range: kept as it is
   s.pixel_rows = 500;
-  s.map_w = 18446744073709551615u;
+  s.map_w = 224;
+  s.map_h = 72;  // off the new-game page's steps, inside the sides a map can have
+  s.match_size = 100;
   s.keys = {{"pause", "P"}, {"cam_back", "S"}, {"\xC3\xA9", "E"}};
   std::string text = write_settings(s);
   EXPECT_NE(text.find("\"keys\":{\"cam_back\":\"S\",\"pause\":\"P\",\"\xC3\xA9\":\"E\"}"), std::string::npos)
@@ -80,6 +82,11 @@ TEST(SettingsRecord, AcceptedTexts) {
        [](Settings& s) { s.game_speed = 10.0f; s.volume = -0.0f; s.language = "de"; }},
       {R"({"volume":123456789012345678901234567890})", [](Settings& s) { s.volume = 1.0f; }},
       {R"(["ru",1e39,-1e39])", [](Settings& s) { s.language = "ru"; s.volume = 1.0f; s.music_volume = 0.0f; }},
+      // Map sides beyond what a map can have come to the nearer end: a new game builds
+      // its map from them.
+      {R"({"map_w":18446744073709551615,"map_h":0,"match_size":65536})",
+       [](Settings& s) { s.map_w = 256; s.map_h = 64; s.match_size = 256; }},
+      {R"({"map_w":63,"map_h":257,"match_size":79})", [](Settings& s) { s.map_w = 64; s.map_h = 256; s.match_size = 80; }},
       // Inside the ranges, values off the settings page's steps stay as they are.
       {R"({"rotate_speed":2.75,"pan_speed":0.1,"game_speed":0.5,"zoom_speed":10,"volume":0})",
        [](Settings& s) { s.rotate_speed = 2.75f; s.pan_speed = 0.1f; s.game_speed = 0.5f; s.zoom_speed = 10.0f;
