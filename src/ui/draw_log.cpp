@@ -27,12 +27,12 @@ ScopedGlyphRole::ScopedGlyphRole(GlyphRole role) : previous_(ROLE) { ROLE = role
 ScopedGlyphRole::~ScopedGlyphRole() { ROLE = previous_; }
 
 void ui_fill(ScreenRect rect, Color colour) {
-  if (ACTIVE_LOG) ACTIVE_LOG->rects.push_back({rect, colour, 0.0f});
+  if (ACTIVE_LOG) ACTIVE_LOG->rects.push_back({rect, colour, 0.0f, ACTIVE_LOG->glyphs.size()});
   if (drawing()) draw_rect(rect.x, rect.y, rect.w, rect.h, colour);
 }
 
 void ui_outline(ScreenRect rect, float thickness, Color colour) {
-  if (ACTIVE_LOG) ACTIVE_LOG->rects.push_back({rect, colour, thickness});
+  if (ACTIVE_LOG) ACTIVE_LOG->rects.push_back({rect, colour, thickness, ACTIVE_LOG->glyphs.size()});
   if (drawing()) draw_rect_lines(rect.x, rect.y, rect.w, rect.h, thickness, colour);
 }
 
@@ -176,14 +176,20 @@ void check_past_bottom(const DrawLog& log, const std::vector<LoggedLine>& lines,
   }
 }
 
-// A panel (a frame, which is filled) drawn between two glyphs over the earlier one
-// hides it: a tooltip or a window over other text is not text over text.
+// A panel drawn between two glyphs over the earlier one hides it: a tooltip or a
+// window over other text is not text over text. Panels are frames (which are
+// filled) and opaque fills of at least a few lines of text; a field's box over a
+// label is no panel, the label is then cut and still counts.
 bool covered(const DrawLog& log, std::size_t one, std::size_t other) {
-  const LoggedGlyph& early = log.glyphs[std::min(one, other)];
-  const LoggedGlyph& late = log.glyphs[std::max(one, other)];
+  const std::size_t early_at = std::min(one, other), late_at = std::max(one, other);
+  const LoggedGlyph& early = log.glyphs[early_at];
+  const LoggedGlyph& late = log.glyphs[late_at];
   for (std::size_t f = early.frames_before; f < late.frames_before && f < log.frames.size(); ++f)
     if (overlap(log.frames[f].rect, early.rect)) return true;
-  return false;
+  return std::ranges::any_of(log.rects, [&](const LoggedRect& r) {
+    return r.thickness == 0.0f && r.colour.a >= 0.9f && r.glyphs_before > early_at && r.glyphs_before <= late_at &&
+           r.rect.w >= 8.0f * early.rect.w && r.rect.h >= 3.0f * early.rect.h && overlap(r.rect, early.rect);
+  });
 }
 
 // Text glyphs of two different lines drawn over each other, shadows apart. One

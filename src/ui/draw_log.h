@@ -39,6 +39,7 @@ struct LoggedRect {
   ScreenRect rect;
   Color colour;
   float thickness = 0.0f;  // 0 = filled
+  std::size_t glyphs_before = 0;  // glyphs logged before it (the ones it may cover)
 };
 
 struct LoggedImage {

@@ -120,7 +120,7 @@ TEST_F(AppSounds, MenuPagesPlayTheTitleMusic) {
   };
   for (const Case& c : cases) {
     std::map<std::uint8_t, std::uint64_t> counters;
-    const MusicFrame frame{.menu = page_stops_tracker(c.page), .requested = first_of(c.playing), .current = is(c.playing)};
+    const MusicFrame frame{.menu = page_stops_tracker(c.page), .fixed = std::nullopt, .requested = first_of(c.playing), .current = is(c.playing)};
     const auto pick = choose_music(frame, is(c.mood), counters);
     ASSERT_TRUE(pick) << c.what;
     EXPECT_EQ(pick->category, is(c.category)) << c.what;
@@ -130,7 +130,7 @@ TEST_F(AppSounds, MenuPagesPlayTheTitleMusic) {
 
   // Once a title song plays, the menu asks for nothing more; the two title songs take turns.
   std::map<std::uint8_t, std::uint64_t> counters;
-  MusicFrame title{.menu = true, .current = 255};
+  MusicFrame title{.menu = true, .fixed = std::nullopt, .requested = std::nullopt, .current = 255};
   const auto first = choose_music(title, is(C::battle), counters);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->song, 0u);
