@@ -734,7 +734,9 @@ Shot shoot(const ShotPage& page, const StartWorlds& worlds, ShotKit& kit, bool d
     }
   }
   std::vector<LoggedGlyph>& glyphs = shot.log.glyphs;
-  glyphs.erase(glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(std::min(world_glyphs, glyphs.size())));
+  const std::size_t dropped = std::min(world_glyphs, glyphs.size());
+  glyphs.erase(glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(dropped));
+  for (LoggedRect& r : shot.log.rects) r.glyphs_before = r.glyphs_before > dropped ? r.glyphs_before - dropped : 0;
   end_ui_pass();
   if (draw) shot.image = read_pixels();
   kit.cache = std::move(app.render_cache);

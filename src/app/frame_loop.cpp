@@ -78,20 +78,15 @@ void play_frame_sounds(AppState& app) {
     play_sfx(p.id, p.volume, p.pan);
 }
 
+// The title music plays on exactly the pages that keep the profile tracker still:
+// the title menu and the pages reached from it.
 void play_music_mood(AppState& app) {
-  const std::optional<std::uint64_t> requested = requested_music();
-  if (const auto fixed = fixed_track(app.settings.music_track)) {
-    const bool ending = app.music_category == 8 || app.music_category == 9;
-    if (requested != fixed) play_music(*fixed, ending ? 1.0f : 2.5f);
-    return;
-  }
-  const std::uint8_t category = music_mood(app.game, app.camera.view_x, app.camera.view_z);
-  const bool of_category = requested && *requested < SONGS.size() &&
-                           static_cast<std::uint8_t>(SONGS[*requested].category) == category;
-  if (category == app.music_category && of_category) return;
-  if (const auto song = next_song(category, app.music_counters)) {
-    play_music(*song, music_fade(category, app.music_category));
-    app.music_category = category;
+  const MusicFrame frame{.menu = page_stops_tracker(app.menu.page), .fixed = fixed_track(app.settings.music_track),
+                         .requested = requested_music(), .current = app.music_category};
+  const std::uint8_t mood = frame.menu ? 0 : music_mood(app.game, app.camera.view_x, app.camera.view_z);
+  if (const auto pick = choose_music(frame, mood, app.music_counters)) {
+    play_music(pick->song, pick->fade);
+    app.music_category = pick->category;
   }
 }
 

@@ -81,4 +81,20 @@ float music_fade(std::uint8_t category, std::uint8_t previous) {
   return 2.5f;
 }
 
+std::optional<MusicRequest> choose_music(const MusicFrame& frame, std::uint8_t mood,
+                                         std::map<std::uint8_t, std::uint64_t>& counters) {
+  if (frame.fixed) {
+    if (frame.requested == frame.fixed) return std::nullopt;
+    const bool ending = frame.current == cat(MusicCategory::victory) || frame.current == cat(MusicCategory::defeat);
+    return MusicRequest{*frame.fixed, ending ? 1.0f : 2.5f, frame.current};
+  }
+  const std::uint8_t category = frame.menu ? cat(MusicCategory::title) : mood;
+  const bool of_category = frame.requested && *frame.requested < SONGS.size() &&
+                           static_cast<std::uint8_t>(SONGS[*frame.requested].category) == category;
+  if (category == frame.current && of_category) return std::nullopt;
+  const auto song = next_song(category, counters);
+  if (!song) return std::nullopt;
+  return MusicRequest{*song, music_fade(category, frame.current), category};
+}
+
 }  // namespace vt

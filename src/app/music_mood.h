@@ -34,4 +34,24 @@ std::optional<std::uint64_t> next_song(std::uint8_t category, std::map<std::uint
 // surface kinds, else 2.5 s.
 float music_fade(std::uint8_t category, std::uint8_t previous);
 
+// What the frame knows when it picks the music.
+struct MusicFrame {
+  bool menu = false;                        // a title-side page shows: its own music plays
+  std::optional<std::uint64_t> fixed;       // the song the "music_track" setting names
+  std::optional<std::uint64_t> requested;   // the song last asked of the player
+  std::uint8_t current = 255;               // the category playing now (255: none yet)
+};
+
+struct MusicRequest {
+  std::uint64_t song = 0;
+  float fade = 0.0f;
+  std::uint8_t category = 0;  // becomes the current category (a fixed track keeps it)
+};
+
+// The song to ask for this frame, or none when what plays is right. The menus play
+// the title songs; a running match plays its mood (`mood`); a fixed track replaces
+// both and fades quickly only out of the end of a match.
+std::optional<MusicRequest> choose_music(const MusicFrame& frame, std::uint8_t mood,
+                                         std::map<std::uint8_t, std::uint64_t>& counters);
+
 }  // namespace vt

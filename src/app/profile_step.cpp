@@ -36,10 +36,11 @@ void load_stored_profile(AppState& app) {
 
 void profile_frame(AppState& app, float dt) {
   if (!page_stops_tracker(app.menu.page)) {
-    // No match of this build is a co-op match, so "coop" never grows.
+    // The league beside the computer partner is this build's co-op match: its wins
+    // count as "coop", not as missions.
     const TrackerFrame frame{.now = unix_now(), .dt = dt,
                              .covered = app.menu.page.has_value() || app.hud.hidden || app.lang_pick,
-                             .test_play = app.test_play, .coop = false};
+                             .test_play = app.test_play, .coop = app.league_match};
     for (std::size_t n = profile_tracker_step(app.profile, app.profile_tracker, app.game, frame).size(); n > 0; --n)
       play_sfx(SOUND_ACHIEVEMENT, 0.8f, 0.0f);
   }

@@ -8,6 +8,7 @@
 
 #include "base/assets.h"
 #include "base/text.h"
+#include "i18n/plural.h"
 
 namespace vt {
 
@@ -108,7 +109,14 @@ std::string tr(std::string_view key) {
 }
 
 std::string tr_args(std::string_view key, std::span<const std::string> args) {
-  std::string text = tr(key);
+  // Counted words follow the grammar of the language the text was found in: an
+  // English fallback takes English forms.
+  const LangTable& table = LANGS();
+  const Language& current = table.languages[table.current];
+  const std::string* own = find_text(current, key);
+  const std::string* found = own ? own : find_text(table.languages[0], key);
+  std::string text = found ? choose_plural_forms(*found, own ? current.code : table.languages[0].code, args)
+                           : std::string(key);
   for (std::size_t i = 0; i < args.size(); ++i)
     replace_all(text, "{" + std::to_string(i) + "}", argument_text(args[i]));
   return text;

@@ -63,10 +63,25 @@ void rebind_key(KeyMap& keys, BindAction action, std::uint16_t code) {
   keys.insert_or_assign(bind_action_name(action), std::string(key_name(code)));
 }
 
-std::string bind_action_label(BindAction action) {
+namespace {
+
+std::string short_bind_label(BindAction action) {
   if (action.named) return tr("key." + bind_action_name(action));
   if (action.n >= TOOL_LIST.size()) return "?";
   return tool_info(TOOL_LIST[action.n]).label;
+}
+
+}  // namespace
+
+std::string bind_action_label(BindAction action) {
+  std::string label = short_bind_label(action);
+  if (action.named || action.n >= TOOL_LIST.size()) return label;
+  // Two tools may share a short label on the tool bar, where their icons tell them
+  // apart (the guard post and the guard order are both "Guard"); the key list has
+  // only words, so such a tool goes by its full name there.
+  for (BindAction other : bindable_actions())
+    if (other != action && short_bind_label(other) == label) return tool_info(TOOL_LIST[action.n]).name;
+  return label;
 }
 
 }  // namespace vt

@@ -97,7 +97,8 @@ inline void reset_key_bindings(KeyMap& keys) { keys.clear(); }
 // key" - so it takes the first key of KEY_NAMES that no action holds; every key
 // still does one thing.
 void rebind_key(KeyMap& keys, BindAction action, std::uint16_t code);
-// The name the player sees: the tool's label for a slot, "key.<name>" for the rest.
+// The name the player sees: the tool's label for a slot (its full name where another
+// action shares the label), "key.<name>" for the rest.
 std::string bind_action_label(BindAction action);
 
 }  // namespace vt

@@ -35,7 +35,7 @@ struct TrackerFrame {
   float dt = 0.0f;
   bool covered = false;    // a menu page, the help overlay or the language picker is shown
   bool test_play = false;  // a test play from the campaign editor
-  bool coop = false;       // a co-op network match
+  bool coop = false;       // a co-op match: the league beside the computer partner
 };
 
 // No game runs behind this page: the main page's relatives, the campaign map and a

@@ -115,9 +115,23 @@ void draw_texture(const Texture& texture, ScreenRect dest, Color tint, const Tex
   float v0 = src.y / th, v1 = (src.y + src.h) / th;
   if (params.flip_x) std::swap(u0, u1);
   if (params.flip_y) std::swap(v0, v1);
-  float x = dest.x, y = dest.y, w = dest.w, h = dest.h;
-  push_quad(texture.id, {{x, y, 0.0f}, {x + w, y, 0.0f}, {x + w, y + h, 0.0f}, {x, y + h, 0.0f}},
+  const std::array<glm::vec2, 4> c = turned_corners(dest, params.rotation);
+  push_quad(texture.id, {{c[0].x, c[0].y, 0.0f}, {c[1].x, c[1].y, 0.0f}, {c[2].x, c[2].y, 0.0f}, {c[3].x, c[3].y, 0.0f}},
             {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}, tint, FACING_VIEWER);
+}
+
+std::array<glm::vec2, 4> turned_corners(ScreenRect dest, float rotation) {
+  const float x = dest.x, y = dest.y, w = dest.w, h = dest.h;
+  std::array<glm::vec2, 4> c{glm::vec2{x, y}, glm::vec2{x + w, y}, glm::vec2{x + w, y + h}, glm::vec2{x, y + h}};
+  // An unturned quad keeps its exact corners: pixel-aligned art must not pick up rounding.
+  if (rotation == 0.0f) return c;
+  const glm::vec2 mid{x + w * 0.5f, y + h * 0.5f};
+  const float cs = std::cos(rotation), sn = std::sin(rotation);
+  for (glm::vec2& p : c) {
+    const glm::vec2 d = p - mid;
+    p = mid + glm::vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
+  }
+  return c;
 }
 
 void draw_render_target(const RenderTarget& target, float x, float y, int scale) {

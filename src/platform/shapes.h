@@ -2,6 +2,8 @@
 // Immediate-mode shapes, queued into the current batch and drawn with the
 // current camera and material. 2D shapes lie in the plane z = 0; coordinates are
 // in the units of the current camera (logical window units by default).
+#include <array>
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -23,7 +25,11 @@ struct TextureParams {
   ScreenRect source;  // in texture pixels; a width or height of 0 means the whole texture
   bool flip_x = false;
   bool flip_y = false;
+  float rotation = 0.0f;  // radians about the destination's centre, from +x towards +y
 };
+// The corners of `dest` turned by `rotation` (as TextureParams::rotation) about its
+// centre: top-left, top-right, bottom-right, bottom-left before the turn.
+std::array<glm::vec2, 4> turned_corners(ScreenRect dest, float rotation);
 void draw_texture(const Texture& texture, ScreenRect dest, Color tint = WHITE, const TextureParams& params = {});
 // A render target's picture at (x, y), each of its pixels `scale` by `scale`
 // destination units, the right way up.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/world.h"
-#include "platform/shapes.h"
+#include "ui/draw_log.h"
 #include "ui/text.h"
 #include "ui/tool_info.h"
 #include "ui/ui_values.h"
@@ -15,6 +15,7 @@ namespace vt {
 namespace {
 
 constexpr float SLAP_SECONDS = 0.25f;
+constexpr float HELD_TILT = 0.3f;  // radians: the held unit dangles from the fist
 constexpr float HOT_POINTING_X = 2.0f, HOT_POINTING_Y = 1.0f, HOT_HAND = 7.0f;
 
 bool even_step(double v) { return static_cast<std::int64_t>(std::floor(v)) % 2 == 0; }
@@ -55,8 +56,14 @@ CursorLook cursor_look(const HudLayout& layout, bool holding, double now, bool p
 }
 
 void draw_cursor(const HudLayout& layout, const TextureSet& textures, const Game& game, double now, bool plain) {
-  const UiPoint p = pointer_pos();
-  const std::uint32_t si = ui_scale();
+  draw_cursor_at(layout, textures, game, {now, plain, pointer_pos(), ui_scale()});
+}
+
+void draw_cursor_at(const HudLayout& layout, const TextureSet& textures, const Game& game, const CursorFrame& frame) {
+  const UiPoint p = frame.pointer;
+  const std::uint32_t si = frame.scale;
+  const double now = frame.now;
+  const bool plain = frame.plain;
   const auto s = static_cast<float>(si);
   const bool hand_tool = layout.selected_tool.tag == ToolTag::Hand;
   const CursorLook look = cursor_look(layout, !game.hand.empty(), now, plain, p.x, p.y, si);
@@ -64,8 +71,8 @@ void draw_cursor(const HudLayout& layout, const TextureSet& textures, const Game
     const auto held = std::ranges::find(game.ents, game.hand.back(), &Ent::id);
     if (held != game.ents.end()) {
       const auto k = static_cast<float>(held->kind);
-      draw_texture(textures.unit_sheet, {look.x + 6.0f * s, look.y + 24.0f * s, 20.0f * s, 20.0f * s}, WHITE,
-                   {.source = {k * 12.0f + 1.0f, 1.0f, 10.0f, 10.0f}});
+      ui_image(textures.unit_sheet, {k * 12.0f + 1.0f, 1.0f, 10.0f, 10.0f},
+               {look.x + 6.0f * s, look.y + 24.0f * s, 20.0f * s, 20.0f * s}, WHITE, HELD_TILT);
     }
     const UiFont font{&textures.glyphs, textures.font};
     const std::string count = std::to_string(game.hand.size());
@@ -78,14 +85,14 @@ void draw_cursor(const HudLayout& layout, const TextureSet& textures, const Game
     }
   }
   const auto cell = static_cast<float>(look.kind) * 16.0f;
-  draw_texture(textures.cursor_sheet, {look.x, look.y, 32.0f * s, 32.0f * s}, WHITE,
-               {.source = {cell, 0.0f, 16.0f, 16.0f}});
+  ui_image(textures.cursor_sheet, {cell, 0.0f, 16.0f, 16.0f}, {look.x, look.y, 32.0f * s, 32.0f * s}, WHITE);
   if (!look.badge) return;
-  draw_rect(look.x + 21.0f * s, look.y + 21.0f * s, 18.0f * s, 18.0f * s, {0.05f, 0.03f, 0.04f, 0.85f});
-  draw_rect_lines(look.x + 21.0f * s, look.y + 21.0f * s, 18.0f * s, 18.0f * s, s, HUD_PANEL_BORDER);
+  const ScreenRect badge{look.x + 21.0f * s, look.y + 21.0f * s, 18.0f * s, 18.0f * s};
+  ui_fill(badge, {0.05f, 0.03f, 0.04f, 0.85f});
+  ui_outline(badge, s, HUD_PANEL_BORDER);
   const std::uint32_t icon = tool_info(layout.selected_tool).icon;
-  draw_texture(textures.terrain_atlas, {look.x + 22.0f * s, look.y + 22.0f * s, 16.0f * s, 16.0f * s}, WHITE,
-               {.source = {static_cast<float>(icon % 16 * 16), static_cast<float>(icon / 16 * 16), 16.0f, 16.0f}});
+  ui_image(textures.terrain_atlas, {static_cast<float>(icon % 16 * 16), static_cast<float>(icon / 16 * 16), 16.0f, 16.0f},
+           {look.x + 22.0f * s, look.y + 22.0f * s, 16.0f * s, 16.0f * s}, WHITE);
 }
 
 }  // namespace vt

@@ -7,6 +7,7 @@
 
 #include "render3d/texture_set.h"
 #include "ui/hud_layout.h"
+#include "ui/ui_values.h"
 
 namespace vt {
 
@@ -27,5 +28,14 @@ CursorLook cursor_look(const HudLayout& layout, bool holding, double now, bool p
 // Draws the cursor at the pointer; `plain` while a menu page, the help or the
 // language picker is open.
 void draw_cursor(const HudLayout& layout, const TextureSet& textures, const Game& game, double now, bool plain);
+
+// draw_cursor with the pointer (UI pixels) and interface scale given.
+struct CursorFrame {
+  double now = 0.0;
+  bool plain = false;
+  UiPoint pointer;
+  std::uint32_t scale = 1;
+};
+void draw_cursor_at(const HudLayout& layout, const TextureSet& textures, const Game& game, const CursorFrame& frame);
 
 }  // namespace vt

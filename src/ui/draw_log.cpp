@@ -1,7 +1,10 @@
 #include "ui/draw_log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <set>
 
 #include "base/utf8.h"
 #include "platform/shapes.h"
@@ -24,18 +27,18 @@ ScopedGlyphRole::ScopedGlyphRole(GlyphRole role) : previous_(ROLE) { ROLE = role
 ScopedGlyphRole::~ScopedGlyphRole() { ROLE = previous_; }
 
 void ui_fill(ScreenRect rect, Color colour) {
-  if (ACTIVE_LOG) ACTIVE_LOG->rects.push_back({rect, colour, 0.0f});
+  if (ACTIVE_LOG) ACTIVE_LOG->rects.push_back({rect, colour, 0.0f, ACTIVE_LOG->glyphs.size()});
   if (drawing()) draw_rect(rect.x, rect.y, rect.w, rect.h, colour);
 }
 
 void ui_outline(ScreenRect rect, float thickness, Color colour) {
-  if (ACTIVE_LOG) ACTIVE_LOG->rects.push_back({rect, colour, thickness});
+  if (ACTIVE_LOG) ACTIVE_LOG->rects.push_back({rect, colour, thickness, ACTIVE_LOG->glyphs.size()});
   if (drawing()) draw_rect_lines(rect.x, rect.y, rect.w, rect.h, thickness, colour);
 }
 
-void ui_image(const Texture& texture, ScreenRect source, ScreenRect dest, Color tint) {
-  if (ACTIVE_LOG) ACTIVE_LOG->images.push_back({source, dest, tint});
-  if (drawing()) draw_texture(texture, dest, tint, TextureParams{source});
+void ui_image(const Texture& texture, ScreenRect source, ScreenRect dest, Color tint, float rotation) {
+  if (ACTIVE_LOG) ACTIVE_LOG->images.push_back({source, dest, tint, rotation});
+  if (drawing()) draw_texture(texture, dest, tint, TextureParams{.source = source, .rotation = rotation});
 }
 
 void ui_line(float x1, float y1, float x2, float y2, float thickness, Color colour) {
@@ -130,11 +133,103 @@ void check_missing_glyphs(const DrawLog& log, const LoggedLine& line, std::vecto
     }
 }
 
+// The frame that holds a glyph's top-left corner, as glyph_fault finds it.
+std::optional<std::size_t> frame_of(const DrawLog& log, const LoggedGlyph& g) {
+  for (std::size_t f = g.frames_before; f-- > 0;) {
+    const ScreenRect& r = log.frames[f].rect;
+    if (g.rect.x >= r.x && g.rect.y >= r.y && g.rect.x < r.x + r.w && g.rect.y < r.y + r.h) return f;
+  }
+  return std::nullopt;
+}
+
+// Box-drawing and block cells (U+2500 to U+259F): the pieces of bars and frames.
+bool drawing_cell(char32_t code) { return code >= 0x2500 && code <= 0x259F; }
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A line drawn a little off another with the same text and size is its shadow (or
+// the text over its shadow), which is meant to lie under it.
+bool shadow_pair(const LoggedLine& a, const LoggedLine& b) {
+  return a.text == b.text && a.cell_w == b.cell_w && std::abs(a.x - b.x) <= a.cell_w * 0.5f &&
+         std::abs(a.y - b.y) <= a.cell_w;
+}
+
+// A line that goes on below the bottom of the frame its previous line lies in: the
+// text of one block (same column, the next row down) ran out of its panel.
+void check_past_bottom(const DrawLog& log, const std::vector<LoggedLine>& lines, std::vector<TextFault>& faults) {
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const LoggedLine& above = lines[i - 1];
+    const LoggedLine& line = lines[i];
+    const LoggedGlyph& a = log.glyphs[above.glyphs.front()];
+    const LoggedGlyph& g = log.glyphs[line.glyphs.front()];
+    if (a.role != GlyphRole::Text || g.role != GlyphRole::Text || line.x != above.x || line.cell_w != above.cell_w ||
+        line.y <= above.y || line.y - above.y > 2.5f * a.rect.h)
+      continue;
+    const std::optional<std::size_t> home = frame_of(log, a);
+    if (!home || frame_of(log, g) == home) continue;
+    const LoggedFrame& frame = log.frames[*home];
+    if (g.rect.y < frame.rect.y + frame.rect.h) continue;
+    faults.push_back({line.text, g.rect,
+                      "past the bottom of " + (frame.title.empty() ? std::string("a frame") : "\"" + frame.title + "\"")});
+  }
+}
+
+// A panel drawn between two glyphs over the earlier one hides it: a tooltip or a
+// window over other text is not text over text. Panels are frames (which are
+// filled) and opaque fills of at least a few lines of text; a field's box over a
+// label is no panel, the label is then cut and still counts.
+bool covered(const DrawLog& log, std::size_t one, std::size_t other) {
+  const std::size_t early_at = std::min(one, other), late_at = std::max(one, other);
+  const LoggedGlyph& early = log.glyphs[early_at];
+  const LoggedGlyph& late = log.glyphs[late_at];
+  for (std::size_t f = early.frames_before; f < late.frames_before && f < log.frames.size(); ++f)
+    if (overlap(log.frames[f].rect, early.rect)) return true;
+  return std::ranges::any_of(log.rects, [&](const LoggedRect& r) {
+    return r.thickness == 0.0f && r.colour.a >= 0.9f && r.glyphs_before > early_at && r.glyphs_before <= late_at &&
+           r.rect.w >= 8.0f * early.rect.w && r.rect.h >= 3.0f * early.rect.h && overlap(r.rect, early.rect);
+  });
+}
+
+// Text glyphs of two different lines drawn over each other, shadows apart. One
+// report per pair of lines.
+void check_overlaps(const DrawLog& log, const std::vector<LoggedLine>& lines, std::vector<TextFault>& faults) {
+  struct Placed {
+    std::size_t glyph, line;
+  };
+  std::vector<Placed> placed;
+  for (std::size_t l = 0; l < lines.size(); ++l)
+    for (std::size_t i : lines[l].glyphs)
+      if (log.glyphs[i].role == GlyphRole::Text || log.glyphs[i].role == GlyphRole::Caption) placed.push_back({i, l});
+  std::ranges::sort(placed, {}, [&](const Placed& p) { return log.glyphs[p.glyph].rect.y; });
+  std::set<std::pair<std::size_t, std::size_t>> reported;
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const LoggedGlyph& a = log.glyphs[placed[i].glyph];
+    for (std::size_t j = i + 1; j < placed.size(); ++j) {
+      const LoggedGlyph& b = log.glyphs[placed[j].glyph];
+      if (b.rect.y >= a.rect.y + a.rect.h) break;
+      if (placed[i].line == placed[j].line || !overlap(a.rect, b.rect) ||
+          shadow_pair(lines[placed[i].line], lines[placed[j].line]) || covered(log, placed[i].glyph, placed[j].glyph))
+        continue;
+      // Blank cells overlap nothing that shows; bars and frames are built of block and
+      // box cells laid over each other on purpose.
+      if (a.code == U' ' || b.code == U' ' || (drawing_cell(a.code) && drawing_cell(b.code))) continue;
+      const auto pair = std::minmax(placed[i].line, placed[j].line);
+      if (!reported.insert(pair).second) continue;
+      const LoggedLine& later = lines[std::max(placed[i].line, placed[j].line)];
+      const LoggedLine& earlier = lines[std::min(placed[i].line, placed[j].line)];
+      faults.push_back({later.text, b.rect, "over the text \"" + earlier.text + "\""});
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<TextFault> check_logged_text(const DrawLog& log, float screen_w, float screen_h) {
   std::vector<TextFault> faults;
-  for (const LoggedLine& line : logged_lines(log)) {
+  const std::vector<LoggedLine> lines = logged_lines(log);
+  for (const LoggedLine& line : lines) {
     for (std::size_t i : line.glyphs) {
       const LoggedGlyph& g = log.glyphs[i];
       if (g.role != GlyphRole::Text && g.role != GlyphRole::Overlay) continue;
@@ -145,6 +240,8 @@ std::vector<TextFault> check_logged_text(const DrawLog& log, float screen_w, flo
     }
     check_missing_glyphs(log, line, faults);
   }
+  check_past_bottom(log, lines, faults);
+  check_overlaps(log, lines, faults);
   return faults;
 }
 

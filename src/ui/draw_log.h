@@ -39,12 +39,14 @@ struct LoggedRect {
   ScreenRect rect;
   Color colour;
   float thickness = 0.0f;  // 0 = filled
+  std::size_t glyphs_before = 0;  // glyphs logged before it (the ones it may cover)
 };
 
 struct LoggedImage {
   ScreenRect source;  // in texture pixels
   ScreenRect dest;
   Color tint;
+  float rotation = 0.0f;  // radians about the centre of `dest`
 };
 
 struct LoggedSegment {
@@ -106,7 +108,8 @@ class ScopedGlyphRole {
 // The primitives: each draws (unless the log says otherwise) and records.
 void ui_fill(ScreenRect rect, Color colour);
 void ui_outline(ScreenRect rect, float thickness, Color colour);
-void ui_image(const Texture& texture, ScreenRect source, ScreenRect dest, Color tint);
+// `rotation` turns the picture about the centre of `dest` (radians, +x towards +y).
+void ui_image(const Texture& texture, ScreenRect source, ScreenRect dest, Color tint, float rotation = 0.0f);
 void ui_line(float x1, float y1, float x2, float y2, float thickness, Color colour);
 // Triangles and discs are drawn, not logged.
 void ui_triangle(float ax, float ay, float bx, float by, float cx, float cy, Color colour);
@@ -134,7 +137,9 @@ std::vector<LoggedLine> logged_lines(const DrawLog& log);
 // (the last frame drawn before it that holds its top-left corner); an overlay
 // glyph off the screen; and, apart from those, a glyph of a line (text, caption
 // or overlay) drawn with the fallback cell because the font lacks its character.
-// One report of each kind per line.
+// One report of each kind per line. Also a line of text that continues its block
+// (same column, next row) below the frame the block lies in, and text or captions
+// of two lines drawn over each other (a glyph's own shadow is not counted).
 struct TextFault {
   std::string text;  // the whole line the glyph belongs to
   ScreenRect rect;   // the glyph

@@ -185,7 +185,10 @@ void room_details(const Game& game, std::uint8_t room, const Tile& tile, std::ve
     case 1: {
       out.push_back({tr(tile.b != 0 ? "lair.taken" : "lair.free"), GREY});
       const std::int32_t p = sat_cast<std::int32_t>(std::round(100.0f / portal_interval_factor(game)));
-      out.push_back({tr_args("lair.arrivals", {std::to_string(free_beds(game)), std::to_string(p)}), p > 99 ? GREEN : GOLD});
+      // Two lines: the two figures together are too long for the box and would wrap
+      // the percentage onto a line of its own.
+      out.push_back({tr_args("lair.beds", {std::to_string(free_beds(game))}), GOLD});
+      out.push_back({tr_args("lair.arrivals", {std::to_string(p)}), p > 99 ? GREEN : GOLD});
       break;
     }
     case 2: out.push_back({tr_args("farm.food", {whole_of(tile.f)}), GREEN}); break;

@@ -115,19 +115,26 @@ void draw_living(const HudFrame& f, HudLayout& layout, const Game& game, const H
   }
   const std::int32_t mood =
       creatures.empty() ? 0 : sat_cast<std::int32_t>(100.0f * happy / static_cast<float>(creatures.size()));
-  // Cut where the tab button begins, which stands on the same row: some languages say it at length.
+  // The tab button stands on the summary's rows, so the summary wraps in the room
+  // left of it: two lines sit beside the button, and any further line (or a second
+  // one over the gold row) pushes what follows down by a row.
   const std::string summary = tr_args(
       "ov.summary", {std::to_string(creatures.size()), std::to_string(sat_cast<std::int64_t>(wages)), std::to_string(mood)});
-  const float room = std::floor((summary_end - p.x - 24.0f * s) / f.cell_w);
-  draw_text(assets.font, utf8_prefix(summary, static_cast<std::size_t>(std::max(room, 0.0f))), p.x + 24.0f * s,
-            p.y + 16.0f * s, 2.0f * s, HUD_GOLD);
+  const auto room = sat_cast<std::size_t>(std::floor((summary_end - p.x - 24.0f * s) / f.cell_w));
+  const std::vector<std::string> summary_lines = word_wrap(summary, std::max<std::size_t>(room, 8));
+  for (std::size_t i = 0; i < summary_lines.size(); ++i)
+    draw_text(assets.font, summary_lines[i], p.x + 24.0f * s, p.y + 16.0f * s + f.cell_h * static_cast<float>(i),
+              2.0f * s, HUD_GOLD);
 
   const std::vector<std::uint8_t> targets = gold_send_targets(game);
+  const std::size_t beside_tab = targets.empty() ? 2 : 1;
+  const auto pushed = static_cast<std::int32_t>(summary_lines.size() > beside_tab ? summary_lines.size() - beside_tab : 0);
+  const float shift = f.cell_h * static_cast<float>(pushed);
   if (!targets.empty()) {
     const std::uint8_t side = targets[layout.gold_target % targets.size()];
     const std::string label = tr_args("gold.send_to", {tr("net.side" + std::to_string(side))});
     const Color colour = side_text_colour(side);
-    ScreenRect r{p.x + 24.0f * s, p.y + f.cell_h * 2.2f, button_width(f, label), f.cell_h * 1.6f};
+    ScreenRect r{p.x + 24.0f * s, p.y + f.cell_h * 2.2f + shift, button_width(f, label), f.cell_h * 1.6f};
     draw_button(f, assets, r, label, colour);
     layout.buttons.push_back({r, HudButtonKind::NextGoldTarget});
     float x = r.x + r.w + 12.0f * s;
@@ -157,8 +164,8 @@ void draw_living(const HudFrame& f, HudLayout& layout, const Game& game, const H
   }
 
   const bool gold_row = !targets.empty();
-  const float top = gold_row ? p.y + f.cell_h * 4.2f : p.y + 48.0f * s;
-  const auto visible = static_cast<std::size_t>(std::max(p.rows - (gold_row ? 7 : 5), 1));
+  const float top = (gold_row ? p.y + f.cell_h * 4.2f : p.y + 48.0f * s) + shift;
+  const auto visible = static_cast<std::size_t>(std::max(p.rows - (gold_row ? 7 : 5) - pushed, 1));
   const std::size_t scroll = scroll_window(f, layout, assets, p, lines.size(), visible, p.y + 16.0f * s,
                                            static_cast<std::int32_t>(visible / 2));
   // The arrows go after the lines in the button list; take them out and put them back.

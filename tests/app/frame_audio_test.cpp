@@ -90,6 +90,66 @@ TEST_F(AppSounds, FixedTrackAndRoundRobin) {
   EXPECT_EQ(n, static_cast<std::uint64_t>(std::ranges::count(SONGS, MusicCategory::build, &SongEntry::category)));
 }
 
+// The title songs play on the title menu and the pages reached from it; a page
+// over a running match keeps the match's mood. Each row starts from what plays now.
+TEST_F(AppSounds, MenuPagesPlayTheTitleMusic) {
+  using C = MusicCategory;
+  const auto is = [](C c) { return static_cast<std::uint8_t>(c); };
+  const auto first_of = [](C c) {
+    return static_cast<std::uint64_t>(std::ranges::find(SONGS, c, &SongEntry::category) - SONGS.begin());
+  };
+  const auto page = [](PageKind kind, std::uint8_t opener) { return std::optional(Page{.kind = kind, .opener = opener}); };
+  struct Case {
+    const char* what;
+    std::optional<Page> page;
+    C playing;  // category now playing, its first song requested
+    C mood;     // the running match's mood
+    C category;
+    float fade;
+  };
+  const Case cases[] = {
+      {"title menu over the demo battle", page(PageKind::Main, 0), C::battle, C::battle, C::title, 2.5f},
+      {"new game page", page(PageKind::NewGame, 0), C::build, C::build, C::title, 2.5f},
+      {"settings from the title", page(PageKind::Settings, 1), C::surface, C::surface, C::title, 4.0f},
+      {"settings from the pause menu", page(PageKind::Settings, 0), C::title, C::build, C::build, 2.5f},
+      {"bestiary from the title", page(PageKind::Bestiary, 1), C::victory, C::victory, C::title, 2.5f},
+      {"briefing from the campaign map", page(PageKind::Briefing, 0), C::build, C::build, C::title, 2.5f},
+      {"briefing of a running mission", page(PageKind::Briefing, 1), C::title, C::assault, C::assault, 2.5f},
+      {"pause menu", page(PageKind::Pause, 0), C::title, C::surface, C::surface, 4.0f},
+      {"playing", std::nullopt, C::title, C::victory, C::victory, 1.0f},
+  };
+  for (const Case& c : cases) {
+    std::map<std::uint8_t, std::uint64_t> counters;
+    const MusicFrame frame{.menu = page_stops_tracker(c.page), .fixed = std::nullopt, .requested = first_of(c.playing), .current = is(c.playing)};
+    const auto pick = choose_music(frame, is(c.mood), counters);
+    ASSERT_TRUE(pick) << c.what;
+    EXPECT_EQ(pick->category, is(c.category)) << c.what;
+    EXPECT_EQ(SONGS[pick->song].category, c.category) << c.what;
+    EXPECT_EQ(pick->fade, c.fade) << c.what;
+  }
+
+  // Once a title song plays, the menu asks for nothing more; the two title songs take turns.
+  std::map<std::uint8_t, std::uint64_t> counters;
+  MusicFrame title{.menu = true, .fixed = std::nullopt, .requested = std::nullopt, .current = 255};
+  const auto first = choose_music(title, is(C::battle), counters);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->song, 0u);
+  title.requested = first->song;
+  title.current = first->category;
+  EXPECT_FALSE(choose_music(title, is(C::battle), counters));
+  title.requested.reset();  // the song ended
+  EXPECT_EQ(choose_music(title, is(C::battle), counters)->song, 1u);
+
+  // A fixed track wins in the menus too, and leaves a won match quickly.
+  MusicFrame fixed{.menu = true, .fixed = 5, .requested = 0, .current = is(C::victory)};
+  const auto pick = choose_music(fixed, is(C::victory), counters);
+  ASSERT_TRUE(pick);
+  EXPECT_EQ(pick->song, 5u);
+  EXPECT_EQ(pick->fade, 1.0f);
+  fixed.requested = 5;
+  EXPECT_FALSE(choose_music(fixed, is(C::build), counters));
+}
+
 TEST_F(AppSounds, AmbienceByWeatherSkyAndGroves) {
   AmbienceTimes next;
   EXPECT_TRUE(due_ambience(game, 30.5f, 30.5f, 10.0, next).empty()) << "fair weather, no grove";

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
+#include "app/match_start.h"
 #include "app/profile_step.h"
+#include "campaign/builtin_campaign.h"
+#include "game/world.h"
+#include "mapgen/mapgen.h"
 #include "app/mission_start.h"
 #include "storage/store.h"
 #include "storage/temp_data_dir.h"
@@ -34,6 +38,31 @@ TEST(AppProfileStep, StoresAndRefreshesTheView) {
   const auto stored = store_get("vt.profile");
   ASSERT_TRUE(stored);
   EXPECT_EQ(load_profile(*stored).value(), app.profile);
+}
+
+// A won league mission beside the computer partner is a co-op win; the same
+// mission won alone is a mission.
+TEST(AppProfileStep, LeagueWinCountsAsCoop) {
+  testing::TempDataDir dir;
+  const std::uint64_t mission = match_missions().front();
+  for (const bool league : {true, false}) {
+    AppState app;
+    app.menu.page.reset();
+    if (league) {
+      ASSERT_TRUE(start_league_match(app, std::nullopt, mission, 77u, {}));
+    } else {
+      app.game = new_game(generate_map(77u, 96, 96, {}), 77u);
+      app.game.mission.emplace();
+      app.game.mission->index = mission;
+    }
+    app.menu.page.reset();
+    profile_frame(app, 0.1f);  // the baseline of this world
+    app.game.time += 1.0f;
+    app.game.state = STATE_WON;
+    profile_frame(app, 0.1f);
+    EXPECT_EQ(app.profile.totals["coop"], league ? 1.0 : 0.0) << league;
+    EXPECT_EQ(app.profile.totals["missions"], league ? 0.0 : 1.0) << league;
+  }
 }
 
 TEST(AppStoryText, BlankStoriesOpenNothingAndTheTextStartsAtTheTop) {

@@ -129,8 +129,8 @@ TEST_F(EditorCampaignPage, CardShowsItsMapGoalsAndProblems) {
   EXPECT_TRUE(drew("A title longer than tw"));
   EXPECT_TRUE(drew("Random map 96x80"));
   EXPECT_TRUE(drew("Loot gold 0, Loot gold, Defeat"));
-  EXPECT_TRUE(drew("1 triggers"));
-  const std::optional<LoggedLine> problems = line("1 problems");
+  EXPECT_TRUE(drew("1 trigger"));
+  const std::optional<LoggedLine> problems = line("1 problem");
   ASSERT_TRUE(problems);
   EXPECT_EQ(problems->colour.g, 0.3f);
   EXPECT_FALSE(drew("0 problems"));

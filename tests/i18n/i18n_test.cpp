@@ -1,4 +1,5 @@
 #include "i18n/i18n.h"
+#include "i18n/plural.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,63 @@ TEST(I18nArgs, UnitNameRequests) {
   EXPECT_EQ(tr_args("{0}", {"%4.4294967296.3"}), "4.4294967296.3");  // beyond 32 bits is no number
   EXPECT_EQ(tr_args("{0}", {"%-4.77.3"}), "-4.77.3");
   EXPECT_EQ(tr_args("{0}", {"%"}), "");
+}
+
+// The form each language's grammar asks for after 0, 1, 2, 5, 21 (and the teens that
+// break the last-digit rules).
+TEST(I18nPlural, FormsByLanguage) {
+  struct Case {
+    std::vector<std::string_view> codes;
+    std::size_t forms;
+    std::vector<std::pair<std::uint64_t, std::size_t>> counts;
+  };
+  const Case cases[] = {
+      {{"en", "de", "es", "it", "pt", "nl", "da", "no", "sv", "fi", "hu", "el"}, 2,
+       {{0, 1}, {1, 0}, {2, 1}, {5, 1}, {21, 1}, {11, 1}}},
+      {{"cs", "sk"}, 3, {{0, 2}, {1, 0}, {2, 1}, {4, 1}, {5, 2}, {21, 2}, {22, 2}}},
+      {{"ru", "hr", "sr"}, 3, {{0, 2}, {1, 0}, {2, 1}, {5, 2}, {21, 0}, {11, 2}, {12, 2}, {22, 1}, {111, 2}}},
+      {{"ro"}, 3, {{0, 1}, {1, 0}, {2, 1}, {5, 1}, {19, 1}, {20, 2}, {21, 2}, {101, 1}}},
+  };
+  std::size_t covered = 0;
+  for (const Case& c : cases)
+    for (std::string_view code : c.codes) {
+      ++covered;
+      EXPECT_EQ(plural_form_count(code), c.forms) << code;
+      for (const auto& [n, form] : c.counts) EXPECT_EQ(plural_form(code, n), form) << code << " " << n;
+    }
+  EXPECT_EQ(covered, LANGUAGE_CODES.size()) << "every language has its rule";
+}
+
+TEST(I18nPlural, MarksPickTheirForm) {
+  const std::vector<std::string> args = {"21", "2", "many"};
+  EXPECT_EQ(choose_plural_forms("{0} {0|a|b|c}, {1} {1|a|b|c}", "ru", args), "{0} a, {1} b");
+  EXPECT_EQ(choose_plural_forms("{2|x|y} {5|x|y} {0}", "en", args), "y y {0}") << "no count: the last form";
+  EXPECT_EQ(choose_plural_forms("{0|one|other}", "en", std::vector<std::string>{"-1"}), "one");
+  EXPECT_EQ(choose_plural_forms("{0|only}", "ru", std::vector<std::string>{"5"}), "only") << "fewer forms: the last";
+  EXPECT_EQ(choose_plural_forms("{x} {0} {0|a", "en", args), "{x} {0} {0|a") << "not a mark";
+
+  // Through the lookup, in every language: the same text never reads the same for 1
+  // and for 5 where the language tells them apart.
+  choose_language("en");
+  EXPECT_EQ(tr_args("hall.kills", {"1"}), "1 hero slain");
+  EXPECT_EQ(tr_args("hall.kills", {"21"}), "21 heroes slain");
+  EXPECT_EQ(tr_args("newgame.info", {"1", "0"}), "1 portal, 0 guarded treasure caves");
+  EXPECT_EQ(tr_args("ed.card_problems", {"1"}), "1 problem");
+  choose_language("ru");
+  EXPECT_EQ(tr_args("msg.welcome_both", {"1"}), "Над вами стоят Врата героев, а рядом копает 1 враждебный повелитель.");
+  EXPECT_EQ(tr_args("msg.welcome_both", {"2"}), "Над вами стоят Врата героев, а рядом копают 2 враждебных повелителя.");
+  choose_language("ro");
+  EXPECT_EQ(tr_args("hall.kills", {"21"}), "21 de eroi uciși");
+  EXPECT_EQ(tr_args("hall.kills", {"5"}), "5 eroi uciși");
+  for (std::string_view code : LANGUAGE_CODES) {
+    choose_language(code);
+    for (const char* n : {"0", "1", "2", "5", "21"}) {
+      const std::string text = tr_args("msg.welcome_rivals", {n});
+      EXPECT_EQ(text.find('|'), std::string::npos) << code << " " << n << ": " << text;
+      EXPECT_NE(text.find(n), std::string::npos) << code << " " << n << ": " << text;
+    }
+  }
+  choose_language("en");
 }
 
 TEST(I18nList, DisplayOrderAndPositions) {

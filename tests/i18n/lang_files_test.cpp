@@ -2,6 +2,7 @@
 // placeholders, nothing left empty, and only characters the pixel font can draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include "base/assets.h"
 #include "gfx/gfx_test_support.h"
 #include "i18n/i18n.h"
+#include "i18n/plural.h"
 
 namespace vt {
 namespace {
@@ -71,6 +73,26 @@ TEST(LangFiles, EveryLanguageMatchesEnglish) {
       EXPECT_EQ(test::undrawable_chars(font, it->second), "") << key;
     }
     for (const auto& [key, value] : lang) EXPECT_TRUE(en.contains(key)) << "unknown key " << key;
+  }
+}
+
+// Every counted word of a language carries exactly the forms its grammar has, and
+// each count's mark is closed before the text goes on.
+TEST(LangFiles, CountedWordsCarryTheLanguagesForms) {
+  for (const std::string& code : present_languages()) {
+    for (const auto& [key, text] : parse_language_file(file_text(code))) {
+      for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        std::size_t p = open + 1;
+        while (p < text.size() && text[p] >= '0' && text[p] <= '9') ++p;
+        if (p == open + 1 || p >= text.size() || text[p] != '|') continue;
+        const std::size_t close = text.find('}', p);
+        ASSERT_NE(close, std::string::npos) << code << " " << key;
+        const std::string_view mark = std::string_view(text).substr(p, close - p);
+        EXPECT_EQ(mark.find('{'), std::string_view::npos) << code << " " << key << ": a mark inside a mark";
+        EXPECT_EQ(static_cast<std::size_t>(std::ranges::count(mark, '|')), plural_form_count(code))
+            << code << " " << key << ": " << text;
+      }
+    }
   }
 }
 

@@ -1,6 +1,9 @@
 // Key bindings, the read side: defaults, stored names and the display names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "menu/keys.h"
 #include "menu/tool_cost.h"
 #include "i18n/i18n.h"
@@ -106,6 +109,26 @@ TEST(MenuKeys, ResetAndLabels) {
   EXPECT_EQ(bind_action_label(BindAction::action(NamedAction::Mute)), tr("key.mute"));
   EXPECT_EQ(bind_action_label(BindAction::tool_slot(0)), tool_info(TOOL_LIST[0]).label);
   EXPECT_FALSE(bind_action_label(BindAction::tool_slot(51)).empty());
+}
+
+// Every row of the key list reads differently, in every language: tools that share
+// a short label go by their full names there.
+TEST(MenuKeys, EveryActionHasItsOwnLabel) {
+  for (std::string_view code : LANGUAGE_CODES) {
+    choose_language(code);
+    std::map<std::string, std::string> seen;
+    for (BindAction action : bindable_actions()) {
+      const std::string label = bind_action_label(action);
+      const auto [at, fresh] = seen.emplace(label, bind_action_name(action));
+      EXPECT_TRUE(fresh) << code << ": \"" << label << "\" for " << at->second << " and " << bind_action_name(action);
+    }
+  }
+  choose_language("en");
+  std::vector<std::string> guards;
+  for (std::size_t slot = 0; slot < TOOL_LIST.size(); ++slot)
+    if (tool_info(TOOL_LIST[slot]).label == "Guard") guards.push_back(bind_action_label(BindAction::tool_slot(slot)));
+  EXPECT_EQ(guards, (std::vector<std::string>{"Guard Post", "Guard order"}));
+  EXPECT_EQ(bind_action_label(BindAction::tool_slot(0)), "Dig") << "a label of its own stays short";
 }
 
 TEST(MenuToolCost, PricesOfToolsWithFixedCosts) {

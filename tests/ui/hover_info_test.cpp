@@ -262,6 +262,9 @@ TEST_F(UiHoverInfo, TileLines) {
          g.bridgework.cooled.push_back({tile_index(26, 26), 3.2f});
        },
        {tr("tile.obsidian"), tr_args("tile.obsidian_info", {"4"}), tr("tile.marked")}},
+      {"a lair: free beds and arrivals on lines of their own, each fits the box",
+       [&](Game& g) { at(g, 26, 26) = Tile{.k = TileKind::Lair, .o = Side::Player}; },
+       {tr("room.lair"), tr("lair.free"), tr_args("lair.beds", {"0"}), tr_args("lair.arrivals", {"33"})}},
       {"a kind past the list says nothing of its own",
        [&](Game& g) { at(g, 26, 26) = Tile{.k = static_cast<TileKind>(200), .m = true}; },
        {tr("tile.marked")}},

@@ -6,6 +6,7 @@
 #include "ui/hud_click.h"
 #include "ui/hud_frame.h"
 #include "ui/hud_overview.h"
+#include "base/utf8.h"
 
 namespace vt {
 namespace {
@@ -15,11 +16,11 @@ using testing::place_unit;
 class UiHudOverview : public testing::HudFixture {
  protected:
   // A panel of 20 rows: bottom - 64 = 21 rows of 16.
-  void draw_overview(float bottom = 400.0f, UiPoint pointer = {-1e5f, -1e5f}) {
+  void draw_overview(float bottom = 400.0f, UiPoint pointer = {-1e5f, -1e5f}, std::int32_t cols = 100) {
     log = record_only_log();
     const ScopedDrawLog recording(log);
     layout.buttons.clear();
-    HudScreen screen = screen_of(100);
+    HudScreen screen = screen_of(cols);
     screen.pointer = pointer;
     draw_creature_overview_on(make_hud_frame(screen), layout, game, assets, bottom);
   }
@@ -86,17 +87,17 @@ TEST_F(UiHudOverview, LivingTabLinesColoursAndSummary) {
   const float x = panel.x + 24.0f;
   const std::vector<LoggedLine> lines = lines_at_x(x);
   ASSERT_GE(lines.size(), 6u);
-  // The summary stops short of the tab button on its row.
-  EXPECT_EQ(lines[0].text, "3 creatures - wages 430 gold per payday - m");
-  const HudButton tab = buttons_of(HudButtonKind::FallenTab).front();
-  EXPECT_LE(lines[0].x + 12.0f * static_cast<float>(lines[0].text.size()), tab.rect.x);
-  EXPECT_EQ(lines[1].text, "Stone Ogre x2");
-  EXPECT_FLOAT_EQ(lines[1].y, panel.y + 48.0f);  // no gold row
-  EXPECT_TRUE(lines[2].text.starts_with("5 Stone Ogre")) << lines[2].text;
-  EXPECT_EQ(lines[2].colour.b, HUD_PALE.b);
-  EXPECT_EQ(lines[3].colour.b, HUD_GOLD.b);  // happy 0.6
-  EXPECT_EQ(lines[4].text, "Kobold x1");
-  EXPECT_EQ(lines[5].colour.g, HUD_RED.g);   // happy 0.25
+  // The summary wraps beside the tab button, on the two rows above the list.
+  EXPECT_EQ(lines[0].text, "3 creatures - wages 430 gold per payday -");
+  EXPECT_EQ(lines[1].text, "mood 48%");
+  EXPECT_FLOAT_EQ(lines[1].y, panel.y + 32.0f);
+  EXPECT_EQ(lines[2].text, "Stone Ogre x2");
+  EXPECT_FLOAT_EQ(lines[2].y, panel.y + 48.0f);  // no gold row
+  EXPECT_TRUE(lines[3].text.starts_with("5 Stone Ogre")) << lines[3].text;
+  EXPECT_EQ(lines[3].colour.b, HUD_PALE.b);
+  EXPECT_EQ(lines[4].colour.b, HUD_GOLD.b);  // happy 0.6
+  EXPECT_EQ(lines[5].text, "Kobold x1");
+  EXPECT_EQ(lines[6].colour.g, HUD_RED.g);   // happy 0.25
   const auto rows = buttons_of(HudButtonKind::UnitRow);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(static_cast<std::uint32_t>(rows[1].int_arg), game.ents[game.ents.size() - 2].id);
@@ -105,6 +106,38 @@ TEST_F(UiHudOverview, LivingTabLinesColoursAndSummary) {
     return g.colour.r == HUD_RED.r && g.colour.g == HUD_RED.g && g.rect.x >= x + 576.0f;
   }));
   EXPECT_GT(red_bars, 0u);
+}
+
+// The whole summary shows in every language, at full width and on a narrow screen:
+// read back in order it is the text itself, it stays left of the tab button, and the
+// first kind heading comes below its last line.
+TEST_F(UiHudOverview, SummaryShowsWholeInEveryLanguage) {
+  add(CreatureKind::Kobold, 1, 0.25f);
+  add(CreatureKind::Ogre, 3, 0.6f);
+  add(CreatureKind::Ogre, 5, 0.61f);
+  for (std::string_view code : LANGUAGE_CODES) {
+    choose_language(code);
+    const std::string summary = tr_args("ov.summary", {"3", "430", "48"});
+    for (const std::int32_t cols : {100, 40}) {
+      SCOPED_TRACE(std::string(code) + " at " + std::to_string(cols) + " cells");
+      draw_overview(400.0f, {-1e5f, -1e5f}, cols);
+      const ScreenRect panel = *layout.overview_rect;
+      const HudButton tab = buttons_of(HudButtonKind::FallenTab).front();
+      std::string shown;
+      float last_y = 0.0f;
+      for (const LoggedLine& l : lines_at_x(panel.x + 24.0f)) {
+        if (l.colour.b != HUD_GOLD.b || l.colour.r != HUD_GOLD.r) {
+          EXPECT_GT(l.y, last_y) << "the list starts below the summary";
+          break;
+        }
+        shown += (shown.empty() ? "" : " ") + l.text;
+        last_y = l.y;
+        EXPECT_LE(l.x + l.cell_w * static_cast<float>(utf8_length(l.text)), tab.rect.x) << l.text;
+      }
+      EXPECT_EQ(shown, summary);
+    }
+  }
+  choose_language("en");
 }
 
 TEST_F(UiHudOverview, ScrollClampsAndArrowsMoveHalfAWindow) {

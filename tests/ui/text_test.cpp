@@ -178,6 +178,28 @@ TEST_F(UiTextDrawing, TextCheckFindsGlyphsOutOfPlace) {
   EXPECT_EQ(faults[2].why, "off the screen");
 }
 
+TEST_F(UiTextDrawing, TextCheckFindsTextPastItsPanelAndOverOtherText) {
+  // A 10 x 4 frame of 6 x 8 cells: its inside ends at y = 24, the frame at 32.
+  draw_titled_frame(font, 0.0f, 0.0f, 10, 4, 1.0f, false, WHITE, WHITE, "Title", WHITE);
+  draw_text(font, "one", 6.0f, 8.0f, 1.0f, WHITE);
+  draw_text(font, "two", 6.0f, 16.0f, 1.0f, WHITE);
+  draw_text(font, "three", 6.0f, 32.0f, 1.0f, WHITE);  // the block goes on below the frame
+  draw_text(font, "apart", 6.0f, 80.0f, 1.0f, WHITE);  // far below: a block of its own
+  draw_text(font, "label", 60.0f, 60.0f, 1.0f, WHITE);
+  draw_text(font, "value", 75.0f, 62.0f, 1.0f, WHITE);  // runs into "label"
+  draw_text(font, "Shade", 40.0f, 90.0f, 2.0f, {0.0f, 0.0f, 0.0f, 1.0f});
+  draw_text(font, "Shade", 42.0f, 88.0f, 2.0f, WHITE);  // over its own shadow
+  draw_text(font, "under", 120.0f, 120.0f, 1.0f, WHITE);
+  draw_frame(font, 114.0f, 112.0f, 8, 3, 1.0f, false, WHITE, WHITE);  // a tooltip's panel hides it
+  draw_text(font, "tip", 120.0f, 120.0f, 1.0f, WHITE);
+  const auto faults = check_logged_text(log, 200.0f, 200.0f);
+  ASSERT_EQ(faults.size(), 2u);
+  EXPECT_EQ(faults[0].text, "three");
+  EXPECT_EQ(faults[0].why, "past the bottom of \"Title\"");
+  EXPECT_EQ(faults[1].text, "value");
+  EXPECT_EQ(faults[1].why, "over the text \"label\"");
+}
+
 TEST_F(UiTextDrawing, TextCheckFindsCharactersTheFontLacks) {
   // A font with a, b, '.' and '?': the ellipsis is drawn as its substitute, the
   // Chinese character and the Greek letter as the fallback cell.
