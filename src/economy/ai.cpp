@@ -219,6 +219,20 @@ struct NearDigRule {
   }
 };
 
+// Surface ground a far tunnel may cross: what the Workers walk on or can be sent to
+// dig and fell. Steel on the way would never be marked, and the marks past it would
+// wait for nobody.
+constexpr KindSet FAR_TUNNEL_GROUND = DIGGABLE_GROUND | kind_bit(Tree);
+
+struct FarDigRule {
+  const Tile* tiles;
+  std::uint32_t straight(const SearchStep& s) const {
+    const Tile& t = tiles[s.to];
+    if (!is_walkable_tile(t) && !kind_in(FAR_TUNNEL_GROUND, t.k)) return 0;
+    return dig_cost(t);
+  }
+};
+
 void tunnel_to_ore(View& v, std::uint32_t workers) {
   Game& game = v.game;
   if (!(game.gold <= 1.5f * wage_bill(game) + 1000.0f)) return;
@@ -244,8 +258,22 @@ void tunnel_to_ore(View& v, std::uint32_t workers) {
     return kind_in(ORE_KINDS, t.k) && !t.m && (t.o == Side::None || own(v, t));
   };
   const auto found = dijkstra_search(tiles, *start, false, NearDigRule{tiles.data(), v.c}, goal);
-  if (!found) return;
-  mark_tunnel(game.map.t, found->path, v.team, territory_reach(game));
+  if (found) {
+    mark_tunnel(game.map.t, found->path, v.team, territory_reach(game));
+    return;
+  }
+  // A master whose Core stands under the open sky has no ore on its ground nor near
+  // it: the surface was swept clean. Its income lies down in the dungeon, so it
+  // tunnels there by the cheapest way out however far that is. The whole way is its
+  // to mark: the Workers walk it from the door tile and dig it mark after mark.
+  if (!open_to_sky(game.map, tile_index(v.c.x, v.c.y))) return;
+  const auto far = dijkstra_search(tiles, *start, false, FarDigRule{tiles.data()}, goal);
+  if (!far) return;
+  mark_tunnel(game.map.t, far->path, v.team, std::vector<std::uint8_t>(tiles.size(), 1));
+  for (const std::size_t i : far->path) {
+    Tile& t = game.map.t[i];
+    if (t.k == Tree && !t.m && (t.o == Side::None || own(v, t))) mark(t, v.code);
+  }
 }
 
 void build_one_room(View& v, std::size_t room, std::int32_t w, std::int32_t h) {
