@@ -239,6 +239,24 @@ TEST(EconomyAi, TunnelsToTheNearestOreOnlyWhenGoldRunsShort) {
   }
 }
 
+TEST(EconomyAi, OnlyARivalUnderTheSkyTunnelsToOreBeyondTheSearchRange) {
+  // A road west along row 33 from the start to a tree, two earth tiles and gold
+  // 46 tiles from the Core centre: past the near search's range.
+  for (const bool sky : {true, false}) {
+    RivalWorld w(TileKind::Rock);
+    for (std::int32_t x = 28; x <= 65; ++x) at(w, x, 33) = Tile{.k = TileKind::Floor, .h = 0.0f};
+    at(w, 27, 33) = Tile{.k = TileKind::Tree, .h = 6.0f};
+    for (std::int32_t x = 25; x <= 26; ++x) at(w, x, 33) = Tile{.k = TileKind::Earth, .h = 3.0f};
+    at(w, 24, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+    if (sky) w.game.map.sky.assign(w.game.map.t.size(), 1);
+    parked_state(w.game, 2)->mana = 0.0f;
+    parked_state(w.game, 2)->gold = 0.0f;
+    think(w);
+    for (std::int32_t x = 24; x <= 27; ++x) EXPECT_EQ(marked_by_rival(w, x, 33), sky) << x << " " << sky;
+    EXPECT_FALSE(marked_by_rival(w, 40, 33)) << sky;  // the road itself needs no digging
+  }
+}
+
 TEST(EconomyAi, BuildsThePlanRowByRowWhenItCanPay) {
   struct Case {
     const char* what;
