@@ -160,7 +160,8 @@ void new_campaign(EditorState& state) {
 }
 
 // The buttons right to left from the bar's right end; the action of the clicked one.
-EditorAction top_buttons(EditorState& state, const UiFont& font, float s) {
+// The buttons along the top right, right to left; `left` gets where the row begins.
+EditorAction top_buttons(EditorState& state, const UiFont& font, float s, float& left) {
   constexpr std::array<std::string_view, 6> KEYS = {"ed.close", "ed.save_server", "ed.save_file",
                                                     "ed.open",  "ed.new",         "ed.play"};
   EditorAction action = editor_action::None{};
@@ -180,6 +181,7 @@ EditorAction top_buttons(EditorState& state, const UiFont& font, float s) {
       } else if (key == "ed.new") new_campaign(state);
       else action = editor_action::PlayCampaign{};
     }
+    left = x;
     x -= 6 * s;
   }
   return action;
@@ -262,8 +264,20 @@ EditorAction campaign_page(EditorState& state, const UiFont& font) {
 
   ui_fill({0, 0, w, 80 * s}, ED_PANEL_FILL);
   ui_outline({0, 0, w, 80 * s}, 2.0f, ED_OUTLINE);
-  draw_text(font, tr("ed.campaign"), 12 * s, 12.8f * s, 2 * s, ED_HEADING);
-  EditorAction action = top_buttons(state, font, s);
+  float buttons_left = w;
+  EditorAction action = top_buttons(state, font, s, buttons_left);
+  // A long title in a narrow window drops to the small size rather than run under the
+  // buttons (whole sizes only: the font's cells are drawn pixel for pixel).
+  std::string title = tr("ed.campaign");
+  const float title_room = buttons_left - 20 * s;
+  const float title_scale = text_width(title, 2 * s) > title_room ? s : 2 * s;
+  if (const float full = text_width(title, title_scale); full > title_room) {
+    // Still too long: cut it where the buttons begin, marked by a full stop.
+    const std::size_t n = utf8_length(title);
+    const auto keep = static_cast<std::size_t>(std::max(0.0f, title_room / (full / static_cast<float>(n)))) ;
+    title = std::string(utf8_prefix(title, keep > 1 ? keep - 1 : 0)) + ".";
+  }
+  draw_text(font, title, 12 * s, 12.8f * s, title_scale, ED_HEADING);
   if (const EditorAction published = fields_row(state, font, s);
       !std::holds_alternative<editor_action::None>(published))
     action = published;

@@ -164,10 +164,12 @@ void bottom_lines(const MenuState& menu, const UiFont& font, const PageFrame& f)
   }
   const float buttons_y = f.y0 + 16.0f * u * (static_cast<float>(f.rows) - 3.5f);
   const float footer_y = std::min(f.b + 8.0f * u, buttons_y - 8.0f * u * static_cast<float>(problems.size() + 1));
-  draw_text(font, tr_args("campaign.missions", {std::to_string(menu.campaign.missions.size())}), f.l, footer_y, u,
-            PAGE_MUTED);
+  const std::string count = tr_args("campaign.missions", {std::to_string(menu.campaign.missions.size())});
+  draw_text(font, count, f.l, footer_y, u, PAGE_MUTED);
+  // The footer is cut where it would reach the count on the same line, two cells apart.
   const std::int64_t footer_chars =
-      std::max<std::int64_t>(20, floor_int(12.0f * u * static_cast<float>(f.cols - 6) / (6.0f * std::max(u, 1.0f))));
+      std::max<std::int64_t>(20, floor_int(12.0f * u * static_cast<float>(f.cols - 6) / (6.0f * std::max(u, 1.0f))) -
+                                     static_cast<std::int64_t>(utf8_length(count)) - 2);
   const std::string footer =
       cut_to(campaign_file_name(menu.campaign.name) + MIDDLE_DOT + tr("menu.drop_hint"), footer_chars);
   draw_text(font, footer, f.r - 6.0f * u * static_cast<float>(utf8_length(footer)), footer_y, u, PAGE_MUTED);

@@ -31,7 +31,12 @@ std::string text_difference(const std::string& a, const std::string& b) {
   std::size_t i = 0;
   while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
   const std::size_t from = i > 40 ? i - 40 : 0;
-  return "at byte " + std::to_string(i) + ": " + a.substr(from, 80) + " / " + b.substr(from, 80);
+  // The nearest key before the difference tells a reader where to look.
+  std::string key;
+  if (const std::size_t colon = a.rfind("\":", i); colon != std::string::npos)
+    if (const std::size_t open = a.rfind('"', colon == 0 ? 0 : colon - 1); open != std::string::npos)
+      key = " (after key " + a.substr(open, colon - open + 1) + ")";
+  return "at byte " + std::to_string(i) + key + ": " + a.substr(from, 80) + " / " + b.substr(from, 80);
 }
 
 }  // namespace
