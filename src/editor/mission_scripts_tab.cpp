@@ -84,6 +84,8 @@ struct ScriptsTab {
   std::uint64_t mission;
   float s, w, h;
   std::optional<ScriptTarget> target;
+  // The names the mission's scripts may use, gathered once a frame for every row.
+  CheckContext names;
 
   MissionDoc& doc() { return state.doc.missions[mission]; }
   bool shown(float top, float height) const { return top >= 88 * s && top + height <= h; }
@@ -92,7 +94,7 @@ struct ScriptsTab {
     const MissionDoc& m = doc();
     const BlockList& list = m.scripts.*row.list;
     draw_row_label(font, tr(row.label_key), 24 * s, y, 396 * s, ED_TEXT);
-    const std::size_t problems = check_script(m.zones, m.scripts, list).size();
+    const std::size_t problems = check_script(names, list).size();
     const std::string blocks = std::to_string(list.size());
     if (problems == 0)
       draw_text(font, tr_args("ed.blocks_count", {blocks}), 432 * s, y + 4 * s, s, ED_GREY);
@@ -108,7 +110,7 @@ struct ScriptsTab {
     UiState& ui = state.ui;
     MissionDoc& m = doc();
     TriggerDoc& t = m.scripts.triggers[i];
-    const bool flagged = trigger_zone_missing(t, m.zones) || !check_script(m.zones, m.scripts, t.script).empty();
+    const bool flagged = trigger_zone_missing(t, names) || !check_script(names, t.script).empty();
     ui_outline({18 * s, v - 4.8f * s, w - 36 * s, 73.6f * s}, 1.0f, flagged ? ED_RED : ED_IDLE_OUTLINE);
 
     const std::uint64_t seed = mission * 1000 + i;
@@ -156,9 +158,10 @@ struct ScriptsTab {
 void mission_scripts_tab(EditorState& state, const UiFont& font, std::uint64_t n) {
   UiState& ui = state.ui;
   ScriptsTab tab{state, font, n, static_cast<float>(ui_scale()), static_cast<float>(ui.screen.w),
-                 static_cast<float>(ui.screen.h), std::nullopt};
+                 static_cast<float>(ui.screen.h), std::nullopt, {}};
   const float s = tab.s;
   MissionDoc& m = tab.doc();
+  tab.names = mission_check_context(m.zones, m.scripts);
 
   const float y0 = 96 * s - state.script_scroll;
   if (tab.shown(y0, 16 * s)) draw_text(font, tr("ed.special_scripts"), 24 * s, y0, 2 * s, ED_HEADING);
