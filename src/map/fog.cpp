@@ -230,13 +230,11 @@ void reset_fog(Game& game) {
   update_vision(game, 1.0f);
 }
 
-void update_vision(Game& game, float dt) {
-  Map& map = game.map;
-  if (map.explored.empty()) return;
-  game.fog_t -= dt;
-  if (game.fog_t > 0.0f) return;
-  game.fog_t = VISION_INTERVAL;
+namespace {
 
+// Recomputes `visible`; with `explore`, also extends `explored` by what is seen.
+void compute_sight(Game& game, bool explore) {
+  Map& map = game.map;
   const std::size_t n = map.t.size();
   // A saved list may be shorter than the map: the missing tail is unexplored.
   if (map.explored.size() != n) map.explored.resize(n, 0);
@@ -246,7 +244,7 @@ void update_vision(Game& game, float dt) {
   if (game.lockstep != LOCKSTEP_LOCAL && side_is_out(game, game.local_side)) {
     // A master out of the match watches the rest of it.
     std::fill(seen.begin(), seen.end(), 1);
-    std::fill(map.explored.begin(), map.explored.end(), 1);
+    if (explore) std::fill(map.explored.begin(), map.explored.end(), 1);
     return;
   }
 
@@ -254,8 +252,23 @@ void update_vision(Game& game, float dt) {
   see_owned_ground(game, viewer, seen);
   see_box(viewer.core_box, seen);
   see_from_sources(game, viewer, seen);
-  explore_around(seen, map.explored);
+  if (explore) explore_around(seen, map.explored);
   see_reveals(game, seen);
+}
+
+}  // namespace
+
+void update_vision(Game& game, float dt) {
+  if (game.map.explored.empty()) return;
+  game.fog_t -= dt;
+  if (game.fog_t > 0.0f) return;
+  game.fog_t = VISION_INTERVAL;
+  compute_sight(game, true);
+}
+
+void refresh_visible(Game& game) {
+  if (game.map.explored.empty()) return;
+  compute_sight(game, false);
 }
 
 }  // namespace vt

@@ -3,7 +3,8 @@
 // (`Map::visible`, rebuilt from scratch, never saved) and has ever seen
 // (`Map::explored`, only grows, saved). While `explored` is empty fog is off.
 //
-// Sight is recomputed every 0.4 s of game time: owned ground and the box around
+// Sight is recomputed every 0.4 s of game time (the phase of that clock is saved, so
+// a loaded game explores exactly as the unbroken one would): owned ground and the box around
 // the home core are always seen; every friendly unit and tower spreads its sight
 // breadth first over king moves, and solid ground is seen but stops it. The
 // spread stamps a per-tile counter with a number per source, so no source clears
@@ -21,5 +22,10 @@ void reset_fog(Game& game);
 // Advances the vision timer by dt; when it runs out, recomputes `visible` and
 // extends `explored`.
 void update_vision(Game& game, float dt);
+
+// Fills `visible` from where things stand now without extending `explored` or
+// touching the timer: a loaded world shows its sight at once, and explores only
+// when its saved timer runs out.
+void refresh_visible(Game& game);
 
 }  // namespace vt

@@ -2,6 +2,7 @@
 
 #include "game/prisoners.h"
 #include "game/rules.h"
+#include "map/fog.h"
 #include "savegame/ents_json.h"
 #include "savegame/enums_json.h"
 #include "savegame/map_json.h"
@@ -118,6 +119,7 @@ std::array<json::Field, GAME_KEY_COUNT> game_fields(Game& g) {
       defaulted("rune_next", g.rune_next),
       defaulted("freed", g.freed),
       defaulted<read_master_states>("masters", g.masters),
+      defaulted("fog_t", g.fog_t),
   }};
 }
 
@@ -161,7 +163,8 @@ void start_read_game(Game& g) {
   g.tick = 0;
   g.command_seq = 0;
   g.fx_rng = 0x2545f491;
-  g.fog_t = 0.0f;
+  // The vision clock's phase: saves from before it was kept read 0 (sight at once).
+  if (!(g.fog_t >= 0.0f && g.fog_t <= VISION_INTERVAL)) g.fog_t = 0.0f;
   g.hint_times = fresh_hint_times();
   g.hints_on = false;
   g.popups_on = false;
@@ -297,6 +300,7 @@ void write_game(json::Writer& w, const Game& g) {
   w.begin_array();
   for (const MasterState& m : g.masters) write_master_state(w, m);
   w.end_array();
+  w.field("fog_t", g.fog_t);
   w.end_object();
 }
 
@@ -308,6 +312,8 @@ void ready_read_game(Game& game) {
   game.out_sides.clear();
   for (const Rival& rival : game.rivals)
     if (!rival.alive) game.out_sides.push_back(rival.side);
+  // The loaded world shows its sight at once; it explores on its saved clock.
+  if (game.fog_t > 0.0f) refresh_visible(game);
 }
 
 std::string game_to_json(const Game& game) {

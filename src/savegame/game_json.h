@@ -1,10 +1,10 @@
 #pragma once
-// The world record `Game` in JSON: 71 keys in the order of GAME_KEYS, every key always
+// The world record `Game` in JSON: 72 keys in the order of GAME_KEYS, every key always
 // written (none as null, empty lists as []), nested records by records_json.h, units
 // by ents_json.h and the map by map_json.h.
 //
 // A reader takes an object (keys in any order, unknown keys skipped, the first missing
-// required key in key order reported) or a positional array of 25 to 71 values. The 21
+// required key in key order reported) or a positional array of 25 to 72 values. The 21
 // required keys are `map` to `hand`, `gate_hp`, `gate_hit_t`, `gate_stage`,
 // `last_wave_value` and `torches`; `flag` is required in the positional form only.
 // Absent keys read as zero, false, none or empty, except `gate_on`, which is true.
@@ -24,7 +24,7 @@
 
 namespace vt {
 
-inline constexpr std::size_t GAME_KEY_COUNT = 71;
+inline constexpr std::size_t GAME_KEY_COUNT = 72;
 inline constexpr std::array<std::string_view, GAME_KEY_COUNT> GAME_KEYS = {
     "map", "ents", "next_id", "rng", "gold", "mana", "core_hp", "time", "wave", "wave_timer",  // 0
     "warned", "portal_timer", "payday", "state", "paused", "hand", "gear_stock", "gear_work",  // 10
@@ -35,10 +35,10 @@ inline constexpr std::array<std::string_view, GAME_KEY_COUNT> GAME_KEYS = {
     "reveals", "graves", "altar_last", "dwarf_caves", "bridgework", "weather", "memorials", "hall",  // 46
     "trading", "happenings", "snares", "talents", "guard_marks", "attack_marks", "marks_t", "stats",  // 54
     "wall_plans", "wood", "woodwork", "dwarf_t", "rune_free", "rune_final", "rune_next", "freed",  // 62
-    "masters",  // 70
+    "masters", "fog_t",  // 70
 };
 
-// The field number of a key, 0 ("map") to 70 ("masters"), or 71 for any other text.
+// The field number of a key, 0 ("map") to 71 ("fog_t"), or 72 for any other text.
 std::size_t game_field_index(std::string_view key);
 
 // Appends the world record's object.

@@ -79,13 +79,8 @@ TEST_F(GameWindow, DigFromTheToolBarThenPause) {
   EXPECT_NE(app.game.map.t[first].k, TileKind::Earth) << "the workers dug it";
   shot("04_dug");
 
-  // Other tests' windows may share the X server: keys go to the focused window.
-  xdo("windowfocus --sync " + window);
-  xdo("key Escape");
-  // A loaded machine may hand the key over a few frames late.
   const auto paused = [&] { return app.menu.page && app.menu.page->kind == PageKind::Pause; };
-  for (int i = 0; i < 300 && !paused(); ++i) frames(1);
-  EXPECT_TRUE(paused());
+  ASSERT_TRUE(press_until("Escape", paused));
   const std::uint64_t tick = app.game.tick;
   shot("05_paused");
   frames(10);
@@ -120,11 +115,8 @@ TEST_F(GameWindow, TitleNewGamePauseSaveAndContinue) {
   EXPECT_EQ(app.game.map.w, 96u);
   app.hud.hidden = false;  // past the help overlay
 
-  xdo("windowfocus --sync " + window);
-  xdo("key Escape");
   const auto on = [&](PageKind kind) { return app.menu.page && app.menu.page->kind == kind; };
-  for (int i = 0; i < 300 && !on(PageKind::Pause); ++i) frames(1);
-  ASSERT_TRUE(on(PageKind::Pause));
+  ASSERT_TRUE(press_until("Escape", [&] { return on(PageKind::Pause); }));
   shot("12_pause");
 
   ASSERT_TRUE(click_menu_action(menu_action::SaveGame));

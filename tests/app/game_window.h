@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "platform/input.h"
 #include "platform/png.h"
 #include "platform/window.h"
+#include "x_window.h"
 #include "render3d/picking.h"
 #include "storage/store.h"
 #include "ui/hud_button.h"
@@ -56,14 +58,9 @@ struct GameWindow : ::testing::Test {
     auto ready = set_up_app(app, AppOptions{.seed = 7});
     ASSERT_TRUE(ready) << ready.error();
     frames(5);
-    // Other tests open and close windows on the same display; a window that goes
-    // away mid-search makes xdotool fail, so search again.
-    const std::string search =
-        "xdotool search --pid " + std::to_string(getpid()) + " --name '^Vellorinthas$' 2>/dev/null | head -1";
-    for (int attempt = 0; attempt < 20 && window.empty(); ++attempt) {
-      window = run(search);
-      if (window.empty()) frames(2);
-    }
+    // The window's own X id, from SDL: a search by name or process can meet a
+    // window of another test that is going away.
+    window = own_x_window();
     ASSERT_FALSE(window.empty());
   }
   void TearDown() override {
@@ -100,6 +97,23 @@ struct GameWindow : ::testing::Test {
     std::ofstream(std::filesystem::path(std::getenv("VT_SHOT_DIR")) / (shot_name + ".png"), std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     shot_name.clear();
+  }
+  static std::string own_x_window() {
+    const std::uint64_t id = current_gl_x_window();
+    return id ? std::to_string(id) : std::string();
+  }
+  // Presses the key until `done` holds. Keys go to the focused window, and another
+  // test's window on the same X server may take the focus between our focusing and
+  // the key; a key is sent again only while its effect has not shown.
+  bool press_until(const std::string& key, const std::function<bool()>& done) {
+    for (int attempt = 0; attempt < 3 && !done(); ++attempt) {
+      run("xdotool windowraise " + window);
+      xdo("windowfocus --sync " + window);
+      xdo("key " + key);
+      // A loaded machine may hand the key over a few frames late.
+      for (int i = 0; i < 150 && !done(); ++i) frames(1);
+    }
+    return done();
   }
   void xdo(const std::string& args) {
     run("xdotool " + args);

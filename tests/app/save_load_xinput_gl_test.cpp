@@ -53,16 +53,7 @@ struct SaveLoadWindow : testing::GameWindow {
     return path.string();
   }
   bool on(PageKind kind) const { return app.menu.page && app.menu.page->kind == kind; }
-  void press(const std::string& key) {
-    // Other tests' windows may share the X server: keys go to the focused window.
-    xdo("windowfocus --sync " + window);
-    xdo("key " + key);
-  }
-  void open_pause() {
-    press("Escape");
-    for (int i = 0; i < 300 && !on(PageKind::Pause); ++i) frames(1);
-    ASSERT_TRUE(on(PageKind::Pause));
-  }
+  void open_pause() { ASSERT_TRUE(press_until("Escape", [&] { return on(PageKind::Pause); })); }
   // Frames until the picked save replaced the game (the menu closes).
   void wait_for_load() {
     for (int i = 0; i < 300 && app.menu.page && app.status_text != tr("save.no_dialog"); ++i) frames(1);
@@ -130,18 +121,15 @@ TEST_F(SaveLoadWindow, CamForwardReboundByAKeyPressMovesTheCamera) {
   ASSERT_TRUE(click_menu_action(menu_action::CaptureKey, 0, 52));
   ASSERT_TRUE(on(PageKind::KeyCapture));
   shot("23_key_capture");
-  press("i");
-  for (int i = 0; i < 100 && on(PageKind::KeyCapture); ++i) frames(1);
+  ASSERT_TRUE(press_until("i", [&] { return !on(PageKind::KeyCapture); }));
   ASSERT_TRUE(on(PageKind::Settings));
   EXPECT_EQ(app.menu.page->index, 5u) << "back on the keys tab";
   EXPECT_EQ(key_binding(app.settings.keys, BindAction::action(NamedAction::CamForward)),
             static_cast<std::uint16_t>(Key::I));
   EXPECT_EQ(load_startup_settings().settings.keys.at("cam_forward"), "I") << "stored at once";
 
-  press("Escape");
-  press("Escape");
-  for (int i = 0; i < 100 && app.menu.page; ++i) frames(1);
-  ASSERT_FALSE(app.menu.page);
+  ASSERT_TRUE(press_until("Escape", [&] { return !on(PageKind::Settings); }));
+  ASSERT_TRUE(press_until("Escape", [&] { return !app.menu.page; }));
   const auto held = [&](const std::string& key) {
     const float x = app.camera.tx, z = app.camera.tz;
     xdo("windowfocus --sync " + window);

@@ -1,5 +1,7 @@
 #include "x_window.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -24,6 +26,14 @@ std::uint8_t channel(unsigned long pixel, unsigned long mask) {
 }
 
 }  // namespace
+
+std::uint64_t current_gl_x_window() {
+  SDL_Window* w = SDL_GL_GetCurrentWindow();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (w == nullptr || SDL_GetWindowWMInfo(w, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
+}
 
 XWindow::XWindow(std::uint64_t window) : window_(window) {
   XSetErrorHandler(ignore_x_error);

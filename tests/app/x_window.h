@@ -10,6 +10,10 @@
 
 namespace vt::testing {
 
+// The X id of this process's window with the current GL context (0 when there is
+// none or it is not an X window): asked of SDL, so no search can pick another's.
+std::uint64_t current_gl_x_window();
+
 class XWindow {
  public:
   explicit XWindow(std::uint64_t window);  // the window's X id

@@ -152,6 +152,16 @@ TEST_F(MapFog, RecomputesEveryTwentiethCallAndNotWhileFogIsOff) {
   EXPECT_EQ(calls, 20);
 }
 
+TEST_F(MapFog, RefreshShowsSightButNeitherExploresNorMovesTheClock) {
+  reset_fog(game);
+  place_unit(game, Kobold, false, 20.5f, 10.5f);
+  game.fog_t = 0.3f;
+  refresh_visible(game);
+  EXPECT_TRUE(seen(20, 10));
+  EXPECT_FALSE(explored(20, 10));
+  EXPECT_EQ(game.fog_t, 0.3f);
+}
+
 TEST_F(MapFog, AMasterOutOfACoopMatchSeesEverything) {
   reset_fog(game);
   game.lockstep = 0;

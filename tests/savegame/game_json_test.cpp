@@ -7,6 +7,7 @@
 #include "game/rules.h"
 #include "game_fixture.h"
 #include "json/value.h"
+#include "map/fog.h"
 #include "map/map_fixture.h"
 #include "savegame/game_json.h"
 #include "savegame/records_json.h"
@@ -70,8 +71,9 @@ TEST(SavegameGame, WrittenWorldReadsBackByteForByteInEveryForm) {
 TEST(SavegameGame, KeyIndexIsExact) {
   EXPECT_EQ(game_field_index("map"), 0u);
   EXPECT_EQ(game_field_index("masters"), 70u);
-  EXPECT_EQ(game_field_index("Map"), 71u);
-  EXPECT_EQ(game_field_index("portal"), 71u);
+  EXPECT_EQ(game_field_index("fog_t"), 71u);
+  EXPECT_EQ(game_field_index("Map"), 72u);
+  EXPECT_EQ(game_field_index("portal"), 72u);
   EXPECT_EQ(rival_key_index("defending"), 15u);
   EXPECT_EQ(master_key_index("talents"), 30u);
   EXPECT_EQ(trap_key_index("sprung"), 13u);
@@ -93,11 +95,11 @@ TEST(SavegameGame, RequiredKeysLengthsAndDefaults) {
       {edited(text, {}, "gold", "x"), "invalid type: string \"x\", expected f32"},
       {edited(text, {}, "state", std::uint64_t{256}), "invalid value: integer `256`, expected u8"},
       {edited(text, {}, "map", json::Value::Array{}), "invalid length 2, expected struct Map with 11 elements"},
-      {positional(text, 16), "invalid length 19, expected struct Game with 71 elements"},
-      {positional(text, 17), "invalid length 19, expected struct Game with 71 elements"},
-      {positional(text, 18), "invalid length 19, expected struct Game with 71 elements"},
-      {positional(text, 22), "invalid length 22, expected struct Game with 71 elements"},
-      {positional(text, 24), "invalid length 24, expected struct Game with 71 elements"},
+      {positional(text, 16), "invalid length 19, expected struct Game with 72 elements"},
+      {positional(text, 17), "invalid length 19, expected struct Game with 72 elements"},
+      {positional(text, 18), "invalid length 19, expected struct Game with 72 elements"},
+      {positional(text, 22), "invalid length 22, expected struct Game with 72 elements"},
+      {positional(text, 24), "invalid length 24, expected struct Game with 72 elements"},
       {positional(text).insert(positional(text).size() - 1, ",0"), "trailing characters"},
       {"{\"map\":1,\"map\":1}", "invalid type: integer `1`, expected struct Map"},
       {"\"game\"", "invalid type: string \"game\", expected struct Game"},
@@ -174,6 +176,34 @@ TEST(SavegameGame, FromJsonTakesOneWholeWorldAndSetsTheMapSize) {
   const auto legacy = game_from_json(json::write(*v));
   ASSERT_TRUE(legacy);
   EXPECT_EQ(legacy->map.portals, (std::vector<TilePos>{{3, 4}}));
+}
+
+// The vision clock's phase is kept, so the loaded world explores on the same ticks
+// as the unbroken one; its sight shows at once without exploring anything. Saves
+// without the key, or with a phase no clock can have, see at the first tick.
+TEST(SavegameGame, ALoadedWorldKeepsItsVisionClock) {
+  testing::MapSizeGuard guard(64, 64);
+  Game g = testing::rich_world();
+  reset_fog(g);
+  g.map.explored.assign(g.map.explored.size(), 0);
+  g.map.visible.clear();
+  g.fog_t = 0.25f;
+  const std::string text = game_to_json(g);
+  const auto back = game_from_json(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->fog_t, 0.25f);
+  EXPECT_EQ(back->map.explored, g.map.explored) << "nothing explored by loading";
+  ASSERT_EQ(back->map.visible.size(), g.map.t.size());
+  EXPECT_EQ(back->map.visible[tile_index(g.map.core.x, g.map.core.y)], 1) << "the core is seen at once";
+
+  for (const json::Value& odd : {json::Value(), json::Value(-1.0), json::Value(5.0)}) {
+    const auto read = game_from_json(edited(text, {}, "fog_t", odd));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->fog_t, 0.0f);
+  }
+  const auto old = game_from_json(edited(text, {"fog_t"}));
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->fog_t, 0.0f);
 }
 
 TEST(SavegameGame, ReadyWorldRecountsRoomsAndKnowsFallenRivals) {
