@@ -17,6 +17,7 @@
 #include "campaign/doc_mission.h"
 #include "campaign/templates.h"
 #include "economy/rival.h"
+#include "economy/side_tally.h"
 #include "economy/soak_match.h"
 #include "game/rules.h"
 #include "game/sides.h"
@@ -49,6 +50,9 @@ constexpr const char* USAGE =
     "  --rivals N    (1..3) the rivals variant with rivals on sides 2..N+1, east, south-east, south\n"
     "  --surface     the free game has its surface band and weather\n"
     "  --ai-player   the rival masters' think step plays side 0 as well\n"
+    "  --report-every N  prints the masters' side lines at the start and every N seconds of game\n"
+    "                time while the match is played (they close the report anyway):\n"
+    "                side S: tiles T rooms R creatures C workers W gold G\n"
     "  --scripts FILE runs a mission scripts file {\"zones\": [...], \"scripts\": {...}} on the\n"
     "  world (as mission 0, the seed SEED) and prints every message given, with its time, then\n"
     "  the script log and the variables, and the most work one run of the scripts took.\n"
@@ -106,6 +110,7 @@ struct Options {
   const char* doc_key = nullptr;
   bool free_game = false, surface = false, ai_player = false;
   std::uint32_t rivals = 0;
+  std::uint32_t report_every = 0;  // seconds between side lines along the run; 0 for none
 };
 
 bool parse_options(int argc, char** argv, Options& o) {
@@ -130,6 +135,8 @@ bool parse_options(int argc, char** argv, Options& o) {
       o.doc_key = argv[++i];
     } else if (a == "--rivals") {
       if (i + 1 >= argc || !parse_u32(argv[++i], o.rivals) || o.rivals < 1 || o.rivals > 3) return false;
+    } else if (a == "--report-every") {
+      if (i + 1 >= argc || !parse_u32(argv[++i], o.report_every) || o.report_every == 0) return false;
     } else if (a.starts_with("--")) {
       return false;
     } else {
@@ -227,6 +234,13 @@ void print_mission(const vt::Game& game) {
                 static_cast<double>(c.xp));
 }
 
+// The masters' side lines along the run, while the match is being played (a match
+// that ended has nothing left to grow).
+void report_sides(const vt::Game& game) {
+  if (game.state != vt::STATE_PLAYING) return;
+  std::printf("at %.2f s\n%s", static_cast<double>(game.time), vt::side_lines(game).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,6 +305,7 @@ int main(int argc, char** argv) {
   const auto total = static_cast<std::uint64_t>(seconds) * 50;
   std::size_t next = 0;
   RunEvents events;
+  if (o.report_every != 0) report_sides(game);
   const double start = os::monotonic_seconds();
   for (std::uint64_t tick = 0; tick < total; ++tick) {
     std::vector<Command> commands;
@@ -302,6 +317,7 @@ int main(int argc, char** argv) {
     if (o.ai_player) player.think(game);
     step_game(game, std::move(commands), 1);
     events.observe(game);
+    if (o.report_every != 0 && (tick + 1) % (std::uint64_t{o.report_every} * 50) == 0) report_sides(game);
     if (scripted) {
       script_work = std::max(script_work, last_script_work());
       char time[32];
@@ -356,6 +372,7 @@ int main(int argc, char** argv) {
     print_goals(game);
   }
   print_end_state(game);
+  std::fputs(side_lines(game).c_str(), stdout);
   print_mission(game);
   std::printf("hash %016llx\n", static_cast<unsigned long long>(world_hash(game)));
   if (scripted) {

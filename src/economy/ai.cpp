@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/num.h"
 #include "economy/orders.h"
 #include "economy/research.h"
 #include "economy/rival.h"
@@ -11,6 +12,7 @@
 #include "game/hand_spells.h"
 #include "game/rng.h"
 #include "game/rules.h"
+#include "game/searches.h"
 #include "game/sides.h"
 #include "game/stats.h"
 #include "game/world.h"
@@ -102,9 +104,67 @@ void mark(Tile& t, std::uint8_t code) {
   t.mb = code;
 }
 
+// Ground this side has marked that Workers can dig.
+bool own_dig_mark(const View& v, const Tile& t) { return t.m && t.mb == v.code && worker_can_dig(t); }
+
+// Where the side's Workers can dig: the ground they walk to from where they stand
+// (and from where summoned ones appear), grown through the chains of this side's
+// marks that lead on from there, as the Workers dig them one after another. A mark
+// outside waits for nobody (behind a wall the Workers reinforced, across water, past
+// earth nobody marked) and would hold the dig square's count up for good.
+std::vector<std::uint8_t> dig_reach(const View& v) {
+  const std::vector<Tile>& tiles = v.game.map.t;
+  std::vector<std::uint8_t> seen(tiles.size(), 0);
+  std::vector<std::size_t> open;
+  auto seed = [&](std::int32_t x, std::int32_t y) {
+    if (!in_map(x, y)) return;
+    const std::size_t i = tile_index(x, y);
+    if (seen[i] || !is_walkable_tile(tiles[i])) return;
+    seen[i] = 1;
+    open.push_back(i);
+  };
+  for (const Ent& u : v.game.ents)
+    if (u.alive && !u.hero && !u.held && !u.chained && u.side == v.game.side && u.kind == CreatureKind::Worker)
+      seed(sat_cast<std::int32_t>(u.x), sat_cast<std::int32_t>(u.y));
+  seed(v.rival.core.x + 1, v.rival.core.y + 3);  // where summoned Workers appear
+  while (!open.empty()) {
+    const TileXY p = tile_xy(open.back());
+    open.pop_back();
+    for (const Dir d : DIRS4) {
+      const std::int32_t x = static_cast<std::int32_t>(p.x) + d.dx, y = static_cast<std::int32_t>(p.y) + d.dy;
+      if (!in_map(x, y)) continue;
+      const std::size_t j = tile_index(x, y);
+      if (seen[j] || !(is_walkable_tile(tiles[j]) || own_dig_mark(v, tiles[j]))) continue;
+      seen[j] = 1;
+      open.push_back(j);
+    }
+  }
+  return seen;
+}
+
+// Whether an orthogonal neighbour of (x, y) is in the dig reach (and walkable, when
+// asked): a Worker can dig (x, y) once it is marked.
+bool beside_reach(const View& v, const std::vector<std::uint8_t>& can_dig, std::int32_t x, std::int32_t y,
+                  bool walkable_only) {
+  for (const Dir d : DIRS4) {
+    const std::int32_t nx = x + d.dx, ny = y + d.dy;
+    if (!in_map(nx, ny)) continue;
+    const std::size_t j = tile_index(nx, ny);
+    if (can_dig[j] && (!walkable_only || is_walkable_tile(v.game.map.t[j]))) return true;
+  }
+  return false;
+}
+
 void dig_around_core(View& v, std::uint32_t workers) {
   Game& game = v.game;
   const std::int32_t r = std::max(v.rival.radius, 5);
+  // Marks no Worker can reach are dropped first: they are not marked again while
+  // that holds, so the count below falls to 0 and the square can grow.
+  std::vector<std::uint8_t> can_dig = dig_reach(v);
+  for (std::size_t i = 0; i < game.map.t.size(); ++i) {
+    Tile& t = game.map.t[i];
+    if (t.m && t.mb == v.code && !can_dig[i]) t.m = false;
+  }
   std::size_t old = 0;
   const TilePos core = v.rival.core;
   for (std::int32_t y = std::max(core.y - r - 3, 0); y <= std::min(core.y + r + 5, v.h - 1); ++y)
@@ -122,14 +182,31 @@ void dig_around_core(View& v, std::uint32_t workers) {
         if (!in_inner_map(v, x, y)) continue;
         const std::size_t i = tile_index(x, y);
         Tile& t = game.map.t[i];
-        if (t.m || t.rf || !(t.o == Side::None || own(v, t)) || !reach[i] || !kind_in(kinds, t.k)) continue;
+        if (t.m || t.rf || !(t.o == Side::None || own(v, t)) || !reach[i] || !kind_in(kinds, t.k) ||
+            !beside_reach(v, can_dig, x, y, false))
+          continue;
         mark(t, v.code);
+        can_dig[i] = 1;  // the next tile of the row or column may carry the chain on
         ++marked;
       }
   };
   pass(r + 3, RICH_ORE);
   pass(r, DIGGABLE_GROUND);
-  if (old == 0 && marked == 0 && r < v.table.dig_radius_limit) v.rival.radius = r + 2;
+  if (old != 0 || marked != 0) return;
+  if (r < v.table.dig_radius_limit) v.rival.radius = r + 2;
+  // Nothing left to dig inside: open the Workers' own reinforced walls where they
+  // stand beside walkable ground, or the dungeon would stay shut in for good.
+  for (std::int32_t y = v.c.y - r; y <= v.c.y + r && marked < MAX_MARKS_PER_THINK; ++y)
+    for (std::int32_t x = v.c.x - r; x <= v.c.x + r && marked < MAX_MARKS_PER_THINK; ++x) {
+      if (!in_inner_map(v, x, y)) continue;
+      const std::size_t i = tile_index(x, y);
+      Tile& t = game.map.t[i];
+      if (t.m || !t.rf || t.k != Earth || !(t.o == Side::None || own(v, t)) || !reach[i] ||
+          !beside_reach(v, can_dig, x, y, true))
+        continue;
+      mark(t, v.code);
+      ++marked;
+    }
 }
 
 // Straight digging steps no further than ORE_SEARCH_RANGE (Chebyshev) from the core.
@@ -139,6 +216,20 @@ struct NearDigRule {
   std::uint32_t straight(const SearchStep& s) const {
     if (std::abs(s.x - c.x) > ORE_SEARCH_RANGE || std::abs(s.y - c.y) > ORE_SEARCH_RANGE) return 0;
     return dig_cost(tiles[s.to]);
+  }
+};
+
+// Surface ground a far tunnel may cross: what the Workers walk on or can be sent to
+// dig and fell. Steel on the way would never be marked, and the marks past it would
+// wait for nobody.
+constexpr KindSet FAR_TUNNEL_GROUND = DIGGABLE_GROUND | kind_bit(Tree);
+
+struct FarDigRule {
+  const Tile* tiles;
+  std::uint32_t straight(const SearchStep& s) const {
+    const Tile& t = tiles[s.to];
+    if (!is_walkable_tile(t) && !kind_in(FAR_TUNNEL_GROUND, t.k)) return 0;
+    return dig_cost(t);
   }
 };
 
@@ -167,8 +258,22 @@ void tunnel_to_ore(View& v, std::uint32_t workers) {
     return kind_in(ORE_KINDS, t.k) && !t.m && (t.o == Side::None || own(v, t));
   };
   const auto found = dijkstra_search(tiles, *start, false, NearDigRule{tiles.data(), v.c}, goal);
-  if (!found) return;
-  mark_tunnel(game.map.t, found->path, v.team, territory_reach(game));
+  if (found) {
+    mark_tunnel(game.map.t, found->path, v.team, territory_reach(game));
+    return;
+  }
+  // A master whose Core stands under the open sky has no ore on its ground nor near
+  // it: the surface was swept clean. Its income lies down in the dungeon, so it
+  // tunnels there by the cheapest way out however far that is. The whole way is its
+  // to mark: the Workers walk it from the door tile and dig it mark after mark.
+  if (!open_to_sky(game.map, tile_index(v.c.x, v.c.y))) return;
+  const auto far = dijkstra_search(tiles, *start, false, FarDigRule{tiles.data()}, goal);
+  if (!far) return;
+  mark_tunnel(game.map.t, far->path, v.team, std::vector<std::uint8_t>(tiles.size(), 1));
+  for (const std::size_t i : far->path) {
+    Tile& t = game.map.t[i];
+    if (t.k == Tree && !t.m && (t.o == Side::None || own(v, t))) mark(t, v.code);
+  }
 }
 
 void build_one_room(View& v, std::size_t room, std::int32_t w, std::int32_t h) {
@@ -220,20 +325,21 @@ void build_towers(View& v) {
   if (towers >= v.table.tower_limit || game.gold < 1800.0f || game.counts[ROOM_TREASURY] == 0 ||
       !rival_tool_available(game, TOOL_ARROW_TOWER))
     return;
-  std::optional<std::size_t> best;
-  std::int64_t best_d = 0;
+  // The nearest edge tile first (index order on ties); the cut test is the costly
+  // part, so it runs in that order until a site passes.
+  std::vector<std::pair<std::int64_t, std::size_t>> edge;
   for (std::size_t i = 0; i < game.map.t.size(); ++i) {
-    if (game.map.t[i].o != v.team || !tower_site(game, i, v.c)) continue;
+    if (game.map.t[i].o != v.team || !tower_edge_site(game, i, v.c)) continue;
     const TileXY p = tile_xy(i);
-    const std::int64_t d = std::abs(static_cast<std::int64_t>(p.x) - v.c.x) + std::abs(static_cast<std::int64_t>(p.y) - v.c.y);
-    if (!best || d < best_d) {
-      best = i;
-      best_d = d;
-    }
+    edge.emplace_back(std::abs(static_cast<std::int64_t>(p.x) - v.c.x) + std::abs(static_cast<std::int64_t>(p.y) - v.c.y), i);
   }
-  if (!best) return;
-  const TileXY p = tile_xy(*best);
-  build_tower(game, TowerKind::Arrow, static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y));
+  std::sort(edge.begin(), edge.end());
+  for (const auto& [d, i] : edge) {
+    if (tower_cuts_ground(game, i)) continue;
+    const TileXY p = tile_xy(i);
+    build_tower(game, TowerKind::Arrow, static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y));
+    return;
+  }
 }
 
 // Foes standing on own ground; true when the rival fought them this think.
@@ -475,6 +581,71 @@ std::vector<std::uint8_t> territory_reach(const Game& game) {
 }
 
 bool tower_site(const Game& game, std::size_t i, TilePos c) {
+  return tower_edge_site(game, i, c) && !tower_cuts_ground(game, i);
+}
+
+bool tower_cuts_ground(const Game& game, std::size_t i) {
+  const std::vector<Tile>& tiles = game.map.t;
+  const TileXY p = tile_xy(i);
+  const auto x = static_cast<std::int32_t>(p.x), y = static_cast<std::int32_t>(p.y);
+  auto open = [&](std::int32_t tx, std::int32_t ty) { return is_walkable(tiles, tx, ty); };
+  // The eight tiles around i in a ring (N, NE, E, ... NW): each is orthogonally next
+  // to the one after it. When the open orthogonal neighbours lie in one open run of
+  // the ring, they stay joined around the tower without a wider search.
+  constexpr std::array<std::array<std::int32_t, 2>, 8> RING = {
+      {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+  std::array<bool, 8> ring{};
+  int sides = 0;
+  for (std::size_t k = 0; k < 8; ++k) {
+    ring[k] = open(x + RING[k][0], y + RING[k][1]);
+    if (k % 2 == 0 && ring[k]) ++sides;
+  }
+  if (sides <= 1) return false;
+  std::size_t start = 0;  // a closed ring tile, so a run never wraps past it
+  while (start < 8 && ring[start]) ++start;
+  if (start == 8) return false;
+  int runs_with_sides = 0;
+  bool in_run = false, run_has_side = false;
+  for (std::size_t n = 1; n <= 8; ++n) {
+    const std::size_t k = (start + n) % 8;
+    if (ring[k]) {
+      in_run = true;
+      run_has_side = run_has_side || k % 2 == 0;
+    } else if (in_run) {
+      runs_with_sides += run_has_side ? 1 : 0;
+      in_run = run_has_side = false;
+    }
+  }
+  if (runs_with_sides <= 1) return false;
+
+  // Otherwise: with i blocked, every open neighbour must still reach the first.
+  std::vector<std::uint8_t> seen(tiles.size(), 0);
+  seen[i] = 1;
+  std::vector<std::size_t> todo;
+  std::size_t first = tiles.size();
+  for (const Dir d : DIRS4)
+    if (open(x + d.dx, y + d.dy)) {
+      first = tile_index(x + d.dx, y + d.dy);
+      break;
+    }
+  seen[first] = 1;
+  todo.push_back(first);
+  while (!todo.empty()) {
+    const TileXY q = tile_xy(todo.back());
+    todo.pop_back();
+    for (const Dir d : DIRS4) {
+      const std::int32_t nx = static_cast<std::int32_t>(q.x) + d.dx, ny = static_cast<std::int32_t>(q.y) + d.dy;
+      if (!open(nx, ny) || seen[tile_index(nx, ny)]) continue;
+      seen[tile_index(nx, ny)] = 1;
+      todo.push_back(tile_index(nx, ny));
+    }
+  }
+  for (const Dir d : DIRS4)
+    if (open(x + d.dx, y + d.dy) && !seen[tile_index(x + d.dx, y + d.dy)]) return true;
+  return false;
+}
+
+bool tower_edge_site(const Game& game, std::size_t i, TilePos c) {
   const Tile& t = game.map.t[i];
   const auto team = static_cast<Side>(game.team);
   if (t.k != Floor || t.o != team) return false;

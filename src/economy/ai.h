@@ -66,8 +66,14 @@ std::optional<TilePos> find_build_spot(const Game& game, std::int32_t cx, std::i
                                        std::int32_t h);
 // One flag per tile: within 5 king-steps of a tile of the current team.
 std::vector<std::uint8_t> territory_reach(const Game& game);
-// Whether tile i may take the rival's Arrow tower: own Floor more than 3 tiles
-// (Chebyshev) from the core centre c, beside walkable ground that is not own.
+// Whether tile i may take the rival's Arrow tower: an edge site (below) whose tower
+// would not cut the walkable ground in two.
 bool tower_site(const Game& game, std::size_t i, TilePos c);
+// Own Floor more than 3 tiles (Chebyshev) from the core centre c, beside walkable
+// ground that is not own.
+bool tower_edge_site(const Game& game, std::size_t i, TilePos c);
+// Whether a tower on tile i would part two of its open orthogonal neighbours: the
+// only corridor out of a start, or the one tile joining two halves of a dungeon.
+bool tower_cuts_ground(const Game& game, std::size_t i);
 
 }  // namespace vt

@@ -25,12 +25,7 @@ constexpr float ESCAPE_RADIUS2 = 4.0f;
 constexpr float SNARE_DAMAGE = 25.0f, SNARE_STUN = 3.0f;
 constexpr float SNARE_PAUSE = 18.0f, RANGER_RETRY = 2.0f;
 
-// Ground of a master (Player, Rival1..3): the only ground thieves rob and rangers snare.
-bool master_ground(Side owner) {
-  return owner == Side::Player || owner == Side::Rival1 || owner == Side::Rival2 || owner == Side::Rival3;
-}
-
-bool robbable_treasury(const Tile& t) { return t.k == TileKind::Treasury && master_ground(t.o); }
+bool robbable_treasury(const Tile& t) { return t.k == TileKind::Treasury && is_master_ground(t.o); }
 
 bool is_bridge_kind(TileKind k) {
   return k == TileKind::Bridge || k == TileKind::LavaBridge || k == TileKind::Drawbridge;
@@ -153,7 +148,7 @@ void ranger_step(Game& game, std::size_t unit) {
   if (u.skill_cd > 0.0f || game.snares.size() >= MAX_SNARES) return;
   const std::size_t here = pos_to_tile(u.x, u.y);
   const Tile& t = game.map.t[here];
-  if (!is_walkable_tile(t) || !master_ground(t.o) || is_bridge_kind(t.k) || snared(game, here) || trapped(game, here)) {
+  if (!is_walkable_tile(t) || !is_master_ground(t.o) || is_bridge_kind(t.k) || snared(game, here) || trapped(game, here)) {
     u.skill_cd = RANGER_RETRY;
     return;
   }

@@ -5,10 +5,25 @@
 
 #include "base/num.h"
 #include "game/messages.h"
+#include "game/prisoners.h"
+#include "game/sides.h"
 #include "game/world.h"
 #include "game/particles.h"
 
 namespace vt {
+
+bool own_door(const Game& game, const Ent& u, std::size_t tile) {
+  if (u.hero) return false;
+  const auto trap = std::find_if(game.traps.begin(), game.traps.end(),
+                                 [&](const Trap& t) { return t.tile == tile && is_door_kind(t.kind); });
+  std::uint8_t side = SIDE_PLAYER;
+  if (trap != game.traps.end()) {
+    side = trap->side;
+  } else if (tile < game.map.t.size() && game.map.t[tile].o != Side::None) {
+    side = side_of_team(game, static_cast<std::uint8_t>(game.map.t[tile].o)).value_or(SIDE_PLAYER);
+  }
+  return are_allies(game, u.side, side);
+}
 
 bool attack_door(Game& game, std::size_t unit, std::size_t tile, float dt) {
   auto door = std::find_if(game.traps.begin(), game.traps.end(), [&](const Trap& t) {

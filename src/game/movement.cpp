@@ -109,7 +109,7 @@ bool step_along_path(Game& game, std::size_t unit, float dt) {
 
   if (kind_in(PASSABLE_KINDS, tile.k)) return move_towards(u, t, dt);
   if (tile.k == TileKind::Door) {
-    if (u.hero || u.side != 0) {
+    if (!own_door(game, u, t)) {
       if (attack_door(game, unit, t, dt)) return true;
       return move_towards(game.ents[unit], t, dt);
     }

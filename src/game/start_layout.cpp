@@ -8,6 +8,7 @@
 #include "game/world.h"
 #include "game/world_tick.h"
 #include "game/particles.h"
+#include "game/prisoners.h"
 
 namespace vt {
 
@@ -122,7 +123,15 @@ void capture_claimed_tile(Game& game, std::size_t tile) {
   switch (t.k) {
     case Treasury:
       if (t.g <= 0) return;
-      // A knights' vault: its gold becomes ours where it lies.
+      // A vault's gold becomes ours where it lies. Taken from another master, it
+      // leaves that master's counter too: otherwise the placement would lay it out
+      // again on the loser's other treasuries and the world would gain gold.
+      if (t.o != Side::None && t.o != Side::Hero) {
+        if (const auto loser = side_of_team(game, static_cast<std::uint8_t>(t.o)); loser && *loser != game.side) {
+          for (MasterState& m : game.masters)
+            if (m.side == *loser) m.gold = std::max(0.0f, m.gold - static_cast<float>(t.g));
+        }
+      }
       game.gold += static_cast<float>(t.g);
       game.loot += static_cast<float>(t.g);
       spawn_particles(game, 5, cx, cy, 0.4f, 5, 1.0f, 1.0f, 1.0f, 0xff3cd2ffu, 0.1f);

@@ -35,6 +35,11 @@ inline constexpr std::size_t TILE_KIND_COUNT = 39;
 enum class Side : std::uint8_t { None, Player, Hero, Rival1, Rival2, Rival3 };
 inline constexpr std::size_t SIDE_COUNT = 6;
 
+// Ground of a master (Player, Rival1..3), as opposed to the heroes' or nobody's.
+constexpr bool is_master_ground(Side owner) {
+  return owner == Side::Player || owner == Side::Rival1 || owner == Side::Rival2 || owner == Side::Rival3;
+}
+
 // Text forms (JSON, editor, scripts): exactly the enumerator names.
 std::string_view tile_kind_name(TileKind kind);
 std::string_view side_name(Side side);

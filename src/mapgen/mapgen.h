@@ -42,7 +42,7 @@ struct RiverSpec {
   friend bool operator==(const RiverSpec&, const RiverSpec&) = default;
 };
 
-// Cuts the river into `map` (sparing the player's ground, the core, portals and
+// Cuts the river into `map` (sparing every master's ground, the core, portals and
 // gate) and returns the tile indices that became bridges, in the order laid.
 std::vector<std::size_t> carve_river(Map& map, const RiverSpec& spec, std::uint32_t seed);
 

@@ -60,7 +60,9 @@ std::vector<std::size_t> carve_river(Map& map, const RiverSpec& spec, std::uint3
       const auto [k0, k1] = offsets(c0, 0, spec.width - 1);
       for (std::int64_t k = k0; k <= k1; ++k) {
         Tile* t = tile(i, c0 + k);
-        if (!t || t->o == Side::Player || t->k == TileKind::Core || t->k == TileKind::Portal ||
+        // Masters' ground is spared: a river through a start placed before it would
+        // wall that master in with water it cannot yet bridge.
+        if (!t || is_master_ground(t->o) || t->k == TileKind::Core || t->k == TileKind::Portal ||
             t->k == TileKind::Gate)
           continue;
         t->k = spec.lava ? TileKind::Lava : TileKind::Water;

@@ -6,8 +6,10 @@
 
 #include "economy/rival.h"
 #include "game/rng.h"
+#include "game/rules.h"
 #include "game/sides.h"
 #include "game/stats.h"
+#include "game/towers.h"
 #include "game/world.h"
 #include "rival_fixture.h"
 
@@ -206,6 +208,205 @@ TEST(EconomyAi, TowerSitesEdgeOwnGroundAwayFromTheCore) {
   EXPECT_TRUE(tower_site(w.game, tile_index(15, 31), c));   // beside unowned floor
   EXPECT_FALSE(tower_site(w.game, tile_index(14, 31), c));  // within 3 of the core centre
   EXPECT_FALSE(tower_site(w.game, tile_index(16, 31), c));  // not own
+}
+
+Tile& at(RivalWorld& w, std::int32_t x, std::int32_t y) { return w.game.map.t[tile_index(x, y)]; }
+bool marked_by_rival(RivalWorld& w, std::int32_t x, std::int32_t y) {
+  return at(w, x, y).m && at(w, x, y).mb == mark_code(Side::Rival1);
+}
+// Every tool unknown to the rival but those listed.
+void know_only(RivalWorld& w, std::initializer_list<std::size_t> tools) {
+  std::vector<bool>& known = parked_state(w.game, 2)->known;
+  known.assign(64, false);
+  for (std::size_t t : tools) known[t] = true;
+}
+
+TEST(EconomyAi, TunnelsToTheNearestOreOnlyWhenGoldRunsShort) {
+  // Rock all round the rival's start (x 66..74), but for an earth seam west along
+  // row 33 that ends in gold, with silver beside the gold.
+  for (const float gold : {0.0f, 100000.0f}) {
+    RivalWorld w(TileKind::Rock);
+    for (std::int32_t x = 62; x <= 65; ++x) at(w, x, 33) = Tile{.k = TileKind::Earth, .h = 3.0f};
+    at(w, 61, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+    at(w, 61, 34) = Tile{.k = TileKind::Silver, .h = 3.0f, .g = 100};
+    parked_state(w.game, 2)->mana = 0.0f;
+    parked_state(w.game, 2)->gold = gold;
+    think(w);
+    const bool tunnel = gold == 0.0f;
+    EXPECT_TRUE(marked_by_rival(w, 65, 33)) << gold;  // the dig square's own mark
+    for (std::int32_t x = 61; x <= 64; ++x) EXPECT_EQ(marked_by_rival(w, x, 33), tunnel) << x << " " << gold;
+    EXPECT_EQ(marked_by_rival(w, 61, 34), tunnel) << gold;
+  }
+}
+
+TEST(EconomyAi, OnlyARivalUnderTheSkyTunnelsToOreBeyondTheSearchRange) {
+  // A road west along row 33 from the start to a tree, two earth tiles and gold
+  // 46 tiles from the Core centre: past the near search's range.
+  for (const bool sky : {true, false}) {
+    RivalWorld w(TileKind::Rock);
+    for (std::int32_t x = 28; x <= 65; ++x) at(w, x, 33) = Tile{.k = TileKind::Floor, .h = 0.0f};
+    at(w, 27, 33) = Tile{.k = TileKind::Tree, .h = 6.0f};
+    for (std::int32_t x = 25; x <= 26; ++x) at(w, x, 33) = Tile{.k = TileKind::Earth, .h = 3.0f};
+    at(w, 24, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+    if (sky) w.game.map.sky.assign(w.game.map.t.size(), 1);
+    parked_state(w.game, 2)->mana = 0.0f;
+    parked_state(w.game, 2)->gold = 0.0f;
+    think(w);
+    for (std::int32_t x = 24; x <= 27; ++x) EXPECT_EQ(marked_by_rival(w, x, 33), sky) << x << " " << sky;
+    EXPECT_FALSE(marked_by_rival(w, 40, 33)) << sky;  // the road itself needs no digging
+  }
+}
+
+TEST(EconomyAi, BuildsThePlanRowByRowWhenItCanPay) {
+  struct Case {
+    const char* what;
+    std::uint64_t treasury_tiles;
+    float gold;
+    std::optional<TilePos> spot;  // top-left of the new room
+    TileKind kind;
+  };
+  const Case cases[] = {
+      {"a Treasury first, at its price and 200 more", 0, 740.0f, TilePos{68, 27}, TileKind::Treasury},
+      {"one gold short: nothing, and no later row either", 0, 739.0f, std::nullopt, TileKind::Floor},
+      {"with a Treasury, a 4 x 3 Lair next", 9, 1160.0f, TilePos{67, 27}, TileKind::Lair},
+  };
+  for (const Case& c : cases) {
+    RivalWorld w(TileKind::Rock);
+    MasterState& m = *parked_state(w.game, 2);
+    m.mana = 0.0f;
+    m.gold = c.gold;
+    m.counts[ROOM_TREASURY] = c.treasury_tiles;
+    think(w);
+    std::size_t rooms = 0;
+    for (const Tile& t : w.game.map.t)
+      if (t.o == Side::Rival1 && t.k != TileKind::Floor && t.k != TileKind::Core && t.k != TileKind::Portal) ++rooms;
+    EXPECT_EQ(rooms, c.spot ? (c.kind == TileKind::Lair ? 12u : 9u) : 0u) << c.what;
+    if (c.spot) {
+      EXPECT_EQ(at(w, c.spot->x, c.spot->y).k, c.kind) << c.what;
+    }
+  }
+}
+
+TEST(EconomyAi, TowerGoesToTheNearestEdgeThatDoesNotCutTheWayOut) {
+  // The start opens north through a one-tile corridor from (70, 26) and east onto a
+  // wide passage along x = 75. A tower at the corridor's mouth (70, 27), the nearest
+  // edge tile, would shut everything north of it out.
+  RivalWorld w(TileKind::Rock);
+  for (std::int32_t y = 20; y <= 26; ++y) at(w, 70, y) = Tile{.k = TileKind::Floor};
+  for (std::int32_t y = 27; y <= 35; ++y) at(w, 75, y) = Tile{.k = TileKind::Floor};
+  EXPECT_TRUE(tower_cuts_ground(w.game, tile_index(70, 27)));
+  EXPECT_FALSE(tower_cuts_ground(w.game, tile_index(74, 31)));
+  EXPECT_FALSE(tower_cuts_ground(w.game, tile_index(72, 29)));  // inside the open start
+  MasterState& m = *parked_state(w.game, 2);
+  m.mana = 0.0f;
+  m.gold = 5000.0f;
+  m.counts[ROOM_TREASURY] = 9;
+  m.counts[ROOM_LAIR] = 80;  // beds enough: no room to build first
+  know_only(w, {14});        // the Arrow tower
+  w.as_rival([&] {
+    EXPECT_TRUE(tower_edge_site(w.game, tile_index(70, 27), TilePos{70, 31}));
+    EXPECT_FALSE(tower_site(w.game, tile_index(70, 27), TilePos{70, 31}));
+  });
+  think(w);
+  ASSERT_EQ(w.game.towers.size(), 1u);
+  EXPECT_EQ(w.game.towers.front().tile, tile_index(74, 31));
+}
+
+TEST(EconomyAi, GuardMarkBeforeTheDoorFromNormalWithThreeCreatures) {
+  struct Case {
+    std::uint8_t difficulty;
+    int creatures;
+    bool marks;
+  };
+  for (const Case c : {Case{1, 3, true}, Case{0, 3, false}, Case{2, 2, false}}) {
+    RivalWorld w(TileKind::Rock, c.difficulty);
+    parked_state(w.game, 2)->mana = 0.0f;
+    parked_state(w.game, 2)->gold = 0.0f;
+    for (int i = 0; i < c.creatures; ++i) w.add(CreatureKind::Ogre, RIVAL_X + 2.5f, RIVAL_Y + 2.5f, 2);
+    think(w);
+    const std::vector<std::uint64_t>& marks = parked_state(w.game, 2)->guard_marks;
+    ASSERT_EQ(marks.size(), c.marks ? 1u : 0u) << int(c.difficulty) << " " << c.creatures;
+    if (c.marks) {
+      EXPECT_EQ(marks.front(), tile_index(w.rival().core.x + 2, w.rival().core.y + 4));
+    }
+  }
+}
+
+TEST(EconomyAi, DefendsWithLightningAndHealsTheWoundedNearTheIntruder) {
+  struct Case {
+    const char* what;
+    float mana;
+    bool spells_known;
+    bool casts;
+  };
+  const Case cases[] = {
+      {"mana and spells", 1000.0f, true, true},
+      {"no mana", 0.0f, true, false},
+      {"spells not learnt", 1000.0f, false, false},
+  };
+  for (const Case& c : cases) {
+    RivalWorld w(TileKind::Rock);
+    MasterState& m = *parked_state(w.game, 2);
+    m.mana = c.mana;
+    m.gold = 0.0f;
+    know_only(w, c.spells_known ? std::initializer_list<std::size_t>{9, 10} : std::initializer_list<std::size_t>{});
+    spawn_unit(w.game, CreatureKind::Knight, true, RIVAL_X - 2.5f, RIVAL_Y + 0.5f, 1);  // lightning strikes heroes
+    const std::size_t foe = w.game.ents.size() - 1;
+    const std::size_t hurt = w.add(CreatureKind::Ogre, RIVAL_X - 1.5f, RIVAL_Y + 2.5f, 2);
+    w.game.ents[hurt].hp = 0.3f * w.game.ents[hurt].max_hp;
+    const float foe_hp = w.game.ents[foe].hp, hurt_hp = w.game.ents[hurt].hp;
+    think(w);
+    EXPECT_TRUE(w.rival().defending) << c.what;
+    EXPECT_EQ(w.game.ents[foe].hp < foe_hp, c.casts) << c.what;
+    EXPECT_EQ(w.game.ents[hurt].hp > hurt_hp, c.casts) << c.what;
+  }
+}
+
+TEST(EconomyAi, APartnerFollowsItsAllysRallyFlag) {
+  RivalWorld w(TileKind::Rock);
+  w.game.all_allied = true;
+  w.game.remote_sides = {2};
+  parked_state(w.game, 2)->mana = 0.0f;
+  w.game.flag = tile_index(12, 34);  // the player's flag
+  think(w);
+  EXPECT_EQ(parked_state(w.game, 2)->flag, std::optional<std::size_t>(tile_index(12, 34)));
+  w.game.flag.reset();
+  think(w);
+  EXPECT_FALSE(parked_state(w.game, 2)->flag.has_value());
+}
+
+TEST(EconomyAi, AMarkNoWorkerCanReachIsDroppedAndTheSquareGrows) {
+  // Gold sealed in rock north of the start, marked for the rival: no Worker can
+  // ever dig to it.
+  RivalWorld w(TileKind::Rock);
+  at(w, 70, 24) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100, .m = true, .mb = mark_code(Side::Rival1)};
+  parked_state(w.game, 2)->mana = 0.0f;
+  think(w);
+  EXPECT_FALSE(at(w, 70, 24).m);
+  EXPECT_EQ(w.rival().radius, 7);
+  think(w);
+  EXPECT_FALSE(at(w, 70, 24).m);  // not marked again
+  EXPECT_EQ(w.rival().radius, 9);
+}
+
+TEST(EconomyAi, OpensItsOwnReinforcedRingWhenNothingElseIsLeftToDig) {
+  // The rival's start (x 66..74, y 27..35) in earth, its surrounding ring reinforced.
+  RivalWorld w(TileKind::Earth);
+  for (std::int32_t y = 26; y <= 36; ++y)
+    for (std::int32_t x = 65; x <= 75; ++x)
+      if (x == 65 || x == 75 || y == 26 || y == 36) at(w, x, y).rf = true;
+  parked_state(w.game, 2)->mana = 0.0f;
+  think(w);
+  std::size_t ring = 0;
+  for (std::int32_t y = 26; y <= 36; ++y)
+    for (std::int32_t x = 65; x <= 75; ++x) {
+      if (!marked_by_rival(w, x, y)) continue;
+      EXPECT_TRUE(at(w, x, y).rf) << x << "," << y;
+      EXPECT_FALSE((x == 65 || x == 75) && (y == 26 || y == 36)) << "a corner opens nothing";
+      ++ring;
+    }
+  EXPECT_EQ(ring, 11u);
+  EXPECT_EQ(marks_of(w.game, Side::Rival1), 11u);  // nothing behind the ring yet
 }
 
 }  // namespace

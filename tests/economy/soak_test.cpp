@@ -1,9 +1,14 @@
-// Ten minutes of a whole match on 128 x 128: three rivals, side 0 played by the
-// rivals' think step. Under the sanitizers one minute keeps the run short.
+// Whole matches on 128 x 128: three rivals, side 0 played by the rivals' think step.
+// Under the sanitizers one minute of each keeps the run short.
 #include "economy/soak_match.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "economy/rival.h"
+#include "economy/side_tally.h"
+#include "game/sides.h"
 #include "game/step.h"
 #include "savegame/world_check.h"
 
@@ -11,22 +16,57 @@ namespace vt {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::uint64_t SOAK_SECONDS = 60;
+constexpr std::uint64_t SURFACE_SECONDS = 60, GROWTH_SECONDS = 60, CHECK_SECONDS = 60;
 #else
-constexpr std::uint64_t SOAK_SECONDS = 600;
+constexpr std::uint64_t SURFACE_SECONDS = 600, GROWTH_SECONDS = 1800, CHECK_SECONDS = 600;
 #endif
 
-TEST(EconomySoak, AWholeMatchStaysFiniteAndPlaysOn) {
+void play(Game& game, AiPlayer& player) {
+  player.think(game);
+  step_game(game, {}, 1);
+}
+
+TEST(EconomySoak, AWholeMatchWithTheSurfaceStaysFiniteAndPlaysOn) {
   Game game = soak_match(2, 128, 128, 3, true);
   ASSERT_EQ(game.rivals.size(), 3u);
   AiPlayer player(game);
-  for (std::uint64_t i = 0; i < SOAK_SECONDS * 50; ++i) {
-    player.think(game);
-    step_game(game, {}, 1);
-  }
+  for (std::uint64_t i = 0; i < SURFACE_SECONDS * 50; ++i) play(game, player);
   EXPECT_EQ(first_non_finite(game).value_or("none"), "none");
   EXPECT_GT(game.time, 0.0f);
   EXPECT_EQ(game.side, game.local_side);
+}
+
+std::map<std::uint8_t, SideTally> tally_all(const Game& game) {
+  std::map<std::uint8_t, SideTally> out;
+  for (std::uint8_t side : all_sides(game)) out[side] = tally_side(game, side);
+  return out;
+}
+
+// Every master still standing keeps growing, ten minutes against the ten before,
+// until it falls. Seed 2 is the map where a lone rival once froze at its start.
+TEST(EconomySoak, EveryStandingMasterKeepsGrowing) {
+  Game game = soak_match(2, 128, 128, 3, false);
+  AiPlayer player(game);
+  std::map<std::uint8_t, SideTally> before = tally_all(game);
+  for (std::uint64_t i = 1; i <= GROWTH_SECONDS * 50; ++i) {
+    play(game, player);
+    if (i % (CHECK_SECONDS * 50) != 0 || game.state != STATE_PLAYING) continue;
+    const std::map<std::uint8_t, SideTally> now = tally_all(game);
+    for (const auto& [side, tally] : now) {
+      if (!side_standing(game, side)) continue;
+      const SideTally& was = before[side];
+      EXPECT_TRUE(tally.tiles > was.tiles || tally.creatures > was.creatures)
+          << "at " << game.time << " s " << side_line(side, tally) << " against " << side_line(side, was);
+    }
+    before = now;
+  }
+  EXPECT_EQ(first_non_finite(game).value_or("none"), "none");
+#if !defined(__SANITIZE_ADDRESS__)
+  // Side 0 plays like a rival: it builds rooms and draws creatures to them.
+  const SideTally player_side = tally_side(game, 0);
+  EXPECT_GT(player_side.rooms, 0u) << side_line(0, player_side);
+  EXPECT_GT(player_side.creatures, 0u) << side_line(0, player_side);
+#endif
 }
 
 }  // namespace

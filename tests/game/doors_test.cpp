@@ -4,6 +4,8 @@
 
 #include "economy/traps.h"
 #include "game/game_fixture.h"
+#include "game/movement.h"
+#include "game/sides.h"
 
 namespace vt {
 namespace {
@@ -45,6 +47,39 @@ TEST(GameDoors, BatteringRamsAndGiantsAndTheMagicDoorsZap) {
     EXPECT_EQ(game.map.t[tile].k, TileKind::Floor);
     EXPECT_EQ(game.messages.back().key, "msg.door_broken");
     EXPECT_FALSE(attack_door(game, b, tile, interval));
+  }
+}
+
+TEST(GameDoors, OwnAndAlliedUnitsPassOthersBatter) {
+  struct Case {
+    const char* what;
+    std::uint8_t door_side, unit_side;
+    bool hero, allied, passes;
+  };
+  const Case cases[] = {
+      {"the player's own", 0, 0, false, false, true},
+      {"a rival's own", 2, 2, false, false, true},
+      {"a co-op partner at the player's door", 0, 2, false, true, true},
+      {"a rival at the player's door", 0, 2, false, false, false},
+      {"the player at a rival's door", 2, 0, false, false, false},
+      {"a hero", 0, 0, true, false, false},
+  };
+  for (const Case& c : cases) {
+    Game game = new_game(testing::pocket_map(), 2);
+    game.ents.clear();
+    add_side(game, 2, 40, 40);
+    game.all_allied = c.allied;
+    const std::uint64_t tile = tile_index(27, 27);
+    game.map.t[tile].k = TileKind::Door;
+    game.traps.push_back(Trap{.id = 90, .kind = TrapKind::WoodDoor, .tile = tile, .stage = TrapStage::Armed,
+                              .hp = 400.0f, .side = c.door_side});
+    const std::size_t u = testing::place_unit(game, CK::Ogre, c.hero, 26.5f, 27.5f, c.unit_side);
+    for (int i = 0; i < 100; ++i) {
+      if (game.ents[u].path.empty()) game.ents[u].path = {tile};
+      step_along_path(game, u, 0.02f);
+    }
+    EXPECT_EQ(pos_to_tile(game.ents[u].x, game.ents[u].y) == tile, c.passes) << c.what;
+    EXPECT_EQ(game.traps.front().hp < 400.0f, !c.passes) << c.what;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/sides.h"
+#include "game/step.h"
 #include "game/world.h"
 #include "game_fixture.h"
 
@@ -153,6 +154,22 @@ TEST_F(GameStartLayout, ClaimedPlacesBringTheirPrize) {
   capture_claimed_tile(game, tile_index(26, 26));
   EXPECT_EQ(game.shards_taken, 1u);
   EXPECT_EQ(game.messages.back().key, "msg.shard_taken");
+}
+
+TEST_F(GameStartLayout, TakingAnotherMastersTreasuryMovesItsGold) {
+  // The rival keeps 300 gold on one Treasury tile and has an empty one beside it.
+  add_side(game, 2, 40, 40);
+  game.masters.back().gold = 300.0f;
+  at(26, 26) = Tile{.k = Treasury, .o = Side::Rival1, .g = 300};
+  at(26, 27) = Tile{.k = Treasury, .o = Side::Rival1};
+  const float world = game.gold + game.masters.back().gold;
+  capture_claimed_tile(game, tile_index(26, 26));
+  at(26, 26).o = Side::Player;  // the claim's own last step
+  EXPECT_FLOAT_EQ(game.gold + game.masters.back().gold, world);
+  EXPECT_FLOAT_EQ(game.masters.back().gold, 0.0f);
+  // Nothing is left for the rival to lay out again on its other tile.
+  for (int i = 0; i < 5; ++i) step_game(game, {}, 1);
+  EXPECT_EQ(at(26, 27).g, 0);
 }
 
 }  // namespace

@@ -44,7 +44,11 @@ TEST_F(Rivers, BridgesAreSpacedEvenlyAlongTheRiver) {
   }
 }
 
-TEST_F(Rivers, SparesThePlayersGroundAndTheOuterRing) {
+TEST_F(Rivers, SparesEveryMastersGroundAndTheOuterRing) {
+  // A rival's start placed before the river, across its middle line: the river must
+  // not wall the rival in.
+  for (std::int32_t y = 28; y <= 36; ++y)
+    for (std::int32_t x = 40; x <= 48; ++x) map.t[tile_index(x, y)] = Tile{.k = TileKind::Floor, .o = Side::Rival2};
   const Map before = map;
   carve_river(map, spec(0.5f, 4, 2), 1234);
   std::size_t inner_ring_cut = 0;
@@ -52,7 +56,7 @@ TEST_F(Rivers, SparesThePlayersGroundAndTheOuterRing) {
     for (std::int32_t x = 0; x < 64; ++x) {
       const Tile& was = before.t[tile_index(x, y)];
       const Tile& now = map.t[tile_index(x, y)];
-      if (x == 0 || y == 0 || x == 63 || y == 63 || was.o == Side::Player || was.k == TileKind::Core) {
+      if (x == 0 || y == 0 || x == 63 || y == 63 || is_master_ground(was.o) || was.k == TileKind::Core) {
         ASSERT_EQ(was, now) << x << "," << y;
       }
       if ((x == 1 || x == 62) && now.k == TileKind::Water) ++inner_ring_cut;
@@ -63,7 +67,7 @@ TEST_F(Rivers, SparesThePlayersGroundAndTheOuterRing) {
     }
   }
   EXPECT_GT(inner_ring_cut, 0u);
-  EXPECT_GT(count_kind(map, TileKind::Water), 200u);
+  EXPECT_GT(count_kind(map, TileKind::Water), 150u);
 }
 
 TEST_F(Rivers, ZeroWidthCarvesNothingButStillOpensTheBanks) {
