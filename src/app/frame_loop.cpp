@@ -65,8 +65,9 @@ WindowConfig window_config(bool hidden) {
 }
 
 // A dialog that could not be shown at all points the player to dropping the file
-// instead.
+// instead; a chosen file that could not be read says why.
 void take_files(AppState& app, const Input& in) {
+  if (const auto error = take_file_dialog_error()) set_status(app, tr_args("save.err_read", {*error}));
   take_frame_files(app, take_file_dialog_result(), in.dropped);
   if (take_file_dialog_unavailable()) set_status(app, tr("save.no_dialog"));
 }

@@ -151,6 +151,7 @@ void editor_take_arrivals(AppState& app, EditorState& state, const Input& in, do
   state.own_campaigns.clear();
   state.public_campaigns.clear();
 
+  if (const auto error = take_file_dialog_error()) set_status_text(state, tr_args("save.err_read", {*error}), now);
   if (const auto bytes = take_file(in)) load_editor_document(state, utf8_lossy({reinterpret_cast<const char*>(bytes->data()), bytes->size()}), now);
   if (std::holds_alternative<editor_page::Map>(state.page) && state.map) apply_map_size(state.map->game.map);
 }

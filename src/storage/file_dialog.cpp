@@ -21,6 +21,7 @@ std::atomic<bool> FILE_DIALOG_UNAVAILABLE{false};
 struct FileDialogSlot {
   std::mutex lock;
   std::optional<std::vector<std::uint8_t>> bytes;
+  std::optional<std::string> error;
 };
 
 // Never destroyed: the detached dialog thread may still put its result here
@@ -82,10 +83,13 @@ void pick_save_file() {
   if (utf8_valid(folder)) start_folder = absolute_folder(folder);
 
   if (std::optional<std::string> path = run_dialog(start_folder)) {
-    if (auto bytes = os::read_file(*path, MAX_PICKED_FILE_BYTES)) {
-      FileDialogSlot& slot = FILE_DIALOG_SLOT();
-      std::lock_guard guard(slot.lock);
+    auto bytes = os::read_file(*path, MAX_PICKED_FILE_BYTES);
+    FileDialogSlot& slot = FILE_DIALOG_SLOT();
+    std::lock_guard guard(slot.lock);
+    if (bytes) {
       slot.bytes = std::move(*bytes);
+    } else {
+      slot.error = std::move(bytes.error());
     }
   }
   FILE_DIALOG_RUNNING.store(false);
@@ -98,6 +102,14 @@ std::optional<std::vector<std::uint8_t>> take_file_dialog_result() {
   std::lock_guard guard(slot.lock);
   std::optional<std::vector<std::uint8_t>> taken = std::move(slot.bytes);
   slot.bytes.reset();
+  return taken;
+}
+
+std::optional<std::string> take_file_dialog_error() {
+  FileDialogSlot& slot = FILE_DIALOG_SLOT();
+  std::lock_guard guard(slot.lock);
+  std::optional<std::string> taken = std::move(slot.error);
+  slot.error.reset();
   return taken;
 }
 

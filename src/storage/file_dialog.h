@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vt {
@@ -18,8 +19,8 @@ inline constexpr std::size_t MAX_PICKED_FILE_BYTES = std::size_t{256} << 20;
 void start_file_dialog();
 
 // The body of the dialog thread: shows the dialog, reads the chosen file and
-// leaves its bytes in the slot. Cancelling or a failed read leaves the slot as
-// it was.
+// leaves its bytes in the slot. Cancelling leaves the slot as it was; a chosen
+// file that cannot be read leaves the reason instead.
 void pick_save_file();
 
 // True while a dialog thread exists.
@@ -27,6 +28,9 @@ bool file_dialog_running();
 
 // Moves the bytes of the most recently chosen file out of the slot.
 std::optional<std::vector<std::uint8_t>> take_file_dialog_result();
+
+// Why the most recently chosen file could not be read, once; taking it clears it.
+std::optional<std::string> take_file_dialog_error();
 
 // True once after a dialog could not be shown at all (no dialog program on
 // this system, or it failed), so the caller can tell the player. Taking it

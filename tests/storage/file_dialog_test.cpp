@@ -37,6 +37,7 @@ class FakeZenity {
 void drain() {
   (void)take_file_dialog_result();
   (void)take_file_dialog_unavailable();
+  (void)take_file_dialog_error();
 }
 
 void wait_until_closed() {
@@ -66,7 +67,8 @@ TEST(StorageFileDialog, ChosenFileBytesLandInTheSlot) {
   EXPECT_NE(all.find("--file-filter=All Files | *\n"), std::string::npos);
 }
 
-TEST(StorageFileDialog, CancelAndUnreadableFileLeaveTheSlotAlone) {
+// Cancelling says nothing; a chosen file that cannot be read says why, once.
+TEST(StorageFileDialog, CancelSaysNothingAndAnUnreadableFileSaysWhy) {
   testing::TempDataDir dir;
   drain();
   {
@@ -74,11 +76,16 @@ TEST(StorageFileDialog, CancelAndUnreadableFileLeaveTheSlotAlone) {
     pick_save_file();
     EXPECT_FALSE(take_file_dialog_result().has_value());
     EXPECT_FALSE(take_file_dialog_unavailable());  // cancelling is not a failure
+    EXPECT_FALSE(take_file_dialog_error());
   }
   {
     FakeZenity zenity(dir.file("gone"), "echo '" + dir.file("no-such-file") + "'");
     pick_save_file();
     EXPECT_FALSE(take_file_dialog_result().has_value());
+    const auto error = take_file_dialog_error();
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->empty());
+    EXPECT_FALSE(take_file_dialog_error());
   }
 }
 
