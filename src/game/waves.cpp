@@ -127,8 +127,18 @@ WaveList compose_wave(Game& game, float budget, std::uint32_t level, std::span<c
   return list;
 }
 
+TilePos wave_origin(const Game& game) {
+  // A map built without a gate keeps (0, 0) as its gate: that corner is the rock frame
+  // round the map, where a hero can neither stand nor dig out, and a wave a script
+  // calls there would wait in the rock for ever. It steps in to the first ground
+  // inside the frame instead.
+  constexpr TilePos NO_GATE{0, 0}, INSIDE_FRAME{2, 2};
+  return game.map.gate == NO_GATE ? INSIDE_FRAME : game.map.gate;
+}
+
 void spawn_wave(Game& game, std::span<const WaveUnit> list, bool defend) {
-  const auto gx = static_cast<float>(game.map.gate.x), gy = static_cast<float>(game.map.gate.y);
+  const TilePos origin = wave_origin(game);
+  const auto gx = static_cast<float>(origin.x), gy = static_cast<float>(origin.y);
   for (WaveUnit u : list) {
     const float r1 = rand_float(game.rng);
     const float r2 = rand_float(game.rng);
@@ -142,7 +152,8 @@ void spawn_wave(Game& game, std::span<const WaveUnit> list, bool defend) {
 }
 
 void gate_burst(Game& game) {
-  const float cx = static_cast<float>(game.map.gate.x) + 1.5f, cy = static_cast<float>(game.map.gate.y) + 1.5f;
+  const TilePos origin = wave_origin(game);
+  const float cx = static_cast<float>(origin.x) + 1.5f, cy = static_cast<float>(origin.y) + 1.5f;
   spawn_particles(game, 1, cx, cy, 0.2f, 4, 0.8f, 1.2f, 1.0f, 0xff5a5050u, 0.09f);
   add_effect(game, 3, cx, cy, cx, cy, 0.8f, 0xffffeeccu);
 }

@@ -45,11 +45,15 @@ float wave_strength(std::span<const WaveUnit> list);
 WaveList compose_wave(Game& game, float budget, std::uint32_t level, std::span<const KindWeight> weights,
                       std::optional<CreatureKind> leader, std::size_t min_count);
 
-// Spawns the list as heroes in the 2 x 2 square at the gate's corner tile; with
-// `defend` they guard the gate centre.
+// The corner tile of the 3 x 3 block waves leave from: the gate's, or on a map
+// without a gate the first ground inside the rock frame at its (0, 0) corner.
+TilePos wave_origin(const Game& game);
+
+// Spawns the list as heroes in the 2 x 2 square at the wave origin's corner tile;
+// with `defend` they guard the centre of that block.
 void spawn_wave(Game& game, std::span<const WaveUnit> list, bool defend);
 
-// The dust and flash of heroes leaving the gate.
+// The dust and flash of heroes leaving the gate (the wave origin).
 void gate_burst(Game& game);
 
 // Refills `planned_entries` for the current side: up to two border tiles facing the

@@ -6,6 +6,8 @@
 
 #include "game/rng.h"
 #include "game/world.h"
+#include "map/path.h"
+#include "mapgen/mapgen.h"
 #include "hero_fixture.h"
 
 namespace vt {
@@ -98,6 +100,24 @@ TEST(GameWaves, SpawnWavePlacesHeroesAtTheGateWithTwoDrawsEach) {
       else EXPECT_FALSE(u.home);
     }
     EXPECT_FALSE(game.effects.empty());
+  }
+}
+
+// A map built without a gate keeps (0, 0) as its gate, in the rock frame round the
+// map. A wave a script sends there must stand where it can dig its way to the core,
+// or it waits in the rock for ever and a "kill every hero" goal is never met.
+TEST(GameWaves, WaveOnAMapWithoutAGateCanDigToTheCore) {
+  for (std::uint32_t seed : {1u, 77u, 4242u}) {
+    Game game = new_game(generate_map(seed, 72, 64, MapGenOptions{}), seed);
+    ASSERT_EQ(game.map.gate, (TilePos{0, 0}));
+    const std::size_t before = game.ents.size();
+    const WaveList list(12, WaveUnit{Knight, 1});
+    spawn_wave(game, list, false);
+    for (std::size_t i = before; i < game.ents.size(); ++i) {
+      const Ent& u = game.ents[i];
+      EXPECT_TRUE(find_dig_path_to_core(game.map.t, pos_to_tile(u.x, u.y)))
+          << "seed " << seed << ": hero at " << u.x << ", " << u.y;
+    }
   }
 }
 
