@@ -67,20 +67,22 @@ std::pair<std::string, std::string> achievement_text(std::string_view id) {
   const std::string family(t.family);
   const std::string roman(ROMAN[std::min<std::uint64_t>(t.tier - 1, ROMAN.size() - 1)]);
   const double threshold = tier_threshold(t.family, t.tier).value_or(0.0);
-  return {tr_args("ach." + family + ".name", {roman}), tr_args("ach." + family + ".desc", {format_thousands(threshold)})};
+  return {tr_args("ach." + family + ".name", {roman}),
+          tr_args("ach." + family + ".desc", {format_thousands(threshold), whole_count(threshold)})};
 }
 
 std::string format_thousands(double x) {
-  const std::int64_t n = sat_cast<std::int64_t>(std::round(x));
-  // The magnitude as unsigned, so the most negative value has one too.
-  const std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-  const std::string digits = std::to_string(magnitude);
-  std::string out = n < 0 ? "-" : "";
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
-    out += digits[i];
+  const std::string plain = whole_count(x);
+  const std::size_t sign = plain.starts_with('-') ? 1 : 0;
+  const std::size_t digits = plain.size() - sign;
+  std::string out = plain.substr(0, sign);
+  for (std::size_t i = 0; i < digits; ++i) {
+    if (i > 0 && (digits - i) % 3 == 0) out += '.';
+    out += plain[sign + i];
   }
   return out;
 }
+
+std::string whole_count(double x) { return std::to_string(sat_cast<std::int64_t>(std::round(x))); }
 
 }  // namespace vt

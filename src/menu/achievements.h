@@ -109,11 +109,16 @@ TierId parse_tier_id(std::string_view id);
 // The family's threshold of that tier, or none for an unknown family or tier.
 std::optional<double> tier_threshold(std::string_view family, std::uint64_t tier);
 
-// The (name, description) the player reads for an id, in the current language.
+// The (name, description) the player reads for an id, in the current language. A
+// series' description gets the threshold twice: as the grouped number shown ({0})
+// and in plain digits ({1}), which its counted words choose their forms by.
 std::pair<std::string, std::string> achievement_text(std::string_view id);
 
 // x rounded half away from zero, with "." between groups of three digits:
 // 1234567 gives "1.234.567", -1000 gives "-1.000". NaN gives "0".
 std::string format_thousands(double x);
+// The same rounded number in plain digits ("-1000"): a grouped "1.000" is no whole
+// number to the plural forms of a text, so a counted word takes its form from this.
+std::string whole_count(double x);
 
 }  // namespace vt

@@ -67,9 +67,11 @@ void draw_achievement_rows(MenuState& menu, const UiFont& font, const MenuScreen
   });
   const float left = f.x0 + 36.0f * u;
   const float top = f.y0 + 56.0f * u, bottom = f.y0 + 16.0f * u * static_cast<float>(f.rows - 4);
+  // The minutes go in twice: grouped for the eye ({2}) and plain for the word's form ({3}).
+  const double minutes = total_of(profile, "minutes");
   draw_text(font,
             tr_args("ach.count", {std::to_string(earned_count), std::to_string(entries.size()),
-                                  format_thousands(total_of(profile, "minutes"))}),
+                                  format_thousands(minutes), whole_count(minutes)}),
             left, f.y0 + 25.6f * u, 2.0f * u, MENU_BRIGHT);
 
   const float pitch = 51.2f * u, side = 41.6f * u;

@@ -93,6 +93,32 @@ TEST_F(AchievementsPage, ProgressTowardsLockedTiers) {
   EXPECT_EQ(full, 5);
 }
 
+// The header's counted words take their forms from plain numbers, so 1.001 minutes
+// read like one minute in Russian and an Italian "1 of 64" is in the singular.
+TEST_F(AchievementsPage, HeaderCountsInTheLanguagesForms) {
+  struct Case {
+    std::string_view lang;
+    double minutes;
+    bool one_earned;
+    std::string_view header;
+  };
+  const Case cases[] = {
+      {"en", 1.0, false, "0 of 64 achievements unlocked \u00b7 1 minute played"},
+      {"ru", 1001.0, false, "Получено 0 из 64 достижений \u00b7 1.001 минута в игре"},
+      {"ru", 1003.0, false, "Получено 0 из 64 достижений \u00b7 1.003 минуты в игре"},
+      {"it", 0.0, true, "1 obiettivo su 64 sbloccato \u00b7 0 minuti giocati"},
+      {"ro", 20.0, false, "0 din 64 de realiz\u0103ri deblocate \u00b7 20 de minute jucate"},
+  };
+  for (const auto& [lang, minutes, one_earned, header] : cases) {
+    ASSERT_TRUE(choose_language(lang));
+    menu.profile_view.totals = {{"minutes", minutes}};
+    menu.profile_view.unlocked.clear();
+    if (one_earned) menu.profile_view.unlocked["legend"] = 5;
+    draw();
+    EXPECT_TRUE(line_starting(header)) << lang << " " << minutes;
+  }
+}
+
 TEST_F(AchievementsPage, HallNewestFirst) {
   menu.hall_tab = true;
   draw();

@@ -48,13 +48,91 @@ TEST_F(Achievements, Texts) {
   EXPECT_EQ(achievement_text("heroes.9").first, "Hero Bane V");
 }
 
-TEST_F(Achievements, FormatThousands) {
-  const std::pair<double, std::string_view> cases[] = {
-      {2.5, "3"},    {-2.5, "-3"},       {-1000.0, "-1.000"}, {-100.0, "-100"},     {1234567.0, "1.234.567"},
-      {999.0, "999"}, {1000000.0, "1.000.000"}, {0.0, "0"},   {std::nan(""), "0"},
-      {1e300, "9.223.372.036.854.775.807"}, {-1e300, "-9.223.372.036.854.775.808"},
+// A description's counted words follow the threshold in the language's own forms,
+// the grouped number included ("1.000" takes its form from 1000, not from "1.000").
+TEST_F(Achievements, CountedWordsFollowTheThreshold) {
+  struct Case {
+    std::string_view lang, id, desc;
   };
-  for (const auto& [x, text] : cases) EXPECT_EQ(format_thousands(x), text) << x;
+  const Case cases[] = {
+      {"en", "heroes.1", "Defeat 1 hero."},
+      {"en", "heroes.4", "Defeat 1.000 heroes."},
+      {"de", "bosses.1", "Besiege 1 Champion des Ordens."},
+      {"es", "drowned.1", "Deja que se ahogue 1 héroe."},
+      {"it", "drowned.2", "Fai annegare 25 eroi."},
+      {"cs", "wins.1", "Vyhraj 1 zápas."},
+      {"cs", "wins.2", "Vyhraj 10 zápasů."},
+      {"sk", "coop.3", "Vyhraj 20 kooperatívnych misií."},
+      {"ru", "captured.1", "Возьмите в плен 1 героя."},
+      {"ru", "captured.2", "Возьмите в плен 25 героев."},
+      {"hr", "walls.1", "Podigni 10 zidova."},
+      {"ro", "wins.2", "Câștigă 10 meciuri."},
+      {"ro", "missions.3", "Îndeplinește 30 de misiuni."},
+      {"ro", "heroes.4", "Învinge 1.000 de eroi."},
+  };
+  for (const auto& [lang, id, desc] : cases) {
+    ASSERT_TRUE(choose_language(lang));
+    EXPECT_EQ(achievement_text(id).second, desc) << lang << " " << id;
+  }
+}
+
+// Every language counts one hero and one match in the singular: a tier whose
+// threshold is 1 must not read like the plural ones.
+TEST_F(Achievements, FirstTiersReadInTheSingularEverywhere) {
+  struct Case {
+    std::string_view lang, heroes, wins;
+  };
+  const Case cases[] = {
+      {"en", "Defeat 1 hero.", "Win 1 match."},
+      {"de", "Besiege 1 Helden.", "Gewinne 1 Partie."},
+      {"es", "Derrota a 1 héroe.", "Gana 1 partida."},
+      {"ru", "Победите 1 героя.", "Выиграйте 1 матч."},
+      {"it", "Sconfiggi 1 eroe.", "Vinci 1 partita."},
+      {"pt", "Derrote 1 herói.", "Vença 1 partida."},
+      {"nl", "Versla 1 held.", "Win 1 partij."},
+      {"da", "Besejr 1 helt.", "Vind 1 kamp."},
+      {"no", "Beseir 1 helt.", "Vinn 1 kamp."},
+      {"sv", "Besegra 1 hjälte.", "Vinn 1 match."},
+      {"fi", "Kukista 1 sankari.", "Voita 1 ottelu."},
+      {"hr", "Pobijedi 1 junaka.", "Dobij 1 meč."},
+      {"hu", "Győzz le 1 hőst.", "Nyerj meg 1 meccset."},
+      {"sr", "Победи 1 хероја.", "Добиј 1 меч."},
+      {"ro", "Învinge 1 erou.", "Câștigă 1 meci."},
+      {"sk", "Poraz 1 hrdinu.", "Vyhraj 1 zápas."},
+      {"cs", "Poraz 1 hrdinu.", "Vyhraj 1 zápas."},
+      {"el", "Νίκησε 1 ήρωα.", "Κέρδισε 1 αγώνα."},
+  };
+  ASSERT_EQ(std::size(cases), LANGUAGE_CODES.size());
+  for (const auto& [lang, heroes, wins] : cases) {
+    ASSERT_TRUE(choose_language(lang));
+    EXPECT_EQ(achievement_text("heroes.1").second, heroes) << lang;
+    EXPECT_EQ(achievement_text("wins.1").second, wins) << lang;
+  }
+}
+
+// The grouped number the player reads and the plain one a counted word goes by.
+TEST_F(Achievements, FormatThousands) {
+  struct Case {
+    double x;
+    std::string_view grouped, plain;
+  };
+  const Case cases[] = {
+      {2.5, "3", "3"},
+      {-2.5, "-3", "-3"},
+      {-1000.0, "-1.000", "-1000"},
+      {-100.0, "-100", "-100"},
+      {1234567.0, "1.234.567", "1234567"},
+      {999.0, "999", "999"},
+      {1000000.0, "1.000.000", "1000000"},
+      {0.0, "0", "0"},
+      {std::nan(""), "0", "0"},
+      {1e300, "9.223.372.036.854.775.807", "9223372036854775807"},
+      {-1e300, "-9.223.372.036.854.775.808", "-9223372036854775808"},
+  };
+  for (const auto& [x, grouped, plain] : cases) {
+    EXPECT_EQ(format_thousands(x), grouped) << x;
+    EXPECT_EQ(whole_count(x), plain) << x;
+  }
 }
 
 TEST_F(Achievements, JsonRoundTripAndForms) {
