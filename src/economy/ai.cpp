@@ -231,12 +231,17 @@ struct NearDigRule {
 // wait for nobody.
 constexpr KindSet FAR_TUNNEL_GROUND = DIGGABLE_GROUND | kind_bit(Tree);
 
+// The far tunnel keeps to nobody's ground and the master's own: a way through
+// another master's dungeon or the heroes' fort sends the Workers to die there, one
+// summoned Worker after another.
 struct FarDigRule {
   const Tile* tiles;
   std::uint8_t code;
+  Side team;
   std::uint32_t straight(const SearchStep& s) const {
     const Tile& t = tiles[s.to];
     if ((!is_walkable_tile(t) && !kind_in(FAR_TUNNEL_GROUND, t.k)) || others_mark(t, code)) return 0;
+    if (t.o != Side::None && t.o != team) return 0;
     return dig_cost(t);
   }
 };
@@ -275,7 +280,7 @@ void tunnel_to_ore(View& v, std::uint32_t workers) {
   // farther off, so it tunnels there by the cheapest way out however far that is,
   // or it would be poor for good. The whole way is its to mark: the Workers walk it
   // from the door tile and dig it mark after mark.
-  const auto far = dijkstra_search(tiles, *start, false, FarDigRule{tiles.data(), v.code}, goal);
+  const auto far = dijkstra_search(tiles, *start, false, FarDigRule{tiles.data(), v.code, v.team}, goal);
   if (!far) return;
   mark_tunnel(game.map.t, far->path, v.team, std::vector<std::uint8_t>(tiles.size(), 1));
   for (const std::size_t i : far->path) {

@@ -254,16 +254,18 @@ TEST(EconomyAi, TunnelsToTheNearestOreOnlyWhenGoldRunsShort) {
   }
 }
 
-TEST(EconomyAi, PastTheSearchRangeTunnelsToOreByTheCheapestWayButNotThroughOthersMarks) {
+TEST(EconomyAi, PastTheSearchRangeTunnelsToOreByTheCheapestWayButNotThroughOthersGround) {
   // A road west along row 33 from the start to a tree, two earth tiles and gold
   // 46 tiles from the Core centre: past the near search's range. Under the sky or
   // in a mined-out dungeon alike the rival goes for it, unless another master has
-  // marked the only way.
+  // marked the only way or the road runs through another master's ground.
   struct Case {
     bool sky;
     bool others_mark;
+    bool others_ground;
   };
-  for (const Case c : {Case{true, false}, Case{false, false}, Case{false, true}}) {
+  for (const Case c : {Case{true, false, false}, Case{false, false, false}, Case{false, true, false},
+                       Case{false, false, true}}) {
     RivalWorld w(TileKind::Rock);
     for (std::int32_t x = 28; x <= 65; ++x) at(w, x, 33) = Tile{.k = TileKind::Floor, .h = 0.0f};
     at(w, 27, 33) = Tile{.k = TileKind::Tree, .h = 6.0f};
@@ -273,11 +275,13 @@ TEST(EconomyAi, PastTheSearchRangeTunnelsToOreByTheCheapestWayButNotThroughOther
       at(w, 26, 33).m = true;
       at(w, 26, 33).mb = mark_code(Side::Player);
     }
+    if (c.others_ground) at(w, 40, 33).o = Side::Player;
     if (c.sky) w.game.map.sky.assign(w.game.map.t.size(), 1);
     parked_state(w.game, 2)->mana = 0.0f;
     parked_state(w.game, 2)->gold = 0.0f;
     think(w);
-    for (const std::int32_t x : {24, 25, 27}) EXPECT_EQ(marked_by_rival(w, x, 33), !c.others_mark) << x << " " << c.sky;
+    const bool tunnel = !c.others_mark && !c.others_ground;
+    for (const std::int32_t x : {24, 25, 27}) EXPECT_EQ(marked_by_rival(w, x, 33), tunnel) << x << " " << c.sky;
     EXPECT_FALSE(marked_by_rival(w, 40, 33)) << c.sky;  // the road itself needs no digging
   }
 }
