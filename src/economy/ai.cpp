@@ -209,26 +209,39 @@ void dig_around_core(View& v, std::uint32_t workers) {
     }
 }
 
+// Ground another master has marked is left to its Workers: a tunnel through it
+// could never be marked, and the marks past it would wait for nobody, so the same
+// blocked way would be found again at every think.
+bool others_mark(const Tile& t, std::uint8_t code) { return t.m && t.mb != code; }
+
 // Straight digging steps no further than ORE_SEARCH_RANGE (Chebyshev) from the core.
 struct NearDigRule {
   const Tile* tiles;
   TilePos c;
+  std::uint8_t code;
   std::uint32_t straight(const SearchStep& s) const {
     if (std::abs(s.x - c.x) > ORE_SEARCH_RANGE || std::abs(s.y - c.y) > ORE_SEARCH_RANGE) return 0;
+    if (others_mark(tiles[s.to], code)) return 0;
     return dig_cost(tiles[s.to]);
   }
 };
 
-// Surface ground a far tunnel may cross: what the Workers walk on or can be sent to
+// Ground a far tunnel may cross: what the Workers walk on or can be sent to
 // dig and fell. Steel on the way would never be marked, and the marks past it would
 // wait for nobody.
 constexpr KindSet FAR_TUNNEL_GROUND = DIGGABLE_GROUND | kind_bit(Tree);
 
+// The far tunnel keeps to nobody's ground and the master's own: a way through
+// another master's dungeon or the heroes' fort sends the Workers to die there, one
+// summoned Worker after another.
 struct FarDigRule {
   const Tile* tiles;
+  std::uint8_t code;
+  Side team;
   std::uint32_t straight(const SearchStep& s) const {
     const Tile& t = tiles[s.to];
-    if (!is_walkable_tile(t) && !kind_in(FAR_TUNNEL_GROUND, t.k)) return 0;
+    if ((!is_walkable_tile(t) && !kind_in(FAR_TUNNEL_GROUND, t.k)) || others_mark(t, code)) return 0;
+    if (t.o != Side::None && t.o != team) return 0;
     return dig_cost(t);
   }
 };
@@ -257,17 +270,17 @@ void tunnel_to_ore(View& v, std::uint32_t workers) {
     const Tile& t = tiles[i];
     return kind_in(ORE_KINDS, t.k) && !t.m && (t.o == Side::None || own(v, t));
   };
-  const auto found = dijkstra_search(tiles, *start, false, NearDigRule{tiles.data(), v.c}, goal);
+  const auto found = dijkstra_search(tiles, *start, false, NearDigRule{tiles.data(), v.c, v.code}, goal);
   if (found) {
     mark_tunnel(game.map.t, found->path, v.team, territory_reach(game));
     return;
   }
-  // A master whose Core stands under the open sky has no ore on its ground nor near
-  // it: the surface was swept clean. Its income lies down in the dungeon, so it
-  // tunnels there by the cheapest way out however far that is. The whole way is its
-  // to mark: the Workers walk it from the door tile and dig it mark after mark.
-  if (!open_to_sky(game.map, tile_index(v.c.x, v.c.y))) return;
-  const auto far = dijkstra_search(tiles, *start, false, FarDigRule{tiles.data()}, goal);
+  // No ore left in range: the master has mined out its neighbourhood, or its Core
+  // stands under the open sky, where the surface was swept clean. Its income lies
+  // farther off, so it tunnels there by the cheapest way out however far that is,
+  // or it would be poor for good. The whole way is its to mark: the Workers walk it
+  // from the door tile and dig it mark after mark.
+  const auto far = dijkstra_search(tiles, *start, false, FarDigRule{tiles.data(), v.code, v.team}, goal);
   if (!far) return;
   mark_tunnel(game.map.t, far->path, v.team, std::vector<std::uint8_t>(tiles.size(), 1));
   for (const std::size_t i : far->path) {

@@ -237,7 +237,11 @@ void rival_defeated(Game& game, std::size_t i) {
 
   const auto team = static_cast<Side>(default_team(side));
   if (team == Side::None) return;
+  // Its dig marks go too: no Worker of it is left to dig them, and a mark of another
+  // side is ground the other masters leave alone.
+  const std::uint8_t code = mark_code(team);
   for (Tile& t : game.map.t) {
+    if (t.m && t.mb == code) t.m = false;
     if (t.o != team) continue;
     t.o = Side::None;
     if (t.k == Core) t.k = Floor;

@@ -132,15 +132,33 @@ void clear_around_heroes(Map& map, std::int32_t w, std::int32_t h) {
   }
 }
 
-// Each tunnel runs west from the edge until it meets open ground.
+bool liquid(const Tile& t) { return t.k == TileKind::Water || t.k == TileKind::Lava; }
+
+// A tunnel crosses water and lava on a bridge of nobody's. Passed over, a river
+// lying along the edge would cut the whole surface off from the dungeon.
+void bridge_over(Tile& t) {
+  t.k = t.k == TileKind::Lava ? TileKind::LavaBridge : TileKind::Bridge;
+  t.o = Side::None;
+}
+
+// Each tunnel runs west from the edge until it meets open ground. Every river on
+// its row from the edge wall east is bridged first, so the tunnel opens onto all of
+// the surface, whatever river runs beside the edge.
 void dig_tunnels(Map& map, const Band& band) {
   for (const std::int32_t r : band.tunnel_rows) {
     if (r < 0 || r >= band.h) continue;
-    const std::int32_t from = std::min(band.edge[static_cast<std::size_t>(r)] - 2, band.w - 1);
+    const std::int32_t e = band.edge[static_cast<std::size_t>(r)];
+    for (std::int32_t x = std::max(e - 1, 0); x < band.w - 2; ++x) {
+      Tile& t = map.t[tile_index(x, r)];
+      if (liquid(t)) bridge_over(t);
+    }
+    const std::int32_t from = std::min(e - 2, band.w - 1);
     for (std::int32_t x = from; x >= 3; --x) {
       Tile& t = map.t[tile_index(x, r)];
       if (t.k == TileKind::Rock || gen::is_earth_or_ore(t.k)) {
         gen::make_floor(t);
+      } else if (liquid(t)) {
+        bridge_over(t);
       } else if (is_walkable_tile(t)) {
         break;
       }

@@ -223,37 +223,66 @@ void know_only(RivalWorld& w, std::initializer_list<std::size_t> tools) {
 
 TEST(EconomyAi, TunnelsToTheNearestOreOnlyWhenGoldRunsShort) {
   // Rock all round the rival's start (x 66..74), but for an earth seam west along
-  // row 33 that ends in gold, with silver beside the gold.
-  for (const float gold : {0.0f, 100000.0f}) {
+  // row 33 that ends in gold, with silver beside the gold. Another master's mark on
+  // the seam leaves the way to it: the tunnel could never be dug through.
+  struct Case {
+    float gold;
+    bool others_mark;
+    bool tunnel;
+  };
+  for (const Case c : {Case{0.0f, false, true}, Case{100000.0f, false, false}, Case{0.0f, true, false}}) {
     RivalWorld w(TileKind::Rock);
     for (std::int32_t x = 62; x <= 65; ++x) at(w, x, 33) = Tile{.k = TileKind::Earth, .h = 3.0f};
     at(w, 61, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
     at(w, 61, 34) = Tile{.k = TileKind::Silver, .h = 3.0f, .g = 100};
+    if (c.others_mark) {
+      at(w, 63, 33).m = true;
+      at(w, 63, 33).mb = mark_code(Side::Rival2);
+    }
     parked_state(w.game, 2)->mana = 0.0f;
-    parked_state(w.game, 2)->gold = gold;
+    parked_state(w.game, 2)->gold = c.gold;
     think(w);
-    const bool tunnel = gold == 0.0f;
-    EXPECT_TRUE(marked_by_rival(w, 65, 33)) << gold;  // the dig square's own mark
-    for (std::int32_t x = 61; x <= 64; ++x) EXPECT_EQ(marked_by_rival(w, x, 33), tunnel) << x << " " << gold;
-    EXPECT_EQ(marked_by_rival(w, 61, 34), tunnel) << gold;
+    EXPECT_TRUE(marked_by_rival(w, 65, 33)) << c.gold;  // the dig square's own mark
+    for (std::int32_t x = 61; x <= 64; ++x) {
+      if (x == 63 && c.others_mark) {
+        EXPECT_EQ(at(w, x, 33).mb, mark_code(Side::Rival2));  // left as it was
+      } else {
+        EXPECT_EQ(marked_by_rival(w, x, 33), c.tunnel) << x << " " << c.gold;
+      }
+    }
+    EXPECT_EQ(marked_by_rival(w, 61, 34), c.tunnel) << c.gold;
   }
 }
 
-TEST(EconomyAi, OnlyARivalUnderTheSkyTunnelsToOreBeyondTheSearchRange) {
+TEST(EconomyAi, PastTheSearchRangeTunnelsToOreByTheCheapestWayButNotThroughOthersGround) {
   // A road west along row 33 from the start to a tree, two earth tiles and gold
-  // 46 tiles from the Core centre: past the near search's range.
-  for (const bool sky : {true, false}) {
+  // 46 tiles from the Core centre: past the near search's range. Under the sky or
+  // in a mined-out dungeon alike the rival goes for it, unless another master has
+  // marked the only way or the road runs through another master's ground.
+  struct Case {
+    bool sky;
+    bool others_mark;
+    bool others_ground;
+  };
+  for (const Case c : {Case{true, false, false}, Case{false, false, false}, Case{false, true, false},
+                       Case{false, false, true}}) {
     RivalWorld w(TileKind::Rock);
     for (std::int32_t x = 28; x <= 65; ++x) at(w, x, 33) = Tile{.k = TileKind::Floor, .h = 0.0f};
     at(w, 27, 33) = Tile{.k = TileKind::Tree, .h = 6.0f};
     for (std::int32_t x = 25; x <= 26; ++x) at(w, x, 33) = Tile{.k = TileKind::Earth, .h = 3.0f};
     at(w, 24, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
-    if (sky) w.game.map.sky.assign(w.game.map.t.size(), 1);
+    if (c.others_mark) {
+      at(w, 26, 33).m = true;
+      at(w, 26, 33).mb = mark_code(Side::Player);
+    }
+    if (c.others_ground) at(w, 40, 33).o = Side::Player;
+    if (c.sky) w.game.map.sky.assign(w.game.map.t.size(), 1);
     parked_state(w.game, 2)->mana = 0.0f;
     parked_state(w.game, 2)->gold = 0.0f;
     think(w);
-    for (std::int32_t x = 24; x <= 27; ++x) EXPECT_EQ(marked_by_rival(w, x, 33), sky) << x << " " << sky;
-    EXPECT_FALSE(marked_by_rival(w, 40, 33)) << sky;  // the road itself needs no digging
+    const bool tunnel = !c.others_mark && !c.others_ground;
+    for (const std::int32_t x : {24, 25, 27}) EXPECT_EQ(marked_by_rival(w, x, 33), tunnel) << x << " " << c.sky;
+    EXPECT_FALSE(marked_by_rival(w, 40, 33)) << c.sky;  // the road itself needs no digging
   }
 }
 

@@ -67,6 +67,13 @@ TEST(EconomyRival, LoadedRivalWithoutSideStateGetsOneWithoutWorkersOnTheNextTick
 TEST(EconomyRival, FallenHeartRemovesItsUnitsSilentlyAndFreesItsGround) {
   RivalWorld w;
   w.add(CreatureKind::Ogre, RIVAL_X - 3.5f, RIVAL_Y + 0.5f, 2);
+  // A mark of the rival far out, and one of the player's: only the rival's goes.
+  Tile& far_mark = w.game.map.t[tile_index(40, 10)];
+  far_mark.m = true;
+  far_mark.mb = mark_code(Side::Rival1);
+  Tile& player_mark = w.game.map.t[tile_index(41, 10)];
+  player_mark.m = true;
+  player_mark.mb = mark_code(Side::Player);
   parked_state(w.game, 2)->core_hp = 0.0f;
   const std::size_t fallen_before = w.game.hall.size();
   w.game.messages.clear();
@@ -84,6 +91,8 @@ TEST(EconomyRival, FallenHeartRemovesItsUnitsSilentlyAndFreesItsGround) {
   EXPECT_EQ(core.k, TileKind::Floor);
   EXPECT_EQ(core.o, Side::None);
   EXPECT_TRUE(std::none_of(w.game.map.t.begin(), w.game.map.t.end(), [](const Tile& t) { return t.o == Side::Rival1; }));
+  EXPECT_FALSE(far_mark.m);
+  EXPECT_TRUE(player_mark.m);
   // Once fallen, the upkeep passes the rival by.
   rival_upkeep(w.game);
   EXPECT_EQ(std::count(w.game.out_sides.begin(), w.game.out_sides.end(), 2), 1);

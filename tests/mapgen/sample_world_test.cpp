@@ -39,12 +39,12 @@ SampleWorldOptions everything(std::uint32_t seed, std::size_t w, std::size_t h) 
 // Any change to the draw order of any generator step changes these.
 TEST(SampleWorld, GoldenWorldsWithEveryStep) {
   MapSizeGuard guard(64, 64);
-  EXPECT_EQ(world_hash(generate_sample_world(everything(8, 96, 80))), 956136007155938790ull);
-  EXPECT_EQ(world_hash(generate_sample_world(everything(1234567, 160, 128))), 18227859138650581156ull);
+  EXPECT_EQ(world_hash(generate_sample_world(everything(8, 96, 80))), 7357131302338017320ull);
+  EXPECT_EQ(world_hash(generate_sample_world(everything(1234567, 160, 128))), 602899224304335118ull);
   // Without fortresses: the match order, with the wilds' random rivers.
   SampleWorldOptions match = everything(4242, 128, 128);
   match.fortresses = 0;
-  EXPECT_EQ(world_hash(generate_sample_world(match)), 10719175569685421491ull);
+  EXPECT_EQ(world_hash(generate_sample_world(match)), 13539920747020167041ull);
 }
 
 }  // namespace

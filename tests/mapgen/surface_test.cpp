@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "map/path.h"
 #include "mapgen_fixture.h"
 
 namespace vt {
@@ -88,6 +89,27 @@ TEST_F(Surface, TunnelsRunWestFromThreeRowOpeningsInTheWall) {
     EXPECT_EQ(at(west, r - 1).k, before.map.t[tile_index(west, r - 1)].k);
     EXPECT_EQ(at(west, r + 1).k, before.map.t[tile_index(west, r + 1)].k);
   }
+}
+
+TEST_F(Surface, TunnelsBridgeTheRiversOnTheirWay) {
+  // Water over the whole edge zone and a lava river west of it: the surface would be
+  // cut off from the dungeon but for the tunnels, which cross both on bridges.
+  for (std::int32_t y = 2; y < 62; ++y) {
+    for (std::int32_t x = 27; x <= 40; ++x) at(x, y).k = TileKind::Water;
+    for (std::int32_t x = 23; x <= 24; ++x) at(x, y).k = TileKind::Lava;
+  }
+  generate_surface(game, 7, 0.5f, 3);
+  std::vector<std::int32_t> rows;
+  for (std::int32_t y = 0; y < 64; ++y)
+    if (at(33, y).k == TileKind::Bridge) rows.push_back(y);
+  ASSERT_EQ(rows.size(), 3u);
+  for (const std::int32_t r : rows) {
+    for (std::int32_t x = 27; x <= 40; ++x) EXPECT_EQ(at(x, r).k, TileKind::Bridge) << x << "," << r;
+    for (std::int32_t x = 23; x <= 24; ++x) EXPECT_EQ(at(x, r).k, TileKind::LavaBridge) << x << "," << r;
+    EXPECT_EQ(at(33, r).o, Side::None);
+    EXPECT_TRUE(find_walk_path(game.map.t, tile_index(50, r), tile_index(14, 34))) << r;
+  }
+  EXPECT_EQ(at(33, rows[0] + 2).k, TileKind::Water);  // the rows between keep their river
 }
 
 TEST_F(Surface, LiquidsAndBridgesCoolUnderTheSky) {
