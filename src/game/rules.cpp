@@ -6,6 +6,7 @@
 #include "game/sides.h"
 #include "game/towers.h"
 #include "game/world.h"
+#include "map/tile_scan.h"
 
 namespace vt {
 
@@ -27,21 +28,28 @@ float treasury_room(const Game& game) {
 }
 
 RoomCensus count_rooms_by_team(const std::vector<Tile>& tiles) {
-  // One lookup per tile kind: the room index + 1, 0 for other kinds.
-  constexpr auto slots = [] {
+  // One lookup per tile kind: the room index + 1, 0 for other kinds; springs are
+  // noted too, so the scan skips the blocks of plain ground.
+  static constexpr std::uint8_t SPRING_SLOT = 0xff;
+  static constexpr auto slots = [] {
     std::array<std::uint8_t, 256> t{};
     for (std::size_t i = 0; i < ROOM_TILE_KINDS.size(); ++i)
       t[static_cast<std::uint8_t>(ROOM_TILE_KINDS[i])] = static_cast<std::uint8_t>(i + 1);
+    t[static_cast<std::uint8_t>(TileKind::ManaSpring)] = SPRING_SLOT;
     return t;
   }();
   RoomCensus census{};
-  for (const Tile& tile : tiles) {
-    const auto team = static_cast<std::uint8_t>(tile.o);
-    if (team >= census.size()) continue;
-    TeamRooms& rooms = census[team];
-    if (tile.k == TileKind::ManaSpring) ++rooms.springs;
-    if (const std::uint8_t slot = slots[static_cast<std::uint8_t>(tile.k)]) ++rooms.counts[slot - 1];
-  }
+  for_noted_tiles(
+      std::span(tiles), [](const Tile& tile) { return slots[static_cast<std::uint8_t>(tile.k)] != 0; },
+      [&](std::size_t i) {
+        const Tile& tile = tiles[i];
+        const auto team = static_cast<std::uint8_t>(tile.o);
+        if (team >= census.size()) return;
+        TeamRooms& rooms = census[team];
+        const std::uint8_t slot = slots[static_cast<std::uint8_t>(tile.k)];
+        if (slot == SPRING_SLOT) ++rooms.springs;
+        else ++rooms.counts[slot - 1];
+      });
   return census;
 }
 

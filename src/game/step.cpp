@@ -17,6 +17,7 @@
 #include "game/visuals.h"
 #include "game/world.h"
 #include "game/world_tick.h"
+#include "map/tile_scan.h"
 #include "script/mscript.h"
 #include "economy/spells.h"
 #include "economy/traps.h"
@@ -30,28 +31,6 @@ constexpr std::size_t SAMPLE_LIMIT = 720;
 
 void swap_local_back(Game& game) {
   if (game.side != game.local_side) swap_in_side(game, game.local_side);
-}
-
-// Runs visit(i) for every tile i that `noted` picks, in index order. The whole-map
-// passes pick a handful of tiles among tens of thousands: testing eight tiles at once
-// without a branch and skipping the block keeps them close to the cost of reading the
-// map once.
-template <class Noted, class Visit>
-void for_noted_tiles(std::vector<Tile>& tiles, Noted noted, Visit visit) {
-  constexpr std::size_t BLOCK = 8;
-  Tile* const t = tiles.data();
-  const std::size_t n = tiles.size();
-  std::size_t i = 0;
-  for (; i + BLOCK <= n; i += BLOCK) {
-    bool any = [&]<std::size_t... J>(std::index_sequence<J...>) {
-      return (noted(t[i + J]) | ...);
-    }(std::make_index_sequence<BLOCK>{});
-    if (!any) continue;
-    for (std::size_t j = i; j < i + BLOCK; ++j)
-      if (noted(t[j])) visit(j);
-  }
-  for (; i < n; ++i)
-    if (noted(t[i])) visit(i);
 }
 
 // A side's farm factor grows the Farm tiles of its team; the first side (in side
@@ -68,7 +47,7 @@ void grow_farms(Game& game) {
   }
   std::vector<Tile>& tiles = game.map.t;
   for_noted_tiles(
-      tiles, [](const Tile& tile) { return tile.k == TileKind::Farm; },
+      std::span(tiles), [](const Tile& tile) { return tile.k == TileKind::Farm; },
       [&](std::size_t i) {
         Tile& tile = tiles[i];
         float factor = 1.0f;
@@ -265,7 +244,7 @@ std::vector<std::uint64_t> list_treasuries(Game& game) {
   std::vector<std::uint64_t> treasuries;
   std::vector<Tile>& tiles = game.map.t;
   for_noted_tiles(
-      tiles, [](const Tile& tile) { return (tile.k == TileKind::Treasury) | (tile.g != 0); },
+      std::span(tiles), [](const Tile& tile) { return (tile.k == TileKind::Treasury) | (tile.g != 0); },
       [&](std::size_t i) {
         Tile& tile = tiles[i];
         if (tile.k == TileKind::Treasury) {
