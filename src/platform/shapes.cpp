@@ -98,6 +98,17 @@ void push_quad(std::uint32_t texture, const glm::vec3 (&p)[4], const glm::vec2 (
 }
 
 constexpr glm::vec2 FULL_UV[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+
+// The faces of a box, each counter-clockwise seen from outside. A corner is
+// numbered x + 2 y + 4 z, each bit set on the high side.
+struct BoxFace {
+  std::uint32_t corners[4];
+  glm::vec3 normal;
+};
+constexpr BoxFace BOX_FACES[6] = {
+    {{6, 7, 3, 2}, {0.0f, 1.0f, 0.0f}},  {{0, 1, 5, 4}, {0.0f, -1.0f, 0.0f}}, {{2, 3, 1, 0}, {0.0f, 0.0f, -1.0f}},
+    {{7, 6, 4, 5}, {0.0f, 0.0f, 1.0f}},  {{6, 2, 0, 4}, {-1.0f, 0.0f, 0.0f}}, {{3, 7, 5, 1}, {1.0f, 0.0f, 0.0f}},
+};
 constexpr glm::vec3 FACING_VIEWER{0.0f, 0.0f, 1.0f};
 
 }  // namespace
@@ -211,21 +222,30 @@ void draw_line_3d(glm::vec3 a, glm::vec3 b, Color color) {
 }
 
 void draw_box(glm::vec3 center, glm::vec3 size, Color color, const Texture* texture) {
-  glm::vec3 lo = center - size * 0.5f, hi = center + size * 0.5f;
-  std::uint32_t tex = texture ? texture->id : 0;
-  // Each face counter-clockwise seen from outside.
-  push_quad(tex, {{lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}}, FULL_UV, color,
-            {0.0f, 1.0f, 0.0f});
-  push_quad(tex, {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}}, FULL_UV, color,
-            {0.0f, -1.0f, 0.0f});
-  push_quad(tex, {{lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, lo.y, lo.z}}, FULL_UV, color,
-            {0.0f, 0.0f, -1.0f});
-  push_quad(tex, {{hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}}, FULL_UV, color,
-            {0.0f, 0.0f, 1.0f});
-  push_quad(tex, {{lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}}, FULL_UV, color,
-            {-1.0f, 0.0f, 0.0f});
-  push_quad(tex, {{hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, lo.y, lo.z}}, FULL_UV, color,
-            {1.0f, 0.0f, 0.0f});
+  const glm::vec3 lo = center - size * 0.5f, hi = center + size * 0.5f;
+  glm::vec3 corners[8];
+  for (std::uint32_t c = 0; c < 8; ++c)
+    corners[c] = {(c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z};
+  if (texture) {
+    for (const BoxFace& face : BOX_FACES)
+      push_quad(texture->id,
+                {corners[face.corners[0]], corners[face.corners[1]], corners[face.corners[2]],
+                 corners[face.corners[3]]},
+                FULL_UV, color, face.normal);
+    return;
+  }
+  // Without a texture every face samples the same white texel, so the faces can
+  // share the eight corners: the same triangles in the same order from a third
+  // of the vertices.
+  BatchSpan span = reserve(0, Primitive::Triangles, 8, 36);
+  const MeshVertex base = colored(color);
+  for (std::uint32_t c = 0; c < 8; ++c) {
+    span.vertices[c] = base;
+    span.vertices[c].position = corners[c];
+  }
+  std::uint16_t* out = span.indices;
+  for (const BoxFace& face : BOX_FACES)
+    for (const std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) *out++ = batch_index(span, face.corners[i]);
 }
 
 void draw_sphere(glm::vec3 center, float radius, Color color) {

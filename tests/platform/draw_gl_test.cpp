@@ -256,6 +256,37 @@ TEST_F(PlatformDraw, DepthTestKeepsTheNearerSurface) {
   destroy_material(*always);
 }
 
+TEST_F(PlatformDraw, UntexturedBoxSharesCornersAndLooksAsItsTexturedSelf) {
+  // Seen from above and a corner, half see-through so that any face wound or
+  // placed wrongly shows through the others.
+  Camera3D camera = front_camera();
+  camera.position = {6.0f, 7.0f, 8.0f};
+  const std::uint8_t white_pixel[4] = {255, 255, 255, 255};
+  Texture white = create_texture(1, 1, white_pixel);
+  auto blended = create_material(
+      "#version 100\nattribute vec3 position;\nattribute vec4 color0;\nvarying lowp vec4 color;\n"
+      "uniform mat4 Model;\nuniform mat4 Projection;\n"
+      "void main() { gl_Position = Projection * Model * vec4(position, 1.0); color = color0 / 255.0; }",
+      "#version 100\nvarying lowp vec4 color;\nvoid main() { gl_FragColor = color; }",
+      PipelineState{.depth_test = DepthTest::LessEqual, .depth_write = true, .alpha_blend = true});
+  ASSERT_TRUE(blended) << blended.error();
+  const auto picture = [&](const Texture* texture) {
+    set_camera(camera, &target_);
+    clear({0.0f, 0.0f, 0.0f, 1.0f});
+    use_material(*blended);
+    draw_box({0.2f, -0.1f, 0.3f}, {1.6f, 1.0f, 2.2f}, {1.0f, 0.5f, 0.2f, 0.5f}, texture);
+    use_default_material();
+    return read_pixels(&target_).pixels;
+  };
+  flush_drawing();
+  reset_draw_stats();
+  const auto shared = picture(nullptr);
+  EXPECT_EQ(draw_stats().vertices, 8u);
+  EXPECT_EQ(shared, picture(&white));
+  destroy_material(*blended);
+  destroy_texture(white);
+}
+
 TEST_F(PlatformDraw, SpheresSmallOnScreenTakeFewerTrianglesAndKeepTheirSize) {
   // Each sphere alone on the target, counted pixel by pixel.
   const Camera3D camera = front_camera();
