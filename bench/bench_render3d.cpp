@@ -7,8 +7,12 @@
 // threads; nothing waits for the graphics card). The furnished scene adds rooms
 // of every kind filling the view at the widest zoom (45), where the props pass
 // walks its largest rectangle. Each frame benchmark reports what one frame hands
-// the driver: draw calls, vertices, indices and texture changes.
+// the driver: draw calls, vertices, indices and texture changes, and the
+// processor time of all the process's threads per frame (all_cpu_ms).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
 
 #include "game/step.h"
 #include "game/world.h"
@@ -84,7 +88,13 @@ void run_frames(benchmark::State& state, std::uint32_t pixel_rows, bool busy, bo
     time += 1.0 / 60.0;
   };
   frame();  // builds the chunk meshes once, as the first frame of a game does
+  // The process's processor time covers Mesa's rasteriser threads too: the
+  // driver's share of a frame is this less the calling thread's time.
+  const std::clock_t cpu_before = std::clock();
   for (auto _ : state) frame();
+  const double all_cpu = static_cast<double>(std::clock() - cpu_before) / CLOCKS_PER_SEC;
+  const auto frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["all_cpu_ms"] = 1000.0 * all_cpu / frames;
   // What one frame hands the driver, beside its time.
   reset_draw_stats();
   frame();

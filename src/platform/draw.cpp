@@ -2,8 +2,11 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+
+#include <glm/geometric.hpp>
 
 #include "base/check.h"
 #include "platform/gl_draw.h"
@@ -186,6 +189,19 @@ void count_draw(std::size_t vertices, std::size_t indices) {
   ++stats.draw_calls;
   stats.vertices += vertices;
   stats.indices += indices;
+}
+
+float projected_pixels(glm::vec3 centre, float radius) {
+  const DrawState& s = state();
+  const glm::mat4& m = s.camera;
+  // Rows of the view-projection: x and y in clip space, and w.
+  const glm::vec3 row_x{m[0][0], m[1][0], m[2][0]};
+  const glm::vec3 row_y{m[0][1], m[1][1], m[2][1]};
+  const float w = m[0][3] * centre.x + m[1][3] * centre.y + m[2][3] * centre.z + m[3][3];
+  if (!(w > 1e-6f)) return 1e9f;
+  const float across = glm::length(row_x) * 0.5f * static_cast<float>(s.dest_width);
+  const float up = glm::length(row_y) * 0.5f * static_cast<float>(s.dest_height);
+  return radius * std::fmax(across, up) / w;
 }
 
 void rebind_destination() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/batch.h"
 
@@ -38,6 +39,11 @@ void draw_streamed(std::uint32_t texture, Primitive primitive, std::span<const M
 
 // One draw call of so many vertices and indices, for draw_stats.
 void count_draw(std::size_t vertices, std::size_t indices);
+
+// How many destination pixels a length of `radius` around `centre` covers with
+// the current camera, at most (the larger of the two screen axes); a large
+// number when the camera puts the point at or behind the eye.
+float projected_pixels(glm::vec3 centre, float radius);
 
 void rebind_destination();
 // The framebuffer is about to be deleted: when it is the destination, the

@@ -1,6 +1,10 @@
 #include "platform/shapes.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include "base/angles.h"
 #include "base/check.h"
@@ -11,8 +15,62 @@ namespace vt {
 namespace {
 
 constexpr int CIRCLE_SEGMENTS = 32;
-constexpr int SPHERE_RINGS = 16;
-constexpr int SPHERE_SLICES = 16;
+
+// A unit sphere of `steps` rings from pole to pole and `steps` slices around,
+// made once: the normals, texture coordinates and triangles of every sphere of
+// that size, so drawing one only scales and moves its points.
+struct SpherePoint {
+  glm::vec3 normal;
+  glm::vec2 uv;
+};
+struct SphereGrid {
+  std::vector<SpherePoint> points;
+  std::vector<std::uint16_t> indices;
+};
+
+SphereGrid make_sphere_grid(std::uint32_t steps) {
+  SphereGrid grid;
+  const std::uint32_t columns = steps + 1;
+  const auto n = static_cast<float>(steps);
+  for (std::uint32_t ring = 0; ring <= steps; ++ring) {
+    const float polar = PI * static_cast<float>(ring) / n;
+    for (std::uint32_t slice = 0; slice <= steps; ++slice) {
+      const float azimuth = 2.0f * PI * static_cast<float>(slice) / n;
+      grid.points.push_back(
+          {{std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth)},
+           {static_cast<float>(slice) / n, static_cast<float>(ring) / n}});
+    }
+  }
+  for (std::uint32_t ring = 0; ring < steps; ++ring) {
+    for (std::uint32_t slice = 0; slice < steps; ++slice) {
+      const std::uint32_t a = ring * columns + slice, b = a + columns;
+      for (std::uint32_t i : {a, b, a + 1, a + 1, b, b + 1}) grid.indices.push_back(static_cast<std::uint16_t>(i));
+    }
+  }
+  return grid;
+}
+
+// A sphere gets as many steps as its size on screen needs: the outline of a
+// polygon of n sides strays r (1 - cos(pi / n)) pixels from the circle, which
+// the steps below keep under a third of a pixel. Small glows, embers and
+// sparks are most of a busy frame's spheres and cover a few pixels each; the
+// rasteriser's work follows their triangles, not their pixels.
+struct SphereLevel {
+  float min_pixels;  // projected radius from which this level is used
+  std::uint32_t steps;
+};
+constexpr SphereLevel SPHERE_LEVELS[] = {{8.0f, 16}, {4.0f, 12}, {1.5f, 8}, {0.75f, 6}, {0.0f, 4}};
+
+const SphereGrid& sphere_grid_for(float pixels) {
+  static const std::array<SphereGrid, std::size(SPHERE_LEVELS)> grids = [] {
+    std::array<SphereGrid, std::size(SPHERE_LEVELS)> made;
+    for (std::size_t i = 0; i < made.size(); ++i) made[i] = make_sphere_grid(SPHERE_LEVELS[i].steps);
+    return made;
+  }();
+  for (std::size_t i = 0; i < grids.size(); ++i)
+    if (pixels >= SPHERE_LEVELS[i].min_pixels) return grids[i];
+  return grids.back();
+}
 
 MeshVertex colored(Color c) {
   MeshVertex v;
@@ -40,6 +98,17 @@ void push_quad(std::uint32_t texture, const glm::vec3 (&p)[4], const glm::vec2 (
 }
 
 constexpr glm::vec2 FULL_UV[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+
+// The faces of a box, each counter-clockwise seen from outside. A corner is
+// numbered x + 2 y + 4 z, each bit set on the high side.
+struct BoxFace {
+  std::uint32_t corners[4];
+  glm::vec3 normal;
+};
+constexpr BoxFace BOX_FACES[6] = {
+    {{6, 7, 3, 2}, {0.0f, 1.0f, 0.0f}},  {{0, 1, 5, 4}, {0.0f, -1.0f, 0.0f}}, {{2, 3, 1, 0}, {0.0f, 0.0f, -1.0f}},
+    {{7, 6, 4, 5}, {0.0f, 0.0f, 1.0f}},  {{6, 2, 0, 4}, {-1.0f, 0.0f, 0.0f}}, {{3, 7, 5, 1}, {1.0f, 0.0f, 0.0f}},
+};
 constexpr glm::vec3 FACING_VIEWER{0.0f, 0.0f, 1.0f};
 
 }  // namespace
@@ -153,47 +222,46 @@ void draw_line_3d(glm::vec3 a, glm::vec3 b, Color color) {
 }
 
 void draw_box(glm::vec3 center, glm::vec3 size, Color color, const Texture* texture) {
-  glm::vec3 lo = center - size * 0.5f, hi = center + size * 0.5f;
-  std::uint32_t tex = texture ? texture->id : 0;
-  // Each face counter-clockwise seen from outside.
-  push_quad(tex, {{lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}}, FULL_UV, color,
-            {0.0f, 1.0f, 0.0f});
-  push_quad(tex, {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}}, FULL_UV, color,
-            {0.0f, -1.0f, 0.0f});
-  push_quad(tex, {{lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z}, {lo.x, lo.y, lo.z}}, FULL_UV, color,
-            {0.0f, 0.0f, -1.0f});
-  push_quad(tex, {{hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}}, FULL_UV, color,
-            {0.0f, 0.0f, 1.0f});
-  push_quad(tex, {{lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}}, FULL_UV, color,
-            {-1.0f, 0.0f, 0.0f});
-  push_quad(tex, {{hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, lo.y, lo.z}}, FULL_UV, color,
-            {1.0f, 0.0f, 0.0f});
+  const glm::vec3 lo = center - size * 0.5f, hi = center + size * 0.5f;
+  glm::vec3 corners[8];
+  for (std::uint32_t c = 0; c < 8; ++c)
+    corners[c] = {(c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z};
+  if (texture) {
+    for (const BoxFace& face : BOX_FACES)
+      push_quad(texture->id,
+                {corners[face.corners[0]], corners[face.corners[1]], corners[face.corners[2]],
+                 corners[face.corners[3]]},
+                FULL_UV, color, face.normal);
+    return;
+  }
+  // Without a texture every face samples the same white texel, so the faces can
+  // share the eight corners: the same triangles in the same order from a third
+  // of the vertices.
+  BatchSpan span = reserve(0, Primitive::Triangles, 8, 36);
+  const MeshVertex base = colored(color);
+  for (std::uint32_t c = 0; c < 8; ++c) {
+    span.vertices[c] = base;
+    span.vertices[c].position = corners[c];
+  }
+  std::uint16_t* out = span.indices;
+  for (const BoxFace& face : BOX_FACES)
+    for (const std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) *out++ = batch_index(span, face.corners[i]);
 }
 
 void draw_sphere(glm::vec3 center, float radius, Color color) {
-  constexpr std::uint32_t columns = SPHERE_SLICES + 1;
-  BatchSpan span = reserve(0, Primitive::Triangles, (SPHERE_RINGS + 1) * columns, SPHERE_RINGS * SPHERE_SLICES * 6);
+  const SphereGrid& grid = sphere_grid_for(detail::projected_pixels(center, radius));
+  const auto vertex_count = static_cast<std::uint32_t>(grid.points.size());
+  const auto index_count = static_cast<std::uint32_t>(grid.indices.size());
+  BatchSpan span = reserve(0, Primitive::Triangles, vertex_count, index_count);
   MeshVertex base = colored(color);
-  for (std::uint32_t ring = 0; ring <= SPHERE_RINGS; ++ring) {
-    float polar = PI * static_cast<float>(ring) / SPHERE_RINGS;
-    for (std::uint32_t slice = 0; slice <= SPHERE_SLICES; ++slice) {
-      float azimuth = 2.0f * PI * static_cast<float>(slice) / SPHERE_SLICES;
-      glm::vec3 n{std::sin(polar) * std::cos(azimuth), std::cos(polar), std::sin(polar) * std::sin(azimuth)};
-      MeshVertex& v = span.vertices[ring * columns + slice];
-      v = base;
-      v.position = center + n * radius;
-      v.uv = {static_cast<float>(slice) / SPHERE_SLICES, static_cast<float>(ring) / SPHERE_RINGS};
-      v.normal = glm::vec4(n, 0.0f);
-    }
+  for (std::uint32_t i = 0; i < vertex_count; ++i) {
+    MeshVertex& v = span.vertices[i];
+    v = base;
+    v.position = center + grid.points[i].normal * radius;
+    v.uv = grid.points[i].uv;
+    v.normal = glm::vec4(grid.points[i].normal, 0.0f);
   }
-  std::uint16_t* out = span.indices;
-  for (std::uint32_t ring = 0; ring < SPHERE_RINGS; ++ring) {
-    for (std::uint32_t slice = 0; slice < SPHERE_SLICES; ++slice) {
-      std::uint32_t a = ring * columns + slice, b = a + columns;
-      const std::uint32_t cell[6] = {a, b, a + 1, a + 1, b, b + 1};
-      for (std::uint32_t i : cell) *out++ = batch_index(span, i);
-    }
-  }
+  for (std::uint32_t i = 0; i < index_count; ++i) span.indices[i] = batch_index(span, grid.indices[i]);
 }
 
 void draw_plane(glm::vec3 center, glm::vec2 size, Color color, const Texture* texture) {

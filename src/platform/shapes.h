@@ -39,6 +39,8 @@ void draw_render_target(const RenderTarget& target, float x, float y, int scale)
 void draw_line_3d(glm::vec3 a, glm::vec3 b, Color color);
 // A solid box of full size `size` around `center`; each face shows the whole texture.
 void draw_box(glm::vec3 center, glm::vec3 size, Color color, const Texture* texture = nullptr);
+// A sphere of as many triangles as its size on screen with the current camera
+// needs: a few pixels across, it takes a fraction of a large one's.
 void draw_sphere(glm::vec3 center, float radius, Color color);
 // A horizontal plane of size (x, z) around `center`, facing up.
 void draw_plane(glm::vec3 center, glm::vec2 size, Color color, const Texture* texture = nullptr);

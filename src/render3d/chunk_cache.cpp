@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/common.hpp>
 #include <glm/vec4.hpp>
 
 #include "base/check.h"
@@ -45,6 +46,22 @@ void set_wall_detail(ChunkCache& cache, std::uint32_t wall_detail) {
 }
 
 namespace {
+
+// The lit material lifts liquid surfaces by up to 0.05; the rest of the margin
+// covers the rounding of positions between vertices.
+constexpr float TERRAIN_BOX_MARGIN = 0.1f;
+
+WorldBox terrain_box(const std::optional<MeshBatch>& terrain) {
+  if (!terrain || terrain->vertices.empty()) return {};
+  WorldBox box{terrain->vertices.front().position, terrain->vertices.front().position};
+  for (const MeshVertex& v : terrain->vertices) {
+    box.lo = glm::min(box.lo, v.position);
+    box.hi = glm::max(box.hi, v.position);
+  }
+  box.lo -= glm::vec3{TERRAIN_BOX_MARGIN};
+  box.hi += glm::vec3{TERRAIN_BOX_MARGIN};
+  return box;
+}
 
 void release_meshes(MeshChunk& chunk) {
   for (std::optional<Mesh>& mesh : chunk.gpu)
@@ -173,6 +190,7 @@ std::size_t update_chunk_cache(ChunkCache& cache, const Game& game, const ChunkV
         fields_built = true;
       }
       chunk.built = build_chunk_mesh(game.map, ambient, cache.lava_field, cx, cz, cache.subdivision);
+      chunk.terrain_box = terrain_box(chunk.built[CHUNK_TERRAIN]);
       chunk.pending_upload = true;
       chunk.hash = h;
       ++rebuilt;
@@ -200,13 +218,16 @@ void upload_chunk_meshes(ChunkCache& cache) {
 }
 
 void draw_chunk_terrain(const ChunkCache& cache, const Material& lit, const Texture& atlas,
-                        const ChunkViewport& view) {
+                        const ChunkViewport& view, std::span<const PointLight> lights) {
   use_material(lit);
   for (std::int32_t cz = 0; cz < cache.chunks_h; ++cz)
     for (std::int32_t cx = 0; cx < cache.chunks_w; ++cx) {
       const MeshChunk& chunk = cache.chunks[static_cast<std::size_t>(cx + cz * cache.chunks_w)];
-      if (chunk.gpu[CHUNK_TERRAIN] && chunk_in_view(view, cx, cz)) draw_mesh(*chunk.gpu[CHUNK_TERRAIN], &atlas);
+      if (!chunk.gpu[CHUNK_TERRAIN] || !chunk_in_view(view, cx, cz)) continue;
+      if (!lights.empty()) set_lit_lights(lit, lights_reaching(lights, chunk.terrain_box));
+      draw_mesh(*chunk.gpu[CHUNK_TERRAIN], &atlas);
     }
+  if (!lights.empty()) set_lit_lights(lit, lights);
 }
 
 void draw_chunk_overlays(const ChunkCache& cache, const Material& glow, bool outlines, const ChunkViewport& view) {

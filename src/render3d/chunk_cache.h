@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -20,6 +21,7 @@
 #include "platform/material.h"
 #include "platform/mesh.h"
 #include "render3d/chunk_mesh.h"
+#include "render3d/materials.h"
 
 namespace vt {
 
@@ -31,6 +33,7 @@ struct MeshChunk {
   std::array<std::optional<Mesh>, 4> gpu;  // what is drawn; the terrain place uses the terrain atlas
   std::uint64_t hash = 0;                  // 0: must be built before it is drawn
   bool pending_upload = false;
+  WorldBox terrain_box;                    // where the terrain's pixels can lie, liquids' swell included
 };
 
 struct ChunkCache {
@@ -82,9 +85,13 @@ std::size_t update_chunk_cache(ChunkCache& cache, const Game& game, const ChunkV
 // Moves rebuilt meshes to the graphics card, releasing the ones they replace.
 void upload_chunk_meshes(ChunkCache& cache);
 
-// First pass: the terrain of every chunk in view, with the lit material and the atlas.
+// First pass: the terrain of every chunk in view, with the lit material and the
+// atlas. Each chunk is drawn with only those of `lights` (the frame's lights,
+// already handed to the lit material) that reach its box, which leaves every
+// pixel as it was and spares the shader the rest; the lit material holds all of
+// `lights` again afterwards.
 void draw_chunk_terrain(const ChunkCache& cache, const Material& lit, const Texture& atlas,
-                        const ChunkViewport& view);
+                        const ChunkViewport& view, std::span<const PointLight> lights);
 // Second pass: outlines (while the setting is on), then dig marks of every chunk
 // in view. Chunks built in earlier frames keep their meshes while off the screen;
 // drawing them too would hand the driver a whole explored map's lines each frame.

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
 
 #include "ui/blit_shader.h"
@@ -171,6 +173,12 @@ void destroy_world_materials(WorldMaterials& materials) {
 }
 
 void set_lit_uniforms(const Material& lit, std::span<const PointLight> lights, double time) {
+  set_lit_lights(lit, lights);
+  set_uniform(lit, "Time", static_cast<float>(std::fmod(time, 1000.0)));
+  set_uniform(lit, "AtlasSize", glm::vec2{ATLAS_W, ATLAS_H});
+}
+
+void set_lit_lights(const Material& lit, std::span<const PointLight> lights) {
   std::array<glm::vec4, MAX_POINT_LIGHTS> pos{};
   std::array<glm::vec4, MAX_POINT_LIGHTS> col{};
   const std::size_t count = std::min(lights.size(), MAX_POINT_LIGHTS);
@@ -182,8 +190,16 @@ void set_lit_uniforms(const Material& lit, std::span<const PointLight> lights, d
   set_uniform(lit, "LightPos", std::span<const glm::vec4>(pos));
   set_uniform(lit, "LightCol", std::span<const glm::vec4>(col));
   set_uniform(lit, "LightCount", static_cast<float>(count));
-  set_uniform(lit, "Time", static_cast<float>(std::fmod(time, 1000.0)));
-  set_uniform(lit, "AtlasSize", glm::vec2{ATLAS_W, ATLAS_H});
+}
+
+std::vector<PointLight> lights_reaching(std::span<const PointLight> lights, const WorldBox& box) {
+  std::vector<PointLight> reaching;
+  for (const PointLight& l : lights) {
+    const glm::vec3 p{l.x, l.height, l.z};
+    const glm::vec3 gap = glm::max(glm::max(box.lo - p, p - box.hi), glm::vec3{0.0f});
+    if (!(l.radius > 0.0f) || glm::length(gap) < l.radius) reaching.push_back(l);
+  }
+  return reaching;
 }
 
 }  // namespace vt

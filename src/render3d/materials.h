@@ -10,6 +10,9 @@
 #include <expected>
 #include <span>
 #include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "platform/material.h"
 
@@ -41,5 +44,19 @@ struct PointLight {
 // Hands the first (at most 24) lights, the clock (seconds, taken modulo 1000) and
 // the atlas size to the lit material. Unused light slots are zero.
 void set_lit_uniforms(const Material& lit, std::span<const PointLight> lights, double time);
+// Hands the lit material the first (at most 24) lights alone.
+void set_lit_lights(const Material& lit, std::span<const PointLight> lights);
+
+// A box in world units that some geometry lies in.
+struct WorldBox {
+  glm::vec3 lo{0.0f}, hi{0.0f};
+};
+
+// The lights, in their order, that can add anything inside `box`. The lit
+// material's falloff reaches zero at a light's radius, so a light whose radius
+// ends before the box adds exactly nothing to any pixel there: dropping it saves
+// the shader's work and changes no pixel. Lights without a positive radius are
+// kept.
+std::vector<PointLight> lights_reaching(std::span<const PointLight> lights, const WorldBox& box);
 
 }  // namespace vt

@@ -84,7 +84,7 @@ void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textu
   set_lit_uniforms(cache.lit, lights, time);
 
   use_material(cache.lit);
-  draw_chunk_terrain(cache.chunks, cache.lit, textures.terrain_atlas, chunk_view);
+  draw_chunk_terrain(cache.chunks, cache.lit, textures.terrain_atlas, chunk_view, lights);
   draw_unit_billboards(cache, game, textures, view);
 
   use_default_material();

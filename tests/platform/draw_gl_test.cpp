@@ -218,13 +218,19 @@ void main() {
   EXPECT_NE(broken.error().find("fragment program"), std::string::npos) << broken.error();
 }
 
-TEST_F(PlatformDraw, DepthTestKeepsTheNearerSurface) {
+// Looking down -z from z = 10, 4 units high: 16 pixels per unit on the 64-pixel target.
+Camera3D front_camera() {
   Camera3D camera;
   camera.position = {0.0f, 0.0f, 10.0f};
   camera.projection = Projection::Orthographic;
   camera.fovy = 4.0f;
   camera.near_plane = 1.0f;
   camera.far_plane = 100.0f;
+  return camera;
+}
+
+TEST_F(PlatformDraw, DepthTestKeepsTheNearerSurface) {
+  const Camera3D camera = front_camera();
   set_camera(camera, &target_);
   draw_box({0.0f, 0.0f, 1.0f}, {2.0f, 2.0f, 0.5f}, RED);                    // near
   draw_box({0.0f, 0.0f, -1.0f}, {4.0f, 4.0f, 0.5f}, {0.0f, 1.0f, 0.0f, 1.0f});  // farther, drawn later
@@ -248,6 +254,66 @@ TEST_F(PlatformDraw, DepthTestKeepsTheNearerSurface) {
   image = read_pixels(&target_);
   EXPECT_TRUE(pixel_is(image, 32, 32, {255, 255, 0, 255}));
   destroy_material(*always);
+}
+
+TEST_F(PlatformDraw, UntexturedBoxSharesCornersAndLooksAsItsTexturedSelf) {
+  // Seen from above and a corner, half see-through so that any face wound or
+  // placed wrongly shows through the others.
+  Camera3D camera = front_camera();
+  camera.position = {6.0f, 7.0f, 8.0f};
+  const std::uint8_t white_pixel[4] = {255, 255, 255, 255};
+  Texture white = create_texture(1, 1, white_pixel);
+  auto blended = create_material(
+      "#version 100\nattribute vec3 position;\nattribute vec4 color0;\nvarying lowp vec4 color;\n"
+      "uniform mat4 Model;\nuniform mat4 Projection;\n"
+      "void main() { gl_Position = Projection * Model * vec4(position, 1.0); color = color0 / 255.0; }",
+      "#version 100\nvarying lowp vec4 color;\nvoid main() { gl_FragColor = color; }",
+      PipelineState{.depth_test = DepthTest::LessEqual, .depth_write = true, .alpha_blend = true});
+  ASSERT_TRUE(blended) << blended.error();
+  const auto picture = [&](const Texture* texture) {
+    set_camera(camera, &target_);
+    clear({0.0f, 0.0f, 0.0f, 1.0f});
+    use_material(*blended);
+    draw_box({0.2f, -0.1f, 0.3f}, {1.6f, 1.0f, 2.2f}, {1.0f, 0.5f, 0.2f, 0.5f}, texture);
+    use_default_material();
+    return read_pixels(&target_).pixels;
+  };
+  flush_drawing();
+  reset_draw_stats();
+  const auto shared = picture(nullptr);
+  EXPECT_EQ(draw_stats().vertices, 8u);
+  EXPECT_EQ(shared, picture(&white));
+  destroy_material(*blended);
+  destroy_texture(white);
+}
+
+TEST_F(PlatformDraw, SpheresSmallOnScreenTakeFewerTrianglesAndKeepTheirSize) {
+  // Each sphere alone on the target, counted pixel by pixel.
+  const Camera3D camera = front_camera();
+  struct Case {
+    float radius;
+    float pixels;  // its radius on screen
+  };
+  std::uint64_t larger_vertices = 0;
+  for (const Case c : {Case{1.5f, 24.0f}, Case{0.4f, 6.4f}, Case{0.2f, 3.2f}, Case{0.08f, 1.28f}}) {
+    set_camera(camera, &target_);
+    clear({0.0f, 0.0f, 0.0f, 1.0f});
+    flush_drawing();
+    reset_draw_stats();
+    draw_sphere({0.0f, 0.0f, 0.0f}, c.radius, RED);
+    const RgbaImage image = read_pixels(&target_);
+    const std::uint64_t vertices = draw_stats().vertices;
+    int covered = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) covered += pixel(image, x, y)[0] > 128 ? 1 : 0;
+    const float circle = 3.14159265f * c.pixels * c.pixels;
+    EXPECT_NEAR(static_cast<float>(covered), circle, 0.1f * circle + 2.0f) << "radius " << c.radius;
+    if (larger_vertices != 0) {
+      EXPECT_LT(vertices, larger_vertices) << "radius " << c.radius;
+    }
+    larger_vertices = vertices;
+  }
+  EXPECT_EQ(larger_vertices, 49u);  // the smallest: six steps around and from pole to pole
 }
 
 TEST_F(PlatformDraw, RenderTargetIsDrawnUprightAtIntegerScale) {

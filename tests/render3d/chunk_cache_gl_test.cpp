@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -52,7 +54,7 @@ class Render3dChunkCacheGl : public ::testing::Test {
 
   std::array<int, 3> draw_and_read(const ChunkCache& cache, int px, int py) {
     clear({0.2f, 0.4f, 0.6f, 1.0f});
-    draw_chunk_terrain(cache, default_material(), atlas_, view_);
+    draw_chunk_terrain(cache, default_material(), atlas_, view_, {});
     draw_chunk_overlays(cache, default_material(), true, view_);
     use_default_material();
     const RgbaImage image = read_pixels(&target_);
@@ -134,6 +136,49 @@ TEST_F(Render3dChunkCacheGl, OverlaysOfChunksOffTheScreenStayOnTheCard) {
   ChunkViewport left = view_;
   left.view_proj = glm::translate(glm::mat4(1.0f), glm::vec3(1.1f, 0.0f, 0.0f)) * view_.view_proj;
   EXPECT_EQ(calls(left), overlay_meshes(1));
+  release_chunk_cache(cache);
+}
+
+TEST_F(Render3dChunkCacheGl, ChunksLitByTheirOwnLightsLookAsLitByAll) {
+  // Lights whose circle ends short of, straddles, just crosses or stays inside a
+  // chunk's edge, a high one over the wall tops, and one far off: each chunk drawn with the
+  // lights that reach it gives the very picture of every chunk drawn with all
+  // of them, and the far light is dropped from both chunk rows.
+  Game game;
+  game.map = filled_map(32, 32, TileKind::Rock);
+  for (std::int32_t y = 2; y < 30; ++y)
+    for (std::int32_t x = 2; x < 30; ++x)
+      if ((x + y) % 7 != 0) tile(game.map, x, y) = Tile{.k = TileKind::Floor, .o = Side::Player};
+  ChunkCache cache;
+  ASSERT_EQ(update_chunk_cache(cache, game, view_), 4u);
+  upload_chunk_meshes(cache);
+  auto materials = create_world_materials();
+  ASSERT_TRUE(materials) << materials.error();
+  const Material& lit = materials->lit;
+  const auto light = [](float x, float height, float z, float radius) {
+    return PointLight{.x = x, .height = height, .z = z, .radius = radius, .r = 1.0f, .g = 0.6f, .b = 0.3f,
+                      .intensity = 1.5f};
+  };
+  const std::vector<PointLight> lights = {light(10.0f, 1.0f, 10.0f, 5.0f),  light(15.5f, 0.5f, 24.0f, 3.0f),
+                                          light(24.0f, 3.0f, 8.0f, 4.0f),   light(20.0f, 1.0f, 13.9f, 2.0f),
+                                          light(8.0f, 1.0f, 27.0f, 4.5f),   light(13.0f, 0.5f, 8.0f, 3.6f),
+                                          light(200.0f, 1.0f, 8.0f, 6.0f)};
+  // The frame hands the material its lights (none when null), then the pass runs.
+  const auto picture = [&](const std::vector<PointLight>* frame_lights, std::span<const PointLight> per_chunk) {
+    clear({0.2f, 0.4f, 0.6f, 1.0f});
+    if (frame_lights) set_lit_uniforms(lit, *frame_lights, 2.0);
+    draw_chunk_terrain(cache, lit, atlas_, view_, per_chunk);
+    use_default_material();
+    return read_pixels(&target_).pixels;
+  };
+  const std::vector<PointLight> none;
+  const auto all = picture(&lights, {});
+  EXPECT_NE(picture(&none, {}), all);  // the lights show
+  EXPECT_EQ(picture(&lights, lights), all);
+  EXPECT_EQ(picture(nullptr, {}), all);  // and the material holds all of them again
+  for (const MeshChunk& chunk : cache.chunks)
+    EXPECT_LT(lights_reaching(lights, chunk.terrain_box).size(), lights.size());
+  destroy_world_materials(*materials);
   release_chunk_cache(cache);
 }
 

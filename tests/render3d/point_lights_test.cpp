@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "game/particles.h"
 #include "render3d/frame_passes.h"
@@ -26,6 +28,36 @@ Game quiet_world() {
 
 std::vector<PointLight> lights_of(const Game& game, float t = 0.0f, const Cam& cam = cam_at(10.0f, 10.0f)) {
   return gather_point_lights(game, view_of(cam, t));
+}
+
+TEST(Render3dPointLights, LightsReachingABoxAreThoseWhoseRadiusGetsThere) {
+  // A box one unit high over [0, 16] x [0, 16]; the distance counts to its
+  // nearest point, not its centre, and the order of the list stays.
+  const WorldBox box{{0.0f, 0.0f, 0.0f}, {16.0f, 1.0f, 16.0f}};
+  struct Case {
+    const char* what;
+    PointLight light;
+    bool reaches;
+  };
+  const Case cases[] = {
+      {"inside", {.x = 8.0f, .height = 0.5f, .z = 8.0f, .radius = 1.0f}, true},
+      {"beside, radius past the edge", {.x = 19.0f, .height = 0.5f, .z = 8.0f, .radius = 3.5f}, true},
+      {"beside, radius short of it", {.x = 19.0f, .height = 0.5f, .z = 8.0f, .radius = 2.9f}, false},
+      {"off a corner, diagonally", {.x = 19.0f, .height = 0.5f, .z = 20.0f, .radius = 4.9f}, false},
+      {"off a corner, far enough", {.x = 19.0f, .height = 0.5f, .z = 20.0f, .radius = 5.1f}, true},
+      {"high above", {.x = 8.0f, .height = 6.0f, .z = 8.0f, .radius = 4.0f}, false},
+      {"no radius", {.x = 90.0f, .height = 0.5f, .z = 8.0f, .radius = 0.0f}, true},
+  };
+  std::vector<PointLight> lights;
+  for (const Case& c : cases) {
+    PointLight l = c.light;
+    l.key = static_cast<float>(lights.size());
+    lights.push_back(l);
+    EXPECT_EQ(lights_reaching(std::span(&l, 1), box).size(), c.reaches ? 1u : 0u) << c.what;
+  }
+  std::vector<float> kept;
+  for (const PointLight& l : lights_reaching(lights, box)) kept.push_back(l.key);
+  EXPECT_EQ(kept, (std::vector<float>{0.0f, 1.0f, 4.0f, 6.0f}));
 }
 
 TEST(Render3dPointLights, KeysRankImportantSourcesFirstAndKeepTies) {
