@@ -74,8 +74,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// How long one step may take on a loaded machine.
-constexpr auto PATIENCE = std::chrono::seconds(45);
+// How long one step may take on a loaded machine (all cores running other tests,
+// the software rasteriser sharing them).
+constexpr auto PATIENCE = std::chrono::seconds(90);
 // The workers dig a short corridor in some seconds of play; a slow machine draws
 // few frames, and a frame counts for a tenth of a second at most.
 constexpr auto DIG_PATIENCE = std::chrono::seconds(120);
