@@ -59,6 +59,12 @@ void write_side_carry(json::Writer& w, const std::pair<std::uint8_t, Carry>& sc)
   w.end_array();
 }
 
+void write_side_carries(json::Writer& w, const std::vector<std::pair<std::uint8_t, Carry>>& carries) {
+  w.begin_array();
+  for (const auto& sc : carries) write_side_carry(w, sc);
+  w.end_array();
+}
+
 bool read_campaign_progress(json::Reader& r, CampaignProgress& p) {
   p = CampaignProgress{};
   return json::read_record(
@@ -76,9 +82,7 @@ void write_campaign_progress(json::Writer& w, const CampaignProgress& p) {
   w.field("run_seed", p.run_seed);
   w.field("next", p.next);
   w.key("carry");
-  w.begin_array();
-  for (const auto& sc : p.carry) write_side_carry(w, sc);
-  w.end_array();
+  write_side_carries(w, p.carry);
   w.end_object();
 }
 
@@ -147,9 +151,7 @@ std::optional<CoopProgressMap> coop_progress_from_text(std::string_view text) {
 
 json::Value carry_to_value(const std::vector<std::pair<std::uint8_t, Carry>>& carries) {
   json::Writer w;
-  w.begin_array();
-  for (const auto& sc : carries) write_side_carry(w, sc);
-  w.end_array();
+  write_side_carries(w, carries);
   auto v = json::read<json::Value>(w.text(), json::Input::Text);
   return v ? std::move(*v) : json::Value(json::Value::Array{});
 }

@@ -54,6 +54,8 @@ bool read_carry(json::Reader& r, Carry& out);
 // One (side, carry) pair, written [side, {carry}].
 void write_side_carry(json::Writer& w, const std::pair<std::uint8_t, Carry>& side_carry);
 bool read_side_carry(json::Reader& r, std::pair<std::uint8_t, Carry>& out);
+// The per-side list, written [[side, {carry}], ...].
+void write_side_carries(json::Writer& w, const std::vector<std::pair<std::uint8_t, Carry>>& carries);
 // One document run, as the co-op progress keeps it under the document's name.
 void write_campaign_progress(json::Writer& w, const CampaignProgress& p);
 bool read_campaign_progress(json::Reader& r, CampaignProgress& out);

@@ -6,7 +6,6 @@
 #include <span>
 #include <utility>
 
-#include "map/map.h"
 
 namespace vt {
 

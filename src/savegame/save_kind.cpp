@@ -40,9 +40,7 @@ void write_save_kind(json::Writer& w, const SaveKind& k) {
   write_campaign_progress(w, k.run);
   w.field("mission", k.mission);
   w.key("carry");
-  w.begin_array();
-  for (const auto& sc : k.carry) write_side_carry(w, sc);
-  w.end_array();
+  write_side_carries(w, k.carry);
   w.field("seed", k.seed);
   w.field("has_next", k.has_next);
   w.end_object();
