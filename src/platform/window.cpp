@@ -9,6 +9,7 @@
 #include "platform/draw.h"
 #include "platform/gl_draw.h"
 #include "platform/input_sdl.h"
+#include "platform/memory.h"
 #include "platform/os.h"
 
 namespace vt {
@@ -77,6 +78,7 @@ bool offscreen_driver() {
 
 std::expected<void, std::string> create_window(WindowState& s, const WindowConfig& config) {
   if (!visible_window_possible(config)) return std::unexpected("no display");
+  keep_freed_memory();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::unexpected(sdl_error("no video device"));
   if (!config.hidden && offscreen_driver()) return std::unexpected("no display");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
