@@ -69,11 +69,21 @@ void destroy_mesh(Mesh& mesh) {
 }
 
 void draw_mesh(const Mesh& mesh, const Texture* texture, const glm::mat4& model) {
-  if (mesh.index_count == 0) return;
+  draw_mesh_range(mesh, 0, mesh.index_count, texture, model);
+}
+
+void draw_mesh_range(const Mesh& mesh, std::uint32_t first_index, std::uint32_t index_count, const Texture* texture,
+                     const glm::mat4& model) {
+  VT_CHECK(first_index <= mesh.index_count && index_count <= mesh.index_count - first_index);
+  if (index_count == 0) return;
   flush_drawing();
   detail::prepare_gl_draw(texture ? texture->id : 0, model, mesh.vertex_buffer, mesh.index_buffer);
-  detail::count_draw(mesh.vertex_count, mesh.index_count);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.index_count), GL_UNSIGNED_SHORT, nullptr);
+  // Which vertices a range uses is not known here: it is counted its share of them,
+  // so that the ranges of a mesh add up to the whole.
+  detail::count_draw(static_cast<std::size_t>(std::uint64_t{mesh.vertex_count} * index_count / mesh.index_count),
+                     index_count);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(index_count), GL_UNSIGNED_SHORT,
+                 reinterpret_cast<const void*>(std::uintptr_t{first_index} * sizeof(std::uint16_t)));
 }
 
 }  // namespace vt

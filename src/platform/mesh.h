@@ -28,5 +28,9 @@ Mesh create_mesh(std::span<const MeshVertex> vertices, std::span<const std::uint
 void update_mesh(Mesh& mesh, std::span<const MeshVertex> vertices, std::span<const std::uint16_t> indices);
 void destroy_mesh(Mesh& mesh);
 void draw_mesh(const Mesh& mesh, const Texture* texture = nullptr, const glm::mat4& model = glm::mat4(1.0f));
+// Draws `index_count` indices of the mesh from `first_index` on (a whole number of
+// triangles, inside the mesh).
+void draw_mesh_range(const Mesh& mesh, std::uint32_t first_index, std::uint32_t index_count,
+                     const Texture* texture = nullptr, const glm::mat4& model = glm::mat4(1.0f));
 
 }  // namespace vt

@@ -47,22 +47,6 @@ void set_wall_detail(ChunkCache& cache, std::uint32_t wall_detail) {
 
 namespace {
 
-// The lit material lifts liquid surfaces by up to 0.05; the rest of the margin
-// covers the rounding of positions between vertices.
-constexpr float TERRAIN_BOX_MARGIN = 0.1f;
-
-WorldBox terrain_box(const std::optional<MeshBatch>& terrain) {
-  if (!terrain || terrain->vertices.empty()) return {};
-  WorldBox box{terrain->vertices.front().position, terrain->vertices.front().position};
-  for (const MeshVertex& v : terrain->vertices) {
-    box.lo = glm::min(box.lo, v.position);
-    box.hi = glm::max(box.hi, v.position);
-  }
-  box.lo -= glm::vec3{TERRAIN_BOX_MARGIN};
-  box.hi += glm::vec3{TERRAIN_BOX_MARGIN};
-  return box;
-}
-
 void release_meshes(MeshChunk& chunk) {
   for (std::optional<Mesh>& mesh : chunk.gpu)
     if (mesh) destroy_mesh(*mesh);
@@ -190,7 +174,8 @@ std::size_t update_chunk_cache(ChunkCache& cache, const Game& game, const ChunkV
         fields_built = true;
       }
       chunk.built = build_chunk_mesh(game.map, ambient, cache.lava_field, cx, cz, cache.subdivision);
-      chunk.terrain_box = terrain_box(chunk.built[CHUNK_TERRAIN]);
+      std::optional<MeshBatch>& terrain = chunk.built[CHUNK_TERRAIN];
+      chunk.terrain_parts = terrain ? split_terrain(*terrain) : std::vector<TerrainPart>{};
       chunk.pending_upload = true;
       chunk.hash = h;
       ++rebuilt;
@@ -217,17 +202,61 @@ void upload_chunk_meshes(ChunkCache& cache) {
   }
 }
 
+namespace {
+
+// Draws a chunk's terrain parts, joining neighbours that share their lights.
+class TerrainDrawer {
+ public:
+  TerrainDrawer(const Material& lit, const Texture& atlas, std::span<const PointLight> lights)
+      : lit_(lit), atlas_(atlas), lights_(lights) {}
+
+  void draw(const Mesh& mesh, std::span<const TerrainPart> parts) {
+    for (const TerrainPart& part : parts) {
+      std::vector<PointLight> reaching;
+      if (!lights_.empty()) reaching = lights_reaching(lights_, part.box);
+      if (pending_count_ == 0 || reaching != pending_lights_) {
+        flush(mesh);
+        pending_first_ = part.first_index;
+        pending_lights_ = std::move(reaching);
+      }
+      pending_count_ += part.index_count;
+    }
+    flush(mesh);
+  }
+
+  // Hands the lit material all the frame's lights again.
+  void finish() {
+    if (!lights_.empty()) set_lit_lights(lit_, lights_);
+  }
+
+ private:
+  void flush(const Mesh& mesh) {
+    if (pending_count_ == 0) return;
+    if (!lights_.empty()) set_lit_lights(lit_, pending_lights_);
+    draw_mesh_range(mesh, pending_first_, pending_count_, &atlas_);
+    pending_count_ = 0;
+  }
+
+  const Material& lit_;
+  const Texture& atlas_;
+  std::span<const PointLight> lights_;
+  std::uint32_t pending_first_ = 0, pending_count_ = 0;
+  std::vector<PointLight> pending_lights_;
+};
+
+}  // namespace
+
 void draw_chunk_terrain(const ChunkCache& cache, const Material& lit, const Texture& atlas,
                         const ChunkViewport& view, std::span<const PointLight> lights) {
   use_material(lit);
+  TerrainDrawer drawer(lit, atlas, lights);
   for (std::int32_t cz = 0; cz < cache.chunks_h; ++cz)
     for (std::int32_t cx = 0; cx < cache.chunks_w; ++cx) {
       const MeshChunk& chunk = cache.chunks[static_cast<std::size_t>(cx + cz * cache.chunks_w)];
       if (!chunk.gpu[CHUNK_TERRAIN] || !chunk_in_view(view, cx, cz)) continue;
-      if (!lights.empty()) set_lit_lights(lit, lights_reaching(lights, chunk.terrain_box));
-      draw_mesh(*chunk.gpu[CHUNK_TERRAIN], &atlas);
+      drawer.draw(*chunk.gpu[CHUNK_TERRAIN], chunk.terrain_parts);
     }
-  if (!lights.empty()) set_lit_lights(lit, lights);
+  drawer.finish();
 }
 
 void draw_chunk_overlays(const ChunkCache& cache, const Material& glow, bool outlines, const ChunkViewport& view) {

@@ -22,6 +22,7 @@
 #include "platform/mesh.h"
 #include "render3d/chunk_mesh.h"
 #include "render3d/materials.h"
+#include "render3d/terrain_parts.h"
 
 namespace vt {
 
@@ -33,7 +34,7 @@ struct MeshChunk {
   std::array<std::optional<Mesh>, 4> gpu;  // what is drawn; the terrain place uses the terrain atlas
   std::uint64_t hash = 0;                  // 0: must be built before it is drawn
   bool pending_upload = false;
-  WorldBox terrain_box;                    // where the terrain's pixels can lie, liquids' swell included
+  std::vector<TerrainPart> terrain_parts;  // the terrain's index ranges in drawing order
 };
 
 struct ChunkCache {
@@ -85,11 +86,12 @@ std::size_t update_chunk_cache(ChunkCache& cache, const Game& game, const ChunkV
 // Moves rebuilt meshes to the graphics card, releasing the ones they replace.
 void upload_chunk_meshes(ChunkCache& cache);
 
-// First pass: the terrain of every chunk in view, with the lit material and the
-// atlas. Each chunk is drawn with only those of `lights` (the frame's lights,
-// already handed to the lit material) that reach its box, which leaves every
-// pixel as it was and spares the shader the rest; the lit material holds all of
-// `lights` again afterwards.
+// First pass: the terrain of every chunk in view with the lit material and the
+// atlas, part by part. Each part is drawn with only those of `lights` (the
+// frame's lights, already handed to the lit material) that reach its box, which
+// leaves every pixel as it was and spares the shader the rest; neighbouring parts
+// with the same lights go in one call. The lit material holds all of `lights`
+// again afterwards.
 void draw_chunk_terrain(const ChunkCache& cache, const Material& lit, const Texture& atlas,
                         const ChunkViewport& view, std::span<const PointLight> lights);
 // Second pass: outlines (while the setting is on), then dig marks of every chunk

@@ -39,6 +39,7 @@ struct PointLight {
   float key = 0.0f;
   float r = 0.0f, g = 0.0f, b = 0.0f;
   float intensity = 0.0f;
+  bool operator==(const PointLight&) const = default;
 };
 
 // Hands the first (at most 24) lights, the clock (seconds, taken modulo 1000) and

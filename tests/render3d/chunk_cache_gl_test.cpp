@@ -139,16 +139,22 @@ TEST_F(Render3dChunkCacheGl, OverlaysOfChunksOffTheScreenStayOnTheCard) {
   release_chunk_cache(cache);
 }
 
-TEST_F(Render3dChunkCacheGl, ChunksLitByTheirOwnLightsLookAsLitByAll) {
+TEST_F(Render3dChunkCacheGl, TerrainPartsLitByTheirOwnLightsLookAsLitByAll) {
   // Lights whose circle ends short of, straddles, just crosses or stays inside a
-  // chunk's edge, a high one over the wall tops, and one far off: each chunk drawn with the
-  // lights that reach it gives the very picture of every chunk drawn with all
-  // of them, and the far light is dropped from both chunk rows.
+  // chunk's edge, a high one over the wall tops, and one far off, over floors,
+  // rock, water and lava: the terrain drawn part by part, each with the lights
+  // that reach it, gives the very picture of all of it drawn with every light.
+  // The far light reaches no part.
   Game game;
   game.map = filled_map(32, 32, TileKind::Rock);
   for (std::int32_t y = 2; y < 30; ++y)
     for (std::int32_t x = 2; x < 30; ++x)
       if ((x + y) % 7 != 0) tile(game.map, x, y) = Tile{.k = TileKind::Floor, .o = Side::Player};
+  for (std::int32_t y = 5; y < 27; ++y) {
+    tile(game.map, 11, y) = Tile{.k = TileKind::Water};
+    tile(game.map, 12, y) = Tile{.k = y % 5 == 0 ? TileKind::Bridge : TileKind::Water};
+    tile(game.map, 22, y) = Tile{.k = TileKind::Lava};
+  }
   ChunkCache cache;
   ASSERT_EQ(update_chunk_cache(cache, game, view_), 4u);
   upload_chunk_meshes(cache);
@@ -163,11 +169,11 @@ TEST_F(Render3dChunkCacheGl, ChunksLitByTheirOwnLightsLookAsLitByAll) {
                                           light(24.0f, 3.0f, 8.0f, 4.0f),   light(20.0f, 1.0f, 13.9f, 2.0f),
                                           light(8.0f, 1.0f, 27.0f, 4.5f),   light(13.0f, 0.5f, 8.0f, 3.6f),
                                           light(200.0f, 1.0f, 8.0f, 6.0f)};
-  // The frame hands the material its lights (none when null), then the pass runs.
-  const auto picture = [&](const std::vector<PointLight>* frame_lights, std::span<const PointLight> per_chunk) {
+  // The frame hands the materials their lights (none when null), then the pass runs.
+  const auto picture = [&](const std::vector<PointLight>* frame_lights, std::span<const PointLight> per_part) {
     clear({0.2f, 0.4f, 0.6f, 1.0f});
     if (frame_lights) set_lit_uniforms(lit, *frame_lights, 2.0);
-    draw_chunk_terrain(cache, lit, atlas_, view_, per_chunk);
+    draw_chunk_terrain(cache, lit, atlas_, view_, per_part);
     use_default_material();
     return read_pixels(&target_).pixels;
   };
@@ -176,8 +182,13 @@ TEST_F(Render3dChunkCacheGl, ChunksLitByTheirOwnLightsLookAsLitByAll) {
   EXPECT_NE(picture(&none, {}), all);  // the lights show
   EXPECT_EQ(picture(&lights, lights), all);
   EXPECT_EQ(picture(nullptr, {}), all);  // and the material holds all of them again
+  std::size_t fewest = lights.size();
   for (const MeshChunk& chunk : cache.chunks)
-    EXPECT_LT(lights_reaching(lights, chunk.terrain_box).size(), lights.size());
+    for (const TerrainPart& part : chunk.terrain_parts) {
+      EXPECT_LT(lights_reaching(lights, part.box).size(), lights.size());
+      fewest = std::min(fewest, lights_reaching(lights, part.box).size());
+    }
+  EXPECT_EQ(fewest, 0u);  // some parts are drawn without any light
   destroy_world_materials(*materials);
   release_chunk_cache(cache);
 }
