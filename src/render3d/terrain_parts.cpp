@@ -20,8 +20,10 @@ struct Triangle {
   std::uint32_t first;  // its first index in the batch as built
 };
 
-std::int64_t block_of(float centre) {
-  return sat_cast<std::int64_t>(std::floor(centre / static_cast<float>(TERRAIN_PART_TILES)));
+// A block number shifted to be positive; it fits in 32 bits.
+std::uint64_t block_key(float centre) {
+  const auto block = sat_cast<std::int32_t>(std::floor(centre / static_cast<float>(TERRAIN_PART_TILES)));
+  return static_cast<std::uint64_t>(std::int64_t{block} + (std::int64_t{1} << 31));
 }
 
 }  // namespace
@@ -35,10 +37,7 @@ std::vector<TerrainPart> split_terrain(MeshBatch& terrain) {
     const MeshVertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
     const float cx = (a.position.x + b.position.x + c.position.x) / 3.0f;
     const float cz = (a.position.z + b.position.z + c.position.z) / 3.0f;
-    // Blocks of a chunk are few and small: offsets keep both keys positive.
-    const auto row = static_cast<std::uint64_t>(block_of(cz) + (std::int64_t{1} << 24));
-    const auto column = static_cast<std::uint64_t>(block_of(cx) + (std::int64_t{1} << 24));
-    triangles.push_back({(row << 32) | column, i});
+    triangles.push_back({(block_key(cz) << 32) | block_key(cx), i});
   }
   std::stable_sort(triangles.begin(), triangles.end(),
                    [](const Triangle& p, const Triangle& q) { return p.key < q.key; });
