@@ -6,7 +6,6 @@
 #include <span>
 #include <utility>
 
-
 namespace vt {
 
 // Runs visit(i) for every tile i that `noted` picks, in index order.

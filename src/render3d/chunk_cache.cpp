@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include <glm/common.hpp>
 #include <glm/vec4.hpp>
 
 #include "base/check.h"
@@ -204,59 +203,43 @@ void upload_chunk_meshes(ChunkCache& cache) {
 
 namespace {
 
-// Draws a chunk's terrain parts, joining neighbours that share their lights.
-class TerrainDrawer {
- public:
-  TerrainDrawer(const Material& lit, const Texture& atlas, std::span<const PointLight> lights)
-      : lit_(lit), atlas_(atlas), lights_(lights) {}
-
-  void draw(const Mesh& mesh, std::span<const TerrainPart> parts) {
-    for (const TerrainPart& part : parts) {
-      std::vector<PointLight> reaching;
-      if (!lights_.empty()) reaching = lights_reaching(lights_, part.box);
-      if (pending_count_ == 0 || reaching != pending_lights_) {
-        flush(mesh);
-        pending_first_ = part.first_index;
-        pending_lights_ = std::move(reaching);
-      }
-      pending_count_ += part.index_count;
+// Draws a chunk's terrain parts; neighbouring parts reached by the same lights go
+// in one call. `lights` empty: the lit material's lights are left as they are.
+void draw_terrain_parts(const Mesh& mesh, std::span<const TerrainPart> parts, const Material& lit,
+                        const Texture& atlas, std::span<const PointLight> lights) {
+  std::uint32_t first = 0, count = 0;
+  std::vector<PointLight> run_lights, reaching;
+  const auto draw_run = [&] {
+    if (count == 0) return;
+    if (!lights.empty()) set_lit_lights(lit, run_lights);
+    draw_mesh_range(mesh, first, count, &atlas);
+  };
+  for (const TerrainPart& part : parts) {
+    if (!lights.empty()) reaching = lights_reaching(lights, part.box);
+    if (count > 0 && reaching == run_lights) {
+      count += part.index_count;
+      continue;
     }
-    flush(mesh);
+    draw_run();
+    first = part.first_index;
+    count = part.index_count;
+    run_lights.swap(reaching);
   }
-
-  // Hands the lit material all the frame's lights again.
-  void finish() {
-    if (!lights_.empty()) set_lit_lights(lit_, lights_);
-  }
-
- private:
-  void flush(const Mesh& mesh) {
-    if (pending_count_ == 0) return;
-    if (!lights_.empty()) set_lit_lights(lit_, pending_lights_);
-    draw_mesh_range(mesh, pending_first_, pending_count_, &atlas_);
-    pending_count_ = 0;
-  }
-
-  const Material& lit_;
-  const Texture& atlas_;
-  std::span<const PointLight> lights_;
-  std::uint32_t pending_first_ = 0, pending_count_ = 0;
-  std::vector<PointLight> pending_lights_;
-};
+  draw_run();
+}
 
 }  // namespace
 
 void draw_chunk_terrain(const ChunkCache& cache, const Material& lit, const Texture& atlas,
                         const ChunkViewport& view, std::span<const PointLight> lights) {
   use_material(lit);
-  TerrainDrawer drawer(lit, atlas, lights);
   for (std::int32_t cz = 0; cz < cache.chunks_h; ++cz)
     for (std::int32_t cx = 0; cx < cache.chunks_w; ++cx) {
       const MeshChunk& chunk = cache.chunks[static_cast<std::size_t>(cx + cz * cache.chunks_w)];
       if (!chunk.gpu[CHUNK_TERRAIN] || !chunk_in_view(view, cx, cz)) continue;
-      drawer.draw(*chunk.gpu[CHUNK_TERRAIN], chunk.terrain_parts);
+      draw_terrain_parts(*chunk.gpu[CHUNK_TERRAIN], chunk.terrain_parts, lit, atlas, lights);
     }
-  drawer.finish();
+  if (!lights.empty()) set_lit_lights(lit, lights);
 }
 
 void draw_chunk_overlays(const ChunkCache& cache, const Material& glow, bool outlines, const ChunkViewport& view) {
