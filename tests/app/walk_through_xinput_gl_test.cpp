@@ -255,9 +255,8 @@ class WalkThrough : public ::testing::Test {
 
     const auto until = Clock::now() + PATIENCE;
     while (window == 0 && Clock::now() < until && alive()) {
-      const auto found = os::run_program({"xdotool", "search", "--pid", std::to_string(child), "--name", "^Vellorinthas$"});
-      if (found && !found->out.empty()) window = std::stoull(found->out);
-      else std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      window = find_window();
+      if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_NE(window, 0u) << "the game's window never appeared";
     x.emplace(window);
@@ -318,9 +317,28 @@ class WalkThrough : public ::testing::Test {
     xdo({"key", key});
   }
 
+  // The child's newest window of the game's name, 0 while it has none.
+  std::uint64_t find_window() const {
+    const auto found = os::run_program({"xdotool", "search", "--pid", std::to_string(child), "--name", "^Vellorinthas$"});
+    if (!found) return 0;
+    std::uint64_t newest = 0;
+    std::istringstream lines(found->out);
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) newest = std::stoull(line);
+    return newest;
+  }
+
   std::optional<RgbaImage> grab() {
     x->raise();
-    return x->pixels();
+    std::optional<RgbaImage> image = x->pixels();
+    if (image) return image;
+    // A window met before it was ready (or one the game replaced) gives no pixels
+    // for ever: the search is asked again and a newer window is followed.
+    if (const std::uint64_t found = find_window(); found != 0 && found != window) {
+      window = found;
+      x.emplace(window);
+    }
+    return std::nullopt;
   }
 
   // Frames until `ready` holds for the window's pixels (false when it never does, the
