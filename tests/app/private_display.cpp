@@ -1,0 +1,71 @@
+// Each test that drives a window with real X input gets an X server of its own.
+// On the display the other GL tests share, a window that one of them maps appears
+// on top of ours: a click meant for the game went to it, and reading our window's
+// pixels read theirs. A private Xvfb for the test process (and the game it starts,
+// and xdotool, which inherit DISPLAY) leaves nothing to lie over the game.
+// Without Xvfb the tests stay on the display they were given.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+class PrivateDisplay : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    // Xvfb writes its display number to descriptor 3 once it takes clients.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, ready[1], 3);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    char program[] = "Xvfb";
+    char displayfd[] = "-displayfd", fd[] = "3", screen[] = "-screen", zero[] = "0", size[] = "1920x1080x24";
+    char nolisten[] = "-nolisten", tcp[] = "tcp";
+    char* argv[] = {program, displayfd, fd, screen, zero, size, nolisten, tcp, nullptr};
+    const int spawned = posix_spawnp(&server_, program, &files, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&files);
+    close(ready[1]);
+    if (spawned != 0) {
+      server_ = 0;
+      close(ready[0]);
+      return;
+    }
+    std::string number;
+    char c = 0;
+    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (number.empty()) {  // it could not start; the shared display will do
+      stop();
+      return;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+  }
+  void TearDown() override { stop(); }
+
+ private:
+  void stop() {
+    if (server_ <= 0) return;
+    kill(server_, SIGTERM);
+    waitpid(server_, nullptr, 0);
+    server_ = 0;
+  }
+  pid_t server_ = 0;
+};
+
+[[maybe_unused]] ::testing::Environment* const private_display =
+    ::testing::AddGlobalTestEnvironment(new PrivateDisplay);
+
+}  // namespace
