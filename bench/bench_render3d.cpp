@@ -1,14 +1,19 @@
 // One frame's 3D pass over a 128 x 128 world, as the frame loop runs it: the
 // chunk update, the lights, every pass and the interface blit, handed to the
-// driver. Needs a display (xvfb-run on a headless machine). The frame must leave
-// room for the HUD and the simulation inside 16 ms; the busy scene (300 units of
-// mixed kinds and sides in view, 30 torches and more lights, 900 particles) must
-// stay under 4 ms of CPU time on the calling thread (Mesa rasterises on its own
-// threads; nothing waits for the graphics card). The furnished scene adds rooms
-// of every kind filling the view at the widest zoom (45), where the props pass
-// walks its largest rectangle. Each frame benchmark reports what one frame hands
-// the driver: draw calls, vertices, indices and texture changes, and the
-// processor time of all the process's threads per frame (all_cpu_ms).
+// driver and waited for, as the game's buffer swap waits each frame. Needs a
+// display (xvfb-run on a headless machine). Under Mesa's software rasteriser the
+// frame's pixels are drawn on the driver's own threads: the wall time is the whole
+// frame, the CPU time the calling thread's share (the game's passes, the driver's
+// vertex work and the wait's bookkeeping). Without the wait a timed loop would
+// record frames faster than they are drawn and leave most of a cheap frame's
+// pixels outside the loop. The frame must leave room for the HUD and the
+// simulation inside 16 ms on a graphics card; the busy scene (300 units of mixed
+// kinds and sides in view, 30 torches and more lights, 900 particles) must stay
+// under 4 ms of CPU time on the calling thread. The furnished scene adds rooms of
+// every kind filling the view at the widest zoom (45), where the props pass walks
+// its largest rectangle. Each frame benchmark reports what one frame hands the
+// driver: draw calls, vertices, indices and texture changes, and the processor
+// time of all the process's threads per frame (all_cpu_ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -84,7 +89,7 @@ void run_frames(benchmark::State& state, std::uint32_t pixel_rows, bool busy, bo
     clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
     draw_world_3d(*cache, game, textures, cam, time, PointerOverlay{}, &screen);
     end_ui_pass();
-    flush_drawing();
+    finish_drawing();
     time += 1.0 / 60.0;
   };
   frame();  // builds the chunk meshes once, as the first frame of a game does
@@ -211,7 +216,7 @@ void BM_BusySceneStructuresRecorded(benchmark::State& state) {
 }
 
 // The props pass over the furnished view drawn for real: the cubes and line
-// quads queued into the drawing layer's batch and handed to the driver.
+// quads queued into the drawing layer's batch, handed to the driver and drawn.
 void BM_FurnishedPropsDrawn(benchmark::State& state) {
   using namespace vt;
   WindowConfig config;
@@ -228,7 +233,7 @@ void BM_FurnishedPropsDrawn(benchmark::State& state) {
     set_camera(orbit_camera(cam, window.x, window.y), &screen);
     clear({WORLD_CLEAR_R, WORLD_CLEAR_G, WORLD_CLEAR_B, 1.0f});
     draw_props(game, cam, time, window);
-    flush_drawing();
+    finish_drawing();
     time += 1.0f / 60.0f;
   }
   destroy_render_target(screen);

@@ -265,6 +265,11 @@ void clear_depth() {
 
 void flush_drawing() { flush_batch(state().batch); }
 
+void finish_drawing() {
+  flush_drawing();
+  glFinish();
+}
+
 RgbaImage read_pixels(const RenderTarget* target) {
   DrawState& s = state();
   flush_drawing();

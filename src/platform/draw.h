@@ -34,6 +34,11 @@ void clear_depth();
 
 // Sends everything queued to the graphics card.
 void flush_drawing();
+// Sends everything queued and waits until the driver has drawn it, as a buffer
+// swap does once a frame. A software driver otherwise keeps drawing earlier frames
+// while the caller records the next, so a timed loop without it leaves their cost
+// out.
+void finish_drawing();
 
 // What the driver has been handed since the last reset: draw calls, the vertices
 // and indices they carried, and how often the bound texture changed. Counted at
