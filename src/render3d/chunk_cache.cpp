@@ -139,12 +139,12 @@ std::uint64_t chunk_content_hash(const Map& map, std::int32_t cx, std::int32_t c
   return f.h;
 }
 
-bool chunk_in_view(const ChunkViewport& view, std::int32_t cx, std::int32_t cz) {
+bool box_in_view(const ChunkViewport& view, const WorldBox& box) {
   constexpr float INF = std::numeric_limits<float>::infinity();
   float min_x = INF, max_x = -INF, min_y = INF, max_y = -INF;
   for (int k = 0; k < 8; ++k) {
-    const glm::vec4 corner{static_cast<float>(16 * cx + ((k & 1) ? 16 : 0)), (k & 2) ? 1.45f : 0.0f,
-                           static_cast<float>(16 * cz + ((k & 4) ? 16 : 0)), 1.0f};
+    const glm::vec4 corner{(k & 1) ? box.hi.x : box.lo.x, (k & 2) ? box.hi.y : box.lo.y,
+                           (k & 4) ? box.hi.z : box.lo.z, 1.0f};
     const glm::vec4 clip = view.view_proj * corner;
     const float sx = view.width * (clip.x / clip.w + 1.0f) / 2.0f;
     const float sy = view.height * (1.0f - clip.y / clip.w) / 2.0f;
@@ -152,6 +152,11 @@ bool chunk_in_view(const ChunkViewport& view, std::int32_t cx, std::int32_t cz) 
     if (!std::isnan(sy)) min_y = std::min(min_y, sy), max_y = std::max(max_y, sy);
   }
   return max_x >= 0.0f && min_x <= view.width && max_y >= 0.0f && min_y <= view.height;
+}
+
+bool chunk_in_view(const ChunkViewport& view, std::int32_t cx, std::int32_t cz) {
+  const glm::vec3 lo{static_cast<float>(16 * cx), 0.0f, static_cast<float>(16 * cz)};
+  return box_in_view(view, WorldBox{lo, lo + glm::vec3{16.0f, 1.45f, 16.0f}});
 }
 
 std::size_t update_chunk_cache(ChunkCache& cache, const Game& game, const ChunkViewport& view) {
@@ -203,29 +208,35 @@ void upload_chunk_meshes(ChunkCache& cache) {
 
 namespace {
 
-// Draws a chunk's terrain parts; neighbouring parts reached by the same lights go
-// in one call. `lights` empty: the lit material's lights are left as they are.
-void draw_terrain_parts(const Mesh& mesh, std::span<const TerrainPart> parts, const Material& lit,
-                        const Texture& atlas, std::span<const PointLight> lights) {
-  std::uint32_t first = 0, count = 0;
-  std::vector<PointLight> run_lights, reaching;
-  const auto draw_run = [&] {
-    if (count == 0) return;
-    if (!lights.empty()) set_lit_lights(lit, run_lights);
-    draw_mesh_range(mesh, first, count, &atlas);
-  };
-  for (const TerrainPart& part : parts) {
-    if (!lights.empty()) reaching = lights_reaching(lights, part.box);
-    if (count > 0 && reaching == run_lights) {
-      count += part.index_count;
-      continue;
+// A terrain part in view and how far from the eye its box's centre lies (depth
+// after projection, smaller is nearer).
+struct QueuedPart {
+  float depth = 0.0f;
+  const Mesh* mesh = nullptr;
+  const TerrainPart* part = nullptr;
+};
+
+float view_depth(const ChunkViewport& view, const WorldBox& box) {
+  const glm::vec4 clip = view.view_proj * glm::vec4{0.5f * (box.lo + box.hi), 1.0f};
+  const float depth = clip.z / clip.w;
+  return std::isnan(depth) ? 0.0f : depth;
+}
+
+// The parts of every chunk in view whose own box is in view, nearest first: the
+// depth test then turns away the hidden pixels of the parts behind before the
+// lit pixel program runs for them. Each pixel still shows the nearest terrain,
+// as in any order (ties stay inside a part, whose triangles keep their order).
+std::vector<QueuedPart> parts_nearest_first(const ChunkCache& cache, const ChunkViewport& view) {
+  std::vector<QueuedPart> queue;
+  for (std::int32_t cz = 0; cz < cache.chunks_h; ++cz)
+    for (std::int32_t cx = 0; cx < cache.chunks_w; ++cx) {
+      const MeshChunk& chunk = cache.chunks[static_cast<std::size_t>(cx + cz * cache.chunks_w)];
+      if (!chunk.gpu[CHUNK_TERRAIN] || !chunk_in_view(view, cx, cz)) continue;
+      for (const TerrainPart& part : chunk.terrain_parts)
+        if (box_in_view(view, part.box)) queue.push_back({view_depth(view, part.box), &*chunk.gpu[CHUNK_TERRAIN], &part});
     }
-    draw_run();
-    first = part.first_index;
-    count = part.index_count;
-    run_lights.swap(reaching);
-  }
-  draw_run();
+  std::ranges::stable_sort(queue, {}, &QueuedPart::depth);
+  return queue;
 }
 
 }  // namespace
@@ -233,12 +244,29 @@ void draw_terrain_parts(const Mesh& mesh, std::span<const TerrainPart> parts, co
 void draw_chunk_terrain(const ChunkCache& cache, const Material& lit, const Texture& atlas,
                         const ChunkViewport& view, std::span<const PointLight> lights) {
   use_material(lit);
-  for (std::int32_t cz = 0; cz < cache.chunks_h; ++cz)
-    for (std::int32_t cx = 0; cx < cache.chunks_w; ++cx) {
-      const MeshChunk& chunk = cache.chunks[static_cast<std::size_t>(cx + cz * cache.chunks_w)];
-      if (!chunk.gpu[CHUNK_TERRAIN] || !chunk_in_view(view, cx, cz)) continue;
-      draw_terrain_parts(*chunk.gpu[CHUNK_TERRAIN], chunk.terrain_parts, lit, atlas, lights);
+  // Parts that follow on in one mesh with the same lights go in one call.
+  const Mesh* mesh = nullptr;
+  std::uint32_t first = 0, count = 0;
+  std::vector<PointLight> run_lights, reaching;
+  const auto draw_run = [&] {
+    if (count == 0) return;
+    if (!lights.empty()) set_lit_lights(lit, run_lights);
+    draw_mesh_range(*mesh, first, count, &atlas);
+  };
+  for (const QueuedPart& queued : parts_nearest_first(cache, view)) {
+    const TerrainPart& part = *queued.part;
+    if (!lights.empty()) reaching = lights_reaching(lights, part.box);
+    if (count > 0 && queued.mesh == mesh && part.first_index == first + count && reaching == run_lights) {
+      count += part.index_count;
+      continue;
     }
+    draw_run();
+    mesh = queued.mesh;
+    first = part.first_index;
+    count = part.index_count;
+    run_lights.swap(reaching);
+  }
+  draw_run();
   if (!lights.empty()) set_lit_lights(lit, lights);
 }
 

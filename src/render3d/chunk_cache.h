@@ -77,6 +77,8 @@ std::uint64_t chunk_content_hash(const Map& map, std::int32_t cx, std::int32_t c
 
 // Whether chunk (cx, cz) can be on screen.
 bool chunk_in_view(const ChunkViewport& view, std::int32_t cx, std::int32_t cz);
+// Whether anything inside the box can be on screen.
+bool box_in_view(const ChunkViewport& view, const WorldBox& box);
 
 // Grid fit, keys, and the rebuild of every chunk in view whose hash changed; the
 // light fields are built at most once, and only when something is rebuilt.
@@ -87,11 +89,11 @@ std::size_t update_chunk_cache(ChunkCache& cache, const Game& game, const ChunkV
 void upload_chunk_meshes(ChunkCache& cache);
 
 // First pass: the terrain of every chunk in view with the lit material and the
-// atlas, part by part. Each part is drawn with only those of `lights` (the
-// frame's lights, already handed to the lit material) that reach its box, which
-// leaves every pixel as it was and spares the shader the rest; neighbouring parts
-// with the same lights go in one call. The lit material holds all of `lights`
-// again afterwards.
+// atlas, part by part, the parts in view nearest first. Each part is drawn with
+// only those of `lights` (the frame's lights, already handed to the lit material)
+// that reach its box, which leaves every pixel as it was and spares the shader the
+// rest; parts that follow on in one mesh with the same lights go in one call. The
+// lit material holds all of `lights` again afterwards.
 void draw_chunk_terrain(const ChunkCache& cache, const Material& lit, const Texture& atlas,
                         const ChunkViewport& view, std::span<const PointLight> lights);
 // Second pass: outlines (while the setting is on), then dig marks of every chunk

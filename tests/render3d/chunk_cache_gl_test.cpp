@@ -142,9 +142,9 @@ TEST_F(Render3dChunkCacheGl, OverlaysOfChunksOffTheScreenStayOnTheCard) {
 TEST_F(Render3dChunkCacheGl, TerrainPartsLitByTheirOwnLightsLookAsLitByAll) {
   // Lights whose circle ends short of, straddles, just crosses or stays inside a
   // chunk's edge, a high one over the wall tops, and one far off, over floors,
-  // rock, water and lava: the terrain drawn part by part, each with the lights
-  // that reach it, gives the very picture of all of it drawn with every light.
-  // The far light reaches no part.
+  // rock, water and lava: the terrain drawn part by part, nearest first, each
+  // with the lights that reach it, gives the very picture of every chunk's whole
+  // mesh drawn row by row with every light. The far light reaches no part.
   Game game;
   game.map = filled_map(32, 32, TileKind::Rock);
   for (std::int32_t y = 2; y < 30; ++y)
@@ -178,7 +178,15 @@ TEST_F(Render3dChunkCacheGl, TerrainPartsLitByTheirOwnLightsLookAsLitByAll) {
     return read_pixels(&target_).pixels;
   };
   const std::vector<PointLight> none;
+  clear({0.2f, 0.4f, 0.6f, 1.0f});
+  set_lit_uniforms(lit, lights, 2.0);
+  use_material(lit);
+  for (const MeshChunk& chunk : cache.chunks)
+    if (chunk.gpu[CHUNK_TERRAIN]) draw_mesh(*chunk.gpu[CHUNK_TERRAIN], &atlas_);
+  use_default_material();
+  const auto whole_chunks = read_pixels(&target_).pixels;
   const auto all = picture(&lights, {});
+  EXPECT_EQ(all, whole_chunks);
   EXPECT_NE(picture(&none, {}), all);  // the lights show
   EXPECT_EQ(picture(&lights, lights), all);
   EXPECT_EQ(picture(nullptr, {}), all);  // and the material holds all of them again
