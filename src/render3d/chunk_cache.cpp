@@ -241,33 +241,41 @@ std::vector<QueuedPart> parts_nearest_first(const ChunkCache& cache, const Chunk
 
 }  // namespace
 
-void draw_chunk_terrain(const ChunkCache& cache, const Material& lit, const Texture& atlas,
-                        const ChunkViewport& view, std::span<const PointLight> lights) {
-  use_material(lit);
-  // Parts that follow on in one mesh with the same lights go in one call.
+void draw_chunk_terrain(const ChunkCache& cache, const Material& lit, const Material& solid_lit,
+                        const Texture& atlas, const ChunkViewport& view, std::span<const PointLight> lights) {
+  // Parts that follow on in one mesh with the same material and lights go in one call.
   const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
   std::uint32_t first = 0, count = 0;
   std::vector<PointLight> run_lights, reaching;
   const auto draw_run = [&] {
     if (count == 0) return;
-    if (!lights.empty()) set_lit_lights(lit, run_lights);
+    use_material(*material);
+    if (!lights.empty()) set_lit_lights(*material, run_lights);
     draw_mesh_range(*mesh, first, count, &atlas);
   };
   for (const QueuedPart& queued : parts_nearest_first(cache, view)) {
     const TerrainPart& part = *queued.part;
+    const Material* part_material = part.solid ? &solid_lit : &lit;
     if (!lights.empty()) reaching = lights_reaching(lights, part.box);
-    if (count > 0 && queued.mesh == mesh && part.first_index == first + count && reaching == run_lights) {
+    if (count > 0 && queued.mesh == mesh && part_material == material && part.first_index == first + count &&
+        reaching == run_lights) {
       count += part.index_count;
       continue;
     }
     draw_run();
     mesh = queued.mesh;
+    material = part_material;
     first = part.first_index;
     count = part.index_count;
     run_lights.swap(reaching);
   }
   draw_run();
-  if (!lights.empty()) set_lit_lights(lit, lights);
+  if (!lights.empty()) {
+    set_lit_lights(solid_lit, lights);
+    set_lit_lights(lit, lights);
+  }
+  use_material(lit);
 }
 
 void draw_chunk_overlays(const ChunkCache& cache, const Material& glow, bool outlines, const ChunkViewport& view) {

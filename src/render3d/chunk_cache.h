@@ -88,14 +88,16 @@ std::size_t update_chunk_cache(ChunkCache& cache, const Game& game, const ChunkV
 // Moves rebuilt meshes to the graphics card, releasing the ones they replace.
 void upload_chunk_meshes(ChunkCache& cache);
 
-// First pass: the terrain of every chunk in view with the lit material and the
-// atlas, part by part, the parts in view nearest first. Each part is drawn with
-// only those of `lights` (the frame's lights, already handed to the lit material)
-// that reach its box, which leaves every pixel as it was and spares the shader the
-// rest; parts that follow on in one mesh with the same lights go in one call. The
-// lit material holds all of `lights` again afterwards.
-void draw_chunk_terrain(const ChunkCache& cache, const Material& lit, const Texture& atlas,
-                        const ChunkViewport& view, std::span<const PointLight> lights);
+// First pass: the terrain of every chunk in view with the atlas, part by part,
+// the parts in view nearest first; solid parts with the solid lit material, the
+// rest with the lit one. Each part is drawn with only those of `lights` (the
+// frame's lights, already handed to both materials) that reach its box, which
+// leaves every pixel as it was and spares the shader the rest; parts that follow
+// on in one mesh with the same material and lights go in one call. Empty
+// `lights`: the materials' lights are left as they are. Afterwards both hold all
+// of `lights` again and the lit material is in use.
+void draw_chunk_terrain(const ChunkCache& cache, const Material& lit, const Material& solid_lit,
+                        const Texture& atlas, const ChunkViewport& view, std::span<const PointLight> lights);
 // Second pass: outlines (while the setting is on), then dig marks of every chunk
 // in view. Chunks built in earlier frames keep their meshes while off the screen;
 // drawing them too would hand the driver a whole explored map's lines each frame.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -49,8 +50,12 @@ void main() {
 // The vertex colour is the baked ambient light; point lights add to it. A liquid
 // texture tiles once per world unit inside its own 16-pixel atlas cell and moves
 // along the flow; a vertex alpha below 0.37 marks a see-through billboard, drawn
-// as a checkerboard of pixels.
-constexpr const char* LIT_FRAGMENT_SOURCE = R"(#version 100
+// as a checkerboard of pixels. Compiled twice: whole, and with SOLID defined for
+// geometry whose every vertex alpha is 192 or more, where neither liquids nor the
+// see-through checkerboard can occur. The software rasteriser runs the liquid
+// code for every pixel whether it is taken or not, so solid terrain is spared
+// its waves.
+constexpr const char* LIT_FRAGMENT_BODY = R"(
 precision mediump float;
 varying highp vec3 world_pos;
 varying mediump vec3 world_normal;
@@ -64,6 +69,14 @@ uniform float LightCount;
 uniform vec2 AtlasSize;
 void main() {
     highp vec2 t = uv;
+#ifdef SOLID
+    // Never taken on solid geometry, yet it keeps the texture coordinate a computed
+    // one as in the whole program: for a coordinate passed straight on from the
+    // vertex program the software rasteriser picks the neighbouring texel where a
+    // pixel falls on a texel edge, and the two programs must give the same pixels.
+    if (color.a > 0.38 && color.a < 0.75)
+        t = (floor(uv * AtlasSize / 16.0) * 16.0 + fract(world_pos.xz) * 16.0) / AtlasSize;
+#else
     float wave = 0.0;
     bool liquid = color.a > 0.38 && color.a < 0.75;
     bool lava = liquid && color.a < 0.5;
@@ -82,10 +95,15 @@ void main() {
                      * sin(4.0 * world_pos.z - 2.0 * world_pos.x + ts * Time);
         wave = 0.6 * (0.45 * slope.x + 0.35 * slope.y) + 0.4 * ripple;
     }
+#endif
     vec4 tex = texture2D(Texture, t);
     if (tex.a < 0.5) discard;
+#ifndef SOLID
     if (color.a < 0.37 && mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0) < 0.5) discard;
     vec3 n = liquid ? vec3(0.0, 1.0, 0.0) : normalize(world_normal);
+#else
+    vec3 n = normalize(world_normal);
+#endif
     vec3 light = color.rgb;
     for (int i = 0; i < 24; i++) {
         if (float(i) >= LightCount) break;
@@ -97,15 +115,21 @@ void main() {
         light += LightCol[i].rgb * LightCol[i].a * att * ndl;
     }
     float cap = 1.9;
+#ifndef SOLID
     if (lava) {
         light = max(light, vec3(1.9, 1.65, 1.45)) * (1.0 + 0.18 * wave);
         cap = 2.4;
     } else if (liquid) {
         light = light * (1.0 + 0.28 * wave);
     }
+#endif
     gl_FragColor = vec4(tex.rgb * min(light, vec3(cap)), 1.0);
 }
 )";
+
+std::string lit_fragment_source(bool solid) {
+  return std::string("#version 100\n") + (solid ? "#define SOLID\n" : "") + LIT_FRAGMENT_BODY;
+}
 
 constexpr const char* GLOW_VERTEX_SOURCE = R"(#version 100
 attribute vec3 position;
@@ -144,14 +168,21 @@ std::expected<Material, std::string> labelled(const char* label, const char* ver
 
 std::expected<WorldMaterials, std::string> create_world_materials() {
   WorldMaterials m;
-  auto lit = labelled("lit material", LIT_VERTEX_SOURCE, LIT_FRAGMENT_SOURCE,
-                      {.depth_test = DepthTest::LessEqual, .depth_write = true, .alpha_blend = false});
+  const PipelineState lit_pipeline{.depth_test = DepthTest::LessEqual, .depth_write = true, .alpha_blend = false};
+  auto lit = labelled("lit material", LIT_VERTEX_SOURCE, lit_fragment_source(false).c_str(), lit_pipeline);
   if (!lit) return std::unexpected(lit.error());
   m.lit = *lit;
+  auto solid_lit = labelled("solid lit material", LIT_VERTEX_SOURCE, lit_fragment_source(true).c_str(), lit_pipeline);
+  if (!solid_lit) {
+    destroy_material(m.lit);
+    return std::unexpected(solid_lit.error());
+  }
+  m.solid_lit = *solid_lit;
   auto glow = labelled("glow material", GLOW_VERTEX_SOURCE, GLOW_FRAGMENT_SOURCE,
                        {.depth_test = DepthTest::LessEqual, .depth_write = true, .alpha_blend = true});
   if (!glow) {
     destroy_material(m.lit);
+    destroy_material(m.solid_lit);
     return std::unexpected(glow.error());
   }
   m.glow = *glow;
@@ -159,6 +190,7 @@ std::expected<WorldMaterials, std::string> create_world_materials() {
                          {.depth_test = DepthTest::Always, .depth_write = false, .alpha_blend = false});
   if (!opaque) {
     destroy_material(m.lit);
+    destroy_material(m.solid_lit);
     destroy_material(m.glow);
     return std::unexpected(opaque.error());
   }
@@ -168,6 +200,7 @@ std::expected<WorldMaterials, std::string> create_world_materials() {
 
 void destroy_world_materials(WorldMaterials& materials) {
   destroy_material(materials.lit);
+  destroy_material(materials.solid_lit);
   destroy_material(materials.glow);
   destroy_material(materials.opaque);
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The three materials of the 3D view, built once at start-up in this order:
+// The four materials of the 3D view, built once at start-up in this order:
 //  - lit: per-pixel point lights, flowing and swelling liquids, a see-through
 //    dither; terrain and unit billboards.
+//  - solid lit: the lit material for geometry without liquids or see-through
+//    vertices (every vertex alpha 192 or more), the same pixels for less work;
+//    most of the terrain.
 //  - glow: vertex colour times texel, alpha blended; outlines, marks and every
 //    figure drawn after them.
 //  - opaque: vertex colour times texel with alpha 1 and no depth test; the blit of
@@ -20,6 +23,7 @@ namespace vt {
 
 struct WorldMaterials {
   Material lit;
+  Material solid_lit;
   Material glow;
   Material opaque;
 };
@@ -43,7 +47,7 @@ struct PointLight {
 };
 
 // Hands the first (at most 24) lights, the clock (seconds, taken modulo 1000) and
-// the atlas size to the lit material. Unused light slots are zero.
+// the atlas size to the lit material (or the solid lit one). Unused light slots are zero.
 void set_lit_uniforms(const Material& lit, std::span<const PointLight> lights, double time);
 // Hands the lit material the first (at most 24) lights alone.
 void set_lit_lights(const Material& lit, std::span<const PointLight> lights);

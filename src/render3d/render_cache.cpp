@@ -9,6 +9,7 @@ std::expected<RenderCache, std::string> make_render_cache() {
   if (!materials) return std::unexpected(materials.error());
   RenderCache cache;
   cache.lit = materials->lit;
+  cache.solid_lit = materials->solid_lit;
   cache.glow = materials->glow;
   cache.opaque = materials->opaque;
   return cache;
@@ -23,9 +24,9 @@ void release_world_target(RenderCache& cache) {
 void release_render_cache(RenderCache& cache) {
   release_world_target(cache);
   release_chunk_cache(cache.chunks);
-  WorldMaterials m{cache.lit, cache.glow, cache.opaque};
+  WorldMaterials m{cache.lit, cache.solid_lit, cache.glow, cache.opaque};
   destroy_world_materials(m);
-  cache.lit = cache.glow = cache.opaque = Material{};
+  cache.lit = cache.solid_lit = cache.glow = cache.opaque = Material{};
 }
 
 }  // namespace vt

@@ -1,6 +1,6 @@
 #pragma once
 // What the 3D view keeps from frame to frame: the cached chunk meshes of the
-// world, the world target of the pixel look, the three materials and the
+// world, the world target of the pixel look, the four materials and the
 // settings that shape the picture. Made once at start-up, passed to every frame.
 #include <array>
 #include <cstdint>
@@ -24,6 +24,7 @@ struct RenderCache {
   std::uint32_t target_w = 0, target_h = 0;
 
   Material lit;
+  Material solid_lit;
   Material glow;
   Material opaque;
 
@@ -32,7 +33,7 @@ struct RenderCache {
   bool outlines = true;
 };
 
-// Builds the materials (lit, glow, opaque, in that order). The error names the
+// Builds the materials (lit, solid lit, glow, opaque, in that order). The error names the
 // material that failed: "lit material: ...".
 std::expected<RenderCache, std::string> make_render_cache();
 // Releases the world target, the chunk meshes and the materials.

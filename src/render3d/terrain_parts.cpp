@@ -14,6 +14,9 @@ namespace {
 // The lit material lifts liquid surfaces by up to 0.05; the rest of the margin
 // covers the rounding of positions between vertices.
 constexpr float PART_BOX_MARGIN = 0.1f;
+// Vertex alphas from here up mark neither liquid (97..191) nor see-through (below
+// 0.37); a triangle's pixels interpolate between its vertices and stay above too.
+constexpr std::uint8_t SOLID_ALPHA = 192;
 
 struct Triangle {
   std::uint64_t key;    // block row, then block column
@@ -55,6 +58,7 @@ std::vector<TerrainPart> split_terrain(MeshBatch& terrain) {
     for (std::uint32_t k = 0; k < 3; ++k) {
       const std::uint16_t i = idx[tri.first + k];
       sorted.push_back(i);
+      part.solid = part.solid && v[i].color[3] >= SOLID_ALPHA;
       part.box.lo = glm::min(part.box.lo, v[i].position);
       part.box.hi = glm::max(part.box.hi, v[i].position);
     }

@@ -16,7 +16,8 @@ inline constexpr std::int32_t TERRAIN_PART_TILES = 4;
 
 struct TerrainPart {
   std::uint32_t first_index = 0, index_count = 0;
-  WorldBox box;  // where its pixels can lie, liquids' swell included
+  WorldBox box;       // where its pixels can lie, liquids' swell included
+  bool solid = true;  // no liquid or see-through vertex: the solid lit material draws it
 };
 
 // Reorders the batch's triangles into parts (a triangle belongs to the block of

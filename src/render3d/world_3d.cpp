@@ -82,9 +82,9 @@ void draw_world_3d(RenderCache& cache, const Game& game, const TextureSet& textu
   std::vector<PointLight> lights = gather_point_lights(game, view);
   if (lights.size() > cache.max_lights) lights.resize(cache.max_lights);
   set_lit_uniforms(cache.lit, lights, time);
+  set_lit_uniforms(cache.solid_lit, lights, time);
 
-  use_material(cache.lit);
-  draw_chunk_terrain(cache.chunks, cache.lit, textures.terrain_atlas, chunk_view, lights);
+  draw_chunk_terrain(cache.chunks, cache.lit, cache.solid_lit, textures.terrain_atlas, chunk_view, lights);
   draw_unit_billboards(cache, game, textures, view);
 
   use_default_material();

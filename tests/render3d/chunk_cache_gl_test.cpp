@@ -10,6 +10,7 @@
 
 #include "../platform/gl_test_window.h"
 #include "game/world.h"
+#include "gfx/terrain_atlas.h"
 #include "platform/draw.h"
 #include "platform/window.h"
 #include "render3d/chunk_cache.h"
@@ -54,7 +55,7 @@ class Render3dChunkCacheGl : public ::testing::Test {
 
   std::array<int, 3> draw_and_read(const ChunkCache& cache, int px, int py) {
     clear({0.2f, 0.4f, 0.6f, 1.0f});
-    draw_chunk_terrain(cache, default_material(), atlas_, view_, {});
+    draw_chunk_terrain(cache, default_material(), default_material(), atlas_, view_, {});
     draw_chunk_overlays(cache, default_material(), true, view_);
     use_default_material();
     const RgbaImage image = read_pixels(&target_);
@@ -143,8 +144,9 @@ TEST_F(Render3dChunkCacheGl, TerrainPartsLitByTheirOwnLightsLookAsLitByAll) {
   // Lights whose circle ends short of, straddles, just crosses or stays inside a
   // chunk's edge, a high one over the wall tops, and one far off, over floors,
   // rock, water and lava: the terrain drawn part by part, nearest first, each
-  // with the lights that reach it, gives the very picture of every chunk's whole
-  // mesh drawn row by row with every light. The far light reaches no part.
+  // with the lights that reach it, the solid parts with the solid lit material,
+  // gives the very picture of every chunk's whole mesh drawn row by row with the
+  // lit material and every light. The far light reaches no part.
   Game game;
   game.map = filled_map(32, 32, TileKind::Rock);
   for (std::int32_t y = 2; y < 30; ++y)
@@ -161,6 +163,11 @@ TEST_F(Render3dChunkCacheGl, TerrainPartsLitByTheirOwnLightsLookAsLitByAll) {
   auto materials = create_world_materials();
   ASSERT_TRUE(materials) << materials.error();
   const Material& lit = materials->lit;
+  const Material& solid = materials->solid_lit;
+  // The painted atlas: the two programs must pick the same texels, also where a
+  // pixel falls on a texel edge (two pixels per tile look straight down on them).
+  const RgbaImage painted = terrain_atlas();
+  Texture atlas = create_texture(painted.width, painted.height, painted.pixels);
   const auto light = [](float x, float height, float z, float radius) {
     return PointLight{.x = x, .height = height, .z = z, .radius = radius, .r = 1.0f, .g = 0.6f, .b = 0.3f,
                       .intensity = 1.5f};
@@ -172,8 +179,11 @@ TEST_F(Render3dChunkCacheGl, TerrainPartsLitByTheirOwnLightsLookAsLitByAll) {
   // The frame hands the materials their lights (none when null), then the pass runs.
   const auto picture = [&](const std::vector<PointLight>* frame_lights, std::span<const PointLight> per_part) {
     clear({0.2f, 0.4f, 0.6f, 1.0f});
-    if (frame_lights) set_lit_uniforms(lit, *frame_lights, 2.0);
-    draw_chunk_terrain(cache, lit, atlas_, view_, per_part);
+    if (frame_lights) {
+      set_lit_uniforms(lit, *frame_lights, 2.0);
+      set_lit_uniforms(solid, *frame_lights, 2.0);
+    }
+    draw_chunk_terrain(cache, lit, solid, atlas, view_, per_part);
     use_default_material();
     return read_pixels(&target_).pixels;
   };
@@ -182,14 +192,14 @@ TEST_F(Render3dChunkCacheGl, TerrainPartsLitByTheirOwnLightsLookAsLitByAll) {
   set_lit_uniforms(lit, lights, 2.0);
   use_material(lit);
   for (const MeshChunk& chunk : cache.chunks)
-    if (chunk.gpu[CHUNK_TERRAIN]) draw_mesh(*chunk.gpu[CHUNK_TERRAIN], &atlas_);
+    if (chunk.gpu[CHUNK_TERRAIN]) draw_mesh(*chunk.gpu[CHUNK_TERRAIN], &atlas);
   use_default_material();
   const auto whole_chunks = read_pixels(&target_).pixels;
   const auto all = picture(&lights, {});
   EXPECT_EQ(all, whole_chunks);
   EXPECT_NE(picture(&none, {}), all);  // the lights show
   EXPECT_EQ(picture(&lights, lights), all);
-  EXPECT_EQ(picture(nullptr, {}), all);  // and the material holds all of them again
+  EXPECT_EQ(picture(nullptr, {}), all);  // and the materials hold all of them again
   std::size_t fewest = lights.size();
   for (const MeshChunk& chunk : cache.chunks)
     for (const TerrainPart& part : chunk.terrain_parts) {
@@ -197,6 +207,12 @@ TEST_F(Render3dChunkCacheGl, TerrainPartsLitByTheirOwnLightsLookAsLitByAll) {
       fewest = std::min(fewest, lights_reaching(lights, part.box).size());
     }
   EXPECT_EQ(fewest, 0u);  // some parts are drawn without any light
+  std::size_t solid_parts = 0, liquid_parts = 0;
+  for (const MeshChunk& chunk : cache.chunks)
+    for (const TerrainPart& part : chunk.terrain_parts) ++(part.solid ? solid_parts : liquid_parts);
+  EXPECT_GT(solid_parts, 0u);
+  EXPECT_GT(liquid_parts, 0u);
+  destroy_texture(atlas);
   destroy_world_materials(*materials);
   release_chunk_cache(cache);
 }
