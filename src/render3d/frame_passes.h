@@ -17,7 +17,7 @@ struct TextureSet;
 // glowing particles, sorted so that the important and near ones come first.
 std::vector<PointLight> gather_point_lights(const Game& game, const FrameView& view);
 
-// Under the lit material.
+// Under the lit materials; leaves the lit one in use.
 void draw_unit_billboards(const RenderCache& cache, const Game& game, const TextureSet& textures,
                           const FrameView& view);
 

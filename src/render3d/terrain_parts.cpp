@@ -14,9 +14,7 @@ namespace {
 // The lit material lifts liquid surfaces by up to 0.05; the rest of the margin
 // covers the rounding of positions between vertices.
 constexpr float PART_BOX_MARGIN = 0.1f;
-// Vertex alphas from here up mark neither liquid (97..191) nor see-through (below
-// 0.37); a triangle's pixels interpolate between its vertices and stay above too.
-constexpr std::uint8_t SOLID_ALPHA = 192;
+
 
 struct Triangle {
   std::uint64_t key;    // block row, then block column

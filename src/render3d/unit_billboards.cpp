@@ -7,12 +7,14 @@
 #include "base/angles.h"
 #include "base/num.h"
 #include "game/world.h"
+#include "platform/draw.h"
 #include "render3d/chunk_cache.h"
 #include "render3d/emit.h"
 #include "render3d/frame_passes.h"
 #include "render3d/light_field.h"
 #include "render3d/mesh_batch.h"
 #include "render3d/render_cache.h"
+#include "render3d/terrain_parts.h"
 #include "render3d/texture_set.h"
 
 namespace vt {
@@ -23,8 +25,13 @@ constexpr float LYING = 1.41372f;  // a sleeper's tilt, nearly flat
 constexpr float FLASH_SHOWN = 0.07f;
 constexpr std::size_t MAX_BATCH_VERTICES = 65536;
 
-// The billboards of a frame; kept so that the batch does not grow anew each frame.
+// The billboards of a frame and one run's indices; kept so that they do not grow
+// anew each frame.
 thread_local MeshBatch BILLBOARDS;
+thread_local std::vector<std::uint16_t> BILLBOARD_RUN_INDICES;
+
+// Quad q's vertex alpha leaves out the see-through checkerboard (and the liquids).
+bool solid_billboard(const MeshBatch& batch, std::size_t q) { return batch.vertices[4 * q].color[3] >= SOLID_ALPHA; }
 
 bool awake(const Ent& u) { return u.job.kind != JobKind::Sleep || u.moving; }
 
@@ -203,7 +210,30 @@ void draw_unit_billboards(const RenderCache& cache, const Game& game, const Text
     if (batch.vertices.size() + 4 > MAX_BATCH_VERTICES) break;  // 16-bit indices
     if (u.alive && !u.held && unit_shown(game.map, u)) push_billboard(batch, u, game, cache.chunks.lava_field, view);
   }
-  if (!batch.vertices.empty()) emit_mesh(batch.vertices, batch.indices, &textures.unit_sheet);
+  if (batch.vertices.empty()) return;
+  if (recording_shapes()) {
+    emit_mesh(batch.vertices, batch.indices, &textures.unit_sheet);
+    return;
+  }
+  // A unit seen through needs the lit material's checkerboard; every other one is
+  // solid and drawn by the solid lit material, which gives the same pixels for
+  // less work. Runs of either kind keep the batch's order, so billboards standing
+  // in one plane still cover each other as before.
+  std::vector<std::uint16_t>& run_indices = BILLBOARD_RUN_INDICES;
+  const std::size_t quads = batch.vertices.size() / 4;
+  std::size_t first = 0;
+  for (std::size_t q = 1; q <= quads; ++q) {
+    const bool solid = solid_billboard(batch, first);
+    if (q < quads && solid_billboard(batch, q) == solid) continue;
+    const auto base = static_cast<std::uint16_t>(4 * first);
+    run_indices.clear();
+    for (std::size_t i = 6 * first; i < 6 * q; ++i)
+      run_indices.push_back(static_cast<std::uint16_t>(batch.indices[i] - base));
+    use_material(solid ? cache.solid_lit : cache.lit);
+    emit_mesh(std::span(batch.vertices).subspan(4 * first, 4 * (q - first)), run_indices, &textures.unit_sheet);
+    first = q;
+  }
+  use_material(cache.lit);
 }
 
 }  // namespace vt

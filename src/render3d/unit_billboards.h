@@ -1,6 +1,6 @@
 #pragma once
 // Units as upright, camera-facing sprites cut from the unit sheet, all in one
-// batch drawn under the lit material. The sheet row shows the unit's facing
+// batch drawn under the lit materials (solid lit for all but units seen through). The sheet row shows the unit's facing
 // relative to the camera, its rank tier and a white hit flash; tilt, squash,
 // lean and hop animate its job; the vertex colour carries the ground's light,
 // the weather under open sky, status tints and the glow of nearby lava.

@@ -88,10 +88,12 @@ TEST_F(Render3dUnitsFrame, ASpriteStandsAtItsProjectedPixel) {
 
 TEST_F(Render3dUnitsFrame, AnInvisibleUnitIsACheckerboard) {
   const RgbaImage empty = frame(CLOSE);
-  Ent& ghost = testing::add_unit(game_, CreatureKind::Worker, 8.0f, 8.0f);
-  ghost.dir = 1.5f;
+  // Solid units before and after it: the ghost is drawn in a run of its own.
+  testing::add_unit(game_, CreatureKind::Worker, 6.0f, 8.0f);
+  testing::add_unit(game_, CreatureKind::Worker, 8.0f, 8.0f).dir = 1.5f;
+  testing::add_unit(game_, CreatureKind::Worker, 10.0f, 8.0f);
   const RgbaImage solid = frame(CLOSE);
-  game_.ents[0].invis = 5.0f;
+  game_.ents[1].invis = 5.0f;
   const RgbaImage see_through = frame(CLOSE);
   const glm::vec2 middle = sprite_middle(CLOSE, 8.0f, 8.0f, 0.62f);
   // A covered pixel is the sprite's own; a hole shows what lies behind it.
