@@ -232,8 +232,9 @@ std::vector<QueuedPart> parts_nearest_first(const ChunkCache& cache, const Chunk
     for (std::int32_t cx = 0; cx < cache.chunks_w; ++cx) {
       const MeshChunk& chunk = cache.chunks[static_cast<std::size_t>(cx + cz * cache.chunks_w)];
       if (!chunk.gpu[CHUNK_TERRAIN] || !chunk_in_view(view, cx, cz)) continue;
+      const Mesh* mesh = &*chunk.gpu[CHUNK_TERRAIN];
       for (const TerrainPart& part : chunk.terrain_parts)
-        if (box_in_view(view, part.box)) queue.push_back({view_depth(view, part.box), &*chunk.gpu[CHUNK_TERRAIN], &part});
+        if (box_in_view(view, part.box)) queue.push_back({view_depth(view, part.box), mesh, &part});
     }
   std::ranges::stable_sort(queue, {}, &QueuedPart::depth);
   return queue;
