@@ -8,14 +8,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
@@ -24,20 +22,21 @@ class PrivateDisplay : public ::testing::Environment {
   void SetUp() override {
     int ready[2];
     if (pipe(ready) != 0) return;
-    // Xvfb writes its display number to descriptor 3 once it takes clients.
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, ready[1], 3);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    char program[] = "Xvfb";
-    char displayfd[] = "-displayfd", fd[] = "3", screen[] = "-screen", zero[] = "0", size[] = "1920x1080x24";
-    char nolisten[] = "-nolisten", tcp[] = "tcp";
-    char* argv[] = {program, displayfd, fd, screen, zero, size, nolisten, tcp, nullptr};
-    const int spawned = posix_spawnp(&server_, program, &files, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&files);
+    server_ = fork();
+    if (server_ == 0) {
+      // The server goes with the test process, however that ends (a crash, a timeout's kill).
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      // Xvfb writes its display number to descriptor 3 once it takes clients.
+      dup2(ready[1], 3);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
     close(ready[1]);
-    if (spawned != 0) {
+    if (server_ < 0) {
       server_ = 0;
       close(ready[0]);
       return;
