@@ -10,6 +10,7 @@
 //  - opaque: vertex colour times texel with alpha 1 and no depth test; the blit of
 //    the low-resolution world picture.
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <span>
 #include <string>
@@ -20,6 +21,11 @@
 #include "platform/material.h"
 
 namespace vt {
+
+// Vertex alphas from here up mark neither liquid (97..191) nor see-through (below
+// 0.37): what the solid lit material may draw. A triangle's pixels interpolate
+// between its vertices and stay above too.
+inline constexpr std::uint8_t SOLID_ALPHA = 192;
 
 struct WorldMaterials {
   Material lit;
@@ -47,7 +53,8 @@ struct PointLight {
 };
 
 // Hands the first (at most 24) lights, the clock (seconds, taken modulo 1000) and
-// the atlas size to the lit material (or the solid lit one). Unused light slots are zero.
+// the atlas size to the lit material (or the solid lit one). Unused light slots
+// are zero.
 void set_lit_uniforms(const Material& lit, std::span<const PointLight> lights, double time);
 // Hands the lit material the first (at most 24) lights alone.
 void set_lit_lights(const Material& lit, std::span<const PointLight> lights);

@@ -13,10 +13,6 @@
 namespace vt {
 
 inline constexpr std::int32_t TERRAIN_PART_TILES = 4;
-// Vertex alphas from here up mark neither liquid (97..191) nor see-through (below
-// 0.37): what the solid lit material may draw. A triangle's pixels interpolate
-// between its vertices and stay above too.
-inline constexpr std::uint8_t SOLID_ALPHA = 192;
 
 struct TerrainPart {
   std::uint32_t first_index = 0, index_count = 0;

@@ -12,9 +12,9 @@
 #include "render3d/emit.h"
 #include "render3d/frame_passes.h"
 #include "render3d/light_field.h"
+#include "render3d/materials.h"
 #include "render3d/mesh_batch.h"
 #include "render3d/render_cache.h"
-#include "render3d/terrain_parts.h"
 #include "render3d/texture_set.h"
 
 namespace vt {
