@@ -4,8 +4,9 @@
 // off-screen through the game's own frame drawing (render_frame, with the pointer
 // where the page puts it) and writes it as a PNG. Then it checks the text from the
 // draw log: a glyph off the screen, on the border of the frame it stands in
-// (captions excepted), or drawn without a glyph of the font is printed with its line
-// and the tool exits 1. `uishot --list` prints the pages. --pixel-rows sets the
+// (captions excepted), over another line's text, or drawn without a glyph of the
+// font is printed with its line, and so is a HUD whose top bar wraps to a second
+// line; then the tool exits 1. `uishot --list` prints the pages. --pixel-rows sets the
 // height of the pixel look's virtual screen (0 = off, the default).
 //
 // uishot --all-pages --all-langs DIR [--size WxH] ...: every page of the table in
@@ -20,6 +21,7 @@
 // Needs a display (run it under xvfb-run on a headless machine). New pages go into
 // PAGES: a set-up function and one row.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <expected>
@@ -43,6 +45,9 @@
 #include "editor/pages.h"
 #include "game/step.h"
 #include "game/units.h"
+#include "game/rules.h"
+#include "base/num.h"
+#include "base/utf8.h"
 #include "economy/research.h"
 #include "game/world.h"
 #include "i18n/i18n.h"
@@ -69,6 +74,7 @@
 #include "ui/hover_info.h"
 #include "ui/hud.h"
 #include "ui/hud_layout.h"
+#include "ui/tool_info.h"
 #include "ui/language_audit.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
@@ -174,6 +180,74 @@ void hud_fallen_page(PageSetup& p) {
   for (std::uint32_t i = 0; i < 14; ++i)
     p.app.game.hall.push_back(Fallen{.kind = CreatureKind::Ogre, .name = 1000 + 77 * i, .level = 1 + i % 9,
                                  .kills = i % 3, .bane = static_cast<std::uint8_t>(i % 5), .time = 60.0f * i + 7.5f});
+}
+
+// A match at its fullest for the HUD: the top bar's longest values (a million gold
+// in a big treasury, the wage bill and the army of a hundred level-10 creatures, a
+// full hand, three rivals, the gate, a time limit, a wave, the longest research name
+// of the language) and a full feed of long messages, the newest the refusal of a
+// tool the mission does not offer.
+void fullest_match(PageSetup& p) {
+  Game& game = p.app.game;
+  MissionState m;
+  m.goals = {{GoalKind::Towers, 0}, {GoalKind::KillAll, 0}, {GoalKind::Loot, 100000}};
+  m.time_limit = 36000.0f;
+  m.heart = true;
+  m.waves = true;
+  game.mission = m;
+  game.time = 1.0f;
+  game.gold = 1000000.0f;
+  game.wood = 99999.0f;
+  game.mana = 9999.0f;
+  game.springs = 60;
+  game.counts[ROOM_TREASURY] = 1996;
+  game.counts[ROOM_LAIR] = 100;
+  game.counts[4] = 9;  // Library tiles (room kind 4): research is shown
+  game.wave = 98;
+  game.wave_timer = 599.0f;
+  game.payday = 599.0f;
+  game.weather.level = 1.0f;
+  game.weather.shown = 3;
+  game.rivals.clear();
+  for (std::uint8_t side : {2, 3, 4}) {
+    Rival rival;
+    rival.side = side;
+    game.rivals.push_back(rival);
+  }
+  const TilePos c = game.map.core;
+  game.hand.clear();
+  for (std::uint32_t i = 0; i < 100; ++i) {
+    const std::uint32_t id = spawn_unit(game, CreatureKind::Ogre, false, static_cast<float>(c.x) + 1.5f + static_cast<float>(i % 10) * 0.1f,
+                                        static_cast<float>(c.y) + 4.5f, 10);
+    if (game.hand.size() < 8) game.hand.push_back(id);
+  }
+  // The research group shows the first open entry of the order: make it the one
+  // whose name is longest in this language.
+  std::size_t longest = 0;
+  for (std::size_t row = 0; row < RESEARCH_ORDER.size(); ++row)
+    if (utf8_length(tool_info(TOOL_LIST[RESEARCH_ORDER[row].tool]).name) >
+        utf8_length(tool_info(TOOL_LIST[RESEARCH_ORDER[longest].tool]).name))
+      longest = row;
+  game.known.assign(TOOL_COUNT, true);
+  game.researchable.assign(TOOL_COUNT, true);
+  game.known[RESEARCH_ORDER[longest].tool] = false;
+  p.app.hud.feed = {{"tut.obj5", {}, 1.0}, {"tut.slap", {}, 1.5}, {"hint.punch_where", {}, 2.0},
+                    {"goal.survive", {"5"}, 2.5}, {"msg.tool_locked", {}, 2.9}};
+}
+void hud_full_page(PageSetup& p) { fullest_match(p); }
+template <std::uint64_t Category>
+void hud_full_tools_page(PageSetup& p) {
+  fullest_match(p);
+  p.app.hud.panel_open = true;
+  p.app.hud.open_category = Category;
+}
+void hud_full_overview_page(PageSetup& p) {
+  fullest_match(p);
+  p.app.hud.overview_open = true;
+}
+void hud_full_talents_page(PageSetup& p) {
+  fullest_match(p);
+  p.app.hud.master_open = true;
 }
 
 void title_page(PageSetup& p) { p.app.menu.page = page_of(PageKind::Main); }
@@ -579,6 +653,11 @@ constexpr ShotPage PAGES[] = {
     {"hud-talents", "the master talents panel", hud_talents_page},
     {"hud-overview", "the creature overview, a row under the pointer", hud_overview_page},
     {"hud-fallen", "the hall of the fallen in the creature overview", hud_fallen_page},
+    {"hud-full", "the top bar's longest values and a full feed", hud_full_page},
+    {"hud-full-rooms", "the longest values and a full feed with the rooms panel open", hud_full_tools_page<2>},
+    {"hud-full-spells", "the longest values and a full feed with the spells panel open", hud_full_tools_page<5>},
+    {"hud-full-overview", "the longest values and a full feed with the creature overview open", hud_full_overview_page},
+    {"hud-full-talents", "the longest values and a full feed with the talents panel open", hud_full_talents_page},
     {"title", "the title menu over the demo battle", title_page, true},
     {"title-languages", "the title menu with the language list open", title_languages_page, true},
     {"pause", "the pause menu", pause_page},
@@ -675,6 +754,7 @@ struct ShotKit {
 struct Shot {
   DrawLog log;
   RgbaImage image;
+  std::int32_t top_bar_rows = 0;  // of the HUD's cells; 0 where no HUD was drawn
 };
 
 // Draws a page from a fresh copy of its world in the current language. With `draw`
@@ -737,18 +817,23 @@ Shot shoot(const ShotPage& page, const StartWorlds& worlds, ShotKit& kit, bool d
   const std::size_t dropped = std::min(world_glyphs, glyphs.size());
   glyphs.erase(glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(dropped));
   for (LoggedRect& r : shot.log.rects) r.glyphs_before = r.glyphs_before > dropped ? r.glyphs_before - dropped : 0;
+  const bool hud_drawn = !app.editor && !app.menu.page && !app.hud.hidden && !app.lang_pick;
+  if (hud_drawn) shot.top_bar_rows = sat_cast<std::int32_t>(std::round(app.hud.top_bar_h / (16.0f * static_cast<float>(ui_scale()))));
   end_ui_pass();
   if (draw) shot.image = read_pixels();
   kit.cache = std::move(app.render_cache);
   return shot;
 }
 
-// Every fault of a shot's text: out of its place or without its glyph, and, with
-// an audit, left in English or showing a raw key.
-std::vector<TextFault> shot_faults(const DrawLog& log, const LanguageAudit* audit) {
+// Every fault of a shot's text: out of its place or without its glyph, a top bar
+// of more than one line, and, with an audit, left in English or showing a raw key.
+std::vector<TextFault> shot_faults(const Shot& shot, const LanguageAudit* audit) {
   const HudScreen screen = current_hud_screen();
-  std::vector<TextFault> faults = check_logged_text(log, screen.w, screen.h);
-  if (audit) std::ranges::move(check_logged_language(log, *audit), std::back_inserter(faults));
+  std::vector<TextFault> faults = check_logged_text(shot.log, screen.w, screen.h);
+  if (shot.top_bar_rows > 3)
+    faults.push_back({"", {0.0f, 0.0f, screen.w, 16.0f * static_cast<float>(screen.s * shot.top_bar_rows)},
+                      "of the top bar: " + std::to_string(shot.top_bar_rows - 2) + " lines"});
+  if (audit) std::ranges::move(check_logged_language(shot.log, *audit), std::back_inserter(faults));
   return faults;
 }
 
@@ -826,7 +911,7 @@ int shoot_one(const Options& o, const StartWorlds& worlds, ShotKit& kit) {
   choose_language(o.langs.front());
   const Shot shot = shoot(*o.page, worlds, kit, true);
   if (auto written = write_png(o.out, shot.image); !written) return fail(written.error());
-  const auto faults = shot_faults(shot.log, nullptr);
+  const auto faults = shot_faults(shot, nullptr);
   for (const TextFault& f : faults) print_fault("", f);
   std::printf("uishot: %s, %s, %d x %d, seed %u, pixel rows %u -> %s (%zu text faults)\n", std::string(o.page->name).c_str(),
               o.langs.front().c_str(), o.width, o.height, o.seed, o.pixel_rows, o.out.c_str(), faults.size());
@@ -843,7 +928,7 @@ int shoot_all(const Options& o, const StartWorlds& worlds, ShotKit& kit) {
     choose_language(code);
     const LanguageAudit audit = make_language_audit(english, LANGS().languages[LANGS().current].texts);
     for (const ShotPage& page : PAGES) {
-      const auto faults = shot_faults(shoot(page, worlds, kit, false).log, page.english_by_design ? nullptr : &audit);
+      const auto faults = shot_faults(shoot(page, worlds, kit, false), page.english_by_design ? nullptr : &audit);
       if (faults.empty()) continue;
       const std::string name = std::string(page.name) + "-" + code;
       for (const TextFault& f : faults) print_fault(name + ": ", f);

@@ -49,18 +49,18 @@ namespace vt {
 
 namespace {
 
-WindowConfig window_config(bool hidden) {
+WindowConfig window_config(const AppOptions& options) {
   WindowConfig config;
   config.title = "Vellorinthas";
-  config.width = 1280;
-  config.height = 800;
+  config.width = options.width;
+  config.height = options.height;
   config.high_dpi = true;
   config.resizable = true;
   config.samples = 1;
   for (int size : {16, 32, 64}) config.icons.push_back(paint_window_icon(size));
   config.batch_vertices = 40000;
   config.batch_indices = 60000;
-  config.hidden = hidden;
+  config.hidden = options.hidden;
   return config;
 }
 
@@ -280,7 +280,7 @@ void set_up_state(AppState& app, const AppOptions& options) {
 }
 
 std::expected<void, std::string> set_up_app(AppState& app, const AppOptions& options) {
-  if (auto opened = open_window(window_config(options.hidden)); !opened) return std::unexpected(opened.error());
+  if (auto opened = open_window(window_config(options)); !opened) return std::unexpected(opened.error());
   app.textures = make_texture_set();
   auto cache = make_render_cache();
   if (!cache) {

@@ -18,6 +18,7 @@ struct Input;
 struct AppOptions {
   std::optional<std::uint32_t> seed;  // the free game's seed; none = from the clock
   bool hidden = false;                // the window is not shown (tools)
+  int width = 1280, height = 800;     // the window's size in logical units
 };
 
 // Opens the window and builds every resource, the settings and the first world.

@@ -72,12 +72,16 @@ void draw_hud_on(const HudScreen& screen, HudLayout& layout, const Game& game, c
   draw_minimap(frame, layout, game, assets, cam, now);  // 6
   draw_goals_panel(frame, layout, game, assets);         // 7
   draw_info_box(frame, layout, assets, hover);           // 8
-  draw_message_log(frame, layout, assets, now);          // 9
 
+  const std::size_t before_panels = layout.panel_rects.size();
   if (layout.panel_open) draw_tool_panel(frame, layout, game, assets);  // 10
-
   if (layout.overview_open) draw_creature_overview_on(frame, layout, game, assets, frame.bar_y);  // 11
   if (layout.master_open) draw_talents_panel(frame, layout, game, assets);  // 12
+  // 9. The message log comes after the panels, which it must not lie under: a
+  // message posted while one is open (a refusal of the tool just clicked) is read at once.
+  const std::vector<ScreenRect> open_panels(layout.panel_rects.begin() + static_cast<std::ptrdiff_t>(before_panels),
+                                            layout.panel_rects.end());
+  draw_message_log(frame, layout, assets, now, open_panels);
 
   if (frame.hovered_tool) draw_tooltip(frame, game, assets, *frame.hovered_tool);  // 13
 }

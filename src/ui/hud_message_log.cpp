@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "base/num.h"
 #include "base/utf8.h"
@@ -40,7 +41,38 @@ void trim_messages(HudLayout& layout) {
   trim(layout.chat_lines);
 }
 
-void draw_message_log(const HudFrame& f, HudLayout& layout, const HudAssets& assets, double now) {
+namespace {
+
+// The log's lines for a panel `lw` cells wide: every line of the entries, and how
+// many of them the newest `keep` entries take (the panel shows those).
+struct LogLines {
+  std::vector<std::pair<std::string, Color>> lines;
+  std::size_t shown = 0;
+};
+LogLines wrap_entries(const std::vector<Entry>& entries, std::int32_t lw, std::size_t keep) {
+  LogLines out;
+  const std::size_t first_kept = entries.size() > keep ? entries.size() - keep : 0;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    for (std::string& piece : word_wrap(entries[i].text, static_cast<std::size_t>(std::max(lw - 4, 1)))) {
+      out.lines.emplace_back(std::move(piece), entries[i].colour);
+      if (i >= first_kept) ++out.shown;
+    }
+  return out;
+}
+
+bool overlaps_any(const ScreenRect& r, std::span<const ScreenRect> panels) {
+  return std::ranges::any_of(panels, [&](const ScreenRect& p) {
+    return r.x < p.x + p.w && p.x < r.x + r.w && r.y < p.y + p.h && p.y < r.y + r.h;
+  });
+}
+
+// Narrower than this the log is not moved beside a panel.
+constexpr std::int32_t NARROWEST_BESIDE = 24;
+
+}  // namespace
+
+void draw_message_log(const HudFrame& f, HudLayout& layout, const HudAssets& assets, double now,
+                      std::span<const ScreenRect> panels) {
   // With the chat open and scrolled back, the log reaches past the fading lines
   // into everything still kept.
   const bool history = layout.chat_open && layout.log_scroll > 0;
@@ -58,24 +90,47 @@ void draw_message_log(const HudFrame& f, HudLayout& layout, const HudAssets& ass
 
   if (!entries.empty() || layout.chat_open) {
     const float s = f.s;
-    const std::int32_t lw =
-        std::clamp(sat_cast<std::int32_t>((f.screen.w - minimap_frame_width(f)) / f.cell_w) - 2, 34, 70);
     const std::size_t keep = f.screen.touch ? 3 : 5;
-    const std::size_t first_kept = entries.size() > keep ? entries.size() - keep : 0;
-    std::vector<std::pair<std::string, Color>> lines;
-    std::size_t shown = 0;  // the lines of the newest `keep` entries: the panel's height
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      for (std::string& piece : word_wrap(entries[i].text, static_cast<std::size_t>(lw - 4))) {
-        lines.emplace_back(std::move(piece), entries[i].colour);
-        if (i >= first_kept) ++shown;
+    const std::int32_t extra = 2 + (layout.chat_open ? 2 : 0);  // border rows, chat rows
+    const auto height = [&](const LogLines& l) { return f.cell_h * static_cast<float>(l.shown + extra); };
+    std::int32_t lw =
+        std::clamp(sat_cast<std::int32_t>((f.screen.w - minimap_frame_width(f)) / f.cell_w) - 2, 34, 70);
+    LogLines wrapped = wrap_entries(entries, lw, keep);
+    float bottom = f.bar_y;
+    // A message must be readable while a panel is open: the log stands above the
+    // panels it would lie under, else beside them, else (no room for either) it is
+    // drawn over them.
+    const auto rect_of = [&](std::int32_t cells, float low, const LogLines& l) {
+      return ScreenRect{0.0f, low - height(l), f.cell_w * static_cast<float>(cells), height(l)};
+    };
+    if (const ScreenRect home = rect_of(lw, bottom, wrapped); overlaps_any(home, panels)) {
+      float lifted = bottom, left_of = f.screen.w;
+      for (const ScreenRect& p : panels)
+        if (overlaps_any(home, std::span(&p, 1))) {
+          lifted = std::min(lifted, p.y);
+          left_of = std::min(left_of, p.x);
+        }
+      const std::int32_t beside = std::min(sat_cast<std::int32_t>(std::floor(left_of / f.cell_w)), lw);
+      const ScreenRect above = rect_of(lw, lifted, wrapped);
+      if (above.y >= layout.top_bar_h && !overlaps_any(above, panels)) {
+        bottom = lifted;
+      } else if (beside >= NARROWEST_BESIDE) {
+        LogLines narrow = wrap_entries(entries, beside, keep);
+        if (!overlaps_any(rect_of(beside, bottom, narrow), panels)) {
+          lw = beside;
+          wrapped = std::move(narrow);
+        }
       }
+    }
+    std::vector<std::pair<std::string, Color>>& lines = wrapped.lines;
+    const std::size_t shown = wrapped.shown;
     layout.log_scroll = std::min<std::uint64_t>(layout.log_scroll, lines.size() - shown);
     const auto end = static_cast<std::ptrdiff_t>(lines.size() - layout.log_scroll);
     lines.erase(lines.begin() + end, lines.end());
     lines.erase(lines.begin(), lines.begin() + (end - static_cast<std::ptrdiff_t>(shown)));
     const auto n = static_cast<std::int32_t>(lines.size());
-    const std::int32_t lr = n + 2 + (layout.chat_open ? 2 : 0);
-    const float ly = f.bar_y - f.cell_h * static_cast<float>(lr);
+    const std::int32_t lr = n + extra;
+    const float ly = bottom - f.cell_h * static_cast<float>(lr);
     const float width = f.cell_w * static_cast<float>(lw);
     draw_frame(assets.font, 0.0f, ly, lw, lr, 2.0f * s, false, HUD_PANEL_BORDER, LOG_FILL);
     layout.panel_rects.push_back({0.0f, ly, width, f.cell_h * static_cast<float>(lr)});

@@ -1,8 +1,9 @@
 #pragma once
-// The message log at the bottom left: the newest game messages and chat lines,
-// fading out after 14 s. With the chat open the panel grows by the channel
+// The message log at the bottom left (moved clear of open panels): the newest game
+// messages and chat lines, fading out after 14 s. With the chat open the panel grows by the channel
 // buttons, the line being typed and the send button.
 #include <cstdint>
+#include <span>
 
 #include "ui/hud_frame.h"
 
@@ -12,8 +13,12 @@ inline constexpr double MESSAGE_SECONDS = 14.0;
 
 // The alpha of an entry of this age: 1 up to 11 s, down to 0.2 at 13.4 s, then 0.2.
 float message_alpha(double age);
-// Step 9 of the HUD: the panel, the chat rows and the trimming of both lists.
-void draw_message_log(const HudFrame& frame, HudLayout& layout, const HudAssets& assets, double now);
+// Step 9 of the HUD: the panel, the chat rows and the trimming of both lists. The
+// log is drawn after the open tool panel, creature overview or talents panel
+// (`panels`, their rectangles): where it would lie under one, it stands above them,
+// else beside them when that leaves it room, else over them.
+void draw_message_log(const HudFrame& frame, HudLayout& layout, const HudAssets& assets, double now,
+                      std::span<const ScreenRect> panels = {});
 // Above 100 entries a list keeps its newest 50.
 void trim_messages(HudLayout& layout);
 

@@ -192,42 +192,80 @@ std::vector<BarGroup> top_bar_groups(const Game& game, const Settings& settings)
   return groups;
 }
 
-std::vector<PlacedGroup> pack_top_bar(const std::vector<BarGroup>& groups, std::int32_t cols) {
+namespace {
+
+// Places the groups from column `first` on, at most `end` columns wide, `gap` cells
+// apart, on at most `lines` lines; the list ends at the first group that does not fit.
+std::vector<PlacedGroup> pack_lines(const std::vector<BarGroup>& groups, std::int32_t first, std::int32_t end,
+                                    std::int32_t gap, std::int32_t lines) {
   std::vector<PlacedGroup> placed;
-  std::int32_t line = 0, column = 2;
+  std::int32_t line = 0, column = first;
   for (const BarGroup& group : groups) {
     const std::int32_t w = group_width(group);
-    if (column >= 3 && column + w > cols - 1) {
+    if (column > first && column + w > end) {
       ++line;
-      column = 2;
+      column = first;
     }
-    if (line >= 3 || column + w > cols - 1) break;
+    if (line >= lines || column + w > end) break;
     placed.push_back({line, column});
-    column += w + 2;
+    column += w + gap;
   }
+  return placed;
+}
+
+}  // namespace
+
+std::vector<PlacedGroup> pack_top_bar(const std::vector<BarGroup>& groups, std::int32_t cols) {
+  return pack_lines(groups, 2, cols - 1, 2, 3);
+}
+
+std::optional<std::vector<PlacedGroup>> pack_top_bar_small(const std::vector<BarGroup>& groups, std::int32_t cols) {
+  std::vector<PlacedGroup> placed = pack_lines(groups, 4, 2 * cols - 2, 2, 2);
+  if (placed.size() < groups.size()) return std::nullopt;
   return placed;
 }
 
 void draw_top_bar(HudFrame& frame, HudLayout& layout, const Game& game, const HudAssets& assets,
                   const Settings& settings) {
   const std::vector<BarGroup> groups = top_bar_groups(game, settings);
-  const std::vector<PlacedGroup> placed = pack_top_bar(groups, frame.cols);
+  // One line of the HUD's text when everything fits on it; else the small text,
+  // which holds twice the characters on a line and two lines in the height of one,
+  // so that the bar never grows over the panels below it and no group is left on a
+  // line of its own; only a window too narrow for that packs the HUD's text into up
+  // to three lines.
+  std::vector<PlacedGroup> placed = pack_top_bar(groups, frame.cols);
+  float cell_w = frame.cell_w, line_h = frame.cell_h, scale = 2.0f * frame.s, text_y = frame.cell_h;
+  bool small_text = false;
+  const bool one_line = placed.size() == groups.size() &&
+                        std::ranges::all_of(placed, [](const PlacedGroup& p) { return p.line == 0; });
+  if (!one_line) {
+    if (auto small = pack_top_bar_small(groups, frame.cols)) {
+      placed = std::move(*small);
+      small_text = true;
+      cell_w = frame.cell_w / 2.0f;
+      line_h = frame.cell_h / 2.0f;
+      scale = frame.s;
+      // A single small line stands in the middle of the text row.
+      const bool two = std::ranges::any_of(placed, [](const PlacedGroup& p) { return p.line > 0; });
+      text_y = frame.cell_h + (two ? 0.0f : 4.0f * frame.s);
+    }
+  }
   std::int32_t rows = 3;
-  for (const PlacedGroup& p : placed) rows = std::max(rows, p.line + 3);
-  const float scale = 2.0f * frame.s;
-  draw_frame(assets.font, 0.0f, 0.0f, frame.cols, rows, scale, false, HUD_PANEL_BORDER, HUD_PANEL_FILL);
+  if (!small_text)
+    for (const PlacedGroup& p : placed) rows = std::max(rows, p.line + 3);
+  draw_frame(assets.font, 0.0f, 0.0f, frame.cols, rows, 2.0f * frame.s, false, HUD_PANEL_BORDER, HUD_PANEL_FILL);
   layout.top_bar_h = frame.cell_h * static_cast<float>(rows);
   layout.panel_rects.push_back({0.0f, 0.0f, frame.screen.w, layout.top_bar_h});
 
   for (std::size_t i = 0; i < placed.size(); ++i) {
-    const float y = std::floor(frame.cell_h * static_cast<float>(placed[i].line + 1));
+    const float y = std::floor(text_y + line_h * static_cast<float>(placed[i].line));
     std::int32_t c = placed[i].column;
     for (const BarSegment& seg : groups[i]) {
       if (const auto* l = std::get_if<BarLabel>(&seg)) {
-        draw_text(assets.font, l->text, frame.cell_w * static_cast<float>(c), y, scale, l->colour);
+        draw_text(assets.font, l->text, cell_w * static_cast<float>(c), y, scale, l->colour);
         c += static_cast<std::int32_t>(utf8_length(l->text));
       } else if (const auto* m = std::get_if<BarMeter>(&seg)) {
-        draw_bar(assets.font, frame.cell_w * static_cast<float>(c), y, METER_CELLS, m->fraction, m->colour, scale);
+        draw_bar(assets.font, cell_w * static_cast<float>(c), y, METER_CELLS, m->fraction, m->colour, scale);
         c += METER_CELLS;
       } else {
         c += 1;

@@ -1,6 +1,8 @@
 #pragma once
-// The top resource bar as data: groups of labels, gaps and meters, packed into at
-// most three lines of text cells. Built, packed and drawn apart so that each step
+// The top resource bar as data: groups of labels, gaps and meters, packed into one
+// line of text cells (of the small text, on up to two lines in the height of one,
+// when the HUD's is too wide for one line), or into at most three lines on a narrow
+// window. Built, packed and drawn apart so that each step
 // can be checked on its own.
 #include <cstdint>
 #include <optional>
@@ -38,8 +40,13 @@ std::vector<BarGroup> top_bar_groups(const Game& game, const Settings& settings)
 struct PlacedGroup {
   std::int32_t line = 0, column = 0;
 };
-// Where each group stands; the list ends at the first group that does not fit.
+// Where each group stands on up to three lines of HUD text, `cols` cells wide; the
+// list ends at the first group that does not fit.
 std::vector<PlacedGroup> pack_top_bar(const std::vector<BarGroup>& groups, std::int32_t cols);
+// Where each group stands on the small text's lines (half a cell per character, two
+// lines in the height of one) of a bar `cols` HUD cells wide; none when not every
+// group fits on them.
+std::optional<std::vector<PlacedGroup>> pack_top_bar_small(const std::vector<BarGroup>& groups, std::int32_t cols);
 
 // "m:ss" of a time in seconds (negative counts as 0).
 std::string minutes_seconds(float seconds);

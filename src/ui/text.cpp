@@ -86,7 +86,15 @@ std::vector<std::string> word_wrap(std::string_view text, std::size_t n) {
     std::size_t line_len = 0;
     std::size_t word_start = 0;
     while (true) {
-      const std::size_t word_end = std::min(para.find(' ', word_start), para.size());
+      std::size_t word_end = std::min(para.find(' ', word_start), para.size());
+      // A bracketed group that fits on a line, such as a goal's "(2 left)", is kept
+      // whole: a line that ends in "(2" and a next that starts with "left)" read badly.
+      if (word_start < para.size() && para[word_start] == '(') {
+        if (const std::size_t close = para.find(')', word_start); close != std::string_view::npos) {
+          const std::size_t group_end = std::min(para.find(' ', close), para.size());
+          if (utf8_length(para.substr(word_start, group_end - word_start)) <= w) word_end = group_end;
+        }
+      }
       std::string_view word = para.substr(word_start, word_end - word_start);
       std::size_t len = utf8_length(word);
       while (len > w) {

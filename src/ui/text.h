@@ -36,7 +36,8 @@ void draw_glyph(const UiFont& font, char32_t code, float x, float y, float scale
 void draw_text(const UiFont& font, std::string_view text, float x, float y, float scale, Color colour);
 float text_width(std::string_view text, float scale);
 // Lines of at most n characters (0 counts as 1): at line breaks, then at spaces; a
-// longer word is cut. Trailing empty lines are dropped.
+// longer word is cut. A group in round brackets that fits on a line is not broken
+// at its spaces. Trailing empty lines are dropped.
 std::vector<std::string> word_wrap(std::string_view text, std::size_t n);
 
 void draw_frame(const UiFont& font, float x, float y, std::int32_t cols, std::int32_t rows, float scale, bool double_line,

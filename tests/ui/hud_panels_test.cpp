@@ -258,12 +258,13 @@ TEST_F(UiHudPanels, GoalsPanelWrapsAndAnswersClicks) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->cols, 28);
   const std::vector<std::string> lines = texts_in(layout.goals_rect);
-  const std::vector<std::string> want = {"\u25ba Beat 5 waves 2/5", "\u221a Destroy the cores of", "the rival masters (0",
-                                         "left)"};
+  // The progress "(0 left)" moves whole to a line of its own.
+  const std::vector<std::string> want = {"\u25ba Beat 5 waves 2/5", "\u221a Destroy the cores of", "the rival masters",
+                                         "(0 left)"};
   EXPECT_EQ(lines, want);
   EXPECT_EQ(frame->rows, 6);
   for (const LoggedLine& l : logged_lines(log))
-    if (l.text == "left)") {
+    if (l.text == "(0 left)") {
       EXPECT_FLOAT_EQ(l.x, 24.0f);
     }
   const float top = layout.top_bar_h;
@@ -336,6 +337,52 @@ TEST_F(UiHudPanels, MessageLogShowsTheNewestAndTheChat) {
                        Hit{*layout.chat_send_rect, ChatHit::Send}})
     EXPECT_EQ(chat_click(layout, h.r.x + 1.0f, h.r.y + 1.0f), h.hit);
   EXPECT_EQ(chat_click(layout, 0.0f, 0.0f), ChatHit::None);
+}
+
+// A message posted while a panel is open is read at once: the log is drawn after
+// the tool panel, the creature overview and the talents panel, above them or beside
+// them where there is room, and no frame covers its newest line.
+TEST_F(UiHudPanels, MessageLogStaysReadableOverOpenPanels) {
+  struct Panel {
+    const char* what;
+    void (*open)(HudLayout&);
+  };
+  const Panel panels[] = {
+      {"rooms", [](HudLayout& l) { l.panel_open = true, l.open_category = 2; }},
+      {"spells", [](HudLayout& l) { l.panel_open = true, l.open_category = 5; }},
+      {"overview", [](HudLayout& l) { l.overview_open = true; }},
+      {"talents", [](HudLayout& l) { l.master_open = true; }},
+  };
+  struct Size {
+    std::int32_t cols;
+    float h;
+  };
+  for (const Size size : {Size{85, 600.0f}, Size{85, 768.0f}, Size{106, 800.0f}})
+    for (const Panel& panel : panels) {
+      layout = HudLayout{};
+      for (int i = 0; i < 4; ++i) layout.feed.push_back({"tut.slap", {}, 9.0 + 0.1 * i});
+      layout.feed.push_back({"msg.tool_locked", {}, 9.9});
+      panel.open(layout);
+      draw(screen_of(size.cols, 1, size.h), 10.0);
+      const std::string at = std::string(panel.what) + " at " + std::to_string(size.cols) + " cells, " +
+                             std::to_string(static_cast<int>(size.h)) + " high";
+      ASSERT_TRUE(layout.log_rect) << at;
+      const ScreenRect log_rect = *layout.log_rect;
+      const std::vector<LoggedLine> lines = logged_lines(log);
+      // Its first line: the log may stand beside a panel, narrower and wrapping more.
+      const auto newest = std::ranges::find_if(lines, [&](const LoggedLine& l) {
+        return l.text.size() > 4 && tr("msg.tool_locked").starts_with(l.text) && rect_contains(log_rect, l.x, l.y);
+      });
+      ASSERT_NE(newest, lines.end()) << at;
+      for (std::size_t g : newest->glyphs)
+        for (std::size_t f = log.glyphs[g].frames_before; f < log.frames.size(); ++f) {
+          const ScreenRect& r = log.frames[f].rect;
+          const ScreenRect& glyph = log.glyphs[g].rect;
+          EXPECT_FALSE(glyph.x < r.x + r.w && r.x < glyph.x + glyph.w && glyph.y < r.y + r.h && r.y < glyph.y + glyph.h)
+              << at << ": a frame over the newest message";
+        }
+      EXPECT_GE(log_rect.y, layout.top_bar_h) << at;
+    }
 }
 
 TEST_F(UiHudPanels, MessageListsTrimAbove100) {

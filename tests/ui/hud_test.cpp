@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "economy/research.h"
+#include "game/rules.h"
+#include "game/units.h"
 #include "hud_fixture.h"
 #include "ui/hud_button.h"
 #include "ui/hud_frame.h"
@@ -397,13 +400,59 @@ TEST_F(UiHud, TopBarGroupsAndValues) {
   EXPECT_EQ(minutes_seconds(3725.9f), "62:05");
 }
 
+// Wide enough, one line of the HUD's text; narrower, the small text in the same
+// height; only a window too narrow for both packs the HUD's text into more lines.
 TEST_F(UiHud, TopBarHeightFollowsItsLines) {
-  draw(screen_of(160));
-  EXPECT_FLOAT_EQ(layout.top_bar_h, 48.0f);  // one line
-  draw(screen_of(40));
-  EXPECT_GT(layout.top_bar_h, 48.0f);
-  EXPECT_LE(layout.top_bar_h, 80.0f);  // at most three lines
-  expect_rect(layout.panel_rects[0], {0.0f, 0.0f, 480.0f, layout.top_bar_h}, "top bar");
+  struct Case {
+    std::int32_t cols;
+    float text_w;  // of the bar's first glyph
+    float height;
+  };
+  for (const Case& c : {Case{160, 12.0f, 48.0f}, Case{40, 6.0f, 48.0f}, Case{20, 12.0f, 80.0f}}) {
+    draw(screen_of(c.cols));
+    EXPECT_FLOAT_EQ(layout.top_bar_h, c.height) << c.cols;
+    expect_rect(layout.panel_rects[0], {0.0f, 0.0f, 12.0f * static_cast<float>(c.cols), c.height}, "top bar");
+    const auto text = std::ranges::find_if(log.glyphs, [](const LoggedGlyph& g) { return g.role == GlyphRole::Text; });
+    ASSERT_NE(text, log.glyphs.end());
+    EXPECT_FLOAT_EQ(text->rect.w, c.text_w) << c.cols;
+  }
+}
+
+// The fullest bar a match can show, in every language, stays in one row's height
+// at the window sizes of the sweep (1024 and 1280 wide): a million gold with the
+// wage bill of a hundred level-10 creatures, three rivals, the gate, a time limit,
+// a wave, the weather, research and a full hand.
+TEST_F(UiHud, TopBarOfTheFullestMatchKeepsOneRow) {
+  game.gold = 1000000.0f;
+  game.counts[ROOM_TREASURY] = 1996;
+  game.counts[ROOM_LAIR] = 100;
+  game.counts[4] = 9;  // Library tiles (room kind 4): the research is shown
+  game.known.assign(TOOL_COUNT, true);
+  game.researchable.assign(TOOL_COUNT, true);
+  game.known[RESEARCH_ORDER[5].tool] = false;
+  game.mana = 9999.0f;
+  game.wood = 99999.0f;
+  game.gate_on = true;
+  game.rivals = {rival(2), rival(3), rival(4)};
+  game.mission = mission_with({}, true, 0, 36000.0f);
+  game.mission->heart = true;
+  game.wave = 98;
+  game.map.sky.assign(game.map.t.size(), 1);
+  for (int i = 0; i < 100; ++i) {
+    const std::uint32_t id = spawn_unit(game, CreatureKind::Ogre, false, 31.0f, 28.0f, 10);
+    if (game.hand.size() < 8) game.hand.push_back(id);
+  }
+  ASSERT_GT(wage_bill(game), 999.0f);
+  for (const std::string_view code : LANGUAGE_CODES) {
+    choose_language(code);
+    for (const std::int32_t cols : {85, 106}) {
+      draw(screen_of(cols));
+      EXPECT_FLOAT_EQ(layout.top_bar_h, 48.0f) << code << " at " << cols;
+      EXPECT_EQ(std::ranges::count(log.glyphs, U'\u266A', &LoggedGlyph::code), 1)
+          << code << " at " << cols << ": the last group is shown";
+    }
+  }
+  choose_language("en");
 }
 
 TEST_F(UiHud, BossBarWidths) {

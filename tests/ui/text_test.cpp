@@ -33,6 +33,11 @@ TEST(UiText, WordWrapCountsCharacters) {
       {"one two\r three", 9, {"one two\r", "three"}},
       {"ab cdefgh", 3, {"ab", "cde", "fgh"}},
       {"x\n", 4, {"x"}},
+      // A bracketed group moves whole to the next line while it fits on one.
+      {"Towers (2 left)", 12, {"Towers", "(2 left)"}},
+      {"Towers (2 left). Go", 10, {"Towers", "(2 left).", "Go"}},
+      {"a (b c d e f)", 5, {"a (b", "c d e", "f)"}},
+      {"(unclosed a b", 9, {"(unclosed", "a b"}},
   };
   for (const Case& c : cases) EXPECT_EQ(word_wrap(c.text, c.n), c.lines) << '"' << c.text << "\" at " << c.n;
 }

@@ -1,0 +1,315 @@
+// The tutorial played from the title to its end with nothing but the mouse and key
+// events a player makes: each event is pushed onto SDL's queue and taken by the
+// frame loop as the window's own (poll_frame, then app_frame). The title's and the
+// settings' buttons, the tool bar and the tool panels are clicked where the last
+// frame drew them; the tunnel and the rooms are dragged over their tiles as the
+// camera shows them; a creature is Shift+clicked as the fifth objective says, after a
+// plain click has shown that it only picks the creature up; the knights are fought
+// with the attack order and lightning. The game speed is doubled on the settings
+// page, and every pass counts as a frame of 0.1 s (the longest the loop takes), so
+// the test waits on no clock.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "../storage/temp_data_dir.h"
+#include "app/frame_loop.h"
+#include "campaign/zone_doc.h"
+#include "economy/research.h"
+#include "game/units.h"
+#include "game/world.h"
+#include "i18n/i18n.h"
+#include "menu/menu_state.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "render3d/picking.h"
+#include "storage/store.h"
+#include "ui/draw_log.h"
+#include "ui/hud_button.h"
+#include "ui/ui_values.h"
+
+namespace vt {
+namespace tutorial_by_hand_gl_test {  // named: its fixture stays inside it in a batch
+
+constexpr double FRAME_SECONDS = 0.1;
+constexpr std::size_t LAIR_TOOL = 3, FARM_TOOL = 4, LIGHTNING_TOOL = 9, ATTACK_TOOL = 45;
+constexpr std::uint64_t HAND_CATEGORY = 1, ROOMS_CATEGORY = 2, SPELLS_CATEGORY = 5, ORDERS_CATEGORY = 6;
+
+SDL_Event motion(glm::vec2 at) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = static_cast<Sint32>(std::lround(at.x));
+  e.motion.y = static_cast<Sint32>(std::lround(at.y));
+  return e;
+}
+SDL_Event button(bool down, Uint8 which, glm::vec2 at) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = which;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = static_cast<Sint32>(std::lround(at.x));
+  e.button.y = static_cast<Sint32>(std::lround(at.y));
+  return e;
+}
+SDL_Event key(bool down, SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = sym;
+  return e;
+}
+
+struct TileRect {
+  std::int32_t x0, y0, x1, y1;
+};
+
+class AppTutorialByHand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    store_forget_cached();
+    store_set("vt.lang", "en");
+    auto ready = set_up_app(app, AppOptions{.seed = 7, .hidden = true, .width = 800, .height = 520});
+    ASSERT_TRUE(ready) << ready.error();
+    opened = true;
+    frames(2);
+  }
+  void TearDown() override {
+    if (opened) close_app(app);
+  }
+
+  // One pass of the frame loop on the events pushed before it.
+  void frame(std::initializer_list<SDL_Event> events = {}) {
+    for (SDL_Event e : events) SDL_PushEvent(&e);
+    ASSERT_TRUE(poll_frame());
+    Input in = input();
+    in.frame_time = FRAME_SECONDS;
+    app_frame(app, in);
+    present_frame();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  // Passes frames until `done` holds, at most `limit` of them; gives whether it held.
+  bool run_until(int limit, const std::function<bool()>& done) {
+    for (int i = 0; i < limit && !done(); ++i) frame();
+    return done();
+  }
+
+  void click(glm::vec2 at, Uint8 which = SDL_BUTTON_LEFT, bool shift = false) {
+    frame({motion(at)});
+    if (shift) {
+      frame({key(true, SDLK_LSHIFT), button(true, which, at), button(false, which, at)});
+      frame({key(false, SDLK_LSHIFT)});
+    } else {
+      frame({button(true, which, at), button(false, which, at)});
+    }
+  }
+  void drag(glm::vec2 from, glm::vec2 to) {
+    frame({motion(from)});
+    frame({button(true, SDL_BUTTON_LEFT, from)});
+    frame({motion((from + to) / 2.0f)});
+    frame({motion(to)});
+    frame({button(false, SDL_BUTTON_LEFT, to)});
+  }
+  static glm::vec2 centre(const ScreenRect& r) {
+    const float f = ui_pixel_factor();
+    return {(r.x + r.w / 2.0f) / f, (r.y + r.h / 2.0f) / f};
+  }
+  bool click_button(HudButtonKind kind, std::uint64_t id) {
+    const auto b = std::ranges::find_if(app.hud.buttons, [&](const HudButton& x) { return x.kind == kind && x.id_arg == id; });
+    if (b == app.hud.buttons.end()) return false;
+    click(centre(b->rect));
+    return true;
+  }
+  bool click_menu(std::uint32_t id, std::int32_t a = 0, std::optional<std::uint64_t> b = std::nullopt) {
+    const auto r = std::ranges::find_if(app.menu.click_rects, [&](const ClickRect& x) {
+      return x.action.id == id && x.action.a == a && (!b || x.action.b == *b);
+    });
+    if (r == app.menu.click_rects.end()) return false;
+    click(centre({r->x, r->y, r->w, r->h}));
+    return true;
+  }
+
+  glm::vec2 on_screen(float x, float height, float z) const {
+    return project_to_window(app.camera, {x, height, z}, {input().width, input().height});
+  }
+  glm::vec2 tile_on_screen(std::int32_t x, std::int32_t y, float height) const {
+    return on_screen(static_cast<float>(x) + 0.5f, height, static_cast<float>(y) + 0.5f);
+  }
+  // Inside the window and under no HUD panel: where a click reaches the world.
+  bool in_the_open(glm::vec2 at) const {
+    const float f = ui_pixel_factor();
+    if (at.x < 8.0f || at.y < 8.0f || at.x > input().width - 8.0f || at.y > input().height - 8.0f) return false;
+    return std::ranges::none_of(app.hud.panel_rects, [&](const ScreenRect& r) {
+      return rect_contains(r, at.x * f, at.y * f);
+    });
+  }
+
+  bool fired(std::string_view trigger) const {
+    const std::vector<TriggerDoc>& triggers = app.game.script->scripts.triggers;
+    for (std::size_t i = 0; i < triggers.size(); ++i)
+      if (triggers[i].name == trigger) return app.game.script->done[i];
+    return false;
+  }
+  bool owned_floor(const TileRect& r) const {
+    for (std::int32_t y = r.y0; y <= r.y1; ++y)
+      for (std::int32_t x = r.x0; x <= r.x1; ++x) {
+        const Tile& t = app.game.map.t[tile_index(x, y)];
+        if (t.k != TileKind::Floor || t.o != Side::Player) return false;
+      }
+    return true;
+  }
+  // A room from the rooms panel, dragged from corner to corner of the rectangle.
+  void build_room(std::size_t tool, const TileRect& r) {
+    ASSERT_TRUE(click_button(HudButtonKind::Category, ROOMS_CATEGORY));
+    ASSERT_TRUE(app.hud.panel_open) << "the rooms panel opened";
+    ASSERT_TRUE(click_button(HudButtonKind::Tool, tool));
+    ASSERT_EQ(app.hud.selected_tool, TOOL_LIST[tool]);
+    const glm::vec2 from = tile_on_screen(r.x0, r.y0, 0.0f), to = tile_on_screen(r.x1, r.y1, 0.0f);
+    ASSERT_TRUE(in_the_open(from) && in_the_open(to)) << "the room's corners are on the screen";
+    drag(from, to);
+  }
+  // A creature of the player where a click reaches it, and where it stands.
+  std::optional<std::pair<std::uint32_t, glm::vec2>> creature_in_view() const {
+    for (const Ent& u : app.game.ents) {
+      if (!u.alive || u.held || !is_own_creature(u)) continue;
+      const glm::vec2 at = on_screen(u.spawn_pos.first, 0.3f, u.spawn_pos.second);
+      if (in_the_open(at)) return std::pair{u.id, at};
+    }
+    return std::nullopt;
+  }
+  std::vector<const Ent*> knights() const {
+    std::vector<const Ent*> out;
+    for (const Ent& u : app.game.ents)
+      if (u.alive && u.hero) out.push_back(&u);
+    return out;
+  }
+
+  testing::TempDataDir dir;
+  AppState app;
+  bool opened = false;
+};
+
+TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
+  // The title: twice the game speed on the settings page's game tab, then the tutorial.
+  ASSERT_TRUE(app.menu.page);
+  ASSERT_TRUE(click_menu(menu_action::OpenSettings));
+  ASSERT_TRUE(click_menu(menu_action::SettingsTab, 0, 3));
+  ASSERT_TRUE(click_menu(menu_action::OptionStep, 1, 0));
+  ASSERT_EQ(app.settings.game_speed, 2.0f);
+  ASSERT_TRUE(click_menu(menu_action::Back));
+  ASSERT_TRUE(click_menu(menu_action::StartTutorial));
+  ASSERT_TRUE(app.played_doc && app.played_doc->tutorial);
+  ASSERT_TRUE(run_until(3, [&] { return app.menu.page && app.menu.page->kind == PageKind::TextPage; }))
+      << "the story comes first";
+  ASSERT_TRUE(click_menu(menu_action::ResumeGame));
+  ASSERT_FALSE(app.menu.page);
+  frames(3);  // the opening statement has moved the view to the tunnel
+  ASSERT_TRUE(app.game.script);
+  EXPECT_EQ(app.game.objective, tr("tut.obj1"));
+
+  // 1. The Dig button, then the tunnel dragged from its first tile to its last.
+  const MissionDoc& mission = app.played_doc->doc.missions.front();
+  const auto tunnel = std::ranges::find(mission.zones, std::string("tunnel"), &ZoneDoc::name);
+  ASSERT_NE(tunnel, mission.zones.end());
+  ASSERT_TRUE(tunnel->tiles && !tunnel->tiles->empty());
+  const auto [x0, y0] = tunnel->tiles->front();
+  const auto [x1, y1] = tunnel->tiles->back();
+  ASSERT_TRUE(click_button(HudButtonKind::Category, 0));
+  ASSERT_EQ(app.hud.selected_tool, TOOL_LIST[0]);
+  const glm::vec2 dig_from = tile_on_screen(x0, y0, 0.9f), dig_to = tile_on_screen(x1, y1, 0.9f);
+  ASSERT_TRUE(in_the_open(dig_from) && in_the_open(dig_to)) << "the tunnel is on the screen";
+  drag(dig_from, dig_to);
+  ASSERT_TRUE(app.game.map.t[tile_index(x0, y0)].m) << "the drag marked the tunnel";
+  ASSERT_TRUE(run_until(600, [&] { return fired("dug"); }));
+
+  // 2 and 3. A Lair and a Mushroom Garden in the hall the tunnel opened, once the
+  // imps have claimed its floor.
+  const TileRect lair{x1 + 1, y0 - 3, x1 + 3, y0 - 1};
+  const TileRect farm{x1 + 1, y1 + 1, x1 + 3, y1 + 3};
+  ASSERT_TRUE(run_until(600, [&] { return owned_floor(lair) && owned_floor(farm); }));
+  build_room(LAIR_TOOL, lair);
+  ASSERT_TRUE(run_until(100, [&] { return fired("lair"); }));
+  build_room(FARM_TOOL, farm);
+  ASSERT_TRUE(run_until(100, [&] { return fired("farm"); }));
+
+  // 4. Nothing to do but wait for two creatures.
+  ASSERT_TRUE(run_until(1200, [&] { return fired("creatures"); }));
+  EXPECT_EQ(app.game.objective, tr("tut.obj5"));
+  EXPECT_NE(app.game.objective->find("Shift+click"), std::string::npos) << "the objective names the modifier";
+
+  // 5. The Hand. A plain click on a creature picks it up and leaves the objective;
+  // the right button drops it again.
+  ASSERT_TRUE(click_button(HudButtonKind::Category, HAND_CATEGORY));
+  ASSERT_EQ(app.hud.selected_tool, TOOL_LIST[1]);
+  for (int attempt = 0; attempt < 8 && app.game.hand.empty(); ++attempt) {
+    const auto creature = creature_in_view();
+    ASSERT_TRUE(creature) << "a creature is on the screen";
+    click(creature->second);
+    frames(2);
+  }
+  ASSERT_EQ(app.game.hand.size(), 1u) << "the plain click picked the creature up";
+  frames(5);
+  EXPECT_FALSE(fired("slap"));
+  EXPECT_EQ(app.game.objective, tr("tut.obj5"));
+  const glm::vec2 hall = tile_on_screen(x1 + 2, y1, 0.0f);
+  ASSERT_TRUE(in_the_open(hall));
+  click(hall, SDL_BUTTON_RIGHT);
+  ASSERT_TRUE(run_until(10, [&] { return app.game.hand.empty(); })) << "the right button dropped it";
+  // Shift+click slaps.
+  for (int attempt = 0; attempt < 8 && !fired("slap"); ++attempt) {
+    const auto creature = creature_in_view();
+    ASSERT_TRUE(creature) << "a creature is on the screen";
+    click(creature->second, SDL_BUTTON_LEFT, true);
+    frames(2);
+  }
+  ASSERT_TRUE(fired("slap"));
+  EXPECT_TRUE(app.game.hand.empty()) << "the Shift+click picked nothing up";
+
+  // 6. The knights come and the view goes to them; the creatures are sent at the
+  // first, and lightning strikes them while the mana lasts.
+  ASSERT_TRUE(run_until(400, [&] { return knights().size() >= 2; }));
+  frames(2);
+  ASSERT_TRUE(click_button(HudButtonKind::Category, ORDERS_CATEGORY));
+  ASSERT_TRUE(click_button(HudButtonKind::Tool, ATTACK_TOOL));
+  const auto knight_at = [&]() -> std::optional<glm::vec2> {
+    for (const Ent* k : knights())
+      if (const glm::vec2 at = on_screen(k->spawn_pos.first, 0.3f, k->spawn_pos.second); in_the_open(at)) return at;
+    return std::nullopt;
+  };
+  const auto first_knight = knight_at();
+  ASSERT_TRUE(first_knight) << "a knight is on the screen";
+  click(*first_knight);
+  ASSERT_TRUE(click_button(HudButtonKind::Category, SPELLS_CATEGORY));
+  ASSERT_TRUE(click_button(HudButtonKind::Tool, LIGHTNING_TOOL));
+  ASSERT_EQ(app.hud.selected_tool, TOOL_LIST[LIGHTNING_TOOL]);
+  for (int round = 0; round < 120 && app.game.state == STATE_PLAYING; ++round) {
+    if (const auto at = knight_at()) click(*at);
+    frames(2);
+  }
+  ASSERT_EQ(app.game.state, STATE_WON);
+
+  DrawLog log = record_only_log();
+  log.draw = true;
+  {
+    const ScopedDrawLog recording(log);
+    frame();
+  }
+  const std::vector<LoggedLine> lines = logged_lines(log);
+  EXPECT_TRUE(std::ranges::any_of(lines, [](const LoggedLine& l) { return l.text == tr("end.mission_won"); }))
+      << "the end screen says so";
+}
+
+}  // namespace tutorial_by_hand_gl_test
+}  // namespace vt
