@@ -1,13 +1,14 @@
 // The tutorial played from the title to its end with nothing but the mouse and key
 // events a player makes: each event is pushed onto SDL's queue and taken by the
 // frame loop as the window's own (poll_frame, then app_frame). The title's and the
-// settings' buttons, the tool bar and the tool panels are clicked where the last
-// frame drew them; the tunnel and the rooms are dragged over their tiles as the
-// camera shows them; a creature is Shift+clicked as the fifth objective says, after a
-// plain click has shown that it only picks the creature up; the knights are fought
-// with the attack order and lightning. The game speed is doubled on the settings
-// page, and every pass counts as a frame of 0.1 s (the longest the loop takes), so
-// the test waits on no clock.
+// settings' buttons, the tool bar, the tool panels and the minimap are clicked where
+// the last frame drew them; the tunnel and the rooms are dragged over their tiles as
+// the camera shows them; a creature is Shift+clicked as the fifth objective says,
+// after a plain click has shown that it only picks the creature up; the creatures
+// are sent at the knights with the attack order. The game speed is doubled on the
+// settings page, and every pass counts as a frame of 0.1 s (the longest the loop
+// takes), so the test waits on no clock; the window is small, which keeps the
+// software rasteriser's share of each pass small.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -34,6 +35,7 @@
 #include "render3d/picking.h"
 #include "storage/store.h"
 #include "ui/draw_log.h"
+#include "map/map.h"
 #include "ui/hud_button.h"
 #include "ui/ui_values.h"
 
@@ -41,8 +43,8 @@ namespace vt {
 namespace tutorial_by_hand_gl_test {  // named: its fixture stays inside it in a batch
 
 constexpr double FRAME_SECONDS = 0.1;
-constexpr std::size_t LAIR_TOOL = 3, FARM_TOOL = 4, LIGHTNING_TOOL = 9, ATTACK_TOOL = 45;
-constexpr std::uint64_t HAND_CATEGORY = 1, ROOMS_CATEGORY = 2, SPELLS_CATEGORY = 5, ORDERS_CATEGORY = 6;
+constexpr std::size_t LAIR_TOOL = 3, FARM_TOOL = 4, ATTACK_TOOL = 45;
+constexpr std::uint64_t DIG_CATEGORY = 0, HAND_CATEGORY = 1, ROOMS_CATEGORY = 2, ORDERS_CATEGORY = 6;
 
 SDL_Event motion(glm::vec2 at) {
   SDL_Event e{};
@@ -79,7 +81,7 @@ class AppTutorialByHand : public ::testing::Test {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     store_forget_cached();
     store_set("vt.lang", "en");
-    auto ready = set_up_app(app, AppOptions{.seed = 7, .hidden = true, .width = 800, .height = 520});
+    auto ready = set_up_app(app, AppOptions{.seed = 7, .hidden = true, .width = 800, .height = 480});
     ASSERT_TRUE(ready) << ready.error();
     opened = true;
     frames(2);
@@ -141,6 +143,15 @@ class AppTutorialByHand : public ::testing::Test {
     return true;
   }
 
+  // Brings a point of the map to the middle of the view by a click on the minimap.
+  void look_at(float x, float y) {
+    const ScreenRect& m = app.hud.minimap_rect;
+    const MapSize size = map_size();
+    const float f = ui_pixel_factor();
+    click({(m.x + x / static_cast<float>(size.w) * m.w) / f, (m.y + y / static_cast<float>(size.h) * m.h) / f});
+    frames(3);
+  }
+
   glm::vec2 on_screen(float x, float height, float z) const {
     return project_to_window(app.camera, {x, height, z}, {input().width, input().height});
   }
@@ -170,15 +181,51 @@ class AppTutorialByHand : public ::testing::Test {
       }
     return true;
   }
-  // A room from the rooms panel, dragged from corner to corner of the rectangle.
+  // The middle of the largest stretch of the world that no panel hides: the point
+  // nearest the window's middle whose surroundings (a few tiles) are all in the open.
+  glm::vec2 open_spot() const {
+    const glm::vec2 window{input().width, input().height};
+    const auto clear = [&](glm::vec2 at) {
+      for (float dy = -40.0f; dy <= 40.0f; dy += 20.0f)
+        for (float dx = -60.0f; dx <= 60.0f; dx += 20.0f)
+          if (!in_the_open(at + glm::vec2{dx, dy})) return false;
+      return true;
+    };
+    for (float r = 0.0f; r < window.y / 2.0f; r += 8.0f)
+      for (const glm::vec2 d : {glm::vec2{0.0f, -r}, glm::vec2{0.0f, r}, glm::vec2{-r, 0.0f}, glm::vec2{r, 0.0f}})
+        if (clear(window / 2.0f + d)) return window / 2.0f + d;
+    return window / 2.0f;
+  }
+  // Brings a point of the map to the open spot: the minimap centres the view on it,
+  // then on the ground point as far from the middle as the spot, the other way.
+  void bring_into_view(float x, float y) {
+    const glm::vec2 spot = open_spot();
+    look_at(x, y);
+    const glm::vec2 window{input().width, input().height};
+    const Ray ray = screen_ray(app.camera, window - spot, window);
+    const float t = -ray.origin.y / std::min(ray.dir.y, -0.001f);
+    look_at(ray.origin.x + t * ray.dir.x, ray.origin.z + t * ray.dir.z);
+  }
+  // The rectangle brought into view, then dragged over from corner to corner with
+  // the selected tool (at the height of the tiles' tops).
+  void drag_over(const TileRect& r, float height) {
+    bring_into_view(static_cast<float>(r.x0 + r.x1 + 1) / 2.0f, static_cast<float>(r.y0 + r.y1 + 1) / 2.0f);
+    // Either diagonal spans the rectangle; the one whose corners no panel hides.
+    glm::vec2 from = tile_on_screen(r.x0, r.y0, height), to = tile_on_screen(r.x1, r.y1, height);
+    if (!in_the_open(from) || !in_the_open(to)) {
+      from = tile_on_screen(r.x1, r.y0, height);
+      to = tile_on_screen(r.x0, r.y1, height);
+    }
+    ASSERT_TRUE(in_the_open(from) && in_the_open(to)) << "the corners are on the screen";
+    drag(from, to);
+  }
+  // A room from the rooms panel.
   void build_room(std::size_t tool, const TileRect& r) {
     ASSERT_TRUE(click_button(HudButtonKind::Category, ROOMS_CATEGORY));
     ASSERT_TRUE(app.hud.panel_open) << "the rooms panel opened";
     ASSERT_TRUE(click_button(HudButtonKind::Tool, tool));
     ASSERT_EQ(app.hud.selected_tool, TOOL_LIST[tool]);
-    const glm::vec2 from = tile_on_screen(r.x0, r.y0, 0.0f), to = tile_on_screen(r.x1, r.y1, 0.0f);
-    ASSERT_TRUE(in_the_open(from) && in_the_open(to)) << "the room's corners are on the screen";
-    drag(from, to);
+    drag_over(r, 0.0f);
   }
   // A creature of the player where a click reaches it, and where it stands.
   std::optional<std::pair<std::uint32_t, glm::vec2>> creature_in_view() const {
@@ -226,11 +273,9 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
   ASSERT_TRUE(tunnel->tiles && !tunnel->tiles->empty());
   const auto [x0, y0] = tunnel->tiles->front();
   const auto [x1, y1] = tunnel->tiles->back();
-  ASSERT_TRUE(click_button(HudButtonKind::Category, 0));
+  ASSERT_TRUE(click_button(HudButtonKind::Category, DIG_CATEGORY));
   ASSERT_EQ(app.hud.selected_tool, TOOL_LIST[0]);
-  const glm::vec2 dig_from = tile_on_screen(x0, y0, 0.9f), dig_to = tile_on_screen(x1, y1, 0.9f);
-  ASSERT_TRUE(in_the_open(dig_from) && in_the_open(dig_to)) << "the tunnel is on the screen";
-  drag(dig_from, dig_to);
+  drag_over({x0, y0, x1, y1}, 0.9f);
   ASSERT_TRUE(app.game.map.t[tile_index(x0, y0)].m) << "the drag marked the tunnel";
   ASSERT_TRUE(run_until(600, [&] { return fired("dug"); }));
 
@@ -253,6 +298,7 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
   // the right button drops it again.
   ASSERT_TRUE(click_button(HudButtonKind::Category, HAND_CATEGORY));
   ASSERT_EQ(app.hud.selected_tool, TOOL_LIST[1]);
+  bring_into_view(static_cast<float>(x1) + 4.5f, static_cast<float>(y0 + y1 + 1) / 2.0f);  // the hall
   for (int attempt = 0; attempt < 8 && app.game.hand.empty(); ++attempt) {
     const auto creature = creature_in_view();
     ASSERT_TRUE(creature) << "a creature is on the screen";
@@ -277,26 +323,29 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
   ASSERT_TRUE(fired("slap"));
   EXPECT_TRUE(app.game.hand.empty()) << "the Shift+click picked nothing up";
 
-  // 6. The knights come and the view goes to them; the creatures are sent at the
-  // first, and lightning strikes them while the mana lasts.
+  // 6. The knights come and the view goes to them, behind the hall's east wall.
+  // The Dig tool opens the wall where the tunnel's rows meet it, and the creatures
+  // are sent at the knights again and again with the attack order.
   ASSERT_TRUE(run_until(400, [&] { return knights().size() >= 2; }));
   frames(2);
+  std::int32_t wall = x1 + 1;  // past the hall's floor and its portal
+  while (wall < x1 + 20 && app.game.map.t[tile_index(wall, y0)].k != TileKind::Earth) ++wall;
+  ASSERT_EQ(app.game.map.t[tile_index(wall, y0)].k, TileKind::Earth) << "the hall ends in a wall";
+  ASSERT_TRUE(click_button(HudButtonKind::Category, DIG_CATEGORY));
+  drag_over({wall, y0, wall, y1}, 0.9f);
+  ASSERT_TRUE(app.game.map.t[tile_index(wall, y0)].m) << "the wall is marked";
   ASSERT_TRUE(click_button(HudButtonKind::Category, ORDERS_CATEGORY));
   ASSERT_TRUE(click_button(HudButtonKind::Tool, ATTACK_TOOL));
+  ASSERT_EQ(app.hud.selected_tool, TOOL_LIST[ATTACK_TOOL]);
   const auto knight_at = [&]() -> std::optional<glm::vec2> {
     for (const Ent* k : knights())
       if (const glm::vec2 at = on_screen(k->spawn_pos.first, 0.3f, k->spawn_pos.second); in_the_open(at)) return at;
     return std::nullopt;
   };
-  const auto first_knight = knight_at();
-  ASSERT_TRUE(first_knight) << "a knight is on the screen";
-  click(*first_knight);
-  ASSERT_TRUE(click_button(HudButtonKind::Category, SPELLS_CATEGORY));
-  ASSERT_TRUE(click_button(HudButtonKind::Tool, LIGHTNING_TOOL));
-  ASSERT_EQ(app.hud.selected_tool, TOOL_LIST[LIGHTNING_TOOL]);
-  for (int round = 0; round < 120 && app.game.state == STATE_PLAYING; ++round) {
+  ASSERT_TRUE(knight_at()) << "a knight is on the screen";
+  for (int round = 0; round < 200 && app.game.state == STATE_PLAYING; ++round) {
     if (const auto at = knight_at()) click(*at);
-    frames(2);
+    frames(6);
   }
   ASSERT_EQ(app.game.state, STATE_WON);
 
