@@ -4,8 +4,8 @@
 // settings' buttons, the tool bar, the tool panels and the minimap are clicked where
 // the last frame drew them; the tunnel and the rooms are dragged over their tiles as
 // the camera shows them; a creature is Shift+clicked as the fifth objective says,
-// after a plain click has shown that it only picks the creature up; the creatures
-// are sent at the knights with the attack order. The game speed is doubled on the
+// after a plain click has shown that it only picks the creature up; the Dig tool
+// opens the hall's wall to the knights and the attack order sends the creatures. The game speed is doubled on the
 // settings page, and every pass counts as a frame of 0.1 s (the longest the loop
 // takes), so the test waits on no clock; the window is small, which keeps the
 // software rasteriser's share of each pass small.
@@ -279,13 +279,14 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
   ASSERT_TRUE(app.game.map.t[tile_index(x0, y0)].m) << "the drag marked the tunnel";
   ASSERT_TRUE(run_until(600, [&] { return fired("dug"); }));
 
-  // 2 and 3. A Lair and a Mushroom Garden in the hall the tunnel opened, once the
-  // imps have claimed its floor.
+  // 2 and 3. A Lair and a Mushroom Garden in the hall the tunnel opened, each as
+  // soon as the imps have claimed its floor.
   const TileRect lair{x1 + 1, y0 - 3, x1 + 3, y0 - 1};
   const TileRect farm{x1 + 1, y1 + 1, x1 + 3, y1 + 3};
-  ASSERT_TRUE(run_until(600, [&] { return owned_floor(lair) && owned_floor(farm); }));
+  ASSERT_TRUE(run_until(600, [&] { return owned_floor(lair); }));
   build_room(LAIR_TOOL, lair);
   ASSERT_TRUE(run_until(100, [&] { return fired("lair"); }));
+  ASSERT_TRUE(run_until(600, [&] { return owned_floor(farm); }));
   build_room(FARM_TOOL, farm);
   ASSERT_TRUE(run_until(100, [&] { return fired("farm"); }));
 
@@ -344,6 +345,8 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
   };
   ASSERT_TRUE(knight_at()) << "a knight is on the screen";
   for (int round = 0; round < 200 && app.game.state == STATE_PLAYING; ++round) {
+    // A knight that walked out of the view is followed with the minimap.
+    if (!knight_at() && !knights().empty()) bring_into_view(knights().front()->x, knights().front()->y);
     if (const auto at = knight_at()) click(*at);
     frames(6);
   }
