@@ -14,6 +14,7 @@
 #include "campaign/mission_setup.h"
 #include "campaign/campaign_doc.h"
 #include "campaign/campaign_texts.h"
+#include "campaign/coop_campaign.h"
 #include "campaign/doc_mission.h"
 #include "campaign/templates.h"
 #include "economy/rival.h"
@@ -31,6 +32,7 @@
 #include "script/mscript.h"
 #include "script/scripts_file.h"
 #include "script/work.h"
+#include "storage/settings.h"
 
 namespace {
 
@@ -61,7 +63,9 @@ constexpr const char* USAGE =
     "  and the carry a win would hand on. The `cheat` lines below reach goals quickly.\n"
     "  --doc FILE KEY plays the mission KEY of the campaign document FILE instead (the run seed\n"
     "  SEED; the mission's own map size replaces WIDTH and HEIGHT) and adds its goals to the report.\n"
-    "  FILE \"tutorial\" or \"demo\" is the document the game builds itself (English texts).\n"
+    "  FILE \"tutorial\" or \"demo\" is the document the game builds itself (English texts); FILE\n"
+    "  \"coop\" is the co-op league, played as the game plays it: a match beside the computer\n"
+    "  partner on side 2, whose side line the report shows with the others.\n"
     "  Further lines:\n";
 
 void print_usage() {
@@ -179,13 +183,17 @@ std::expected<vt::CampaignDoc, std::string> load_doc(const char* path) {
 
 std::expected<DocRun, std::string> start_doc_run(const char* path, std::string_view key, std::uint32_t seed) {
   using namespace vt;
-  auto doc = load_doc(path);
+  const bool league = std::string_view(path) == "coop";
+  auto doc = league ? std::expected<CampaignDoc, std::string>(coop_campaign()) : load_doc(path);
   if (!doc) return std::unexpected(doc.error());
   const auto& missions = doc->missions;
   const auto it = std::ranges::find(missions, key, &MissionDoc::key);
   if (it == missions.end()) return std::unexpected(std::string(path) + ": no mission \"" + std::string(key) + "\"");
   const auto index = static_cast<std::size_t>(it - missions.begin());
-  return DocRun{start_doc_mission(*it, index, seed, false), it->key, index, missions.size()};
+  if (!league) return DocRun{start_doc_mission(*it, index, seed, false), it->key, index, missions.size()};
+  std::optional<Game> world = league_world(*doc, index, seed, Settings{}.difficulty);
+  if (!world) return std::unexpected("coop: mission \"" + std::string(key) + "\" cannot be played as a match");
+  return DocRun{std::move(*world), it->key, index, missions.size()};
 }
 
 // The mission's goals as the game checks them at the end of the run.

@@ -9,6 +9,7 @@
 #include "app/progress_store.h"
 #include "campaign/builtin_campaign.h"
 #include "campaign/campaign_run.h"
+#include "campaign/coop_campaign.h"
 #include "campaign/doc_mission.h"
 #include "campaign/mission_setup.h"
 #include "campaign/tool_unlock.h"
@@ -152,15 +153,12 @@ bool start_generated_match(AppState& app, const MatchLaunch& launch) {
 }  // namespace
 
 bool apply_player_slots(AppState& app, Game world, const MatchLaunch& launch) {
-  world.all_allied = true;
-  if (!setup_coop_sides(world, launch.sides, local_side_of(launch))) {
+  if (!seat_allied_masters(world, launch.sides, launch.remote_sides, local_side_of(launch), launch.difficulty)) {
     // Building the refused world made its size the one in use; the running world's
     // tiles are indexed by its own.
     set_map_size(app.game.map.w, app.game.map.h);
     return false;
   }
-  world.mode = launch.difficulty;
-  set_human_sides(world, launch.remote_sides, launch.difficulty);
   for (const auto& [side, carry] : launch.carry) hand_over_carry(world, side, carry);
   swap_in_side(world, world.local_side);
   const Cam camera = opening_cam(world.map);
@@ -195,8 +193,8 @@ bool start_league_match(AppState& app, std::optional<CampaignDoc> doc, std::uint
   launch.mission = index;
   launch.doc_mission = doc.has_value();
   launch.doc = std::move(doc);
-  launch.sides = {SIDE_PLAYER, 2};
-  launch.remote_sides = {2};
+  launch.sides = {SIDE_PLAYER, LEAGUE_PARTNER};
+  launch.remote_sides = {LEAGUE_PARTNER};
   launch.carry = std::move(carry);
   launch.seed = seed.value_or(next_demo_seed(app.demo_seed));
   launch.local_side = SIDE_PLAYER;

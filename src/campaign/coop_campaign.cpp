@@ -7,9 +7,12 @@
 #include <string_view>
 #include <variant>
 
+#include "campaign/doc_mission.h"
 #include "campaign/mission_setup.h"
 #include "campaign/template_support.h"
 #include "game/rules.h"
+#include "game/sides.h"
+#include "game/start_layout.h"
 #include "game/torches.h"
 #include "i18n/i18n.h"
 #include "map/fog.h"
@@ -126,12 +129,25 @@ std::string text_key(std::size_t i, std::string_view suffix) {
   return "coop.m" + two_digits(i + 1) + "." + std::string(suffix);
 }
 
+// Whether the 5 x 5 zone around (x, y) reaches the partner's start or the tiles
+// around it that a clear start needs unowned.
+bool on_partner_start(std::int32_t x, std::int32_t y, std::uint64_t w, std::uint64_t h) {
+  const StartGround g = start_ground(coop_start(LEAGUE_PARTNER, w, h));
+  return x + 2 >= g.x0 - START_MARGIN && x - 2 <= g.x1 + START_MARGIN && y + 2 >= g.y0 - START_MARGIN &&
+         y - 2 <= g.y1 + START_MARGIN;
+}
+
+// The zones at their places on the map; one that would lie on the partner's start
+// slides south until it is clear of it. The zones become the heroes' ground, and on
+// the start they would put the raids and thieves inside the partner's dungeon and
+// take its first ground from it (the "north" zone does so on every league map).
 std::vector<ZoneDoc> raid_zones(std::uint64_t w, std::uint64_t h) {
   std::vector<ZoneDoc> zones;
   const auto wi = static_cast<std::int32_t>(w), hi = static_cast<std::int32_t>(h);
   for (const RaidZone& z : RAID_ZONES) {
     const std::int32_t x = std::clamp(sat_cast<std::int32_t>(z.fx * static_cast<float>(w)), 4, wi - 5);
-    const std::int32_t y = std::clamp(sat_cast<std::int32_t>(z.fy * static_cast<float>(h)), 4, hi - 5);
+    std::int32_t y = std::clamp(sat_cast<std::int32_t>(z.fy * static_cast<float>(h)), 4, hi - 5);
+    while (y < hi - 5 && on_partner_start(x, y, w, h)) ++y;
     zones.push_back(rect_zone(std::string(z.name), {x - 2, y - 2}, {x + 2, y + 2}));
   }
   return zones;
@@ -243,31 +259,27 @@ MissionDoc coop_mission(std::size_t i) {
   return m;
 }
 
-bool holds_win(const BlockList& list) {
-  return std::ranges::any_of(list, [](const Block& b) {
-    return std::visit(
-        [](const auto& s) {
-          using S = std::decay_t<decltype(s)>;
-          if constexpr (std::is_same_v<S, blk::Win>) return true;
-          else if constexpr (std::is_same_v<S, blk::If>) return holds_win(s.then) || holds_win(s.els);
-          else if constexpr (requires { s.body; }) return holds_win(s.body);
-          else return false;
-        },
-        b.b);
-  });
-}
-
 }  // namespace
 
 bool mission_scripts_can_win(const MissionScripts& s) {
-  return holds_win(s.start) || holds_win(s.victory) || holds_win(s.defeat) || holds_win(s.tick) ||
-         std::ranges::any_of(s.triggers, [](const TriggerDoc& t) { return holds_win(t.script); });
+  return any_statement(s, [](const Block& b) { return std::holds_alternative<blk::Win>(b.b); });
 }
 
 CampaignDoc coop_campaign() {
   CampaignDoc doc = built_campaign("coop.name");
   for (std::size_t i = 0; i < MISSION_COUNT; ++i) doc.missions.push_back(coop_mission(i));
   return doc;
+}
+
+std::optional<Game> league_world(const CampaignDoc& doc, std::uint64_t index, std::uint32_t seed,
+                                 std::uint8_t difficulty) {
+  if (index >= doc.missions.size()) return std::nullopt;
+  Game world = start_doc_mission(doc.missions[index], index, seed, true);
+  if (!seat_allied_masters(world, {SIDE_PLAYER, LEAGUE_PARTNER}, {LEAGUE_PARTNER}, SIDE_PLAYER, difficulty))
+    return std::nullopt;
+  swap_in_side(world, SIDE_PLAYER);
+  world.lockstep = LOCKSTEP_LOCAL;
+  return world;
 }
 
 }  // namespace vt

@@ -55,12 +55,25 @@ void remove_rival_masters(Game& game) {
   recount_rooms(game);
 }
 
-// Which goals this map can be played for, in the document's order.
+// A captive is no foe to defeat: a map whose only heroes sit in the cells has
+// nobody on it for KillAll.
+bool hero_on_map(const Game& game) {
+  return std::ranges::any_of(game.ents, [](const Ent& e) { return e.alive && e.hero && e.captive == 0; });
+}
+
+// Whether the mission's scripts bring heroes of their own: a Spawn for the heroes'
+// side or a Wave, anywhere in its scripts.
+bool scripts_bring_heroes(const MissionScripts& scripts) {
+  return any_statement(scripts, [](const Block& b) {
+    if (const auto* spawn = std::get_if<blk::Spawn>(&b.b)) return spawn->side == SIDE_HEROES;
+    return std::holds_alternative<blk::Wave>(b.b);
+  });
+}
+
+// Which goals this map can be played for, in the document's order. KillAll counts
+// the heroes on the map and those that waves or the scripts bring later.
 std::vector<Goal> reachable_goals(const Game& game, const MissionDoc& mission, std::uint32_t shard_tiles, bool gate) {
-  // A captive is no foe to defeat: a map whose only heroes sit in the cells has
-  // nobody left for KillAll, which would otherwise count as met on the first tick.
-  const bool hero_alive =
-      std::ranges::any_of(game.ents, [](const Ent& e) { return e.alive && e.hero && e.captive == 0; });
+  const bool hero_alive = hero_on_map(game);
   const bool hero_tower = std::ranges::any_of(game.towers, [](const Tower& t) { return t.hero; });
   const bool rivals = !game.rivals.empty();
   std::vector<Goal> goals;
@@ -69,7 +82,7 @@ std::vector<Goal> reachable_goals(const Game& game, const MissionDoc& mission, s
     switch (goal.kind) {
       case GoalKind::Shards: keep = shard_tiles > 0; break;
       case GoalKind::Heart: keep = gate; break;
-      case GoalKind::KillAll: keep = hero_alive || mission.waves; break;
+      case GoalKind::KillAll: keep = hero_alive || mission.waves || scripts_bring_heroes(mission.scripts); break;
       case GoalKind::Towers: keep = hero_tower; break;
       case GoalKind::Survive: keep = mission.waves; break;
       case GoalKind::Rivals: keep = rivals; break;
@@ -164,6 +177,9 @@ Game start_doc_mission(const MissionDoc& mission, std::uint64_t index, std::uint
   state.shards = shard_tiles;
   state.waves = state.gate_defenders = mission.waves;
   state.heart = gate;
+  // Heroes still to come: until the first arrives there is nobody to defeat.
+  state.heroes_due = std::ranges::any_of(state.goals, [](const Goal& g) { return g.kind == GoalKind::KillAll; }) &&
+                     !hero_on_map(game);
   game.mission = std::move(state);
   game.wave_timer = mission.first_wave;
   game.gold = mission.gold;

@@ -179,6 +179,10 @@ struct MissionState {
   bool heart = false;
   float time_limit = 0.0f;
   std::uint32_t shards = 0;
+  // KillAll waits for the mission's first hero: set when the mission starts with no
+  // hero on the map (its heroes come later, by script or wave), cleared when the
+  // first one enters the world. Until then nobody has been defeated.
+  bool heroes_due = false;
 };
 
 // Gold a side received this tick, laid on its Treasury tiles by the step driver.

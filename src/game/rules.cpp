@@ -90,7 +90,9 @@ bool goal_met(const Game& game, GoalKind kind, std::uint32_t n) {
   switch (kind) {
     case GoalKind::Shards: return !game.mission || game.shards_taken >= game.mission->shards;
     case GoalKind::Heart: return game.gate_hp <= 0.0f;
-    case GoalKind::KillAll: return std::none_of(game.ents.begin(), game.ents.end(), attacking_hero);
+    case GoalKind::KillAll:
+      return !(game.mission && game.mission->heroes_due) &&
+             std::none_of(game.ents.begin(), game.ents.end(), attacking_hero);
     case GoalKind::Loot: return game.loot >= static_cast<float>(n);
     case GoalKind::Towers:
       return std::none_of(game.towers.begin(), game.towers.end(), [](const Tower& t) { return t.hero; });

@@ -189,6 +189,15 @@ void post_local_message(Game& game, const std::string& key, std::vector<std::str
   swap_in_side(game, previous);
 }
 
+TilePos coop_start(std::uint8_t side, std::uint64_t w, std::uint64_t h) {
+  const auto W = static_cast<std::int32_t>(w), H = static_cast<std::int32_t>(h);
+  switch (side) {
+    case 2: return {W - 30, 12};
+    case 3: return {W - 30, H - 16};
+    default: return {14, H - 16};
+  }
+}
+
 bool setup_coop_sides(Game& game, const std::vector<std::uint8_t>& sides, std::uint8_t local) {
   std::vector<std::uint8_t> kept;
   for (std::uint8_t s : sides)
@@ -200,14 +209,12 @@ bool setup_coop_sides(Game& game, const std::vector<std::uint8_t>& sides, std::u
   const auto [w, h] = map_size();
   if (w < 72 || h < 72) return false;
 
-  const auto W = static_cast<std::int32_t>(w), H = static_cast<std::int32_t>(h);
   const TilePos player_core = game.side == SIDE_PLAYER ? game.map.core : TilePos{};
   for (std::uint8_t s : kept) {
     // A side that already has a state (the one current at the start, or one listed
     // twice) keeps it: one state per side.
     if (side_exists(game, s)) continue;
-    TilePos start = s == 2 ? TilePos{W - 30, 12} : s == 3 ? TilePos{W - 30, H - 16} : s == 4 ? TilePos{14, H - 16}
-                                                                                        : player_core;
+    const TilePos start = s == SIDE_PLAYER ? player_core : clear_start_near(game, coop_start(s, w, h));
     clear_start_area(game.map.t, s, start.x, start.y);
     place_portal(game, s, start.x, start.y);
     add_side(game, s, start.x, start.y);
@@ -259,6 +266,15 @@ void set_human_sides(Game& game, const std::vector<std::uint8_t>& sides, std::ui
     heart.focus.reset();
     game.rivals.push_back(heart);
   }
+}
+
+bool seat_allied_masters(Game& world, const std::vector<std::uint8_t>& sides,
+                         const std::vector<std::uint8_t>& remote_sides, std::uint8_t local, std::uint8_t mode) {
+  world.all_allied = true;
+  if (!setup_coop_sides(world, sides, local)) return false;
+  world.mode = mode;
+  set_human_sides(world, remote_sides, mode);
+  return true;
 }
 
 float portal_interval_factor(const Game& game) {

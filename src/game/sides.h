@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/records.h"
+#include "map/map.h"
 
 namespace vt {
 
@@ -42,12 +43,26 @@ std::vector<std::uint8_t> gold_send_targets(const Game& game);
 // Posts into the local player's log whatever side is current; sound NO_SOUND for none.
 void post_local_message(Game& game, const std::string& key, std::vector<std::string> args, std::uint8_t sound);
 
+// Where a co-op master of side 2, 3 or 4 starts on a w x h map (its core's top-left
+// tile) when the ground there is clear: side 2 in the north-east, 3 in the
+// south-east, 4 in the south-west. Side 0 starts at the map's own core.
+TilePos coop_start(std::uint8_t side, std::uint64_t w, std::uint64_t h);
+
 // Turns a world into a co-op match of human masters: every listed master side (0,
 // 2, 3, 4) gets its start, portal, economy and four Workers; the local side becomes
-// current. False, with the world unchanged, for lists it cannot serve.
+// current. A start whose ground is not clear (foes near it, ground of others) moves
+// to the nearest clear ground (`clear_start_near`). False, with the world
+// unchanged, for lists it cannot serve.
 bool setup_coop_sides(Game& game, const std::vector<std::uint8_t>& sides, std::uint8_t local);
 
 void set_human_sides(Game& game, const std::vector<std::uint8_t>& sides, std::uint8_t mode);
+
+// A freshly built mission world made a match of allied masters: every side of
+// `sides` seated by `setup_coop_sides`, the world's mode set and the remote sides
+// given the hearts the rival logic plays them by (`set_human_sides`). False for
+// lists `setup_coop_sides` refuses; the world is then not to be played.
+bool seat_allied_masters(Game& world, const std::vector<std::uint8_t>& sides,
+                         const std::vector<std::uint8_t>& remote_sides, std::uint8_t local, std::uint8_t mode);
 
 float portal_interval_factor(const Game& game);
 

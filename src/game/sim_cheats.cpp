@@ -18,13 +18,12 @@ namespace {
 // cheat cannot break (a unit without damage), and the run goes on without it.
 constexpr int MAX_HEART_BLOWS = 100000;
 
-// The claim job's last step on every tile of `kind` it may take.
+// The claim job's last step on every tile of `kind` a Worker could claim, wherever
+// it lies (a vault's gold counts for Loot whether heroes held it or nobody did).
 void claim_all(Game& game, TileKind kind) {
   const Side ours = static_cast<Side>(game.team);
   for (std::size_t i = 0; i < game.map.t.size(); ++i) {
-    const Tile& t = game.map.t[i];
-    if (t.k != kind || t.o == ours) continue;
-    if (kind == TileKind::Treasury && (t.o != Side::Hero || t.g <= 0)) continue;
+    if (game.map.t[i].k != kind || !claimable(game, i)) continue;
     capture_claimed_tile(game, i);
     game.map.t[i].o = ours;
   }

@@ -11,8 +11,8 @@
 
 namespace vt {
 
-//   cheat claim Shard|Treasury|ManaSpring   claim every such tile not yet ours (Treasury:
-//                                           the knights' vaults holding gold)
+//   cheat claim Shard|Treasury|ManaSpring   claim every such tile a Worker could claim
+//                                           (vaults held by the heroes or by nobody)
 //   cheat kill-heroes                       every free hero dies
 //   cheat raze-towers                       every knights' tower falls
 //   cheat break-gate                        the order's gate breaks

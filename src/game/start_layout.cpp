@@ -39,7 +39,67 @@ void celebrate(Game& game, float x, float y, std::uint32_t colour, std::uint8_t 
   post_message(game, key);
 }
 
+// Kinds a start may be laid out on: plain rock, earth, ore, floor and wood, and a
+// portal nobody holds (the start keeps it, for its Workers to claim). Water, lava
+// and bridges keep their rivers and pools, and the other landmarks their places.
+constexpr KindSet START_KINDS = kind_bit(Rock) | kind_bit(Earth) | kind_bit(Gold) | kind_bit(Floor) |
+                                kind_bit(Silver) | kind_bit(Ruby) | kind_bit(Diamond) | kind_bit(Obsidian) |
+                                kind_bit(Mushroom) | kind_bit(Tree) | kind_bit(Grove) | kind_bit(Portal);
+constexpr float START_FOE_DISTANCE = 16.0f;
+
+bool is_foe_near_start(const Ent& u) { return u.alive && ((u.hero && u.captive == 0) || u.side == SIDE_WILD); }
+
+bool ground_is_clear(const Game& game, TilePos core) {
+  const auto w = static_cast<std::int32_t>(MAP_SIZE.w), h = static_cast<std::int32_t>(MAP_SIZE.h);
+  const StartGround g = start_ground(core);
+  // The square keeps two tiles off the border, and the portal needs its room.
+  if (g.x0 < 2 || g.y0 < 2 || g.x1 > w - 4 || g.y1 > h - 3) return false;
+  for (std::int32_t y = g.y0 - START_MARGIN; y <= g.y1 + START_MARGIN; ++y) {
+    for (std::int32_t x = g.x0 - START_MARGIN; x <= g.x1 + START_MARGIN; ++x) {
+      const Tile* t = tile_at(game.map.t, x, y);
+      if (t == nullptr) continue;
+      if (t->o != Side::None) return false;
+      const bool on_ground = x >= g.x0 && x <= g.x1 && y >= g.y0 && y <= g.y1;
+      if (on_ground && !kind_in(START_KINDS, t->k)) return false;
+    }
+  }
+  const float cx = static_cast<float>(core.x) + 1.5f, cy = static_cast<float>(core.y) + 1.5f;
+  const auto near = [&](float x, float y) {
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) < START_FOE_DISTANCE * START_FOE_DISTANCE;
+  };
+  for (const Ent& u : game.ents)
+    if (is_foe_near_start(u) && near(u.x, u.y)) return false;
+  for (const auto& t : game.towers) {  // (Tower names a tile kind here)
+    if (!t.hero) continue;
+    const auto [tx, ty] = tile_xy(t.tile);
+    if (near(static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+StartGround start_ground(TilePos core) { return {core.x - 3, core.y - 3, core.x + 8, core.y + 5}; }
+
+TilePos clear_start_near(const Game& game, TilePos wanted) {
+  const auto reach = static_cast<std::int32_t>(std::max(MAP_SIZE.w, MAP_SIZE.h));
+  for (std::int32_t r = 0; r < reach; ++r) {
+    std::optional<TilePos> best;
+    std::int64_t best_d = 0;
+    for (std::int32_t dy = -r; dy <= r; ++dy) {
+      for (std::int32_t dx = -r; dx <= r; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dy)) != r) continue;  // the ring only
+        const std::int64_t d = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
+        const TilePos at{wanted.x + dx, wanted.y + dy};
+        if ((best && d >= best_d) || !ground_is_clear(game, at)) continue;
+        best = at;
+        best_d = d;
+      }
+    }
+    if (best) return *best;
+  }
+  return wanted;
+}
 
 void clear_start_area(std::span<Tile> tiles, std::uint8_t side, std::int32_t x, std::int32_t y) {
   const Side o = owner_of(side);
@@ -96,16 +156,19 @@ void garrison_forts(Game& game) {
   }
 }
 
-std::optional<std::size_t> can_claim(const Game& game, std::size_t tile, std::uint32_t claimant) {
+bool claimable(const Game& game, std::size_t tile) {
   const Tile& t = game.map.t[tile];
   const auto o = static_cast<std::uint8_t>(t.o);
-  if (o == game.team) return std::nullopt;
-  if (o == 0) {
-    if (!kind_in(CLAIM_UNOWNED, t.k)) return std::nullopt;
-  } else {
-    if (t.o != Side::Hero && are_allies(game, game.side, static_cast<std::uint8_t>(o - 1))) return std::nullopt;
-    if (!kind_in(CLAIM_ENEMY, t.k) || danger_near(game, tile, game.side)) return std::nullopt;
-  }
+  if (o == game.team) return false;
+  if (o == 0) return kind_in(CLAIM_UNOWNED, t.k);
+  if (t.o != Side::Hero && are_allies(game, game.side, static_cast<std::uint8_t>(o - 1))) return false;
+  return kind_in(CLAIM_ENEMY, t.k);
+}
+
+std::optional<std::size_t> can_claim(const Game& game, std::size_t tile, std::uint32_t claimant) {
+  const Tile& t = game.map.t[tile];
+  if (!claimable(game, tile)) return std::nullopt;
+  if (t.o != Side::None && danger_near(game, tile, game.side)) return std::nullopt;
   if (t.r != 0 && t.r != claimant) return std::nullopt;
   const auto [x, y] = tile_xy(tile);
   for (const Dir d : DIRS4) {

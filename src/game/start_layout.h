@@ -18,9 +18,30 @@ struct Game;
 void clear_start_area(std::span<Tile> tiles, std::uint8_t side, std::int32_t x, std::int32_t y);
 // The side's 3 x 3 portal, six columns right of the core at (x, y); listed once.
 void place_portal(Game& game, std::uint8_t side, std::int32_t x, std::int32_t y);
+// The ground a start at core (x, y) lays out, as an inclusive rectangle: the 9 x 9
+// square and the portal six columns right of the core.
+struct StartGround {
+  std::int32_t x0, y0, x1, y1;
+};
+StartGround start_ground(TilePos core);
+// Tiles around a start's ground that must be nobody's for the ground to be clear.
+inline constexpr std::int32_t START_MARGIN = 2;
+
+// Where a master entering the map puts its core: at `wanted` when the ground there
+// is clear, else on the clear ground nearest to it (ring by ring around `wanted`,
+// then by straight distance), or at `wanted` all the same on a map without any.
+// Clear ground lies inside the border, on plain rock, earth, ore, floor or wood (an
+// unheld portal may stand on it) that nobody owns, nor the tiles around it, with
+// no river or pool on it and no hero, hero tower or wild unit
+// within 16 tiles of the core: a start among foes loses its Workers before it has
+// begun, and one on the heroes' ground has their raids inside it.
+TilePos clear_start_near(const Game& game, TilePos wanted);
 // Four level-2 heroes on guard in every knights' fort.
 void garrison_forts(Game& game);
 
+// Whether the current team's Workers may claim the tile by its kind and owner, as
+// far as the tile itself goes: wherever it lies, and whoever fights around it.
+bool claimable(const Game& game, std::size_t tile);
 // The own tile beside `tile` from which the current team claims it, or none when it
 // may not be claimed (by the worker whose reservation mark is `claimant`).
 std::optional<std::size_t> can_claim(const Game& game, std::size_t tile, std::uint32_t claimant);

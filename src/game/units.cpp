@@ -122,6 +122,7 @@ std::uint32_t spawn_unit(Game& game, CreatureKind kind, bool hero, float x, floa
   unit.side = current_side();
   unit.spawn_pos = {x, y};
   game.ents.push_back(std::move(unit));
+  if (hero && game.mission) game.mission->heroes_due = false;
   return game.ents.back().id;
 }
 

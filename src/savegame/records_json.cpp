@@ -105,7 +105,7 @@ bool read_mission(json::Reader& r, MissionState& m) {
                             required<read_bool_list>("tools", m.tools), required("waves", m.waves),
                             required("wave_limit", m.wave_limit), required("gate_defenders", m.gate_defenders),
                             required("heart", m.heart), required("time_limit", m.time_limit),
-                            required("shards", m.shards)});
+                            required("shards", m.shards), defaulted("heroes_due", m.heroes_due)});
 }
 
 bool read_event_timer(json::Reader& r, Events& e) {
@@ -379,6 +379,9 @@ void write_mission_state(json::Writer& w, const std::optional<MissionState>& m) 
   w.field("heart", m->heart);
   w.field("time_limit", m->time_limit);
   w.field("shards", m->shards);
+  // Only while a mission waits for its first hero: every other record stays as
+  // builds without the key write and read it.
+  if (m->heroes_due) w.field("heroes_due", true);
   w.end_object();
 }
 

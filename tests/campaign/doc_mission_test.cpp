@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/rules.h"
+#include "game/step.h"
 #include "savegame/game_json.h"
 
 namespace vt {
@@ -200,6 +202,54 @@ TEST(DocMission, KillAllNeedsAHeroThatIsNotCaptive) {
   m.map = fixed_mission(stored).map;
   EXPECT_EQ(start_doc_mission(m, 0, 3, false).mission->goals,
             (std::vector<Goal>{{GoalKind::KillAll, 0}, {GoalKind::Loot, 100}}));
+}
+
+// A map with no hero on it whose scripts bring heroes later keeps KillAll, and the
+// goal is not met before the first of them has come: it is won when they fall. The
+// wait survives a save. A map with heroes from the start does not wait.
+TEST(DocMission, KillAllWaitsForTheHeroesTheScriptsBring) {
+  MissionDoc plain = random_mission();
+  plain.gen.forts = 0;
+  Game stored = start_doc_mission(plain, 0, 3, false);
+  std::erase_if(stored.ents, [](const Ent& e) { return e.hero; });
+  MissionDoc m = fixed_mission(stored);
+  m.goals = {"KillAll"};
+  ZoneDoc gate;
+  gate.name = "gate";
+  gate.shape = "rect";
+  gate.from = ZonePoint{40, 30};
+  gate.to = ZonePoint{42, 32};
+  m.zones = {gate};
+  const Block spawn{blk::Spawn{1, "Knight", Val{val::Num{2}}, Val{val::Num{1}}, Place{PlaceKind::Zone, "gate"}, ""}};
+  m.scripts.triggers = {TriggerDoc{"raid", TriggerKind{trig::Timer{10, false}}, true, true, {spawn}}};
+
+  Game game = start_doc_mission(m, 0, 3, false);
+  ASSERT_EQ(game.mission->goals, (std::vector<Goal>{{GoalKind::KillAll, 0}}));
+  EXPECT_TRUE(game.mission->heroes_due);
+  EXPECT_FALSE(goal_met(game, GoalKind::KillAll, 0));
+  step_game(game, {}, 5 * 50);
+  EXPECT_EQ(game.state, STATE_PLAYING);
+  const std::optional<Game> saved = game_from_json(game_to_json(game));
+  ASSERT_TRUE(saved && saved->mission);
+  EXPECT_TRUE(saved->mission->heroes_due);
+
+  step_game(game, {}, 6 * 50);
+  EXPECT_FALSE(game.mission->heroes_due);
+  ASSERT_EQ(std::ranges::count_if(game.ents, [](const Ent& e) { return e.alive && e.hero; }), 2);
+  EXPECT_EQ(game.state, STATE_PLAYING);
+  for (Ent& e : game.ents) {
+    if (e.hero) e.alive = false;
+  }
+  step_game(game, {}, 1);
+  EXPECT_EQ(game.state, STATE_WON);
+
+  // Without the trigger nothing brings a hero: the goal is dropped, as before.
+  m.scripts.triggers.clear();
+  EXPECT_TRUE(start_doc_mission(m, 0, 3, false).mission->goals.empty());
+  // With a fort's garrison on the map nobody is awaited.
+  MissionDoc fort = random_mission();
+  fort.goals = {"KillAll"};
+  EXPECT_FALSE(start_doc_mission(fort, 0, 3, false).mission->heroes_due);
 }
 
 TEST(DocMission, MatchOnAFixedMapSendsTheRivalMastersAway) {

@@ -6,6 +6,7 @@
 
 #include "campaign/builtin_campaign.h"
 #include "campaign/mission_setup.h"
+#include "game/cheat_play.h"
 #include "game/rules.h"
 #include "game/step.h"
 #include "game/world.h"
@@ -28,30 +29,11 @@ TEST(SimCheats, BadLinesSayWhy) {
   }
 }
 
-// Every cheat once, then six waves, each beaten a second after it comes.
-constexpr const char* WIN_SCRIPT =
-    "0.5 cheat claim Shard\n"
-    "0.5 cheat claim Treasury\n"
-    "0.5 cheat claim ManaSpring\n"
-    "0.5 cheat free\n"
-    "0.5 cheat raze-towers\n"
-    "0.5 cheat break-gate\n"
-    "0.5 cheat break-rivals\n"
-    "2 cheat wave\n3 cheat kill-heroes\n4 cheat wave\n5 cheat kill-heroes\n6 cheat wave\n7 cheat kill-heroes\n"
-    "8 cheat wave\n9 cheat kill-heroes\n10 cheat wave\n11 cheat kill-heroes\n12 cheat wave\n13 cheat kill-heroes\n"
-    "14 cheat kill-heroes\n";
-
 TEST(SimCheats, EveryBuiltinMissionIsWonByCheats) {
-  const auto script = parse_sim_script(WIN_SCRIPT);
-  ASSERT_TRUE(script) << script.error();
   for (std::uint64_t pos = 0; pos < BUILTIN_MISSION_COUNT; ++pos) {
     SCOPED_TRACE(pos);
     Game game = start_builtin_mission(pos, std::nullopt, false);
-    std::size_t next = 0;
-    for (int tick = 0; tick < 20 * 50 && game.state == STATE_PLAYING; ++tick) {
-      for (; next < script->size() && (*script)[next].time <= game.time + 1e-4f; ++next) (*script)[next].setup(game);
-      step_game(game, {}, 1);
-    }
+    play_by_cheats(game, 20);
     EXPECT_EQ(game.state, STATE_WON);
     ASSERT_TRUE(game.mission);
     for (const Goal& goal : game.mission->goals)

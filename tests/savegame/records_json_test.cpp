@@ -45,7 +45,11 @@ TEST(SavegameRecords, FormsRequiredKeysAndErrors) {
       {err<read_goals>, R"([{"Shards":1}])", "invalid type: integer `1`, expected unit"},
       {err<read_mission_state>, "null", ""},
       {err<read_mission_state>, "[0,[],[],true,0,false,false,0.0]",
-       "invalid length 8, expected struct MissionState with 9 elements"},
+       "invalid length 8, expected struct MissionState with 10 elements"},
+      // The last element, whether the mission still waits for its first hero, may be left out.
+      {err<read_mission_state>, "[0,[],[],true,0,false,false,0.0,0]", ""},
+      {err<read_mission_state>, "[0,[],[],true,0,false,false,0.0,0,true]", ""},
+      {err<read_mission_state>, "[0,[],[],true,0,false,false,0.0,0,1]", "invalid type: integer `1`, expected a boolean"},
       {err<read_mission_state>, R"({"index":0,"goals":[],"tools":[],"waves":true,"wave_limit":0,"gate_defenders":false,"heart":false,"time_limit":0})",
        "missing field `shards`"},
       {err<read_mission_state>, R"({"index":0,"goals":null})", "invalid type: null, expected a sequence"},

@@ -8,6 +8,7 @@
 //
 // JSON: every key has a default (empty lists; a trigger's `once` and `enabled` true)
 // except a trigger's "name" and "kind". Objects or positional arrays; other keys skipped.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct MissionScripts {
 
 // At least one of the five lists holds something.
 bool has_scripts(const MissionScripts& s);
+
+// Whether any statement of the scripts passes `test`: the special scripts and every
+// trigger's, the blocks inside If and the loops included.
+bool any_statement(const MissionScripts& s, const std::function<bool(const Block&)>& test);
 
 // Reads the record at the reader (text or bytes, by the reader's input mode).
 bool read_mission_scripts(json::Reader& r, MissionScripts& out);
