@@ -2,14 +2,16 @@
 // 64 threads looping endlessly and 20 zone triggers over 300 units on a 256 x 256 map.
 // A working run every fifth step of 20 ms; the average step's share is a fifth of it.
 //
-// Hostile loops: a game second (50 steps) of a generated 160 x 160 world whose scripts
-// loop without a Wait, each statement touching the whole map, beside the same second
-// without scripts. The work budget must keep each under a wall second.
+// Hostile scripts on a generated 256 x 256 world, beside the same world without scripts:
+// loops without a Wait whose statements touch the whole map, thousands of triggers over
+// map-wide zones, a text of thousands of placeholders. A game second and one working
+// step each; the work budget must keep a step near 5 ms and a game second under 0.1 s.
 //
 // Checking: the problems of a mission with 24,000 triggers, as campaign validation and
 // the editor's campaign page count them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/step.h"
@@ -18,6 +20,7 @@
 #include "script/mscript.h"
 #include "script/script_problems.h"
 #include "script/scripts_file.h"
+#include "script/work.h"
 
 namespace {
 
@@ -90,31 +93,98 @@ void BM_ScriptWorkingRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptWorkingRun)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// The loops of the hostile fixtures; "" runs the world without scripts.
+// The hostile scripts; "" runs the world without scripts. Every zone covers the map.
 constexpr const char* EVERYWHERE = R"({"name":"everywhere","shape":"rect","from":[0,0],"to":[255,255]})";
 constexpr const char* SPAWN_KILL = R"(["Until",["Bool",false],[["Spawn",1,"Knight",["Num",20],["Num",1],{"p":"Core"},"n"],)"
                                    R"(["Kill","everywhere",1]]])";
-const std::string HOSTILE[] = {
-    "",
-    std::string(R"({"start":[)") + SPAWN_KILL + R"(],"triggers":[{"name":"again","kind":["Timer",0,true],)"
-        R"("once":false,"script":[)" + SPAWN_KILL + "]}]}",
-    R"({"start":[["Until",["Bool",false],[["Terrain","everywhere","floor"]]]]})",
-    R"({"start":[["Until",["Bool",false],[["Reveal","everywhere"]]]]})",
-};
 
-void BM_HostileScriptSecond(benchmark::State& state) {
-  const std::string& scripts = HOSTILE[state.range(0)];
+// 3,000 triggers, each over a map-wide zone of its own, so that no count can be shared,
+// and a thousand units:
+// tile counts (ZoneDug, ZoneClaimed), units in a rectangle and in a long tile list
+// (ZoneCount, ZoneEnter).
+std::string trigger_heavy() {
+  std::string zones = EVERYWHERE, triggers;
+  std::string all_tiles;
+  for (int i = 0; i < 4096; ++i) all_tiles += std::string(i ? "," : "") + "[" + std::to_string(i * 16 % 256) + "," + std::to_string(i / 16) + "]";
+  for (int i = 0; i < 3000; ++i) {
+    const std::string n = std::to_string(i), zone = "z" + n;
+    if (i % 4 == 3) {
+      zones += R"(,{"name":")" + zone + R"(","shape":"tiles","tiles":[)" + all_tiles + "]}";
+    } else {
+      zones += R"(,{"name":")" + zone + R"(","shape":"rect","from":[0,0],"to":[255,)" + std::to_string(255 - i % 7) + "]}";
+    }
+    const char* kinds[] = {R"(["ZoneDug",")", R"(["ZoneClaimed",")", R"(["ZoneCount",")", R"(["ZoneEnter",")"};
+    std::string kind = kinds[i % 4] + zone + "\"";
+    if (i % 4 == 2) kind += R"(,-1,"",">=",1000)";
+    if (i % 4 == 3) kind += R"(,-1,"")";
+    triggers += std::string(i ? "," : "") + R"({"name":"t)" + n + R"(","once":false,"kind":)" + kind + R"(],"script":[]})";
+  }
+  // A thousand of the player's units at the core, for the unit counts to look at.
+  return R"({"zones":[)" + zones + R"(],"scripts":{"start":[["Repeat",["Num",50],[["Spawn",0,"Knight",["Num",20],)"
+         R"(["Num",1],{"p":"Core"},""]]]],"triggers":[)" + triggers + "]}}";
+}
+
+// A message of 10,000 placeholders, over and over.
+std::string fill_heavy() {
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += "{a}";
+  return std::string(R"({"zones":[],"scripts":{"start":[["SetVar","a",["Num",1.5]],["Until",["Bool",false],[["Message",")") +
+         text + R"("]]]]}})";
+}
+
+std::string hostile_file(std::int64_t which) {
+  auto loop = [](const std::string& scripts) { return std::string(R"({"zones":[)") + EVERYWHERE + R"(],"scripts":)" + scripts + "}"; };
+  switch (which) {
+    case 1:
+      return loop(std::string(R"({"start":[)") + SPAWN_KILL + R"(],"triggers":[{"name":"again","kind":["Timer",0,true],)"
+                  R"("once":false,"script":[)" + SPAWN_KILL + "]}]}");
+    case 2: return loop(R"({"start":[["Until",["Bool",false],[["Terrain","everywhere","floor"]]]]})");
+    case 3: return loop(R"({"start":[["Until",["Bool",false],[["Reveal","everywhere"]]]]})");
+    case 4: return trigger_heavy();
+    case 5: return fill_heavy();
+    default: return "";
+  }
+}
+constexpr const char* HOSTILE_NAMES[] = {"none", "spawn_kill", "terrain", "reveal", "triggers", "fill"};
+
+// A generated 256 x 256 world running the hostile scripts, past their first run.
+vt::Game hostile_world(std::int64_t which) {
   vt::MapGenOptions options;
   options.hero_gate = true;
-  vt::Game game = vt::new_game(vt::generate_map(1, 160, 160, options), 1);
-  if (!scripts.empty())
-    vt::start_mission_scripts(
-        game, *vt::read_mission_scripts_file(std::string(R"({"zones":[)") + EVERYWHERE + R"(],"scripts":)" + scripts + "}"), 1);
+  vt::Game game = vt::new_game(vt::generate_map(1, 256, 256, options), 1);
+  if (const std::string file = hostile_file(which); !file.empty())
+    vt::start_mission_scripts(game, *vt::read_mission_scripts_file(file), 1);
+  for (int step = 0; step < 10; ++step) vt::step_game(game, {}, 1);
+  return game;
+}
+
+// A game second (50 steps, ten working runs of the scripts) under each hostile script.
+// The goal is a tenth of a wall second at most.
+void BM_HostileScriptSecond(benchmark::State& state) {
+  vt::Game game = hostile_world(state.range(0));
   for (auto _ : state)
     for (int step = 0; step < 50; ++step) vt::step_game(game, {}, 1);
+  state.SetLabel(HOSTILE_NAMES[state.range(0)]);
   state.counters["units"] = static_cast<double>(game.ents.size());
 }
-BENCHMARK(BM_HostileScriptSecond)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileScriptSecond)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// One working step (the world's tick and a working run of the scripts) under each
+// hostile script; the steps between are not timed. The goal is about 5 ms at most.
+void BM_HostileScriptRun(benchmark::State& state) {
+  vt::Game game = hostile_world(state.range(0));
+  std::uint64_t most = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    while ((game.tick + 1) % vt::SCRIPT_RUN_EVERY != 0) vt::step_game(game, {}, 1);
+    state.ResumeTiming();
+    vt::step_game(game, {}, 1);
+    most = std::max(most, vt::last_script_work());
+  }
+  state.SetLabel(HOSTILE_NAMES[state.range(0)]);
+  if (game.script) state.counters["work"] = static_cast<double>(most);
+}
+BENCHMARK(BM_HostileScriptRun)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 // 24,000 triggers, each switching the next one on, setting its own variable and
 // revealing a zone: every name a statement uses is looked up among thousands.

@@ -49,9 +49,10 @@ struct Eval {
     const ZoneDoc* zone = find_zone(state.zones, x.zone, work);
     if (!zone) return 0.0;
     const UnitFilter f = unit_filter(x.side, x.kind);
-    work.charge(game.ents.size() * zone_contains_work(*zone));
+    const ZonePoints points(*zone, work);
+    work.charge(game.ents.size());
     return static_cast<double>(std::count_if(game.ents.begin(), game.ents.end(), [&](const Ent& e) {
-      return e.alive && !e.held && e.captive == 0 && f.matches(e) && zone_contains(*zone, e.x, e.y);
+      return e.alive && !e.held && e.captive == 0 && f.matches(e) && points.contains(e.x, e.y);
     }));
   }
 

@@ -75,15 +75,17 @@ void run_scripts(Game& game) {
   ScriptState state = std::move(*game.script);
   game.script.reset();
 
+  // One budget for the whole run: measuring the triggers first, then the threads.
+  ScriptWork work;
   std::vector<ThreadStart> starts;
   if (!state.started) {
     state.started = true;
     state.next_second = game.time + 1.0f;
-    snapshot_script_world(game, state, true);
+    snapshot_script_world(game, state, true, work);
     starts.push_back({{SourceKind::Start, 0}, {}});
   } else {
-    const std::vector<TriggerFiring> firings = evaluate_triggers(game, state);
-    snapshot_script_world(game, state, false);
+    const std::vector<TriggerFiring> firings = evaluate_triggers(game, state, work);
+    snapshot_script_world(game, state, false, work);
     if (game.time >= state.next_second) {
       state.next_second += 1.0f;
       for (SourceKind kind : {SourceKind::Tick, SourceKind::Victory, SourceKind::Defeat})
@@ -97,7 +99,6 @@ void run_scripts(Game& game) {
   // The scripts are set aside for the stepping: threads read them while statements
   // change the state.
   MissionScripts scripts = std::exchange(state.scripts, {});
-  ScriptWork work;
   threads = step_threads(game, state, scripts, std::move(threads), work);
   last_work = work.used;
   if (threads.size() > SCRIPT_THREAD_MAX)

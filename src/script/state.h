@@ -8,8 +8,8 @@
 // `last` hold one entry per trigger in that order. A loaded state is not checked against
 // that: the runtime bounds-checks every access instead.
 //
-// JSON ("script" of the world record): an object of 20 keys in declaration order, or a
-// positional array of 19 or 20 values. Non-finite numbers in "last" and "vars" (NaN
+// JSON ("script" of the world record): an object of 20 keys in declaration order, the
+// 21st ("measure_from") written only when not 0, or a positional array of 19 to 21 values. Non-finite numbers in "last" and "vars" (NaN
 // before the first run, +infinity after a one-shot Timer, an overflowed variable) are
 // written null and ±1e999 and read back as the same values.
 #include <cstddef>
@@ -104,6 +104,9 @@ struct ScriptState {
   std::uint32_t rng = 1;
   std::optional<std::string> error;
   std::vector<Thread> threads;
+  // The trigger that measuring starts from: the first one that waited for want of work
+  // at the previous run, 0 when none did (triggers.h). Saved only when not 0.
+  std::uint64_t measure_from = 0;
   std::optional<std::pair<float, float>> camera_to;  // not saved
   bool operator==(const ScriptState&) const = default;
 };

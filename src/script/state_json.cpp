@@ -248,6 +248,7 @@ bool read_script_state(json::Reader& r, ScriptState& s) {
                                json::required("rng", s.rng),
                                json::required("error", s.error),
                                json::defaulted("threads", s.threads),
+                               json::defaulted("measure_from", s.measure_from),
                            });
 }
 
@@ -282,6 +283,7 @@ void write_json(json::Writer& w, const ScriptState& s) {
   w.field("rng", s.rng);
   w.field("error", s.error);
   w.field("threads", s.threads);
+  if (s.measure_from != 0) w.field("measure_from", s.measure_from);
   w.end_object();
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "base/num.h"
 #include "game/dig.h"
@@ -46,11 +47,62 @@ constexpr KindSet ROOM_CENSUS_KINDS = [] {
 }();
 bool counts_in_rooms(const Tile& t) { return kind_in(ROOM_CENSUS_KINDS, t.k); }
 
-// The work of filling a text: one unit per 64 bytes, once per variable when it holds a
-// placeholder.
-std::uint64_t text_work(const std::string& text, std::size_t vars) {
-  const std::uint64_t blocks = text.size() / 64 + 1;
-  return text.find('{') == std::string::npos ? blocks : blocks * (vars + 1);
+// One pass over the text: every "{name}" whose name (without braces) is a variable is
+// replaced by the value's text, everything else is copied as it stands. Values hold no
+// braces, so what one placeholder writes never forms another. Each value is written
+// once per text however often it is shown. `count` counts the placeholders and the
+// names looked up among the variables.
+struct FillCount {
+  std::uint64_t placeholders = 0, lookups = 0;
+};
+std::string fill_vars(std::string_view text, const std::map<std::string, double, std::less<>>& vars,
+                      FillCount& count) {
+  std::string out;
+  std::unordered_map<const double*, std::string> shown;
+  // The placeholder before, found or not: texts repeat one placeholder often.
+  std::string_view last_name;
+  const std::string* last_shown = nullptr;
+  bool any_last = false;
+  std::size_t from = 0;
+  const std::size_t n = text.size();
+  while (from < n) {
+    const std::size_t open = text.find('{', from);
+    if (open == std::string_view::npos) break;
+    std::size_t close = open + 1;
+    while (close < n && text[close] != '{' && text[close] != '}') ++close;
+    if (close == n) break;
+    if (text[close] == '{') {  // "{a{b}": only the inner one can be a placeholder
+      out.append(text.substr(from, close - from));
+      from = close;
+      continue;
+    }
+    const std::string_view name = text.substr(open + 1, close - open - 1);
+    ++count.placeholders;
+    if (!any_last || name != last_name) {
+      ++count.lookups;
+      any_last = true;
+      last_name = name;
+      last_shown = nullptr;
+      if (const auto it = vars.find(name); it != vars.end()) {
+        auto [at, added] = shown.try_emplace(&it->second);
+        if (added) at->second = script_number_text(it->second);
+        last_shown = &at->second;
+      }
+    }
+    out.append(text.substr(from, (last_shown ? open : close + 1) - from));
+    if (last_shown) out += *last_shown;
+    from = close + 1;
+  }
+  out.append(text.substr(from));
+  return out;
+}
+
+// The work of filling a text: a unit per 32 bytes read and written, two for each
+// placeholder, and more for each name looked up among the variables.
+constexpr std::uint64_t PLACEHOLDER_WORK = 2, FILL_LOOKUP_WORK = 16;
+std::uint64_t fill_work(std::string_view text, const std::string& filled, const FillCount& count) {
+  return (text.size() + filled.size()) / 32 + 1 + count.placeholders * PLACEHOLDER_WORK +
+         count.lookups * FILL_LOOKUP_WORK;
 }
 
 bool keeps_its_kind(TileKind k) {
@@ -88,16 +140,17 @@ struct Exec {
     return eval_val(game, state, v, ev.kind ? static_cast<std::uint8_t>(*ev.kind) : NO_CREATURE_KIND, work);
   }
   std::string fill(const std::string& text) {
-    work.charge(text_work(text, state.vars.size()));
-    return fill_script_vars(text, state.vars);
+    FillCount count;
+    std::string filled = fill_vars(text, state.vars, count);
+    work.charge(fill_work(text, filled, count));
+    return filled;
   }
   const ZoneDoc* zone_named(const std::string& name) { return find_zone(state.zones, name, work); }
-  // The zone's tiles, listed once per run; the caller pays for walking them.
+  // The zone's tiles, listed once per run; the statement pays for walking them.
   const std::vector<std::uint64_t>& tiles_of(const ZoneDoc& zone) {
-    auto [it, added] = work.zone_tiles.try_emplace(&zone);
-    if (added) it->second = zone_tiles(zone);
-    work.charge(it->second.size());
-    return it->second;
+    const std::vector<std::uint64_t>& tiles = zone_tiles(zone, work);
+    work.charge(tiles.size());
+    return tiles;
   }
 
   void operator()(const blk::Message& s) { push_script_message(game, "msg.script", {fill(s.text)}); }
@@ -214,11 +267,12 @@ struct Exec {
   void operator()(const blk::Kill& s) {
     const ZoneDoc* zone = zone_named(s.zone);
     if (!zone) return;
-    work.charge(game.ents.size() * zone_contains_work(*zone));
+    const ZonePoints points(*zone, work);
+    work.charge(game.ents.size());
     for (Ent& u : game.ents) {
       if (!u.alive || u.held) continue;
       if (s.side >= 0 && s.side != script_side(u)) continue;
-      if (!zone_contains(*zone, u.x, u.y)) continue;
+      if (!points.contains(u.x, u.y)) continue;
       u.alive = false;
       const float x = u.x, y = u.y;
       add_effect(game, EFFECT_DEATH, x, y, 0.0f, 0.0f, 0.0f, KILL_COLOUR);
@@ -341,16 +395,8 @@ std::string script_number_text(double v) {
 }
 
 std::string fill_script_vars(std::string_view text, const std::map<std::string, double, std::less<>>& vars) {
-  std::string out(text);
-  if (out.find('{') == std::string::npos) return out;
-  for (const auto& [name, value] : vars) {
-    const std::string needle = "{" + name + "}";
-    std::size_t at = out.find(needle);
-    if (at == std::string::npos) continue;
-    const std::string shown = script_number_text(value);
-    for (; at != std::string::npos; at = out.find(needle, at + shown.size())) out.replace(at, needle.size(), shown);
-  }
-  return out;
+  FillCount count;
+  return fill_vars(text, vars, count);
 }
 
 bool tile_takes_unit(const Tile& tile, CreatureKind kind) {

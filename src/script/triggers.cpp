@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <type_traits>
+#include <unordered_map>
 
 #include "game/world.h"
 #include "script/words.h"
@@ -52,7 +55,9 @@ std::uint64_t known_count(const Game& game) {
   return static_cast<std::uint64_t>(std::count(game.known.begin(), game.known.end(), true));
 }
 
-WorldChanges world_changes(const Game& game, const ScriptState& state) {
+WorldChanges world_changes(const Game& game, const ScriptState& state, ScriptWork& work) {
+  work.charge(game.ents.size() + state.alive.size() + state.names.size() + game.towers.size() + state.towers.size() +
+              game.counts.size() + game.known.size() / 64 + 1);
   WorldChanges c;
   std::vector<std::uint32_t> now;
   for (const Ent& u : game.ents)
@@ -85,15 +90,58 @@ WorldChanges world_changes(const Game& game, const ScriptState& state) {
 
 // The counted units that pass the trigger's filters and stand in the zone.
 template <class Visit>
-void for_units_in_zone(const Game& game, const ZoneDoc& zone, const UnitFilter& f, Visit visit) {
+void for_units_in_zone(const Game& game, const ZoneDoc& zone, const UnitFilter& f, ScriptWork& work, Visit visit) {
+  const ZonePoints points(zone, work);
+  work.charge(game.ents.size());
   for (const Ent& u : game.ents)
-    if (counted(u) && f.matches(u) && zone_contains(zone, u.x, u.y)) visit(u);
+    if (counted(u) && f.matches(u) && points.contains(u.x, u.y)) visit(u);
 }
 
-std::vector<std::uint32_t> ids_in_zone(const Game& game, const ZoneDoc& zone, const UnitFilter& f) {
+std::vector<std::uint32_t> ids_in_zone(const Game& game, const ZoneDoc& zone, const UnitFilter& f, ScriptWork& work) {
   std::vector<std::uint32_t> ids;
-  for_units_in_zone(game, zone, f, [&](const Ent& u) { ids.push_back(u.id); });
+  for_units_in_zone(game, zone, f, work, [&](const Ent& u) { ids.push_back(u.id); });
   return ids;
+}
+
+// The tiles of a zone that ZoneClaimed and ZoneDug count, counted once per measuring
+// however many triggers watch the zone (the map does not change while they are measured).
+struct ZoneTileCounts {
+  double claimed = 0.0, solid = 0.0;
+};
+using TileCountCache = std::unordered_map<const ZoneDoc*, ZoneTileCounts>;
+
+const ZoneTileCounts& zone_tile_counts(const Game& game, const ZoneDoc& zone, ScriptWork& work,
+                                       TileCountCache& cache) {
+  auto [it, added] = cache.try_emplace(&zone);
+  if (added) {
+    ZoneTileCounts& c = it->second;
+    std::uint64_t tiles = 0;
+    for_zone_tiles(zone, [&](std::uint64_t i) {
+      ++tiles;
+      if (i >= game.map.t.size()) return;
+      const Tile& tile = game.map.t[i];
+      if (tile.o == Side::Player) c.claimed += 1.0;
+      if (kind_in(SOLID_KINDS, tile.k)) c.solid += 1.0;
+    });
+    work.charge(tiles);
+  }
+  return it->second;
+}
+
+// The kinds whose memory (`last`, `inside`, `sides`) holds all they need: measured at a
+// later run, they see the same changes, only later. The other kinds read what happened
+// since the previous run (deaths, fallen towers, rooms, tools, events), which is gone at
+// the next; they are measured at every run, and cost little (a look at each change).
+bool can_wait(const TriggerKind& kind) {
+  return std::visit(
+      [](const auto& t) {
+        using T = std::decay_t<decltype(t)>;
+        return std::is_same_v<T, trig::ZoneEnter> || std::is_same_v<T, trig::ZoneLeave> ||
+               std::is_same_v<T, trig::LineCross> || std::is_same_v<T, trig::ZoneClaimed> ||
+               std::is_same_v<T, trig::ZoneDug> || std::is_same_v<T, trig::ZoneCount> ||
+               std::is_same_v<T, trig::Value> || std::is_same_v<T, trig::Timer>;
+      },
+      kind.t);
 }
 
 template <class Kind>
@@ -101,21 +149,80 @@ UnitFilter filter_of(const Kind& t) {
   return unit_filter(t.side, t.kind);
 }
 
+struct Level {
+  const Game& game;
+  const ScriptState& state;
+  ScriptWork& work;
+  TileCountCache& counts;
+
+  const ZoneDoc* zone(const std::string& name) const { return find_zone(state.zones, name, work); }
+
+  double operator()(const trig::ZoneClaimed& t) const {
+    const ZoneDoc* z = zone(t.zone);
+    return z ? zone_tile_counts(game, *z, work, counts).claimed : 0.0;
+  }
+  double operator()(const trig::ZoneDug& t) const {
+    const ZoneDoc* z = zone(t.zone);
+    return z ? zone_tile_counts(game, *z, work, counts).solid : 0.0;
+  }
+  double operator()(const trig::ZoneCount& t) const {
+    double c = 0.0;
+    if (const ZoneDoc* z = zone(t.zone)) for_units_in_zone(game, *z, filter_of(t), work, [&](const Ent&) { c += 1.0; });
+    return compare_values(t.op, c, t.n) ? 1.0 : 0.0;
+  }
+  double operator()(const trig::Value& t) const {
+    double v = 0.0;
+    switch (value_source(t.what)) {
+      case ValueSource::Var: {
+        work.charge(t.var.size() / 64);
+        const auto it = state.vars.find(t.var);
+        v = it == state.vars.end() ? 0.0 : it->second;
+        break;
+      }
+      case ValueSource::Mana: v = game.mana; break;
+      case ValueSource::Heroes:
+        work.charge(game.ents.size());
+        v = static_cast<double>(std::count_if(game.ents.begin(), game.ents.end(),
+                                              [](const Ent& u) { return u.hero && present(u); }));
+        break;
+      case ValueSource::Creatures:
+        work.charge(game.ents.size());
+        v = static_cast<double>(count_own_creatures(game.ents));
+        break;
+      case ValueSource::Gold: v = game.gold; break;
+    }
+    return compare_values(t.op, v, t.n) ? 1.0 : 0.0;
+  }
+  template <class Other>
+  double operator()(const Other&) const {
+    return 0.0;
+  }
+};
+
+double level_of(const Level& level, const TriggerDoc& trigger) { return std::visit(level, trigger.kind.t); }
+
 struct Evaluation {
   const Game& game;
   ScriptState& state;
   const WorldChanges& changes;
+  const Level& level;
   std::size_t i;
   std::vector<TriggerFiring>& out;
 
-  void fire(EventInfo ev = {}) { out.push_back({i, std::move(ev)}); }
+  void fire(EventInfo ev = {}) {
+    level.work.charge(1);
+    out.push_back({i, std::move(ev)});
+  }
+  ScriptWork& work() const { return level.work; }
+  const ZoneDoc* zone(const std::string& name) const { return level.zone(name); }
 
   void operator()(const trig::ZoneEnter& t) {
-    const ZoneDoc* zone = find_zone(state.zones, t.zone);
+    const ZoneDoc* zone = this->zone(t.zone);
     if (!zone || i >= state.inside.size()) return;
+    work().charge(state.inside[i].size());
     const std::vector<std::uint32_t> before = sorted_ids(state.inside[i]);
     std::vector<std::uint32_t> now;
-    for_units_in_zone(game, *zone, filter_of(t), [&](const Ent& u) {
+    for_units_in_zone(game, *zone, filter_of(t), work(), [&](const Ent& u) {
       now.push_back(u.id);
       if (!has_id(before, u.id)) fire(unit_event(u));
     });
@@ -123,9 +230,10 @@ struct Evaluation {
   }
 
   void operator()(const trig::ZoneLeave& t) {
-    const ZoneDoc* zone = find_zone(state.zones, t.zone);
+    const ZoneDoc* zone = this->zone(t.zone);
     if (!zone || i >= state.inside.size()) return;
-    std::vector<std::uint32_t> now = ids_in_zone(game, *zone, filter_of(t));
+    work().charge(state.inside[i].size());
+    std::vector<std::uint32_t> now = ids_in_zone(game, *zone, filter_of(t), work());
     const std::vector<std::uint32_t> now_sorted = sorted_ids(now);
     for (std::uint32_t id : state.inside[i]) {
       if (has_id(now_sorted, id)) continue;
@@ -139,8 +247,9 @@ struct Evaluation {
   // remembered on; only units within the segment's span (5 % beyond either end) are
   // remembered, so walking round an end fires nothing.
   void operator()(const trig::LineCross& t) {
-    const ZoneDoc* zone = find_zone(state.zones, t.zone);
+    const ZoneDoc* zone = this->zone(t.zone);
     if (!zone || i >= state.sides.size()) return;
+    work().charge(game.ents.size() + state.sides[i].size());
     std::vector<std::pair<std::uint32_t, std::int8_t>> now;
     if (zone->from && zone->to) {
       const float ax = zone->from->first + 0.5f, ay = zone->from->second + 0.5f;
@@ -167,11 +276,13 @@ struct Evaluation {
   }
 
   // The state-like kinds fire when their level rises (or, for ZoneDug, falls).
+  // A level still unmeasured (a set-up that waited for want of work) is only taken:
+  // the set-up does not fire either.
   template <class Rises>
   void level_change(Rises rises) {
     if (i >= state.last.size()) return;
-    const double v = trigger_level(game, state, i);
-    if (rises(v, state.last[i])) fire();
+    const double v = level_of(level, state.scripts.triggers[i]);
+    if (!std::isnan(state.last[i]) && rises(v, state.last[i])) fire();
     state.last[i] = v;
   }
   void operator()(const trig::ZoneClaimed&) {
@@ -193,6 +304,7 @@ struct Evaluation {
   }
 
   void operator()(const trig::UnitDies& t) {
+    work().charge(changes.dead.size() * (t.name.empty() ? 1 : 2));
     const UnitFilter f = filter_of(t);
     for (const Seen* s : changes.dead) {
       if (!t.name.empty() && !changes.named(s->id, t.name)) continue;
@@ -203,6 +315,7 @@ struct Evaluation {
   }
 
   void operator()(const trig::TowerFalls& t) {
+    work().charge(changes.fallen.size());
     for (bool hero : changes.fallen)
       if (t.side < 0 || (t.side == 1) == hero) fire();
   }
@@ -213,11 +326,13 @@ struct Evaluation {
   }
 
   void operator()(const trig::SpellCast& t) {
+    work().charge(state.events.size());
     for (const ScriptEvent& e : state.events)
       if (e.kind == ScriptEventKind::Spell && (t.spell.empty() || t.spell == e.spell)) fire();
   }
 
   void operator()(const trig::Slap&) {
+    work().charge(state.events.size());
     for (const ScriptEvent& e : state.events)
       if (e.kind == ScriptEventKind::Slap) fire();
   }
@@ -227,75 +342,54 @@ struct Evaluation {
   }
 };
 
-struct Level {
-  const Game& game;
-  const ScriptState& state;
-
-  double operator()(const trig::ZoneClaimed& t) const {
-    return count_tiles(t.zone, [](const Tile& tile) { return tile.o == Side::Player; });
-  }
-  double operator()(const trig::ZoneDug& t) const {
-    return count_tiles(t.zone, [](const Tile& tile) { return kind_in(SOLID_KINDS, tile.k); });
-  }
-  double operator()(const trig::ZoneCount& t) const {
-    double c = 0.0;
-    if (const ZoneDoc* zone = find_zone(state.zones, t.zone))
-      for_units_in_zone(game, *zone, filter_of(t), [&](const Ent&) { c += 1.0; });
-    return compare_values(t.op, c, t.n) ? 1.0 : 0.0;
-  }
-  double operator()(const trig::Value& t) const {
-    double v = 0.0;
-    switch (value_source(t.what)) {
-      case ValueSource::Var: {
-        const auto it = state.vars.find(t.var);
-        v = it == state.vars.end() ? 0.0 : it->second;
-        break;
-      }
-      case ValueSource::Mana: v = game.mana; break;
-      case ValueSource::Heroes:
-        v = static_cast<double>(std::count_if(game.ents.begin(), game.ents.end(),
-                                              [](const Ent& u) { return u.hero && present(u); }));
-        break;
-      case ValueSource::Creatures: v = static_cast<double>(count_own_creatures(game.ents)); break;
-      case ValueSource::Gold: v = game.gold; break;
-    }
-    return compare_values(t.op, v, t.n) ? 1.0 : 0.0;
-  }
-  template <class Other>
-  double operator()(const Other&) const {
-    return 0.0;
-  }
-
-  template <class Pred>
-  double count_tiles(const std::string& name, Pred pred) const {
-    const ZoneDoc* zone = find_zone(state.zones, name);
-    if (!zone) return 0.0;
-    double n = 0.0;
-    for (std::uint64_t tile : zone_tiles(*zone))
-      if (tile < game.map.t.size() && pred(game.map.t[tile])) n += 1.0;
-    return n;
-  }
-};
-
 }  // namespace
 
 double timer_interval(double secs) { return std::isnan(secs) ? 0.1 : std::max(secs, 0.1); }
 
 double trigger_level(const Game& game, const ScriptState& state, std::size_t i) {
   if (i >= state.scripts.triggers.size()) return 0.0;
-  return std::visit(Level{game, state}, state.scripts.triggers[i].kind.t);
+  ScriptWork work;
+  TileCountCache counts;
+  return level_of(Level{game, state, work, counts}, state.scripts.triggers[i]);
 }
 
 std::vector<TriggerFiring> evaluate_triggers(const Game& game, ScriptState& state) {
-  const WorldChanges changes = world_changes(game, state);
+  ScriptWork work;
+  return evaluate_triggers(game, state, work);
+}
+
+std::vector<TriggerFiring> evaluate_triggers(const Game& game, ScriptState& state, ScriptWork& work) {
+  const WorldChanges changes = world_changes(game, state, work);
   std::vector<TriggerFiring> out;
+  TileCountCache counts;
+  const Level level{game, state, work, counts};
   const std::vector<TriggerDoc>& triggers = state.scripts.triggers;
-  for (std::size_t i = 0; i < triggers.size(); ++i)
-    std::visit(Evaluation{game, state, changes, i, out}, triggers[i].kind.t);
+  const std::size_t n = triggers.size();
+  const std::size_t first = state.measure_from < n ? static_cast<std::size_t>(state.measure_from) : 0;
+  std::optional<std::size_t> waiting_from;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = (first + k) % n;
+    work.charge(1);
+    if (can_wait(triggers[i].kind)) {
+      if (!waiting_from && work.used >= TRIGGER_WORK_SHARE) waiting_from = i;
+      if (waiting_from) continue;
+    }
+    std::visit(Evaluation{game, state, changes, level, i, out}, triggers[i].kind.t);
+  }
+  state.measure_from = waiting_from.value_or(0);
+  // Begun at a waiting trigger, the firings come back in trigger order.
+  if (first != 0)
+    std::stable_sort(out.begin(), out.end(), [](const TriggerFiring& a, const TriggerFiring& b) { return a.trigger < b.trigger; });
   return out;
 }
 
 void snapshot_script_world(const Game& game, ScriptState& state, bool init) {
+  ScriptWork work;
+  snapshot_script_world(game, state, init, work);
+}
+
+void snapshot_script_world(const Game& game, ScriptState& state, bool init, ScriptWork& work) {
+  work.charge(2 * game.ents.size() + game.towers.size() + state.names.size() + game.known.size() / 64 + 1);
   state.alive.clear();
   for (const Ent& u : game.ents)
     if (present(u)) state.alive.push_back({u.id, u.kind, script_side(u), u.x, u.y});
@@ -309,11 +403,24 @@ void snapshot_script_world(const Game& game, ScriptState& state, bool init) {
   living = sorted_ids(std::move(living));
   std::erase_if(state.names, [&](const auto& n) { return !has_id(living, n.second); });
   if (!init) return;
+  // The reference levels; those the share of work does not reach stay unmeasured and
+  // are taken when the triggers are first measured.
+  TileCountCache counts;
+  const Level level{game, state, work, counts};
   const std::size_t n = std::min(state.scripts.triggers.size(), state.last.size());
+  std::optional<std::size_t> waiting_from;
   for (std::size_t i = 0; i < n; ++i) {
+    work.charge(1);
     const auto* timer = std::get_if<trig::Timer>(&state.scripts.triggers[i].kind.t);
-    state.last[i] = timer ? timer_interval(timer->secs) : trigger_level(game, state, i);
+    if (timer) {
+      state.last[i] = timer_interval(timer->secs);
+    } else if (work.used < TRIGGER_WORK_SHARE) {
+      state.last[i] = level_of(level, state.scripts.triggers[i]);
+    } else if (!waiting_from) {
+      waiting_from = i;
+    }
   }
+  state.measure_from = waiting_from.value_or(0);
 }
 
 }  // namespace vt

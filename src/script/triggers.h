@@ -11,12 +11,20 @@
 // Evaluation looks neither at `enabled` nor at `done`: every trigger is measured on
 // every run, so a condition that turned true while its trigger was off is spent.
 //
+// Measuring is paid from the run's work budget (work.h). The kinds whose memory carries
+// over (zones, lines, levels, timers) wait once measuring has used its share: the next
+// run measures first the one that waited first (`measure_from`), then the others in
+// turn. Deaths, fallen towers, rooms, tools and events are looked at on every run, since
+// they are gone at the next. Ordinary missions stay far below the share, so every
+// trigger is measured on every run.
+//
 // A loaded state may hold fewer per-trigger entries than triggers: a trigger whose
 // memory entry is missing stays quiet, and nothing is written past the lists' ends.
 #include <cstdint>
 #include <vector>
 
 #include "script/state.h"
+#include "script/work.h"
 
 namespace vt {
 
@@ -33,6 +41,7 @@ struct TriggerFiring {
 // of its units or events). Reads the previous run's memory, so it runs before the
 // run's `snapshot_script_world`.
 std::vector<TriggerFiring> evaluate_triggers(const Game& game, ScriptState& state);
+std::vector<TriggerFiring> evaluate_triggers(const Game& game, ScriptState& state, ScriptWork& work);
 
 // The current level of trigger i for ZoneClaimed, ZoneDug (tile counts), ZoneCount and
 // Value (1 when the comparison holds, else 0); 0 for every other kind or no trigger i.
@@ -44,7 +53,10 @@ double trigger_level(const Game& game, const ScriptState& state, std::size_t i);
 // only a unit remembered as present can fire a UnitDies trigger at the next run, and a
 // dead unit never comes back (ids are not reused), so those entries would never be read
 // again, and a mission that names its spawns would otherwise grow its saves forever.
+// The reference levels are paid from `work` too: those beyond the measuring share stay
+// unmeasured (NaN), and their first measuring only takes the level, firing nothing.
 void snapshot_script_world(const Game& game, ScriptState& state, bool init);
+void snapshot_script_world(const Game& game, ScriptState& state, bool init, ScriptWork& work);
 
 // The interval of a Timer (and its first due time): `secs`, at least 0.1 s; 0.1 for NaN.
 double timer_interval(double secs);

@@ -6,14 +6,20 @@
 // zone-wide statements (or of spawns and kills) in a few threads could still hold the
 // game for seconds. Here every step costs one unit and a statement also costs what it
 // touches: a tile of a zone it walks, a unit it looks at or makes, the tiles of a room
-// recount, a kilobyte of text it copies. One unit is a few nanoseconds of work, so the
-// whole budget is some milliseconds. Work is counted, never timed: the same scripts stop
-// at the same statement on every machine, and a saved game resumes where they stopped.
+// recount, the bytes of text it reads and writes. Measuring the triggers at the start of
+// a run is paid from the same budget, unit by unit and tile by tile. One unit is a few
+// nanoseconds of work: the budget is set so that a whole run, whatever the scripts do,
+// costs at most about five milliseconds on a 256 x 256 map (a tenth of a wall second per
+// game second at ten runs). Work is counted, never timed: the same scripts stop at the
+// same statement on every machine, and a saved game resumes where they stopped.
 //
-// The threads of one run share the budget in their order. A thread that finds it spent
-// waits with `wake` at the current game time, exactly as one whose allowance is used up,
-// and goes on at the next run. A statement is never cut short: the one that crosses the
-// line runs to its end. Ordinary missions use a small fraction of the budget.
+// The triggers are measured first and may use up to half of the budget; the ones whose
+// memory carries over (zones, lines, levels, timers) then wait for the next run, which
+// measures them first (see triggers.h). The threads of one run share what is left in
+// their order. A thread that finds it spent waits with `wake` at the current game time,
+// exactly as one whose allowance is used up, and goes on at the next run. A statement or
+// a trigger is never cut short: the one that crosses the line runs to its end. Ordinary
+// missions use a small fraction of the budget.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +28,9 @@ namespace vt {
 
 struct ZoneDoc;
 
-inline constexpr std::uint64_t SCRIPT_WORK_BUDGET = 4'000'000;
+inline constexpr std::uint64_t SCRIPT_WORK_BUDGET = 600'000;
+// What measuring the triggers may use before the ones that can wait do so.
+inline constexpr std::uint64_t TRIGGER_WORK_SHARE = SCRIPT_WORK_BUDGET / 2;
 // A spawned unit: building the unit record, and the place it takes in every later walk
 // over the unit list in the same run.
 inline constexpr std::uint64_t SPAWN_UNIT_WORK = 200;
@@ -37,6 +45,9 @@ struct ScriptWork {
   // map-wide zone would otherwise build the same long list again for every statement.
   // The zones and the map size stay as they are for the whole run.
   std::unordered_map<const ZoneDoc*, std::vector<std::uint64_t>> zone_tiles;
+  // The tiles of each tile-list zone that a unit was looked for in, as one flag per map
+  // tile: a unit is then found in it at once instead of by a search through the list.
+  std::unordered_map<const ZoneDoc*, std::vector<bool>> zone_members;
 
   void charge(std::uint64_t units) { used += units; }
   bool spent() const { return used >= SCRIPT_WORK_BUDGET; }

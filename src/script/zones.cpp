@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "base/num.h"
 #include "map/map.h"
@@ -153,33 +154,38 @@ class LineSamples {
 
 }  // namespace
 
-std::vector<std::uint64_t> zone_tiles(const ZoneDoc& z) {
-  std::vector<std::uint64_t> out;
+void for_zone_tiles(const ZoneDoc& z, const std::function<void(std::uint64_t)>& visit) {
   if (z.shape == "line") {
-    if (!z.from || !z.to) return out;
-    return LineSamples(*z.from, *z.to).tiles();
+    if (!z.from || !z.to) return;
+    for (std::uint64_t t : LineSamples(*z.from, *z.to).tiles()) visit(t);
+    return;
   }
   if (z.shape == "tiles") {
-    if (!z.tiles) return out;
+    if (!z.tiles) return;
     for (const auto& [x, y] : *z.tiles)
-      if (in_map(x, y)) out.push_back(index_of(x, y));
-    return out;
+      if (in_map(x, y)) visit(index_of(x, y));
+    return;
   }
   if (z.shape == "rect") {
-    if (!z.from || !z.to) return out;
+    if (!z.from || !z.to) return;
     const Box r = rect_of(*z.from, *z.to);
     each_box_tile(sat_cast<std::int32_t>(r.x0), sat_cast<std::int32_t>(r.y0), sat_cast<std::int32_t>(r.x1),
                   sat_cast<std::int32_t>(r.y1), [&](std::int32_t x, std::int32_t y) {
                     const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
-                    if (r.x0 <= cx && cx < r.x1 + 1.0f && r.y0 <= cy && cy < r.y1 + 1.0f) out.push_back(index_of(x, y));
+                    if (r.x0 <= cx && cx < r.x1 + 1.0f && r.y0 <= cy && cy < r.y1 + 1.0f) visit(index_of(x, y));
                   });
-    return out;
+    return;
   }
   const Circle c = circle_of(z);
   const std::int64_t tx = sat_cast<std::int32_t>(c.ax), ty = sat_cast<std::int32_t>(c.ay);
   each_box_tile(tx - c.r, ty - c.r, tx + c.r, ty + c.r, [&](std::int32_t x, std::int32_t y) {
-    if (in_circle(c, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) out.push_back(index_of(x, y));
+    if (in_circle(c, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) visit(index_of(x, y));
   });
+}
+
+std::vector<std::uint64_t> zone_tiles(const ZoneDoc& z) {
+  std::vector<std::uint64_t> out;
+  for_zone_tiles(z, [&](std::uint64_t t) { out.push_back(t); });
   return out;
 }
 
@@ -210,8 +216,29 @@ const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view nam
   return zone;
 }
 
-std::uint64_t zone_contains_work(const ZoneDoc& zone) {
-  return zone.shape == "tiles" && zone.tiles ? std::max<std::uint64_t>(zone.tiles->size(), 1) : 1;
+const std::vector<std::uint64_t>& zone_tiles(const ZoneDoc& zone, ScriptWork& work) {
+  auto [it, added] = work.zone_tiles.try_emplace(&zone);
+  if (added) it->second = zone_tiles(zone);
+  return it->second;
+}
+
+ZonePoints::ZonePoints(const ZoneDoc& zone, ScriptWork& work) : zone_(zone) {
+  if (zone.shape != "tiles" || !zone.tiles) return;
+  auto [it, added] = work.zone_members.try_emplace(&zone);
+  if (added) {
+    it->second.assign(std::size_t{MAP_SIZE.w} * MAP_SIZE.h, false);
+    for (const auto& [x, y] : *zone.tiles)
+      if (in_map(x, y)) it->second[index_of(x, y)] = true;
+    work.charge(zone.tiles->size() + it->second.size() / 64);
+  }
+  members_ = &it->second;
+}
+
+bool ZonePoints::contains(float x, float y) const {
+  if (!members_) return zone_contains(zone_, x, y);
+  const std::int32_t tx = sat_cast<std::int32_t>(std::floor(x)), ty = sat_cast<std::int32_t>(std::floor(y));
+  // A point off the map (never a unit's) is looked for in the list itself.
+  return in_map(tx, ty) ? bool((*members_)[index_of(tx, ty)]) : zone_contains(zone_, x, y);
 }
 
 }  // namespace vt

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "economy/spells.h"
 #include "game/step.h"
 #include "runtime_fixture.h"
@@ -162,7 +165,7 @@ TEST(MscriptScheduler, ThreadsKeepTheirOrderAcrossRuns) {
 // started after it waits, as at the end of an allowance, until the loop is done.
 TEST(MscriptScheduler, ThreadsShareOneWorkBudget) {
   const std::string reveal = R"(["Reveal","all"])";
-  ScriptWorld w(R"({"start":[["Until",["Cmp",">=",["Var","a"],["Num",700]],[)" + reveal + "," + reveal + "," +
+  ScriptWorld w(R"({"start":[["Until",["Cmp",">=",["Var","a"],["Num",200]],[)" + reveal + "," + reveal + "," +
                     reveal + R"(,["AddVar","a",["Num",1]]]]],"triggers":[)" +
                     slap_trigger("late", R"([["AddVar","c",["Num",1]]])") + "]}",
                 "[" + rect_zone("all", 0, 0, 63, 63) + "]");
@@ -173,10 +176,10 @@ TEST(MscriptScheduler, ThreadsShareOneWorkBudget) {
   EXPECT_GE(last_script_work(), SCRIPT_WORK_BUDGET);
   queue_script_event(w.game, {ScriptEventKind::Slap, {}});
   int runs = 1;
-  while (w.var("a") < 700.0 && runs < 10) {
+  while (w.var("a") < 200.0 && runs < 10) {
     w.work();
     ++runs;
-    if (w.var("a") >= 700.0) break;
+    if (w.var("a") >= 200.0) break;
     EXPECT_EQ(w.var("c"), -999.0);  // not run yet
     ASSERT_EQ(w.state().threads.size(), 2u);
     EXPECT_EQ(w.state().threads[1].wake, w.game.time);
@@ -184,6 +187,43 @@ TEST(MscriptScheduler, ThreadsShareOneWorkBudget) {
   EXPECT_GT(runs, 2);
   EXPECT_EQ(w.var("c"), 1.0);  // ran in the run where the loop ended
   EXPECT_TRUE(w.state().threads.empty());
+}
+
+// Measuring the triggers is paid from the run's budget. Hundreds of triggers, each
+// counting the tiles of a map-wide zone of its own, cannot all be measured in one run:
+// those past the share wait and are measured first at the next run, so that every run
+// stays within the budget (give or take the one trigger that crossed it), and each
+// trigger still fires exactly once for the tile dug.
+TEST(MscriptScheduler, TriggersBeyondTheWorkShareWaitTheirTurn) {
+  constexpr int TRIGGERS = 200;
+  std::string zones, triggers;
+  for (int i = 0; i < TRIGGERS; ++i) {
+    const std::string n = std::to_string(i);
+    zones += (i ? "," : "") + rect_zone("z" + n, 0, 0, 63, 63);
+    triggers += std::string(i ? "," : "") + R"({"name":"t)" + n + R"(","kind":["ZoneDug","z)" + n +
+                R"("],"once":false,"script":[["AddVar","f)" + n + R"(",["Num",1]]]})";
+  }
+  ScriptWorld w(R"({"triggers":[)" + triggers + "]}", "[" + zones + "]");
+  const std::uint64_t one_trigger = 64 * 64 + 64;
+  auto within_budget = [&] { EXPECT_LE(last_script_work(), SCRIPT_WORK_BUDGET + one_trigger); };
+  w.work();  // the set-up measures what its share allows
+  within_budget();
+  EXPECT_GT(w.state().measure_from, 0u);
+  for (int run = 0; run < 4; ++run) {
+    w.work();
+    within_budget();
+  }
+  for (double last : w.state().last) ASSERT_FALSE(std::isnan(last));
+
+  w.game.map.t[tile_index(5, 5)].k = TileKind::Floor;
+  w.work();
+  within_budget();
+  EXPECT_LT(w.state().vars.size(), std::size_t{TRIGGERS}) << "some wait for the next run";
+  for (int run = 0; run < 6; ++run) {
+    w.work();
+    within_budget();
+  }
+  for (int i = 0; i < TRIGGERS; ++i) EXPECT_EQ(w.var("f" + std::to_string(i)), 1.0) << i;
 }
 
 // The first thread wins: the due thread after it is dropped unrun, the waiting one kept.

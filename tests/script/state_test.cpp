@@ -99,7 +99,11 @@ ScriptState busy_state() {
 TEST(MscriptState, EveryMemberSurvivesAWriteAndAReadInBothInputs) {
   ScriptState s = busy_state();
   s.camera_to = std::pair{3.0f, 4.0f};
+  // Where measuring the triggers goes on is written only when it is not the first one.
+  EXPECT_EQ(json::write(s).find("measure_from"), std::string::npos);
+  s.measure_from = 3;
   const std::string text = json::write(s);
+  EXPECT_TRUE(text.ends_with(R"(,"measure_from":3})")) << text;
   EXPECT_NE(text.find(R"("vars":{"A":-1.0,"a":1e999,"b":2.5,"low":-1e999,"nan":null,"tiny":5e-324})"), std::string::npos)
       << text;
   EXPECT_NE(text.find(R"("last":[null,1e999,-1e999,0.1,12.0])"), std::string::npos);
@@ -161,7 +165,7 @@ TEST(MscriptState, ReadingFormsAndErrors) {
       {positional(0), written},
       {doc("vars", R"({"b":1,"a":2,"b":3})"),
        std::string(written).replace(written.find(R"("vars":{})"), 9, R"("vars":{"a":2.0,"b":3.0})")},
-      {positional(2), "invalid length 18, expected struct ScriptState with 20 elements at line 1 column 55"},
+      {positional(2), "invalid length 18, expected struct ScriptState with 21 elements at line 1 column 55"},
       {doc("rng", ""), "missing field `rng` at line 1 column 199"},
       {doc("scripts", ""), "missing field `scripts` at line 1 column 194"},
       {doc("", "", R"(,"known":1)"), "duplicate field `known` at line 1 column 214"},

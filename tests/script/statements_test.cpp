@@ -186,8 +186,37 @@ TEST(MscriptStatements, VariablesAndTheirTexts) {
                                                     {-0.04, "-0.0"}, {-0.0, "0"},    {3.0, "3"},
                                                     {1e300, "9223372036854775807"}};
   for (const auto& [v, text] : numbers) EXPECT_EQ(script_number_text(v), text) << v;
-  EXPECT_EQ(fill_script_vars("no braces", {{"a", 1}}), "no braces");
-  EXPECT_EQ(fill_script_vars("{a}{a}{b}", {{"a", 1}, {"b", 2}}), "112");
+}
+
+// Placeholders are found in one pass: a name runs from a brace to the next one, so a
+// brace left open or holding another brace stays text, and what a value writes is never
+// read again as a placeholder.
+TEST(MscriptStatements, PlaceholdersAreFilledInOnePass) {
+  const std::map<std::string, double, std::less<>> vars{{"a", 1}, {"b", 2.5}, {"z1", 7}, {"", 4}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"no braces", "no braces"},      {"{a}{a}{b}", "112.5"},        {"{a", "{a"},
+      {"a}", "a}"},                    {"{{a}}", "{1}"},              {"{x{a}}", "{x1}"},
+      {"{z{a}}", "{z1}"},              {"{missing} {a}", "{missing} 1"}, {"{}", "4"},
+      {"{a}}{", "1}{"},                {"}{b}{", "}2.5{"},
+  };
+  for (const auto& [text, filled] : cases) EXPECT_EQ(fill_script_vars(text, vars), filled) << text;
+}
+
+// A long text of placeholders is filled in time with its length and paid for by what it
+// reads and writes, so a loop of such messages is stopped by the work budget.
+TEST(MscriptStatements, FillingATextIsPaidForByItsLength) {
+  StatementWorld w;
+  w.run(R"(["SetVar","a",["Num",1.5]])");
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += "{a}";
+  auto list = read_blocks(R"([["Message",")" + text + R"("]])");
+  ASSERT_TRUE(list) << list.error();
+  ScriptWork work;
+  exec_statement(w.game, w.state(), w.state().scripts, {}, list->at(0), work);
+  std::string shown;
+  for (int i = 0; i < 10000; ++i) shown += "1.5";
+  EXPECT_EQ(w.game.messages.back().args.at(0), shown);
+  EXPECT_GE(work.used, 2u * 10000u);
 }
 
 TEST(MscriptStatements, WinAndLoseEndTheMission) {

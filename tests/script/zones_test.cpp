@@ -102,6 +102,14 @@ TEST_F(MscriptZones, PointsInside) {
       {ends("rect", std::nullopt, ZonePoint{1, 1}), 0.5f, 0.5f, false},
   };
   for (const Case& c : cases) EXPECT_EQ(zone_contains(c.zone, c.x, c.y), c.inside) << c.zone.shape << c.x << c.y;
+  // Looked up many times within a run, a zone gives the same answers; a tile list is
+  // then paid for once.
+  ScriptWork work;
+  for (const Case& c : cases) EXPECT_EQ(ZonePoints(c.zone, work).contains(c.x, c.y), c.inside) << c.zone.shape << c.x << c.y;
+  const ZoneDoc long_list = listed(std::vector<ZoneTile>(5000, ZoneTile{7, 9}));
+  const std::uint64_t before = work.used;
+  for (int i = 0; i < 100; ++i) EXPECT_TRUE(ZonePoints(long_list, work).contains(7.5f, 9.5f));
+  EXPECT_LT(work.used - before, 2u * 5000u);
 }
 
 // The plain walk over every sample of a line, as the rule is stated.
