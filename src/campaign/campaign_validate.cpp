@@ -1,7 +1,7 @@
 #include "campaign/campaign_validate.h"
 
 #include <cstdio>
-#include <set>
+#include <unordered_set>
 
 #include "base/utf8.h"
 #include "base/utf8_case.h"
@@ -46,17 +46,22 @@ std::string quoted(std::string_view s) {
 
 bool blank(std::string_view s) { return utf8_trim_space(s).empty(); }
 
-bool has_key(const std::vector<MissionDoc>& missions, std::string_view key) {
-  for (const MissionDoc& m : missions)
-    if (m.key == key) return true;
-  return false;
+// Every mission key of the campaign, invalid ones included, for the look-ups of `next`
+// keys and branches: a document of thousands of missions is checked in one pass.
+using KeySet = std::unordered_set<std::string_view>;
+KeySet all_keys(const std::vector<MissionDoc>& missions) {
+  KeySet keys;
+  keys.reserve(missions.size());
+  for (const MissionDoc& m : missions) keys.insert(m.key);
+  return keys;
 }
+bool has_key(const KeySet& keys, std::string_view key) { return keys.contains(key); }
 
 // "unnamed or duplicate" names of one kind within a mission, in list order.
 template <class List, class NameOf>
 void check_names(std::vector<std::string>& out, const std::string& head, std::string_view what, const List& list,
                  NameOf name_of) {
-  std::set<std::string_view> seen;
+  std::unordered_set<std::string_view> seen;
   for (const auto& item : list) {
     const std::string& name = name_of(item);
     if (blank(name) || !seen.insert(name).second)
@@ -64,14 +69,14 @@ void check_names(std::vector<std::string>& out, const std::string& head, std::st
   }
 }
 
-void check_branches(std::vector<std::string>& out, const std::vector<MissionDoc>& missions, const MissionDoc& m) {
+void check_branches(std::vector<std::string>& out, const KeySet& all, const MissionDoc& m) {
   const std::string head = "mission " + m.key;
   for (const BranchDoc& b : m.branches) {
     if (!valid_campaign_key(b.id)) out.push_back(head + " has an invalid branch id: " + quoted(b.id));
     if (!parse_goal(b.goal)) out.push_back(head + " branch " + b.id + " has an unknown goal: " + b.goal);
     if (!valid_campaign_key(b.next)) {
       out.push_back(head + " branch " + b.id + " has an invalid next mission: " + quoted(b.next));
-    } else if (!has_key(missions, b.next)) {
+    } else if (!has_key(all, b.next)) {
       out.push_back(head + " branch " + b.id + " points to an unknown mission: " + b.next);
     }
   }
@@ -95,8 +100,7 @@ std::size_t mission_save_bytes(const MissionDoc& m) {
   return bytes;
 }
 
-void check_mission(std::vector<std::string>& out, const std::vector<MissionDoc>& missions, const MissionDoc& m,
-                   std::set<std::string_view>& keys) {
+void check_mission(std::vector<std::string>& out, const KeySet& all, const MissionDoc& m, KeySet& keys) {
   const std::string head = "mission " + m.key;
   if (!valid_campaign_key(m.key)) {
     out.push_back("invalid mission key: " + quoted(m.key));
@@ -113,13 +117,13 @@ void check_mission(std::vector<std::string>& out, const std::vector<MissionDoc>&
     if (!parse_goal(g)) out.push_back(head + " has an unknown goal: " + g);
   if (m.next) {
     if (!valid_campaign_key(*m.next)) out.push_back(head + " has an invalid next mission: " + quoted(*m.next));
-    if (!has_key(missions, *m.next)) out.push_back(head + " has an unknown next mission: " + *m.next);
+    if (!has_key(all, *m.next)) out.push_back(head + " has an unknown next mission: " + *m.next);
   }
   check_names(out, head, "zone", m.zones, [](const ZoneDoc& z) -> const std::string& { return z.name; });
   check_names(out, head, "trigger", m.scripts.triggers, [](const TriggerDoc& t) -> const std::string& { return t.name; });
   for (const ScriptProblemCount& p : mission_script_problems(m))
     out.push_back(head + " " + p.script + ": " + std::to_string(p.count) + " problem(s)");
-  check_branches(out, missions, m);
+  check_branches(out, all, m);
 }
 
 }  // namespace
@@ -136,11 +140,18 @@ bool valid_campaign_key(std::string_view key) {
 std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missions) {
   if (missions.empty()) return {"campaign has no missions"};
   std::vector<std::string> out;
-  std::set<std::string_view> keys;
-  for (const MissionDoc& m : missions) check_mission(out, missions, m, keys);
+  const KeySet all = all_keys(missions);
+  KeySet keys;
+  for (const MissionDoc& m : missions) check_mission(out, all, m, keys);
   for (const MissionDoc& m : missions)
-    if (m.next && !has_key(missions, *m.next))
+    if (m.next && !has_key(all, *m.next))
       out.push_back("mission " + m.key + " next mission does not exist: " + *m.next);
+  return out;
+}
+
+std::string joined_problems(const std::vector<std::string>& problems) {
+  std::string out;
+  for (const std::string& p : problems) out += (out.empty() ? "" : " | ") + p;
   return out;
 }
 

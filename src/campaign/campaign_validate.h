@@ -20,6 +20,9 @@ inline constexpr std::size_t MAX_MISSION_SAVE_BYTES = std::size_t{16} << 20;
 
 std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missions);
 
+// The problems as one line, joined by " | ", as the status line shows them.
+std::string joined_problems(const std::vector<std::string>& problems);
+
 // 1 to 48 ASCII letters, digits, "-" and "_": mission keys, next keys, branch ids.
 bool valid_campaign_key(std::string_view key);
 
