@@ -80,6 +80,17 @@ void load_save(AppState& app, std::string_view bytes) {
     app.status_time = app.time;
     return;
   }
+  // The campaign document a save brings (a played document, a league run) is taken in
+  // as one picked from a file would be: a hand-made save must not carry in missions the
+  // game would refuse, which Retry and the next mission would then start. Refused, the
+  // save changes nothing but the status line.
+  if (loaded->kind && loaded->kind->doc) {
+    if (const std::vector<std::string> problems = validate_campaign(loaded->kind->doc->missions); !problems.empty()) {
+      app.status_text = tr_args("campaign.invalid", {joined_problems(problems)});
+      app.status_time = app.time;
+      return;
+    }
+  }
   const SaveCam& c = loaded->camera;
   // The view starts at the target instead of gliding there.
   const Cam cam{.tx = c.tx, .tz = c.tz, .yaw = c.yaw, .pitch = c.pitch, .zoom = c.zoom,
@@ -100,13 +111,10 @@ void take_picked_file(AppState& app, std::string_view bytes) {
   menu.import_pending = false;
   auto doc = read_campaign(utf8_lossy(bytes));
   if (!doc) return set_status(app, tr_args("campaign.invalid", {doc.error()}));
-  if (const std::vector<std::string> problems = validate_campaign(doc->missions); !problems.empty()) {
-    std::string joined;
-    for (const std::string& p : problems) joined += (joined.empty() ? "" : " | ") + p;
-    return set_status(app, tr_args("campaign.invalid", {joined}));
-  }
+  if (const std::vector<std::string> problems = validate_campaign(doc->missions); !problems.empty())
+    return set_status(app, tr_args("campaign.invalid", {joined_problems(problems)}));
   set_status(app, tr_args("campaign.loaded", {doc->name}));
-  menu.campaign = std::move(*doc);
+  set_menu_campaign(menu, std::move(*doc));
   menu.campaign_sel = 0;
   menu.page = page_of(PageKind::CampaignManager);  // the menu's input opens the editor on it
 }

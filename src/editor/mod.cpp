@@ -34,7 +34,7 @@ std::optional<std::vector<std::uint8_t>> take_file(const Input& in) {
 }
 
 void close_editor(AppState& app, const EditorState& state) {
-  app.menu.campaign = clone_campaign_doc(state.doc);
+  set_menu_campaign(app.menu, clone_campaign_doc(state.doc));
   replace_world(app, title_world(app.demo_seed));
   app.menu.page = page_of(PageKind::Main);
 }

@@ -153,12 +153,13 @@ void mission_list(MenuState& menu, const UiFont& font, const MenuScreen& screen,
 // The mission count, the footer and up to three problem lines. The problem lines stack
 // one small line apart with the last one just above the buttons; the count and the
 // footer move up above them, into the gap under the mission list.
-void bottom_lines(const MenuState& menu, const UiFont& font, const PageFrame& f) {
+void bottom_lines(MenuState& menu, const UiFont& font, const PageFrame& f) {
   const float u = f.u;
   const std::size_t wrap = static_cast<std::size_t>(
       std::max<std::int64_t>(1, floor_int(12.0f * u * static_cast<float>(f.cols - 6) / (6.0f * std::max(u, 1.0f)))));
+  if (!menu.campaign_problems) menu.campaign_problems = validate_campaign(menu.campaign.missions);
   std::vector<std::string> problems;
-  if (const std::vector<std::string> found = validate_campaign(menu.campaign.missions); !found.empty()) {
+  if (const std::vector<std::string>& found = *menu.campaign_problems; !found.empty()) {
     problems = word_wrap(joined(found, " | "), wrap);
     problems.resize(std::min<std::size_t>(problems.size(), 3));
   }

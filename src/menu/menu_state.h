@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign/campaign_doc.h"
@@ -153,6 +154,10 @@ struct MenuState {
   Progress progress;
   std::uint64_t campaign_sel = 0;
   CampaignDoc campaign = default_campaign_doc();  // the campaign manager's document
+  // The validation of `campaign` the campaign page shows, taken when the page first
+  // draws the document: a long document is not checked again every frame. Whoever
+  // changes `campaign` clears it (set_menu_campaign does both).
+  std::optional<std::vector<std::string>> campaign_problems;
   bool coop_use_doc = false;
   bool coop_generated = false;
   std::uint64_t coop_mission = 0;
@@ -203,5 +208,11 @@ bool hud_behind_page(const Page& page);
 
 // Whether the page of this kind is the one showing.
 inline bool on_page(const MenuState& menu, PageKind kind) { return menu.page && menu.page->kind == kind; }
+
+// Makes `doc` the campaign manager's document, to be validated afresh.
+inline void set_menu_campaign(MenuState& menu, CampaignDoc doc) {
+  menu.campaign = std::move(doc);
+  menu.campaign_problems.reset();
+}
 
 }  // namespace vt

@@ -20,6 +20,7 @@
 #include "map/map_fixture.h"
 #include "platform/input.h"
 #include "savegame/save_doc.h"
+#include "savegame/save_kind.h"
 #include "storage/store.h"
 #include "storage/temp_data_dir.h"
 
@@ -89,6 +90,46 @@ TEST(AppSaveStore, LoadingReplacesTheWorldOrOnlyReportsTheRefusal) {
   EXPECT_EQ(app.camera.tx, static_cast<float>(saved.map.core.x) + 1.5f);
   EXPECT_EQ(app.camera.view_z, static_cast<float>(saved.map.core.y) + 1.5f);
   EXPECT_EQ(app.camera.zoom, 18.0f);
+}
+
+// The campaign document a save brings is taken in as a picked file would be: one with
+// problems (here a next mission that does not exist) refuses the whole save with them,
+// and the running game stays as it was; a sound one comes in with the save.
+TEST(AppSaveStore, ASaveBringsItsDocumentInOnlyWhenItIsValid) {
+  testing::MapSizeGuard guard(64, 64);
+  MissionDoc mission;
+  mission.key = "m01";
+  mission.title = "One";
+  CampaignDoc sound;
+  sound.missions = {mission};
+  CampaignDoc broken = sound;
+  broken.missions[0].next = "nowhere";
+  const std::string reasons = tr_args("campaign.invalid", {joined_problems(validate_campaign(broken.missions))});
+  Game saved = new_game(earth_pocket_map(3, 64, 64), 5);
+  saved.wave = 9;
+  for (const GameKind kind : {GameKind::Document, GameKind::TestPlay, GameKind::League}) {
+    SCOPED_TRACE(GAME_KIND_NAMES[static_cast<std::size_t>(kind)]);
+    AppState app;
+    app.game = new_game(earth_pocket_map(3, 64, 64), 3);
+    app.game.wave = 4;
+    app.menu.page = page_of(PageKind::Pause);
+    SaveKind k;
+    k.kind = kind;
+    k.doc = broken;
+    k.mission = 0;
+    k.run = new_campaign_run(1, 1);
+    load_save(app, save_game_text(saved, k));
+    EXPECT_EQ(app.status_text, reasons);
+    EXPECT_EQ(app.game.wave, 4u) << "the running world stays";
+    EXPECT_FALSE(app.played_doc || app.campaign_run);
+    EXPECT_TRUE(app.menu.page && app.menu.page->kind == PageKind::Pause);
+
+    k.doc = sound;
+    load_save(app, save_game_text(saved, k));
+    EXPECT_FALSE(app.status_text);
+    EXPECT_EQ(app.game.wave, 9u);
+    EXPECT_TRUE(app.played_doc || app.campaign_run);
+  }
 }
 
 TEST(AppSaveStore, ADropThatCouldNotBeReadSaysWhy) {

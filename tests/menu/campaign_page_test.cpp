@@ -6,6 +6,7 @@
 
 #include "../ui/ui_test_font.h"
 #include "campaign/campaign_texts.h"
+#include "campaign/campaign_validate.h"
 #include "i18n/i18n.h"
 #include "menu/campaign_page.h"
 #include "ui/draw_log.h"
@@ -75,6 +76,26 @@ TEST_F(CampaignPage, MissionRowsScrollWhenTheyDoNotFit) {
   const auto first = std::ranges::find_if(menu.click_rects, [](const ClickRect& r) { return r.action.id == ma::MissionSelect; });
   ASSERT_NE(first, menu.click_rects.end());
   EXPECT_EQ(first->action.b, 0u);
+}
+
+// A document is checked when the page first shows it, not again on every frame (a long
+// one takes a while); a new document is checked afresh.
+TEST_F(CampaignPage, TheDocumentIsCheckedOnceUntilItIsReplaced) {
+  add_mission(menu.campaign);
+  menu.campaign.missions[0].next = "nowhere";
+  draw();
+  ASSERT_TRUE(menu.campaign_problems);
+  EXPECT_EQ(*menu.campaign_problems, validate_campaign(menu.campaign.missions));
+  *menu.campaign_problems = {"as found before"};
+  draw();
+  EXPECT_TRUE(has_line("as found before"));
+  CampaignDoc sound = menu.campaign;
+  sound.missions[0].next.reset();
+  set_menu_campaign(menu, std::move(sound));
+  draw();
+  ASSERT_TRUE(menu.campaign_problems);
+  EXPECT_TRUE(menu.campaign_problems->empty());
+  EXPECT_FALSE(has_line("as found before"));
 }
 
 TEST_F(CampaignPage, ProblemLinesStackAboveTheButtons) {
