@@ -113,19 +113,24 @@ std::string save_file_name() {
   return save_file_name_at(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 
-std::expected<LoadedSave, std::string> read_save(std::string_view bytes) {
-  const auto invalid = std::unexpected(std::string("save.err_invalid"));
+std::expected<LoadedSave, std::string> read_save(std::string_view bytes, std::string* reason) {
+  auto refuse = [&](std::string_view key, std::string why) {
+    if (reason) *reason = std::move(why);
+    return std::unexpected(std::string(key));
+  };
   {
     json::Reader r(bytes, json::Input::Bytes);
     SaveHead head;
-    if (!read_head(r, head) || !r.finish() || head.format != SAVE_FORMAT) return invalid;
-    if (head.version > SAVE_VERSION) return std::unexpected(std::string("save.err_version"));
+    if (!read_head(r, head) || !r.finish()) return refuse("save.err_invalid", r.error_text());
+    if (head.format != SAVE_FORMAT) return refuse("save.err_invalid", "format \"" + head.format + "\"");
+    if (head.version > SAVE_VERSION)
+      return refuse("save.err_version", "version " + std::to_string(head.version));
   }
   json::Reader r(bytes, json::Input::Bytes);
   SaveIn doc;
-  if (!read_save_in(r, doc) || !r.finish()) return invalid;
+  if (!read_save_in(r, doc) || !r.finish()) return refuse("save.err_invalid", r.error_text());
   Game& game = doc.game;
-  if (!validate_game(game)) return invalid;
+  if (auto ok = validate_game(game); !ok) return refuse("save.err_invalid", std::move(ok.error()));
   if (!side_four_exists(game))
     for (Ent& u : game.ents)
       if (!u.hero && u.side == 4) u.side = SIDE_WILD;
