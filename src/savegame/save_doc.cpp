@@ -16,7 +16,7 @@ namespace {
 
 bool skip(json::Reader& r, void*) { return r.skip_value(); }
 
-// Pass one: format and version only, the world skipped.
+// Format and version only, the world skipped: for a document that does not read whole.
 struct SaveHead {
   std::string format;
   std::uint32_t version = 0;
@@ -118,17 +118,21 @@ std::expected<LoadedSave, std::string> read_save(std::string_view bytes, std::st
     if (reason) *reason = std::move(why);
     return std::unexpected(std::string(key));
   };
-  {
-    json::Reader r(bytes, json::Input::Bytes);
-    SaveHead head;
-    if (!read_head(r, head) || !r.finish()) return refuse("save.err_invalid", r.error_text());
-    if (head.format != SAVE_FORMAT) return refuse("save.err_invalid", "format \"" + head.format + "\"");
-    if (head.version > SAVE_VERSION)
-      return refuse("save.err_version", "version " + std::to_string(head.version));
-  }
+  // One pass reads the whole document. Only a document that does not read is read
+  // again for its head alone: a later version's document says so whatever its world holds.
   json::Reader r(bytes, json::Input::Bytes);
   SaveIn doc;
-  if (!read_save_in(r, doc) || !r.finish()) return refuse("save.err_invalid", r.error_text());
+  if (!read_save_in(r, doc) || !r.finish()) {
+    const std::string why = r.error_text();
+    json::Reader head_reader(bytes, json::Input::Bytes);
+    SaveHead head;
+    if (read_head(head_reader, head) && head_reader.finish() && head.format == SAVE_FORMAT &&
+        head.version > SAVE_VERSION)
+      return refuse("save.err_version", "version " + std::to_string(head.version));
+    return refuse("save.err_invalid", why);
+  }
+  if (doc.format != SAVE_FORMAT) return refuse("save.err_invalid", "format \"" + doc.format + "\"");
+  if (doc.version > SAVE_VERSION) return refuse("save.err_version", "version " + std::to_string(doc.version));
   Game& game = doc.game;
   if (auto ok = validate_game(game); !ok) return refuse("save.err_invalid", std::move(ok.error()));
   if (!side_four_exists(game))
