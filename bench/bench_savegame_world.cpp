@@ -1,15 +1,14 @@
-// Writing and reading the save of a large game: a 256 x 256 map with three rival
-// masters (sides 2, 3 and 4) after 30 minutes of play. Reading is the whole load of a
-// save document (read_save: the reading, the checks and the preparation of the world).
+// Writing and reading the save of a living match: a 256 x 256 free game with three
+// rival masters (sides 2, 3 and 4) and side 0 played by the rivals' think step, after
+// 30 minutes of play, as the autosave meets it. Reading is the whole load of a save
+// document (read_save: the reading, the checks and the preparation of the world).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "game/sides.h"
-#include "game/simrun.h"
+#include "economy/soak_match.h"
 #include "game/step.h"
 #include "game/world.h"
-#include "mapgen/mapgen.h"
 #include "savegame/save_doc.h"
 
 namespace vt {
@@ -17,22 +16,12 @@ namespace {
 
 const Game& late_game() {
   static const Game game = [] {
-    MapGenOptions options;
-    options.hero_gate = true;
-    Game g = new_game(generate_map(11, 256, 256, options), 11);
-    const TilePos c = g.map.core;
-    const TilePos rivals[] = {{40, 40}, {215, 40}, {40, 215}};
-    std::uint8_t side = 2;
-    for (TilePos at : rivals) {
-      add_side(g, side, at.x, at.y);
-      Rival r;
-      r.side = side++;
-      r.core = at;
-      g.rivals.push_back(r);
+    Game g = soak_match(1, 256, 256, 3, false);
+    AiPlayer player(g);
+    for (int tick = 0; tick < 30 * 60 * 50; ++tick) {
+      player.think(g);
+      step_game(g, {}, 1);
     }
-    add_workers(g, 12);
-    step_game(g, {Command{act::Dig{Rect{c.x - 14, c.y - 14, c.x + 16, c.y + 16}}, g.command_seq++, g.local_side}},
-              30 * 60 * 50);
     return g;
   }();
   return game;

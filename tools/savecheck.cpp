@@ -3,7 +3,12 @@
 // difference (key path and both values) and exits 1 on a difference.
 //
 // savecheck --read FILE: loads a save file as the game's Load does, plays 10 seconds,
-// saves and reads that back. Prints "ok" and the world's hash, or the error (exit 1).
+// saves and reads that back. Prints "ok" and the world's hash, or the error with the
+// reader's reason (exit 1).
+//
+// savecheck --edges WIDTH HEIGHT SECONDS: the worlds at the edges of what a loaded world
+// may hold (edge_worlds.h) on a WIDTH x HEIGHT map, each played SECONDS with a save
+// every few seconds that must read back, then cut at half time against the unbroken run.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,11 +16,12 @@
 #include <vector>
 
 #include "campaign/builtin_campaign.h"
-#include "campaign/doc_mission.h"
 #include "campaign/mission_setup.h"
-#include "campaign/templates.h"
+#include "doc_support.h"
 #include "platform/os.h"
+#include "savegame/edge_worlds.h"
 #include "savegame/save_check.h"
+#include "script/mscript.h"
 #include "storage/file_dialog.h"
 
 namespace {
@@ -23,16 +29,22 @@ namespace {
 constexpr const char* USAGE =
     "usage: savecheck SEED WIDTH HEIGHT SECONDS_A SECONDS_B [--wave] [--scripts FILE]\n"
     "       savecheck --read FILE\n"
+    "       savecheck --edges WIDTH HEIGHT SECONDS\n"
     "  Plays SECONDS_A seconds of a game on a generated map (WIDTH and HEIGHT 64..256), saves\n"
     "  and loads it, plays SECONDS_B more, and compares the world with one played unbroken.\n"
     "  --wave: play on after SECONDS_A until the next hero wave starts, then save.\n"
     "  --scripts FILE: both games run the mission scripts file {\"zones\": [...], \"scripts\": {...}}.\n"
     "  --story N: play story mission N (0..29) in place of the generated map.\n"
-    "  --doc demo|tutorial N: play mission N of a built-in campaign document, on SEED.\n"
-    "  --timers: save no earlier than just after the mission's one-shot timers (those due\n"
-    "    within 300 s) have fired.\n"
+    "  --doc DOC MISSION: play a mission of a campaign document, on SEED: DOC is demo,\n"
+    "    tutorial (the built-in documents) or a campaign document file, MISSION the\n"
+    "    mission's key or its number in the document.\n"
+    "  --timers: save no earlier than just after the one-shot timers of the world's scripts\n"
+    "    (a mission's own, or those of --scripts) due within 300 s have fired.\n"
     "  --read FILE: loads the save FILE as the game does, plays 10 seconds, saves and reads that\n"
-    "  back; prints \"ok\" and the world's hash, or the error.\n";
+    "  back; prints \"ok\" and the world's hash, or the error and the reader's reason.\n"
+    "  --edges WIDTH HEIGHT SECONDS (1..256 each side): every layout of the core, gate, portals\n"
+    "  and towers on the edges of such a map, with scripts acting there, played SECONDS with\n"
+    "  saves that must read back, then saved at half time and compared with the unbroken run.\n";
 
 bool parse_u32(const char* s, std::uint32_t& out) {
   char* end = nullptr;
@@ -60,10 +72,41 @@ int read_check(const char* path) {
   return 0;
 }
 
+int edges_check(const char* width, const char* height, const char* seconds) {
+  std::uint32_t w = 0, h = 0, s = 0;
+  if (!parse_u32(width, w) || !parse_u32(height, h) || !parse_u32(seconds, s) || w < 1 || w > 256 || h < 1 ||
+      h > 256 || s < 2 || s > 3600) {
+    std::fputs(USAGE, stderr);
+    return 2;
+  }
+  int failed = 0;
+  for (std::uint32_t layout = 0; layout < vt::EDGE_LAYOUTS; ++layout) {
+    const vt::EdgeWorld world = vt::edge_world(w, h, layout, 40 + layout);
+    const std::string failure = vt::saves_read_back(world, s, 3);
+    std::printf("%s: %s\n", world.name.c_str(), failure.empty() ? "equal" : failure.c_str());
+    failed |= failure.empty() ? 0 : 1;
+  }
+  return failed;
+}
+
+// A document's mission by key, or by its number when no mission has that key.
+std::expected<vt::Game, std::string> doc_world(const char* doc_name, const char* mission, std::uint32_t seed) {
+  auto run = vt::tools::start_doc_run(doc_name, mission, seed);
+  if (run) return std::move(run->game);
+  std::uint32_t n = 0;
+  auto doc = vt::tools::load_doc(doc_name);
+  if (!doc || !parse_u32(mission, n)) return std::unexpected(run.error());
+  if (n >= doc->missions.size())
+    return std::unexpected(std::string(doc_name) + ": the document has " + std::to_string(doc->missions.size()) +
+                           " missions");
+  return vt::start_doc_mission(doc->missions[n], n, seed, false);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--read") return read_check(argv[2]);
+  if (argc == 5 && std::string_view(argv[1]) == "--edges") return edges_check(argv[2], argv[3], argv[4]);
   vt::SaveCheck check;
   std::vector<const char*> args;
   const char* scripts_path = nullptr;
@@ -99,24 +142,18 @@ int main(int argc, char** argv) {
   }
   check.cut_after_wave = wave;
   std::uint32_t mission = 0;
-  if ((story && (!parse_u32(story, mission) || mission >= vt::BUILTIN_MISSION_COUNT)) ||
-      (doc_name && ((std::string_view(doc_name) != "demo" && std::string_view(doc_name) != "tutorial") ||
-                    !parse_u32(doc_mission, mission)))) {
+  if (story && (!parse_u32(story, mission) || mission >= vt::BUILTIN_MISSION_COUNT)) {
     std::fputs(USAGE, stderr);
     return 2;
   }
   if (story) check.world = vt::start_builtin_mission(mission, std::nullopt, false);
   if (doc_name) {
-    const vt::CampaignDoc doc = std::string_view(doc_name) == "demo" ? vt::demo_campaign() : vt::tutorial_campaign();
-    if (mission >= doc.missions.size()) {
-      std::printf("savecheck: the %s campaign has %zu missions\n", doc_name, doc.missions.size());
+    auto world = doc_world(doc_name, doc_mission, check.seed);
+    if (!world) {
+      std::printf("savecheck: %s\n", world.error().c_str());
       return 1;
     }
-    check.world = vt::start_doc_mission(doc.missions[mission], mission, check.seed, false);
-  }
-  if (timers) {
-    const vt::Game& world = check.world ? *check.world : vt::save_check_world(check.seed, check.width, check.height);
-    check.seconds_a = std::max(check.seconds_a, vt::seconds_past_timers(world, 300.0));
+    check.world = std::move(*world);
   }
   if (scripts_path) {
     auto bytes = vt::os::read_file(scripts_path);
@@ -131,6 +168,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     check.scripts = std::move(*parsed);
+  }
+  if (timers) {
+    // The timers are those of the world as both runs start it: scripts given on the
+    // command line run from the start too.
+    vt::Game world = check.world ? *check.world : vt::save_check_world(check.seed, check.width, check.height);
+    if (check.scripts) vt::start_mission_scripts(world, *check.scripts, check.seed);
+    check.seconds_a = std::max(check.seconds_a, vt::seconds_past_timers(world, 300.0));
   }
   const auto result = vt::run_save_check(check);
   if (!result) {

@@ -17,6 +17,7 @@
 #include "campaign/coop_campaign.h"
 #include "campaign/doc_mission.h"
 #include "campaign/templates.h"
+#include "doc_support.h"
 #include "economy/rival.h"
 #include "economy/side_tally.h"
 #include "economy/soak_match.h"
@@ -162,40 +163,6 @@ vt::Game build_world(const Options& o, std::uint32_t seed, std::uint32_t width, 
   return new_game(generate_map(seed, width, height, options), seed);
 }
 
-// A mission of a campaign document, started as the game starts it.
-struct DocRun {
-  vt::Game game;
-  std::string key;
-  std::size_t index = 0, count = 0;
-};
-
-// The document FILE names: "tutorial" and "demo" are the documents the game builds
-// itself (a file of that name is reached as ./tutorial); anything else is read.
-std::expected<vt::CampaignDoc, std::string> load_doc(const char* path) {
-  using namespace vt;
-  if (auto built = built_campaign_named(path)) return std::move(*built);
-  auto bytes = os::read_file(path);
-  if (!bytes) return std::unexpected(bytes.error());
-  auto doc = read_campaign(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-  if (!doc) return std::unexpected(std::string(path) + ": " + doc.error());
-  return doc;
-}
-
-std::expected<DocRun, std::string> start_doc_run(const char* path, std::string_view key, std::uint32_t seed) {
-  using namespace vt;
-  const bool league = std::string_view(path) == "coop";
-  auto doc = league ? std::expected<CampaignDoc, std::string>(coop_campaign()) : load_doc(path);
-  if (!doc) return std::unexpected(doc.error());
-  const auto& missions = doc->missions;
-  const auto it = std::ranges::find(missions, key, &MissionDoc::key);
-  if (it == missions.end()) return std::unexpected(std::string(path) + ": no mission \"" + std::string(key) + "\"");
-  const auto index = static_cast<std::size_t>(it - missions.begin());
-  if (!league) return DocRun{start_doc_mission(*it, index, seed, false), it->key, index, missions.size()};
-  std::optional<Game> world = league_world(*doc, index, seed, Settings{}.difficulty);
-  if (!world) return std::unexpected("coop: mission \"" + std::string(key) + "\" cannot be played as a match");
-  return DocRun{std::move(*world), it->key, index, missions.size()};
-}
-
 // The mission's goals as the game checks them at the end of the run.
 void print_goals(const vt::Game& game) {
   using namespace vt;
@@ -293,9 +260,9 @@ int main(int argc, char** argv) {
     mission_scripts = std::move(*parsed);
   }
 
-  std::optional<DocRun> doc_run;
+  std::optional<tools::DocRun> doc_run;
   if (o.doc_path) {
-    auto started = start_doc_run(o.doc_path, o.doc_key, seed);
+    auto started = tools::start_doc_run(o.doc_path, o.doc_key, seed);
     if (!started) {
       std::printf("simrun: %s\n", started.error().c_str());
       return 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/num.h"
 #include "economy/bridges.h"
 #include "game/death.h"
 #include "game/messages.h"
@@ -77,7 +78,10 @@ void update_rollers(Game& game) {
     Roller& r = game.rollers[k];
     r.t += 0.02f;
     const float nx = r.x + r.dx * 5.0f * 0.02f, ny = r.y + r.dy * 5.0f * 0.02f;
-    if (!is_walkable(game.map.t, static_cast<std::int32_t>(nx), static_cast<std::int32_t>(ny)) || r.t > 6.0f) {
+    // The map's near edges stop a roller as its far edges do (truncation alone would
+    // let it roll most of a tile past them).
+    if (!(nx >= 0.0f && ny >= 0.0f) || !is_walkable(game.map.t, sat_cast<std::int32_t>(nx), sat_cast<std::int32_t>(ny)) ||
+        r.t > 6.0f) {
       r.t = 99.0f;
       wreck_feedback(game, {r.x, r.y});
       continue;

@@ -202,6 +202,9 @@ void burn_unit(Game& game, std::size_t i) {
 void push_unit(Game& game, std::size_t i, float dx, float dy) {
   Ent& u = game.ents[i];
   const float x = u.x + dx, y = u.y + dy;
+  // Truncation would find the first tile for a point up to a tile before the map's
+  // near edges: a push stops at the edge instead of carrying a unit off the map.
+  if (!(x >= 0.0f && y >= 0.0f)) return;
   const Tile* tile = tile_at(game.map.t, sat_cast<std::int32_t>(x), sat_cast<std::int32_t>(y));
   if (!tile) return;
   bool lowered_bridge = tile->k == TileKind::Drawbridge && (tile->rs & RS_RAISED_OR_LOCKED) == 0;

@@ -109,6 +109,8 @@ std::uint32_t spawn_unit(Game& game, CreatureKind kind, bool hero, float x, floa
   unit.id = game.next_id++;
   unit.kind = kind;
   unit.hero = hero;
+  x = held_on_ground(x, game.map.w);
+  y = held_on_ground(y, game.map.h);
   unit.x = x;
   unit.y = y;
   unit.level = level;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/utf8.h"
 
@@ -20,6 +21,17 @@ constexpr std::array<bool, 256> kStringStop = [] {
   t['\\'] = true;
   return t;
 }();
+
+// Whether any of the eight bytes of a word stops the fast run: a quote, a backslash or a
+// control (the classic bit tricks for a zero byte and a byte below a bound; bytes from
+// 0x80 up never match). Long strings (a map's packed tiles) go eight bytes a step.
+constexpr bool word_has_stop(std::uint64_t w) {
+  constexpr std::uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
+  const std::uint64_t quote = w ^ (ONES * '"'), backslash = w ^ (ONES * '\\');
+  const std::uint64_t zero_quote = (quote - ONES) & ~quote, zero_backslash = (backslash - ONES) & ~backslash;
+  const std::uint64_t control = (w - ONES * 0x20) & ~w;
+  return ((zero_quote | zero_backslash | control) & HIGHS) != 0;
+}
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool is_space(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
@@ -345,6 +357,13 @@ bool Reader::read_str(std::string_view& out, std::string_view expected) {
   const std::size_t start = ++pos_;
   const std::size_t size = doc_.size();
   unsigned char high = 0;
+  std::uint64_t high_words = 0;
+  for (std::uint64_t w; pos_ + 8 <= size; pos_ += 8) {
+    std::memcpy(&w, p_ + pos_, 8);
+    if (word_has_stop(w)) break;
+    high_words |= w;
+  }
+  if (high_words & 0x8080808080808080u) high = 0x80;
   while (pos_ < size) {
     auto b = static_cast<unsigned char>(p_[pos_]);
     if (kStringStop[b]) {

@@ -51,6 +51,18 @@ class Writer {
   // (a record that keeps its f64 infinities as 1e999). The caller vouches for the token.
   void raw_number(std::string_view token);
 
+  // A string of characters that need no escape (a packed form: base64, digits, a colon),
+  // appended by `fill(out)` straight into the output, so a bulky text is not copied.
+  template <class F>
+  void plain_string(F&& fill) {
+    char buf[8];
+    char* d = prefix(buf);
+    out_.append(buf, static_cast<std::size_t>(d - buf));
+    out_ += '"';
+    fill(out_);
+    out_ += '"';
+  }
+
   // key(k) followed by the value's write_json.
   template <class T>
   void field(std::string_view k, const T& v);

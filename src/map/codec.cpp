@@ -1,5 +1,6 @@
 #include "map/codec.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -89,9 +90,13 @@ Tile tile_from_run(const std::uint8_t* body) {
 
 }  // namespace
 
-std::string base64_encode(std::span<const std::uint8_t> bytes) {
-  std::string out((bytes.size() + 2) / 3 * 4, '=');
-  char* o = out.data();
+namespace {
+
+// Appends the base64 of `bytes` to `out`.
+void append_base64(std::string& out, std::span<const std::uint8_t> bytes) {
+  const std::size_t start = out.size();
+  out.resize(start + (bytes.size() + 2) / 3 * 4, '=');
+  char* o = out.data() + start;
   std::size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3, o += 4) {
     const std::uint32_t v = static_cast<std::uint32_t>(bytes[i]) << 16 | static_cast<std::uint32_t>(bytes[i + 1]) << 8 |
@@ -110,63 +115,114 @@ std::string base64_encode(std::span<const std::uint8_t> bytes) {
     o[1] = BASE64_ALPHABET[(v >> 12) & 63];
     if (rest == 2) o[2] = BASE64_ALPHABET[(v >> 6) & 63];
   }
+}
+
+}  // namespace
+
+std::string base64_encode(std::span<const std::uint8_t> bytes) {
+  std::string out;
+  append_base64(out, bytes);
   return out;
 }
 
 std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
-  std::vector<std::uint8_t> out;
-  out.reserve(text.size() / 4 * 3 + 2);
+  // Padding may stand anywhere and is skipped, so the size is known only at the end:
+  // the groups are written in place and the vector cut to what they held.
+  std::vector<std::uint8_t> out(text.size() / 4 * 3 + 3);
+  std::uint8_t* o = out.data();
+  const char* p = text.data();
+  const char* end = p + text.size();
   std::uint32_t group = 0;
   int filled = 0;
-  for (const char c : text) {
-    if (c == '=') continue;
-    const std::int8_t v = BASE64_VALUES[static_cast<unsigned char>(c)];
+  while (p < end) {
+    // Whole groups of four characters without padding, the bulk of any block.
+    if (filled == 0) {
+      for (; end - p >= 4; p += 4, o += 3) {
+        const std::int8_t a = BASE64_VALUES[static_cast<unsigned char>(p[0])];
+        const std::int8_t b = BASE64_VALUES[static_cast<unsigned char>(p[1])];
+        const std::int8_t c = BASE64_VALUES[static_cast<unsigned char>(p[2])];
+        const std::int8_t d = BASE64_VALUES[static_cast<unsigned char>(p[3])];
+        if ((a | b | c | d) < 0) break;
+        const std::uint32_t v = static_cast<std::uint32_t>(a) << 18 | static_cast<std::uint32_t>(b) << 12 |
+                                static_cast<std::uint32_t>(c) << 6 | static_cast<std::uint32_t>(d);
+        o[0] = static_cast<std::uint8_t>(v >> 16);
+        o[1] = static_cast<std::uint8_t>(v >> 8);
+        o[2] = static_cast<std::uint8_t>(v);
+      }
+      if (p == end) break;
+    }
+    const char ch = *p++;
+    if (ch == '=') continue;
+    const std::int8_t v = BASE64_VALUES[static_cast<unsigned char>(ch)];
     if (v < 0) return std::nullopt;
     group = group << 6 | static_cast<std::uint32_t>(v);
     if (++filled == 4) {
-      out.push_back(static_cast<std::uint8_t>(group >> 16));
-      out.push_back(static_cast<std::uint8_t>(group >> 8));
-      out.push_back(static_cast<std::uint8_t>(group));
+      *o++ = static_cast<std::uint8_t>(group >> 16);
+      *o++ = static_cast<std::uint8_t>(group >> 8);
+      *o++ = static_cast<std::uint8_t>(group);
       group = 0;
       filled = 0;
     }
   }
   // A last group of three characters carries two bytes, of two one byte, of one nothing.
   if (filled == 3) {
-    out.push_back(static_cast<std::uint8_t>(group >> 10));
-    out.push_back(static_cast<std::uint8_t>(group >> 2));
+    *o++ = static_cast<std::uint8_t>(group >> 10);
+    *o++ = static_cast<std::uint8_t>(group >> 2);
   } else if (filled == 2) {
-    out.push_back(static_cast<std::uint8_t>(group >> 4));
+    *o++ = static_cast<std::uint8_t>(group >> 4);
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }
 
-std::string pack_tiles(std::span<const Tile> tiles) {
+namespace {
+
+// Whether two tiles pack to the same run body: every stored field but the texture
+// variant, floats by their bits (as the body holds them).
+bool same_body(const Tile& a, const Tile& b) {
+  return a.k == b.k && a.o == b.o && tile_flags(a) == tile_flags(b) &&
+         std::bit_cast<std::uint32_t>(a.h) == std::bit_cast<std::uint32_t>(b.h) && a.g == b.g &&
+         std::bit_cast<std::uint32_t>(a.f) == std::bit_cast<std::uint32_t>(b.f) && a.r == b.r && a.b == b.b;
+}
+
+}  // namespace
+
+void append_packed_tiles(std::string& out, std::span<const Tile> tiles) {
   VT_CHECK(tiles.size() <= 0xffffffffu);
   const std::size_t count = tiles.size();
-  std::vector<std::uint8_t> block(4 + (count + 3) / 4);
-  block.reserve(block.size() + count * RUN_BYTES);
+  const std::size_t plane = (count + 3) / 4;
+  std::size_t runs = 0;
+  for (std::size_t j = 0; j < count;) {
+    std::size_t length = 1;
+    while (j + length < count && length < MAX_RUN && same_body(tiles[j + length], tiles[j])) ++length;
+    j += length;
+    ++runs;
+  }
+  // The block is built in memory kept by the thread: a save every few seconds would
+  // otherwise take fresh pages from the system for it each time.
+  thread_local std::vector<std::uint8_t> block;
+  block.assign(4 + plane + runs * RUN_BYTES, 0);
   put_u32(block.data(), static_cast<std::uint32_t>(count));
   for (std::size_t j = 0; j < count; ++j) {
     block[4 + j / 4] |= static_cast<std::uint8_t>((tiles[j].v & 3) << (2 * (j % 4)));
   }
-  RunBody next = count > 0 ? run_body(tiles[0]) : RunBody{};
-  for (std::size_t j = 0; j < count;) {
-    const RunBody body = next;
+  std::uint8_t* run = block.data() + 4 + plane;
+  for (std::size_t j = 0; j < count; run += RUN_BYTES) {
     std::size_t length = 1;
-    while (j + length < count && length < MAX_RUN) {
-      next = run_body(tiles[j + length]);
-      if (next != body) break;
-      ++length;
-    }
-    if (length == MAX_RUN && j + length < count) next = run_body(tiles[j + length]);
-    std::uint8_t run[RUN_BYTES];
+    while (j + length < count && length < MAX_RUN && same_body(tiles[j + length], tiles[j])) ++length;
     put_u16(run, static_cast<std::uint16_t>(length));
+    const RunBody body = run_body(tiles[j]);
     std::memcpy(run + 2, body.data(), body.size());
-    block.insert(block.end(), run, run + RUN_BYTES);
     j += length;
   }
-  return "v2:" + base64_encode(block);
+  out += "v2:";
+  append_base64(out, block);
+}
+
+std::string pack_tiles(std::span<const Tile> tiles) {
+  std::string out;
+  append_packed_tiles(out, tiles);
+  return out;
 }
 
 std::expected<std::vector<Tile>, std::string> unpack_packed_tiles(std::string_view text) {
@@ -180,17 +236,23 @@ std::expected<std::vector<Tile>, std::string> unpack_packed_tiles(std::string_vi
 
   const std::size_t plane = (static_cast<std::size_t>(count) + 3) / 4;
   std::size_t at = 4 + plane;
-  tiles.reserve(count);
-  while (tiles.size() < count) {
-    if (block->size() < at || block->size() - at < RUN_BYTES) return std::unexpected(bad_tile_data());
+  // The runs cover the tiles before any is filled in: a damaged block is refused before
+  // the tile list is allocated at the count it claims.
+  std::size_t filled = 0;
+  for (std::size_t a = at; filled < count; a += RUN_BYTES) {
+    if (block->size() < a || block->size() - a < RUN_BYTES) return std::unexpected(bad_tile_data());
+    filled += get_u16(block->data() + a);
+  }
+  tiles.resize(count);
+  for (std::size_t done = 0; done < count; at += RUN_BYTES) {
     const std::uint8_t* run = block->data() + at;
-    const std::size_t length = std::min<std::size_t>(get_u16(run), count - tiles.size());
+    const std::size_t length = std::min<std::size_t>(get_u16(run), count - done);
     const Tile tile = tile_from_run(run + 2);
     // The game never stores a NaN or an infinity in a tile: such a block is damaged,
     // and letting it through would hand the rules a wall that can never be worn down.
     if (length > 0 && (!std::isfinite(tile.h) || !std::isfinite(tile.f))) return std::unexpected(bad_tile_data());
-    tiles.insert(tiles.end(), length, tile);
-    at += RUN_BYTES;
+    std::fill_n(tiles.begin() + static_cast<std::ptrdiff_t>(done), length, tile);
+    done += length;
   }
   // The runs are complete, so the plane (which lies before them) is there in full.
   for (std::size_t j = 0; j < count; ++j) {

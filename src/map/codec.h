@@ -32,6 +32,8 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text);
 
 // The packed form: the text of a JSON string (no quotes; it never needs escaping).
 std::string pack_tiles(std::span<const Tile> tiles);
+// The same text appended to `out` (the save writer packs into its own buffer).
+void append_packed_tiles(std::string& out, std::span<const Tile> tiles);
 // Reads the text of a packed-form string ("v2:..."). Errors: "bad tile data" (also
 // for a tile whose `h` or `f` is not finite), "map too large". The count is not compared with any map size (see check_map).
 std::expected<std::vector<Tile>, std::string> unpack_packed_tiles(std::string_view text);

@@ -4,6 +4,7 @@
 //
 // Tile index of (x, y) is y * W + x, with W taken from MAP_SIZE (never from a Map
 // record): there is only ever one map in use per thread.
+#include <algorithm>
 #include <array>
 #include <compare>
 #include <cstddef>
@@ -157,6 +158,12 @@ struct Map {
 // Under open sky. The flag list may be shorter than the map: the tiles past its end
 // lie under rock.
 inline bool open_to_sky(const Map& map, std::size_t i) { return i < map.sky.size() && map.sky[i] != 0; }
+
+// A coordinate in tile units held on the map's ground, its far edge included: where
+// the rules set a unit down or give it a home. Such a place is reckoned from a 3 x 3
+// block (the gate's centre, a spot below the core), and where the block lies at the
+// map's edge the place would lie past it, on no tile.
+inline float held_on_ground(float v, std::uint64_t side) { return std::clamp(v, 0.0f, static_cast<float>(side)); }
 
 // The largest map the stored forms accept: no side longer than the map generator
 // and the editor make (the minimap, for one, is a texture one pixel per tile), and

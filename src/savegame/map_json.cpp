@@ -59,7 +59,8 @@ void write_map(json::Writer& w, const Map& m) {
   w.begin_object();
   w.field("w", m.w);
   w.field("h", m.h);
-  w.field("t", pack_tiles(m.t));
+  w.key("t");
+  w.plain_string([&](std::string& out) { append_packed_tiles(out, m.t); });
   w.key("core");
   write_tile_pos(w, m.core);
   w.key("portals");

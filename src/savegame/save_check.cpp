@@ -54,6 +54,7 @@ std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& chec
   SaveCheckResult result;
   auto start = [&] {
     Game game = check.world ? *check.world : save_check_world(check.seed, check.width, check.height);
+    set_map_size(game.map.w, game.map.h);
     if (check.scripts) start_mission_scripts(game, *check.scripts, check.seed);
     return game;
   };
@@ -73,8 +74,9 @@ std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& chec
   result.wave = cut.wave;
   const std::string saved = save_game_text(cut);
   result.save_bytes = saved.size();
-  auto loaded = read_save(saved);
-  if (!loaded) return std::unexpected("the save does not load: " + loaded.error());
+  std::string reason;
+  auto loaded = read_save(saved, &reason);
+  if (!loaded) return std::unexpected("the save does not load: " + loaded.error() + ": " + reason);
   Game resumed = std::move(loaded->game);
   const std::uint64_t ticks_b = check.seconds_b * TICKS_PER_SECOND;
   play(resumed, ticks_b);
@@ -103,8 +105,9 @@ std::uint32_t seconds_past_timers(const Game& world, double horizon) {
 }
 
 std::expected<std::uint64_t, std::string> check_save_bytes(std::string_view bytes, std::uint32_t seconds) {
-  auto loaded = read_save(bytes);
-  if (!loaded) return std::unexpected(loaded.error());
+  std::string reason;
+  auto loaded = read_save(bytes, &reason);
+  if (!loaded) return std::unexpected(loaded.error() + ": " + reason);
   Game game = std::move(loaded->game);
   // What taking a loaded world into the running game does to the world itself.
   const Settings defaults = default_settings();
@@ -113,8 +116,8 @@ std::expected<std::uint64_t, std::string> check_save_bytes(std::string_view byte
   game.popups_on = defaults.debug_command_markers;
   play(game, std::uint64_t{seconds} * TICKS_PER_SECOND);
   const std::string saved = save_game_text(game);
-  auto again = read_save(saved);
-  if (!again) return std::unexpected("after play, the world's save does not load: " + again.error());
+  auto again = read_save(saved, &reason);
+  if (!again) return std::unexpected("after play, the world's save does not load: " + again.error() + ": " + reason);
   return world_hash(game);
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 bool skip(json::Reader& r, void*) { return r.skip_value(); }
 
-// Pass one: format and version only, the world skipped.
+// Format and version only, the world skipped: for a document that does not read whole.
 struct SaveHead {
   std::string format;
   std::uint32_t version = 0;
@@ -113,19 +113,28 @@ std::string save_file_name() {
   return save_file_name_at(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 
-std::expected<LoadedSave, std::string> read_save(std::string_view bytes) {
-  const auto invalid = std::unexpected(std::string("save.err_invalid"));
-  {
-    json::Reader r(bytes, json::Input::Bytes);
-    SaveHead head;
-    if (!read_head(r, head) || !r.finish() || head.format != SAVE_FORMAT) return invalid;
-    if (head.version > SAVE_VERSION) return std::unexpected(std::string("save.err_version"));
-  }
+std::expected<LoadedSave, std::string> read_save(std::string_view bytes, std::string* reason) {
+  auto refuse = [&](std::string_view key, std::string why) {
+    if (reason) *reason = std::move(why);
+    return std::unexpected(std::string(key));
+  };
+  // One pass reads the whole document. Only a document that does not read is read
+  // again for its head alone: a later version's document says so whatever its world holds.
   json::Reader r(bytes, json::Input::Bytes);
   SaveIn doc;
-  if (!read_save_in(r, doc) || !r.finish()) return invalid;
+  if (!read_save_in(r, doc) || !r.finish()) {
+    const std::string why = r.error_text();
+    json::Reader head_reader(bytes, json::Input::Bytes);
+    SaveHead head;
+    if (read_head(head_reader, head) && head_reader.finish() && head.format == SAVE_FORMAT &&
+        head.version > SAVE_VERSION)
+      return refuse("save.err_version", "version " + std::to_string(head.version));
+    return refuse("save.err_invalid", why);
+  }
+  if (doc.format != SAVE_FORMAT) return refuse("save.err_invalid", "format \"" + doc.format + "\"");
+  if (doc.version > SAVE_VERSION) return refuse("save.err_version", "version " + std::to_string(doc.version));
   Game& game = doc.game;
-  if (!validate_game(game)) return invalid;
+  if (auto ok = validate_game(game); !ok) return refuse("save.err_invalid", std::move(ok.error()));
   if (!side_four_exists(game))
     for (Ent& u : game.ents)
       if (!u.hero && u.side == 4) u.side = SIDE_WILD;

@@ -70,6 +70,9 @@ struct LoadedSave {
 // move to side 6. The camera is the stored one held inside the controls' ranges and
 // the map, or, without one (or with a value that is not finite), the view over the
 // centre of the core.
-std::expected<LoadedSave, std::string> read_save(std::string_view bytes);
+//
+// `reason`, when given, receives what the reader or the checks found in a refused
+// document (the player sees only the key; developers and tools want the why).
+std::expected<LoadedSave, std::string> read_save(std::string_view bytes, std::string* reason = nullptr);
 
 }  // namespace vt

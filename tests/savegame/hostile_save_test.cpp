@@ -64,7 +64,7 @@ TEST(SavegameHostile, RefusedWithTheirTexts) {
     // null, which no number field takes) or by the checks.
     const auto loaded = check_save_bytes(save_game_text(g));
     ASSERT_FALSE(loaded) << c.text;
-    EXPECT_EQ(loaded.error(), "save.err_invalid") << c.text;
+    EXPECT_TRUE(loaded.error().starts_with("save.err_invalid: ")) << c.text << ": " << loaded.error();
     EXPECT_EQ(map_size().w, 64u) << c.text;
   }
 }
