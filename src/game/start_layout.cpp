@@ -156,6 +156,19 @@ void garrison_forts(Game& game) {
   }
 }
 
+namespace {
+
+// A rival master's Workers leave the ground a wild beast or a colony guards alone
+// while the guards live: each one sent to claim it would be killed, and its master,
+// who never sees why, would send the next. A player sees the guards.
+bool guarded_from_rival(const Game& game, std::size_t tile) {
+  return wild_home_near(game, tile) && std::any_of(game.rivals.begin(), game.rivals.end(), [&](const Rival& r) {
+           return r.alive && r.side == game.side;
+         });
+}
+
+}  // namespace
+
 bool claimable(const Game& game, std::size_t tile) {
   const Tile& t = game.map.t[tile];
   const auto o = static_cast<std::uint8_t>(t.o);
@@ -169,6 +182,7 @@ std::optional<std::size_t> can_claim(const Game& game, std::size_t tile, std::ui
   const Tile& t = game.map.t[tile];
   if (!claimable(game, tile)) return std::nullopt;
   if (t.o != Side::None && danger_near(game, tile, game.side)) return std::nullopt;
+  if (guarded_from_rival(game, tile)) return std::nullopt;
   if (t.r != 0 && t.r != claimant) return std::nullopt;
   const auto [x, y] = tile_xy(tile);
   for (const Dir d : DIRS4) {
