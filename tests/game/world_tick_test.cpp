@@ -113,8 +113,9 @@ TEST_F(GameWorldTick, ClaimsRefuseGroundNearTheClaimersFoes) {
 }
 
 // A rival master's Workers leave nobody's ground alone all round the home a wild
-// beast guards, wherever the beast stands; a player's Workers are left to the player.
-TEST_F(GameWorldTick, ARivalsClaimsLeaveTheGroundAroundAWildHome) {
+// beast guards, wherever the beast stands, and within a foe's tower's reach (6 tiles
+// for an Arrow tower); a player's Workers are left to the player.
+TEST_F(GameWorldTick, ARivalsClaimsLeaveTheGroundAroundAWildHomeAndAFoesTower) {
   add_side(game, 2, 10, 10);
   for (std::int32_t x = 4; x < 60; ++x) {
     game.map.t[tile_index(x, 10)] = Tile{.k = TileKind::Floor, .o = Side::Rival1};
@@ -122,13 +123,18 @@ TEST_F(GameWorldTick, ARivalsClaimsLeaveTheGroundAroundAWildHome) {
   }
   const std::size_t dwarf = place_unit(game, Dwarf, false, 40.5f, 14.5f, SIDE_WILD);
   game.ents[dwarf].home = std::pair{40.5f, 11.5f};
+  game.map.t[tile_index(20, 12)].o = Side::Player;
+  Tower tower;
+  tower.tile = tile_index(20, 12);
+  game.towers.push_back(tower);
   struct Case {
     bool rival;
     std::int32_t x;
     bool claimable;
   };
   for (const Case c : {Case{true, 32, false}, Case{true, 48, false}, Case{true, 31, true}, Case{true, 49, true},
-                       Case{false, 40, true}}) {
+                       Case{true, 20, false}, Case{true, 25, false}, Case{true, 27, true}, Case{false, 40, true},
+                       Case{false, 20, true}}) {
     Rival rival;
     rival.side = 2;
     rival.alive = c.rival;
