@@ -63,7 +63,9 @@ TEST(EconomySoak, EveryStandingMasterKeepsGrowing) {
           << "at " << game.time << " s " << side_line(side, tally) << " after " << side_line(side, was);
     }
 #if !defined(__SANITIZE_ADDRESS__)
-    if (i == CHECK_SECONDS * 50) EXPECT_GT(now.at(0).creatures, 0u) << side_line(0, now.at(0));
+    if (i == CHECK_SECONDS * 50) {
+      EXPECT_GT(now.at(0).creatures, 0u) << side_line(0, now.at(0));
+    }
 #endif
     before = now;
   }
