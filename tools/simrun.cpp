@@ -55,7 +55,7 @@ constexpr const char* USAGE =
     "  --ai-player   the rival masters' think step plays side 0 as well\n"
     "  --report-every N  prints the masters' side lines at the start and every N seconds of game\n"
     "                time while the match is played (they close the report anyway):\n"
-    "                side S: tiles T rooms R creatures C workers W gold G\n"
+    "                side S: tiles T rooms R creatures C workers W gold G mana M\n"
     "  --scripts FILE runs a mission scripts file {\"zones\": [...], \"scripts\": {...}} on the\n"
     "  world (as mission 0, the seed SEED) and prints every message given, with its time, then\n"
     "  the script log and the variables, and the most work one run of the scripts took.\n"

@@ -28,6 +28,10 @@ using enum TileKind;
 constexpr std::size_t TOOL_LIGHTNING = 9, TOOL_HEAL = 10, TOOL_ARROW_TOWER = 14;
 constexpr std::size_t MAX_MARKS_PER_THINK = 11;
 constexpr std::int32_t REACH_STEPS = 5;
+// How far from a foe a Worker is safe: creatures and heroes fall upon a foe they
+// see within 7 tiles, and wild beasts and colony dwarves chase one until it is 8
+// tiles from their home.
+constexpr std::int32_t GUARD_REACH = 8;
 constexpr std::int32_t ORE_SEARCH_RANGE = 40;
 constexpr std::uint8_t WARLORD = 1, BUILDER = 0, MERCHANT = 3, WARLOCK = 2;  // TalentBranch order
 constexpr std::array<std::uint8_t, 4> SPREAD_ORDER = {WARLORD, BUILDER, MERCHANT, WARLOCK};
@@ -43,6 +47,43 @@ constexpr std::size_t room_tool(std::size_t room) {
   return TOOL_LIST.size();
 }
 
+// The flagged tiles grown by `steps` king-steps (Chebyshev distance): breadth-first
+// over eight neighbours through any ground is that distance, so the flags are
+// spread along the rows, then along the columns.
+std::vector<std::uint8_t> grown_by(const std::vector<std::uint8_t>& flags, std::int32_t steps) {
+  const auto w = static_cast<std::int32_t>(MAP_SIZE.w), h = static_cast<std::int32_t>(MAP_SIZE.h);
+  const std::size_t n = flags.size();
+  std::vector<std::uint8_t> rows(n, 0), grown(n, 0);
+  for (std::int32_t y = 0; y < h; ++y) {
+    const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    std::int32_t last = -steps - 1;  // the last flagged column seen, looking left
+    for (std::int32_t x = 0; x < w; ++x) {
+      if (flags[base + x]) last = x;
+      if (x - last <= steps) rows[base + x] = 1;
+    }
+    last = w + steps + 1;  // looking right
+    for (std::int32_t x = w - 1; x >= 0; --x) {
+      if (flags[base + x]) last = x;
+      if (last - x <= steps) rows[base + x] = 1;
+    }
+  }
+  for (std::int32_t x = 0; x < w; ++x) {
+    std::int32_t last = -steps - 1;
+    for (std::int32_t y = 0; y < h; ++y) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x;
+      if (rows[i]) last = y;
+      if (y - last <= steps) grown[i] = 1;
+    }
+    last = h + steps + 1;
+    for (std::int32_t y = h - 1; y >= 0; --y) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x;
+      if (rows[i]) last = y;
+      if (last - y <= steps) grown[i] = 1;
+    }
+  }
+  return grown;
+}
+
 // What the think step looks at, gathered once per think.
 struct View {
   Game& game;
@@ -52,9 +93,17 @@ struct View {
   std::uint8_t code;  // the side's dig mark code
   TilePos c;          // the Core's centre tile
   std::int32_t w, h;
+  std::vector<std::uint8_t> guarded;  // `guarded_ground`
 };
 
 bool own(const View& v, const Tile& t) { return t.o == v.team; }
+
+// Ground outside the dungeon where a foe would fall upon a Worker sent to dig: a
+// mark there, or a tunnel through it, would cost one summoned Worker after another.
+bool exposed(const std::vector<std::uint8_t>& guarded, const std::vector<Tile>& tiles, Side team, std::size_t i) {
+  return guarded[i] && tiles[i].o != team;
+}
+bool exposed(const View& v, std::size_t i) { return exposed(v.guarded, v.game.map.t, v.team, i); }
 
 std::size_t count_own_tiles(const View& v) {
   return static_cast<std::size_t>(
@@ -159,11 +208,15 @@ void dig_around_core(View& v, std::uint32_t workers) {
   Game& game = v.game;
   const std::int32_t r = std::max(v.rival.radius, 5);
   // Marks no Worker can reach are dropped first: they are not marked again while
-  // that holds, so the count below falls to 0 and the square can grow.
+  // that holds, so the count below falls to 0 and the square can grow. So are the
+  // far tunnel's marks that foes came to guard since: they would wait for every
+  // Worker summoned to die there. (Marks near the own ground stay: a tunnel toward
+  // an enemy is dug under its nose on purpose.)
   std::vector<std::uint8_t> can_dig = dig_reach(v);
+  const std::vector<std::uint8_t> reach = territory_reach(game);
   for (std::size_t i = 0; i < game.map.t.size(); ++i) {
     Tile& t = game.map.t[i];
-    if (t.m && t.mb == v.code && !can_dig[i]) t.m = false;
+    if (t.m && t.mb == v.code && (!can_dig[i] || (!reach[i] && exposed(v, i)))) t.m = false;
   }
   std::size_t old = 0;
   const TilePos core = v.rival.core;
@@ -174,7 +227,6 @@ void dig_around_core(View& v, std::uint32_t workers) {
     }
   if (4 * static_cast<std::size_t>(workers) < old) return;
 
-  const std::vector<std::uint8_t> reach = territory_reach(game);
   std::size_t marked = 0;
   auto pass = [&](std::int32_t half, KindSet kinds) {
     for (std::int32_t y = v.c.y - half; y <= v.c.y + half && marked < MAX_MARKS_PER_THINK; ++y)
@@ -183,7 +235,7 @@ void dig_around_core(View& v, std::uint32_t workers) {
         const std::size_t i = tile_index(x, y);
         Tile& t = game.map.t[i];
         if (t.m || t.rf || !(t.o == Side::None || own(v, t)) || !reach[i] || !kind_in(kinds, t.k) ||
-            !beside_reach(v, can_dig, x, y, false))
+            exposed(v, i) || !beside_reach(v, can_dig, x, y, false))
           continue;
         mark(t, v.code);
         can_dig[i] = 1;  // the next tile of the row or column may carry the chain on
@@ -214,14 +266,14 @@ void dig_around_core(View& v, std::uint32_t workers) {
 // blocked way would be found again at every think.
 bool others_mark(const Tile& t, std::uint8_t code) { return t.m && t.mb != code; }
 
-// Straight digging steps no further than ORE_SEARCH_RANGE (Chebyshev) from the core.
+// Straight digging steps no further than ORE_SEARCH_RANGE (Chebyshev) from the core,
+// clear of the ground foes guard.
 struct NearDigRule {
-  const Tile* tiles;
-  TilePos c;
-  std::uint8_t code;
+  const View& v;
   std::uint32_t straight(const SearchStep& s) const {
-    if (std::abs(s.x - c.x) > ORE_SEARCH_RANGE || std::abs(s.y - c.y) > ORE_SEARCH_RANGE) return 0;
-    if (others_mark(tiles[s.to], code)) return 0;
+    if (std::abs(s.x - v.c.x) > ORE_SEARCH_RANGE || std::abs(s.y - v.c.y) > ORE_SEARCH_RANGE) return 0;
+    const Tile* tiles = v.game.map.t.data();
+    if (others_mark(tiles[s.to], v.code) || exposed(v, s.to)) return 0;
     return dig_cost(tiles[s.to]);
   }
 };
@@ -231,20 +283,62 @@ struct NearDigRule {
 // wait for nobody.
 constexpr KindSet FAR_TUNNEL_GROUND = DIGGABLE_GROUND | kind_bit(Tree);
 
-// The far tunnel keeps to nobody's ground and the master's own: a way through
-// another master's dungeon or the heroes' fort sends the Workers to die there, one
-// summoned Worker after another.
+// The far tunnel keeps to nobody's ground and the master's own, clear of the ground
+// foes guard: a way through another master's dungeon, past its creatures, the
+// heroes' fort or a dwarf colony sends the Workers to die there, one summoned Worker
+// after another.
 struct FarDigRule {
-  const Tile* tiles;
-  std::uint8_t code;
-  Side team;
+  const View& v;
   std::uint32_t straight(const SearchStep& s) const {
-    const Tile& t = tiles[s.to];
-    if ((!is_walkable_tile(t) && !kind_in(FAR_TUNNEL_GROUND, t.k)) || others_mark(t, code)) return 0;
-    if (t.o != Side::None && t.o != team) return 0;
+    const Tile& t = v.game.map.t[s.to];
+    if ((!is_walkable_tile(t) && !kind_in(FAR_TUNNEL_GROUND, t.k)) || others_mark(t, v.code)) return 0;
+    if ((t.o != Side::None && t.o != v.team) || exposed(v, s.to)) return 0;
     return dig_cost(t);
   }
 };
+
+// Walking on open ground and on the tunnel's tiles as if dug, the way a Worker goes.
+struct TunnelWalkRule {
+  const Tile* tiles;
+  const std::vector<std::uint8_t>& tunnel;
+  bool enterable(std::size_t i) const { return tunnel[i] || is_walkable_tile(tiles[i]); }
+  std::uint32_t straight(const SearchStep& s) const { return enterable(s.to) ? 10 : 0; }
+  std::uint32_t diagonal(const SearchStep& s) const { return enterable(s.to) ? 14 : 0; }
+  bool corner(const SearchStep& s) const { return enterable(s.to); }
+};
+
+// Whether the Workers' way from the door tile to the end of a planned tunnel keeps
+// clear of the ground foes guard. The tunnel itself does, but a Worker takes the
+// shortest way, and on open ground (under the sky, through caves) that may pass a
+// colony's dwarves or another master's creatures the tunnel went around.
+bool tunnel_walk_safe(const View& v, std::size_t start, std::span<const std::size_t> path) {
+  if (path.empty()) return true;
+  const std::vector<Tile>& tiles = v.game.map.t;
+  std::vector<std::uint8_t> tunnel(tiles.size(), 0);
+  for (const std::size_t i : path) tunnel[i] = 1;
+  const std::size_t end = path.back();
+  const auto walk = dijkstra_search(std::span<const Tile>(tiles), start, true, TunnelWalkRule{tiles.data(), tunnel},
+                                    [end](std::size_t i) { return i == end; });
+  if (!walk) return false;
+  return std::none_of(walk->path.begin(), walk->path.end(), [&](std::size_t i) { return exposed(v, i); });
+}
+
+// A tunnel by the cheapest way from the door tile to the nearest goal tile, however
+// far, clear of the ground foes guard; its path, when there is one. The whole way is
+// the master's to mark: the Workers walk it from the door tile and dig it mark after
+// mark.
+template <class Goal>
+std::optional<Path> far_tunnel(View& v, std::size_t start, Goal&& goal) {
+  std::vector<Tile>& tiles = v.game.map.t;
+  auto far = dijkstra_search(std::span<const Tile>(tiles), start, false, FarDigRule{v}, goal);
+  if (!far || !tunnel_walk_safe(v, start, far->path)) return std::nullopt;
+  mark_tunnel(tiles, far->path, v.team, std::vector<std::uint8_t>(tiles.size(), 1));
+  for (const std::size_t i : far->path) {
+    Tile& t = tiles[i];
+    if (t.k == Tree && !t.m && (t.o == Side::None || own(v, t))) mark(t, v.code);
+  }
+  return std::move(far->path);
+}
 
 void tunnel_to_ore(View& v, std::uint32_t workers) {
   Game& game = v.game;
@@ -268,25 +362,18 @@ void tunnel_to_ore(View& v, std::uint32_t workers) {
   if (!start) return;
   auto goal = [&](std::size_t i) {
     const Tile& t = tiles[i];
-    return kind_in(ORE_KINDS, t.k) && !t.m && (t.o == Side::None || own(v, t));
+    return kind_in(ORE_KINDS, t.k) && !t.m && (t.o == Side::None || own(v, t)) && !exposed(v, i);
   };
-  const auto found = dijkstra_search(tiles, *start, false, NearDigRule{tiles.data(), v.c, v.code}, goal);
+  const auto found = dijkstra_search(tiles, *start, false, NearDigRule{v}, goal);
   if (found) {
-    mark_tunnel(game.map.t, found->path, v.team, territory_reach(game));
+    if (tunnel_walk_safe(v, *start, found->path)) mark_tunnel(game.map.t, found->path, v.team, territory_reach(game));
     return;
   }
   // No ore left in range: the master has mined out its neighbourhood, or its Core
   // stands under the open sky, where the surface was swept clean. Its income lies
-  // farther off, so it tunnels there by the cheapest way out however far that is,
-  // or it would be poor for good. The whole way is its to mark: the Workers walk it
-  // from the door tile and dig it mark after mark.
-  const auto far = dijkstra_search(tiles, *start, false, FarDigRule{tiles.data(), v.code, v.team}, goal);
-  if (!far) return;
-  mark_tunnel(game.map.t, far->path, v.team, std::vector<std::uint8_t>(tiles.size(), 1));
-  for (const std::size_t i : far->path) {
-    Tile& t = game.map.t[i];
-    if (t.k == Tree && !t.m && (t.o == Side::None || own(v, t))) mark(t, v.code);
-  }
+  // farther off, so it tunnels there however far that is, or it would be poor for
+  // good.
+  far_tunnel(v, *start, goal);
 }
 
 void build_one_room(View& v, std::size_t room, std::int32_t w, std::int32_t h) {
@@ -518,7 +605,43 @@ void spend_talents(Game& game, const Rival& rival) {
   }
 }
 
+View view_of(Game& game, Rival& rival) {
+  const auto team = static_cast<Side>(game.team);
+  return View{game,
+              rival,
+              rival_tables(rival.difficulty),
+              team,
+              mark_code(team),
+              TilePos{rival.core.x + 1, rival.core.y + 1},
+              static_cast<std::int32_t>(MAP_SIZE.w),
+              static_cast<std::int32_t>(MAP_SIZE.h),
+              guarded_ground(game)};
+}
+
 }  // namespace
+
+void tunnel_to_free_portal(Game& game, Rival& rival) {
+  const std::vector<Tile>& tiles = game.map.t;
+  const auto held = [&](const TilePos& p) {
+    const Tile* t = tile_at(tiles, p.x, p.y);
+    return t != nullptr && static_cast<std::uint8_t>(t->o) == game.team;
+  };
+  if (std::any_of(game.map.portals.begin(), game.map.portals.end(), held)) return;
+  View v = view_of(game, rival);
+  const std::optional<std::size_t> start = door_tile(v);
+  if (!start) return;
+  const std::optional<Path> way =
+      far_tunnel(v, *start, [&](std::size_t i) { return tiles[i].k == Portal && tiles[i].o == Side::None && !exposed(v, i); });
+  if (!way) return;
+  // The Workers turn to this way and to claiming alone: beside a dig mark they would
+  // claim only now and then, and a portal beside the own ground could wait for good.
+  std::vector<std::uint8_t> on_way(tiles.size(), 0);
+  for (const std::size_t i : *way) on_way[i] = 1;
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    Tile& t = game.map.t[i];
+    if (t.m && t.mb == v.code && !on_way[i]) t.m = false;
+  }
+}
 
 const RivalTables& rival_tables(std::uint8_t difficulty) { return RIVAL_TABLES[std::min<std::size_t>(difficulty, 2)]; }
 
@@ -556,41 +679,28 @@ std::optional<TilePos> find_build_spot(const Game& game, std::int32_t cx, std::i
 }
 
 std::vector<std::uint8_t> territory_reach(const Game& game) {
-  // Breadth-first over eight neighbours through any ground is the Chebyshev
-  // distance, so the reach is the own tiles grown by 5 along rows, then columns.
-  const auto w = static_cast<std::int32_t>(MAP_SIZE.w), h = static_cast<std::int32_t>(MAP_SIZE.h);
-  const std::vector<Tile>& tiles = game.map.t;
-  const std::size_t n = tiles.size();
-  std::vector<std::uint8_t> rows(n, 0), reach(n, 0);
   const auto team = static_cast<Side>(game.team);
-  for (std::int32_t y = 0; y < h; ++y) {
-    const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-    std::int32_t last = -REACH_STEPS - 1;  // the last own column seen, looking left
-    for (std::int32_t x = 0; x < w; ++x) {
-      if (tiles[base + x].o == team) last = x;
-      if (x - last <= REACH_STEPS) rows[base + x] = 1;
-    }
-    last = w + REACH_STEPS + 1;  // looking right
-    for (std::int32_t x = w - 1; x >= 0; --x) {
-      if (tiles[base + x].o == team) last = x;
-      if (last - x <= REACH_STEPS) rows[base + x] = 1;
-    }
+  std::vector<std::uint8_t> own(game.map.t.size(), 0);
+  for (std::size_t i = 0; i < own.size(); ++i) own[i] = game.map.t[i].o == team ? 1 : 0;
+  return grown_by(own, REACH_STEPS);
+}
+
+std::vector<std::uint8_t> guarded_ground(const Game& game) {
+  std::vector<std::uint8_t> foes(game.map.t.size(), 0);
+  for (const Ent& u : game.ents) {
+    if (!u.alive || u.held || u.chained || u.captive != 0) continue;
+    if (!u.hero && (u.kind == CreatureKind::Worker || u.kind == CreatureKind::Trader)) continue;
+    const std::uint8_t side = u.hero ? SIDE_HEROES : u.side;
+    if (side == game.side || are_allies(game, game.side, side)) continue;
+    auto stamp = [&](float fx, float fy) {
+      const std::int32_t x = sat_cast<std::int32_t>(fx), y = sat_cast<std::int32_t>(fy);
+      if (in_map(x, y)) foes[tile_index(x, y)] = 1;
+    };
+    stamp(u.x, u.y);
+    // A beast's or a colony's ground stays guarded wherever the guard stands now.
+    if (!u.hero && u.side == SIDE_WILD && u.home) stamp(u.home->first, u.home->second);
   }
-  for (std::int32_t x = 0; x < w; ++x) {
-    std::int32_t last = -REACH_STEPS - 1;
-    for (std::int32_t y = 0; y < h; ++y) {
-      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x;
-      if (rows[i]) last = y;
-      if (y - last <= REACH_STEPS) reach[i] = 1;
-    }
-    last = h + REACH_STEPS + 1;
-    for (std::int32_t y = h - 1; y >= 0; --y) {
-      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x;
-      if (rows[i]) last = y;
-      if (last - y <= REACH_STEPS) reach[i] = 1;
-    }
-  }
-  return reach;
+  return grown_by(foes, GUARD_REACH);
 }
 
 bool tower_site(const Game& game, std::size_t i, TilePos c) {
@@ -681,14 +791,7 @@ void rival_think(Game& game, Rival& rival) {
   const float r = rand_float(game.rng);
   rival.think_t = (0.85f + 0.3f * r) * table.think_interval;
 
-  View v{game,
-         rival,
-         table,
-         static_cast<Side>(game.team),
-         mark_code(static_cast<Side>(game.team)),
-         TilePos{rival.core.x + 1, rival.core.y + 1},
-         static_cast<std::int32_t>(MAP_SIZE.w),
-         static_cast<std::int32_t>(MAP_SIZE.h)};
+  View v = view_of(game, rival);
 
   const std::uint32_t workers = count_own_workers(game);
   summon(v, workers, count_own_tiles(v));

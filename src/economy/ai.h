@@ -58,6 +58,13 @@ void rival_think(Game& game, std::size_t i);
 // The same on a record kept anywhere (a tool lets it play side 0); its side is current.
 void rival_think(Game& game, Rival& rival);
 
+// For a master that holds no portal (the current side, thinking as `rival`): marks a
+// tunnel from its door to the nearest portal nobody holds, clear of the ground foes
+// guard, and drops its other dig marks, so that its Workers dig that way and claim
+// it. Rivals start beside their own portal; a master played by the think step
+// elsewhere starts without one.
+void tunnel_to_free_portal(Game& game, Rival& rival);
+
 // Whether the current side may use the tool of that TOOL_LIST id.
 bool rival_tool_available(const Game& game, std::size_t tool);
 // The top-left tile of a w x h rectangle of own Floor near (cx, cy), the nearest
@@ -66,6 +73,10 @@ std::optional<TilePos> find_build_spot(const Game& game, std::int32_t cx, std::i
                                        std::int32_t h);
 // One flag per tile: within 5 king-steps of a tile of the current team.
 std::vector<std::uint8_t> territory_reach(const Game& game);
+// One flag per tile: within 8 king-steps of a unit that would fall upon the current
+// side's Workers (a free hero, or a free fighting unit of a side not allied with
+// it; Workers and traders fight nobody), or of the home a wild beast guards.
+std::vector<std::uint8_t> guarded_ground(const Game& game);
 // Whether tile i may take the rival's Arrow tower: an edge site (below) whose tower
 // would not cut the walkable ground in two.
 bool tower_site(const Game& game, std::size_t i, TilePos c);

@@ -28,8 +28,10 @@ SideTally tally_side(const Game& game, std::uint8_t side) {
   }
   if (game.side == side) {
     tally.gold = game.gold;
+    tally.mana = game.mana;
   } else if (const MasterState* m = parked_state(game, side)) {
     tally.gold = m->gold;
+    tally.mana = m->mana;
   }
   return tally;
 }
@@ -37,7 +39,8 @@ SideTally tally_side(const Game& game, std::uint8_t side) {
 std::string side_line(std::uint8_t side, const SideTally& t) {
   return "side " + std::to_string(side) + ": tiles " + std::to_string(t.tiles) + " rooms " +
          std::to_string(t.rooms) + " creatures " + std::to_string(t.creatures) + " workers " +
-         std::to_string(t.workers) + " gold " + std::to_string(sat_cast<std::int64_t>(t.gold));
+         std::to_string(t.workers) + " gold " + std::to_string(sat_cast<std::int64_t>(t.gold)) + " mana " +
+         std::to_string(sat_cast<std::int64_t>(t.mana));
 }
 
 std::string side_lines(const Game& game) {

@@ -28,7 +28,11 @@ AiPlayer::AiPlayer(const Game& game) {
 
 void AiPlayer::think(Game& game) {
   if (game.state != STATE_PLAYING || side_is_out(game, rival_.side) || game.side != rival_.side) return;
+  const float waited = rival_.think_t;
   rival_think(game, rival_);
+  // The player's creatures come through a portal of the map, which it must claim
+  // first; a rival starts beside its own.
+  if (rival_.think_t > waited) tunnel_to_free_portal(game, rival_);
 }
 
 }  // namespace vt

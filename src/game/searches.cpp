@@ -66,9 +66,12 @@ std::optional<std::size_t> touches_goal(std::span<const std::size_t> goals, std:
 }
 
 bool find_help_target(Game& game, std::size_t unit) {
+  // Only the asker's own side's Workers are helped: a Worker of another master would
+  // walk across the map to speed up that master's digging, and die among its creatures.
+  const std::uint8_t side = game.ents[unit].side;
   std::vector<std::size_t> targets;
   for (const Ent& u : game.ents) {
-    if (!u.alive || u.hero || u.kind != CreatureKind::Worker || !is_busy_job(u.job.kind)) continue;
+    if (!u.alive || u.hero || u.kind != CreatureKind::Worker || u.side != side || !is_busy_job(u.job.kind)) continue;
     const std::uint64_t a = u.job.arg;
     const auto helpers = std::count_if(game.ents.begin(), game.ents.end(), [&](const Ent& v) {
       return v.alive && v.job == Job::of(JobKind::Help, a);

@@ -29,7 +29,7 @@ std::optional<Path> find_dig_path_outside(std::span<const Tile> tiles, std::size
 std::optional<std::size_t> touches_goal(std::span<const std::size_t> goals, std::span<const Tile> tiles,
                                         std::size_t t);
 
-// Sends the worker at `unit` to help a busy one (Dig, Claim, Reinforce with fewer
+// Sends the worker at `unit` to help a busy one of its own side (Dig, Claim, Reinforce with fewer
 // than four helpers): job Help, the path there and 1.5 s of think time.
 bool find_help_target(Game& game, std::size_t unit);
 

@@ -9,6 +9,7 @@
 #include "game/world_tick.h"
 #include "game/particles.h"
 #include "game/prisoners.h"
+#include "game/towers.h"
 
 namespace vt {
 
@@ -156,6 +157,30 @@ void garrison_forts(Game& game) {
   }
 }
 
+namespace {
+
+// A rival master's Workers leave the ground a wild beast or a colony guards alone
+// while the guards live, and the ground a foe's tower covers: each one sent to claim
+// it would be killed, and its master, who never sees why, would send the next. A
+// player sees the guards.
+bool guarded_from_rival(const Game& game, std::size_t tile) {
+  const bool rival = std::any_of(game.rivals.begin(), game.rivals.end(),
+                                 [&](const Rival& r) { return r.alive && r.side == game.side; });
+  if (!rival) return false;
+  if (wild_home_near(game, tile)) return true;
+  const TileXY p = tile_xy(tile);
+  return std::any_of(game.towers.begin(), game.towers.end(), [&](const auto& t) {
+    const std::uint8_t side = tower_side(game, t);
+    if (side == game.side || are_allies(game, game.side, side) || t.tile >= game.map.t.size()) return false;
+    const TileXY q = tile_xy(static_cast<std::size_t>(t.tile));
+    const float dx = static_cast<float>(p.x) - static_cast<float>(q.x), dy = static_cast<float>(p.y) - static_cast<float>(q.y);
+    const float r = tower_range(t.kind, t.level);
+    return dx * dx + dy * dy <= r * r;
+  });
+}
+
+}  // namespace
+
 bool claimable(const Game& game, std::size_t tile) {
   const Tile& t = game.map.t[tile];
   const auto o = static_cast<std::uint8_t>(t.o);
@@ -169,6 +194,7 @@ std::optional<std::size_t> can_claim(const Game& game, std::size_t tile, std::ui
   const Tile& t = game.map.t[tile];
   if (!claimable(game, tile)) return std::nullopt;
   if (t.o != Side::None && danger_near(game, tile, game.side)) return std::nullopt;
+  if (guarded_from_rival(game, tile)) return std::nullopt;
   if (t.r != 0 && t.r != claimant) return std::nullopt;
   const auto [x, y] = tile_xy(tile);
   for (const Dir d : DIRS4) {

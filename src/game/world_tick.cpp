@@ -1,6 +1,9 @@
 #include "game/world_tick.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "base/num.h"
 #include "game/colonies.h"
@@ -27,6 +30,11 @@ namespace {
 
 constexpr std::array<std::uint8_t, 4> MASTER_SIDES = {0, 2, 3, 4};
 constexpr std::int32_t DANGER_REACH = 2;
+// Wild beasts and colony dwarves fall upon a foe near their home and chase it until
+// it is 8 tiles away: their whole home ground is dangerous, wherever they stand.
+constexpr std::int32_t HOME_GUARD_REACH = 8;
+// The mask's bit for that ground (the masters' bits are their side numbers, 0 to 4).
+constexpr std::uint8_t WILD_HOME_BIT = 0x80;
 
 // The lowest side in play: the world-wide rules run with it swapped in.
 std::uint8_t base_side(const Game& game) {
@@ -54,8 +62,16 @@ std::uint8_t hostility_bits(const Game& game, const Ent& u) {
   return bits;
 }
 
+void stamp_danger(std::vector<std::uint8_t>& mask, std::int32_t x, std::int32_t y, std::int32_t reach,
+                  std::uint8_t bits) {
+  for (std::int32_t ty = y - reach; ty <= y + reach; ++ty)
+    for (std::int32_t tx = x - reach; tx <= x + reach; ++tx)
+      if (in_map(tx, ty)) mask[tile_index(tx, ty)] |= bits;
+}
+
 // Marks every tile within two tiles of a unit hostile to side s with bit s, so a
-// master's workers do not claim ground under its enemies' noses.
+// master's workers do not claim ground under its enemies' noses, and the ground
+// wild beasts guard around their homes with WILD_HOME_BIT.
 void build_danger_mask(Game& game) {
   std::vector<std::uint8_t>& mask = game.reserved;
   if (mask.size() != game.map.t.size()) {
@@ -66,6 +82,7 @@ void build_danger_mask(Game& game) {
   // Hostility depends only on the hero flag and the side: worked out once per tick.
   std::array<std::int16_t, 256> by_side;
   by_side.fill(-1);
+  std::vector<std::pair<std::int32_t, std::int32_t>> homes;
   for (const Ent& u : game.ents) {
     if (!u.alive || u.held || u.captive != 0) continue;
     std::uint8_t bits = 0;
@@ -77,10 +94,13 @@ void build_danger_mask(Game& game) {
       bits = static_cast<std::uint8_t>(known);
     }
     if (bits == 0) continue;
-    const std::int32_t x = sat_cast<std::int32_t>(u.x), y = sat_cast<std::int32_t>(u.y);
-    for (std::int32_t ty = y - DANGER_REACH; ty <= y + DANGER_REACH; ++ty)
-      for (std::int32_t tx = x - DANGER_REACH; tx <= x + DANGER_REACH; ++tx)
-        if (in_map(tx, ty)) mask[tile_index(tx, ty)] |= bits;
+    stamp_danger(mask, sat_cast<std::int32_t>(u.x), sat_cast<std::int32_t>(u.y), DANGER_REACH, bits);
+    if (u.hero || u.side != SIDE_WILD || !u.home) continue;
+    const std::pair<std::int32_t, std::int32_t> home{sat_cast<std::int32_t>(u.home->first),
+                                                     sat_cast<std::int32_t>(u.home->second)};
+    if (std::find(homes.begin(), homes.end(), home) != homes.end()) continue;  // a den's beasts share it
+    homes.push_back(home);
+    stamp_danger(mask, home.first, home.second, HOME_GUARD_REACH, WILD_HOME_BIT);
   }
 }
 
@@ -92,7 +112,11 @@ void age_reveals(Game& game) {
 }  // namespace
 
 bool danger_near(const Game& game, std::size_t tile, std::uint8_t side) {
-  return side < 8 && tile < game.reserved.size() && (game.reserved[tile] & (1u << side)) != 0;
+  return side < 7 && tile < game.reserved.size() && (game.reserved[tile] & (1u << side)) != 0;
+}
+
+bool wild_home_near(const Game& game, std::size_t tile) {
+  return tile < game.reserved.size() && (game.reserved[tile] & WILD_HOME_BIT) != 0;
 }
 
 // The world's rules in their fixed order: later steps see what earlier ones changed

@@ -17,5 +17,8 @@ void world_tick(Game& game);
 // The danger mask of this tick: a unit hostile to `side` (a master, 0 to 4) stands
 // within two tiles of `tile`. Claims refuse such tiles.
 bool danger_near(const Game& game, std::size_t tile, std::uint8_t side);
+// Whether `tile` lies within 8 tiles of the home a living wild beast or colony
+// dwarf guards, wherever it stands. A rival master's claims refuse such tiles.
+bool wild_home_near(const Game& game, std::size_t tile);
 
 }  // namespace vt

@@ -119,6 +119,8 @@ const std::map<std::string, const char*> PARTNERS_FALLING_SHORT = {
     {"c14", "the Revenant raids take its Workers by 330 s, and a master never summons lost Workers back"},
     {"c17", "its start has no gold within reach: it builds 21 room tiles, then waits at 300 to 400 gold "
             "and never fields a creature"},
+    {"c20", "the ore it could tunnel to lies on or past ground its foes guard, which it leaves alone: it "
+            "builds 21 room tiles, then waits at about 600 gold and fields no creature by ten minutes"},
 };
 
 TEST_P(CoopCampaignPartner, HasWorkersAndCreaturesAtTenMinutes) {

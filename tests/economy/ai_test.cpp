@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "economy/rival.h"
 #include "game/rng.h"
@@ -284,6 +286,68 @@ TEST(EconomyAi, PastTheSearchRangeTunnelsToOreByTheCheapestWayButNotThroughOther
     for (const std::int32_t x : {24, 25, 27}) EXPECT_EQ(marked_by_rival(w, x, 33), tunnel) << x << " " << c.sky;
     EXPECT_FALSE(marked_by_rival(w, 40, 33)) << c.sky;  // the road itself needs no digging
   }
+}
+
+// A unit of `kind` for `side` at (x, y); a wild one guards `home`.
+void place(RivalWorld& w, CreatureKind kind, std::uint8_t side, float x, float y,
+           std::optional<std::pair<float, float>> home = std::nullopt) {
+  spawn_unit(w.game, kind, false, x, y, 1);
+  w.game.ents.back().side = side;
+  w.game.ents.back().home = home;
+}
+
+TEST(EconomyAi, TunnelsToOreOnlyClearOfTheGroundFoesGuard) {
+  // The seam west along row 33 ends in gold at (61, 33). A colony whose home lies 7
+  // tiles from the gold guards it wherever its dwarf stands; a foe's Worker, or the
+  // rival's own creature there, guards nothing.
+  struct Case {
+    CreatureKind kind;
+    std::uint8_t side;
+    bool tunnel;
+  };
+  for (const Case c : {Case{CreatureKind::Dwarf, SIDE_WILD, false}, Case{CreatureKind::Worker, 0, true},
+                       Case{CreatureKind::Kobold, 2, true}}) {
+    RivalWorld w(TileKind::Rock);
+    for (std::int32_t x = 62; x <= 65; ++x) at(w, x, 33) = Tile{.k = TileKind::Earth, .h = 3.0f};
+    at(w, 61, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+    place(w, c.kind, c.side, 40.5f, 20.5f, std::pair{54.5f, 33.5f});
+    parked_state(w.game, 2)->mana = 0.0f;
+    parked_state(w.game, 2)->gold = 0.0f;
+    think(w);
+    EXPECT_TRUE(marked_by_rival(w, 65, 33));  // the dig square's own mark, out of the colony's reach
+    for (std::int32_t x = 61; x <= 64; ++x) EXPECT_EQ(marked_by_rival(w, x, 33), c.tunnel) << x << " " << int(c.side);
+  }
+}
+
+TEST(EconomyAi, NoTunnelWhoseWalkPassesTheGroundFoesGuard) {
+  // Open floor all round and gold 45 tiles west of the Core, past the near search.
+  // A colony's home lies on the straight way: the tunnel could go round it, but the
+  // Workers would walk straight through, to the dwarves.
+  for (const bool colony : {false, true}) {
+    RivalWorld w(TileKind::Floor);
+    at(w, 25, 31) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+    if (colony) place(w, CreatureKind::Dwarf, SIDE_WILD, 50.5f, 34.5f, std::pair{50.5f, 34.5f});
+    parked_state(w.game, 2)->mana = 0.0f;
+    parked_state(w.game, 2)->gold = 0.0f;
+    think(w);
+    EXPECT_EQ(marked_by_rival(w, 25, 31), !colony);
+  }
+}
+
+TEST(EconomyAi, DropsFarMarksFoesCameToGuardButNotThoseBesideItsGround) {
+  // A road west from the start to a marked earth tile at (27, 33), and a marked earth
+  // tile beside the start at (65, 29); a foe's creature stands near each.
+  RivalWorld w(TileKind::Rock);
+  for (std::int32_t x = 28; x <= 65; ++x) at(w, x, 33) = Tile{.k = TileKind::Floor, .h = 0.0f};
+  for (const TilePos p : {TilePos{27, 33}, TilePos{65, 29}})
+    at(w, p.x, p.y) = Tile{.k = TileKind::Earth, .h = 3.0f, .m = true, .mb = mark_code(Side::Rival1)};
+  place(w, CreatureKind::Kobold, 0, 29.5f, 33.5f);
+  place(w, CreatureKind::Kobold, 0, 63.5f, 29.5f);
+  parked_state(w.game, 2)->mana = 0.0f;
+  parked_state(w.game, 2)->gold = 100000.0f;  // no ore tunnel
+  think(w);
+  EXPECT_FALSE(marked_by_rival(w, 27, 33));
+  EXPECT_TRUE(marked_by_rival(w, 65, 29));
 }
 
 TEST(EconomyAi, BuildsThePlanRowByRowWhenItCanPay) {

@@ -43,7 +43,9 @@ std::map<std::uint8_t, SideTally> tally_all(const Game& game) {
 }
 
 // Every master still standing keeps growing, ten minutes against the ten before,
-// until it falls. Seed 2 is the map where a lone rival once froze at its start.
+// until it falls, and is never without Workers at two checks in a row. Seed 2 is the
+// map where a lone rival once froze at its start; side 0 must claim a portal of the
+// map before creatures come to it, and has them within the first ten minutes.
 TEST(EconomySoak, EveryStandingMasterKeepsGrowing) {
   Game game = soak_match(2, 128, 128, 3, false);
   AiPlayer player(game);
@@ -57,7 +59,14 @@ TEST(EconomySoak, EveryStandingMasterKeepsGrowing) {
       const SideTally& was = before[side];
       EXPECT_TRUE(tally.tiles > was.tiles || tally.creatures > was.creatures)
           << "at " << game.time << " s " << side_line(side, tally) << " against " << side_line(side, was);
+      EXPECT_TRUE(tally.workers > 0 || was.workers > 0)
+          << "at " << game.time << " s " << side_line(side, tally) << " after " << side_line(side, was);
     }
+#if !defined(__SANITIZE_ADDRESS__)
+    if (i == CHECK_SECONDS * 50) {
+      EXPECT_GT(now.at(0).creatures, 0u) << side_line(0, now.at(0));
+    }
+#endif
     before = now;
   }
   EXPECT_EQ(first_non_finite(game).value_or("none"), "none");

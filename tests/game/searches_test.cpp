@@ -61,6 +61,16 @@ TEST_F(GameSearches, HelpGoesToWorkersWithFewerThanFourHelpers) {
   EXPECT_TRUE(touches_goal(std::vector<std::size_t>{target}, game.map.t, w.path.back()));
 }
 
+TEST_F(GameSearches, HelpGoesOnlyToWorkersOfTheAskersSide) {
+  at(26, 25).k = Earth;
+  const std::size_t busy = worker(26.5f, 26.5f, Job::of(JobKind::Dig, tile_index(26, 25)));
+  const std::size_t idle = worker(35.5f, 35.5f, Job::none());
+  for (const std::uint8_t side : {std::uint8_t{2}, std::uint8_t{0}}) {
+    game.ents[busy].side = side;
+    EXPECT_EQ(find_help_target(game, idle), side == 0) << int(side);
+  }
+}
+
 TEST_F(GameSearches, CaptiveHeroNearSkipsCarriedOnes) {
   spawn_unit(game, CreatureKind::Knight, true, 27.9f, 26.2f, 1);
   Ent& knight = game.ents.back();

@@ -112,6 +112,40 @@ TEST_F(GameWorldTick, ClaimsRefuseGroundNearTheClaimersFoes) {
   swap_in_side(game, 0);
 }
 
+// A rival master's Workers leave nobody's ground alone all round the home a wild
+// beast guards, wherever the beast stands, and within a foe's tower's reach (6 tiles
+// for an Arrow tower); a player's Workers are left to the player.
+TEST_F(GameWorldTick, ARivalsClaimsLeaveTheGroundAroundAWildHomeAndAFoesTower) {
+  add_side(game, 2, 10, 10);
+  for (std::int32_t x = 4; x < 60; ++x) {
+    game.map.t[tile_index(x, 10)] = Tile{.k = TileKind::Floor, .o = Side::Rival1};
+    game.map.t[tile_index(x, 11)] = Tile{.k = TileKind::Floor};
+  }
+  const std::size_t dwarf = place_unit(game, Dwarf, false, 40.5f, 14.5f, SIDE_WILD);
+  game.ents[dwarf].home = std::pair{40.5f, 11.5f};
+  game.map.t[tile_index(20, 12)].o = Side::Player;
+  Tower tower;
+  tower.tile = tile_index(20, 12);
+  game.towers.push_back(tower);
+  struct Case {
+    bool rival;
+    std::int32_t x;
+    bool claimable;
+  };
+  for (const Case c : {Case{true, 32, false}, Case{true, 48, false}, Case{true, 31, true}, Case{true, 49, true},
+                       Case{true, 20, false}, Case{true, 25, false}, Case{true, 27, true}, Case{false, 40, true},
+                       Case{false, 20, true}}) {
+    Rival rival;
+    rival.side = 2;
+    rival.alive = c.rival;
+    game.rivals.assign(1, rival);
+    world_tick(game);
+    swap_in_side(game, 2);
+    EXPECT_EQ(can_claim(game, tile_index(c.x, 11), 0).has_value(), c.claimable) << c.x << " " << c.rival;
+    swap_in_side(game, 0);
+  }
+}
+
 TEST_F(GameWorldTick, RevealsAgeAndDropInOrder) {
   game.reveals = {{1.0f, 1.0f, 0.03f}, {2.0f, 2.0f, 0.02f}, {3.0f, 3.0f, 5.0f}};
   world_tick(game);
