@@ -5,6 +5,7 @@
 #include "app/frame_loop.h"
 #include "base/utf8.h"
 #include "campaign/campaign_validate.h"
+#include "campaign/coop_campaign.h"
 #include "campaign/templates.h"
 #include "i18n/i18n.h"
 #include "savegame/save_doc.h"
@@ -34,6 +35,7 @@ void restore_kind(AppState& app, std::optional<SaveKind> kind) {
       break;
     case GameKind::League:
       app.league_match = app.mission_match = true;
+      reseat_league_partner(app.game);
       if (kind->doc)
         app.campaign_run = DocRun{std::move(*kind->doc), std::move(kind->carry), kind->mission.value_or(0),
                                   kind->seed, kind->has_next};

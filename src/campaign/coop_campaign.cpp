@@ -282,4 +282,9 @@ std::optional<Game> league_world(const CampaignDoc& doc, std::uint64_t index, st
   return world;
 }
 
+void reseat_league_partner(Game& world) {
+  world.all_allied = true;
+  world.remote_sides = {LEAGUE_PARTNER};
+}
+
 }  // namespace vt

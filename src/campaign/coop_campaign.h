@@ -25,6 +25,11 @@ CampaignDoc coop_campaign();
 std::optional<Game> league_world(const CampaignDoc& doc, std::uint64_t index, std::uint32_t seed,
                                  std::uint8_t difficulty);
 
+// A league match taken back from a save: the save keeps the partner's side, its
+// master and its dungeon, but not the match's seating, which the reader drops. Without
+// it the partner would be an enemy master beside the player.
+void reseat_league_partner(Game& world);
+
 // Whether any script of the mission (special scripts and triggers, nested blocks
 // included) holds a Win statement: such a mission can be won without a goal.
 bool mission_scripts_can_win(const MissionScripts& scripts);

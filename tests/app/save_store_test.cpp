@@ -14,6 +14,9 @@
 #include "campaign/campaign_run.h"
 #include "campaign/campaign_texts.h"
 #include "campaign/campaign_validate.h"
+#include "campaign/coop_campaign.h"
+#include "economy/rival.h"
+#include "game/sides.h"
 #include "game/simrun.h"
 #include "game/world.h"
 #include "i18n/i18n.h"
@@ -130,6 +133,31 @@ TEST(AppSaveStore, ASaveBringsItsDocumentInOnlyWhenItIsValid) {
     EXPECT_EQ(app.game.wave, 9u);
     EXPECT_TRUE(app.played_doc || app.campaign_run);
   }
+}
+
+// The reader drops a match's seating; a league save taken back must not turn the
+// computer partner into an enemy master beside the player.
+TEST(AppSaveStore, ALeagueSaveBringsThePartnerBackAsAnAlly) {
+  testing::MapSizeGuard guard(64, 64);
+  const CampaignDoc doc = coop_campaign();
+  std::optional<Game> world = league_world(doc, 1, 7, Settings{}.difficulty);
+  ASSERT_TRUE(world);
+  SaveKind k;
+  k.kind = GameKind::League;
+  k.doc = doc;
+  k.mission = 1;
+  const std::string text = save_game_text(*world, k);
+
+  AppState app;
+  app.game = new_game(earth_pocket_map(3, 64, 64), 3);
+  load_save(app, text);
+  ASSERT_FALSE(app.status_text) << *app.status_text;
+  ASSERT_TRUE(app.league_match);
+  const auto partner = std::find_if(app.game.rivals.begin(), app.game.rivals.end(),
+                                    [](const Rival& r) { return r.side == LEAGUE_PARTNER; });
+  ASSERT_NE(partner, app.game.rivals.end());
+  EXPECT_TRUE(is_partner(app.game, *partner));
+  EXPECT_TRUE(are_allies(app.game, SIDE_PLAYER, LEAGUE_PARTNER));
 }
 
 TEST(AppSaveStore, ADropThatCouldNotBeReadSaysWhy) {
