@@ -36,7 +36,7 @@ constexpr const char* USAGE =
     "  --scripts FILE: both games run the mission scripts file {\"zones\": [...], \"scripts\": {...}}.\n"
     "  --story N: play story mission N (0..29) in place of the generated map.\n"
     "  --doc DOC MISSION: play a mission of a campaign document, on SEED: DOC is demo,\n"
-    "    tutorial (the built-in documents) or a campaign document file, MISSION the\n"
+    "    tutorial, coop (the built-in documents) or a campaign document file, MISSION the\n"
     "    mission's key or its number in the document.\n"
     "  --timers: save no earlier than just after the one-shot timers of the world's scripts\n"
     "    (a mission's own, or those of --scripts) due within 300 s have fired.\n"
