@@ -78,6 +78,10 @@ std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& chec
   auto loaded = read_save(saved, &reason);
   if (!loaded) return std::unexpected("the save does not load: " + loaded.error() + ": " + reason);
   Game resumed = std::move(loaded->game);
+  // The world record does not carry a match's seating: the game seats a league
+  // partner again from the save's kind, as this does from the world that was saved.
+  resumed.all_allied = cut.all_allied;
+  resumed.remote_sides = cut.remote_sides;
   const std::uint64_t ticks_b = check.seconds_b * TICKS_PER_SECOND;
   play(resumed, ticks_b);
 
