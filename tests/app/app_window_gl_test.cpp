@@ -90,15 +90,21 @@ std::string temp_path(const char* name) {
 TEST(AppWindow, ShowsTitledWindowAndRunsUntilClosed) {
   ASSERT_TRUE(std::getenv("DISPLAY")) << "needs an X display (run under xvfb-run)";
   ASSERT_FALSE(command_output("command -v xwininfo").empty()) << "needs xwininfo (package x11-utils)";
+  ASSERT_FALSE(command_output("command -v xdotool").empty()) << "needs xdotool";
   std::string err = temp_path("vt_game_stderr_");
   pid_t pid = start_game(err);
   ASSERT_GT(pid, 0);
 
-  // xwininfo finds a window by its exact title.
+  // The window is looked up by its exact title among this game's own windows: other GL
+  // tests on the same display open windows of the same title.
+  // (xwininfo without a window waits for a click: it runs only once one is found.)
+  const std::string find = "id=$(xdotool search --all --pid " + std::to_string(pid) +
+                           " --name '^Vellorinthas$' 2>/dev/null | head -n 1); "
+                           "[ -n \"$id\" ] && xwininfo -id \"$id\" 2>/dev/null";
   std::string info;
   for (int i = 0; i < 300 && info.find("Width:") == std::string::npos; ++i) {
     std::this_thread::sleep_for(50ms);
-    info = command_output("xwininfo -name Vellorinthas 2>/dev/null");
+    info = command_output(find);
   }
   int status = 0;
   bool running = wait_exit(pid, 1000ms, &status) != 0;
