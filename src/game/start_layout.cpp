@@ -194,13 +194,15 @@ std::optional<std::size_t> can_claim(const Game& game, std::size_t tile, std::ui
   const Tile& t = game.map.t[tile];
   if (!claimable(game, tile)) return std::nullopt;
   if (t.o != Side::None && danger_near(game, tile, game.side)) return std::nullopt;
-  if (guarded_from_rival(game, tile)) return std::nullopt;
   if (t.r != 0 && t.r != claimant) return std::nullopt;
   const auto [x, y] = tile_xy(tile);
   for (const Dir d : DIRS4) {
     const std::int32_t nx = static_cast<std::int32_t>(x) + d.dx, ny = static_cast<std::int32_t>(y) + d.dy;
     const Tile* n = tile_at(game.map.t, nx, ny);
-    if (n != nullptr && static_cast<std::uint8_t>(n->o) == game.team) return tile_index(nx, ny);
+    if (n == nullptr || static_cast<std::uint8_t>(n->o) != game.team) continue;
+    // Last, as the dearest test: only a tile beside our ground walks the towers.
+    if (guarded_from_rival(game, tile)) return std::nullopt;
+    return tile_index(nx, ny);
   }
   return std::nullopt;
 }
