@@ -129,18 +129,22 @@ std::string text_key(std::size_t i, std::string_view suffix) {
   return "coop.m" + two_digits(i + 1) + "." + std::string(suffix);
 }
 
-// Whether the 5 x 5 zone around (x, y) reaches the partner's start or the tiles
-// around it that a clear start needs unowned.
+// Whether a tile of the 5 x 5 zone around (x, y) lies nearer to the partner's core
+// than foes may stand at a clear start (the heroes' ground is where they stand).
 bool on_partner_start(std::int32_t x, std::int32_t y, std::uint64_t w, std::uint64_t h) {
-  const StartGround g = start_ground(coop_start(LEAGUE_PARTNER, w, h));
-  return x + 2 >= g.x0 - START_MARGIN && x - 2 <= g.x1 + START_MARGIN && y + 2 >= g.y0 - START_MARGIN &&
-         y - 2 <= g.y1 + START_MARGIN;
+  const TilePos core = coop_start(LEAGUE_PARTNER, w, h);
+  const float cx = static_cast<float>(core.x) + 1.5f, cy = static_cast<float>(core.y) + 1.5f;
+  const float nx = std::clamp(cx, static_cast<float>(x - 2) + 0.5f, static_cast<float>(x + 2) + 0.5f);
+  const float ny = std::clamp(cy, static_cast<float>(y - 2) + 0.5f, static_cast<float>(y + 2) + 0.5f);
+  return (nx - cx) * (nx - cx) + (ny - cy) * (ny - cy) < START_FOE_DISTANCE * START_FOE_DISTANCE;
 }
 
-// The zones at their places on the map; one that would lie on the partner's start
-// slides south until it is clear of it. The zones become the heroes' ground, and on
-// the start they would put the raids and thieves inside the partner's dungeon and
-// take its first ground from it (the "north" zone does so on every league map).
+// The zones at their places on the map; one that would lie on or by the partner's
+// start slides south until it is clear of it. The zones become the heroes' ground,
+// and on the start they would put the raids and thieves inside the partner's
+// dungeon and take its first ground from it (the "north" zone does so on every
+// league map); beside it, raids that find no way on stand there for good and take
+// every Worker the partner sends out.
 std::vector<ZoneDoc> raid_zones(std::uint64_t w, std::uint64_t h) {
   std::vector<ZoneDoc> zones;
   const auto wi = static_cast<std::int32_t>(w), hi = static_cast<std::int32_t>(h);

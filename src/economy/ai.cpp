@@ -805,7 +805,10 @@ void rival_think(Game& game, Rival& rival) {
 
   const float strength = side_strength(game, rival.side);
   const bool partner = is_partner(game, rival);
-  if (partner || !defend(v)) {
+  // A partner fights what stands on its own ground first, as any master does: left
+  // to the ally's flag alone, it would watch raids take its Workers and its core.
+  // With its ground clear it follows the ally's flag.
+  if (!defend(v)) {
     if (partner) {
       follow_ally_flag(v);
     } else if (rival.attacking) {

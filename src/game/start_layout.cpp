@@ -46,7 +46,23 @@ void celebrate(Game& game, float x, float y, std::uint32_t colour, std::uint8_t 
 constexpr KindSet START_KINDS = kind_bit(Rock) | kind_bit(Earth) | kind_bit(Gold) | kind_bit(Floor) |
                                 kind_bit(Silver) | kind_bit(Ruby) | kind_bit(Diamond) | kind_bit(Obsidian) |
                                 kind_bit(Mushroom) | kind_bit(Tree) | kind_bit(Grove) | kind_bit(Portal);
-constexpr float START_FOE_DISTANCE = 16.0f;
+// A master's first income is the ore around its start: the ground must have some
+// within reach of a short tunnel, outside the square it lays out.
+constexpr KindSet RICH_ORE = kind_bit(Gold) | kind_bit(Silver) | kind_bit(Ruby) | kind_bit(Diamond);
+constexpr std::int32_t START_ORE_REACH = 16;
+constexpr std::int32_t START_ORE_NEEDED = 8;
+
+bool ore_within_reach(const Game& game, TilePos core, const StartGround& g) {
+  std::int32_t found = 0;
+  for (std::int32_t y = core.y - START_ORE_REACH; y <= core.y + START_ORE_REACH; ++y) {
+    for (std::int32_t x = core.x - START_ORE_REACH; x <= core.x + START_ORE_REACH; ++x) {
+      if (x >= g.x0 && x <= g.x1 && y >= g.y0 && y <= g.y1) continue;
+      const Tile* t = tile_at(game.map.t, x, y);
+      if (t != nullptr && kind_in(RICH_ORE, t->k) && ++found >= START_ORE_NEEDED) return true;
+    }
+  }
+  return false;
+}
 
 bool is_foe_near_start(const Ent& u) { return u.alive && ((u.hero && u.captive == 0) || u.side == SIDE_WILD); }
 
@@ -75,7 +91,16 @@ bool ground_is_clear(const Game& game, TilePos core) {
     const auto [tx, ty] = tile_xy(t.tile);
     if (near(static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f)) return false;
   }
-  return true;
+  // The heroes' own ground (a fort, a raid's landing zone) is where they stand.
+  const auto reach = static_cast<std::int32_t>(START_FOE_DISTANCE);
+  for (std::int32_t y = core.y + 1 - reach; y <= core.y + 2 + reach; ++y) {
+    for (std::int32_t x = core.x + 1 - reach; x <= core.x + 2 + reach; ++x) {
+      const Tile* t = tile_at(game.map.t, x, y);
+      if (t != nullptr && t->o == Side::Hero && near(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f))
+        return false;
+    }
+  }
+  return ore_within_reach(game, core, g);
 }
 
 }  // namespace
@@ -160,14 +185,15 @@ void garrison_forts(Game& game) {
 namespace {
 
 // A rival master's Workers leave the ground a wild beast or a colony guards alone
-// while the guards live, and the ground a foe's tower covers: each one sent to claim
+// while the guards live, the ground around heroes (a raid standing in its zone, a
+// fort's garrison) and the ground a foe's tower covers: each one sent to claim
 // it would be killed, and its master, who never sees why, would send the next. A
 // player sees the guards.
 bool guarded_from_rival(const Game& game, std::size_t tile) {
   const bool rival = std::any_of(game.rivals.begin(), game.rivals.end(),
                                  [&](const Rival& r) { return r.alive && r.side == game.side; });
   if (!rival) return false;
-  if (wild_home_near(game, tile)) return true;
+  if (wild_home_near(game, tile) || hero_near(game, tile)) return true;
   const TileXY p = tile_xy(tile);
   return std::any_of(game.towers.begin(), game.towers.end(), [&](const auto& t) {
     const std::uint8_t side = tower_side(game, t);

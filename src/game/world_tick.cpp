@@ -35,6 +35,11 @@ constexpr std::int32_t DANGER_REACH = 2;
 constexpr std::int32_t HOME_GUARD_REACH = 8;
 // The mask's bit for that ground (the masters' bits are their side numbers, 0 to 4).
 constexpr std::uint8_t WILD_HOME_BIT = 0x80;
+// Heroes fall upon a foe within 6.5 tiles, a garrison's within 8: the ground around
+// any hero is marked for the rival masters with a bit of its own (side 6's, the wild
+// side, which never claims).
+constexpr std::int32_t HERO_SIGHT_REACH = 8;
+constexpr std::uint8_t HERO_NEAR_BIT = 0x40;
 
 // The lowest side in play: the world-wide rules run with it swapped in.
 std::uint8_t base_side(const Game& game) {
@@ -83,6 +88,8 @@ void build_danger_mask(Game& game) {
   std::array<std::int16_t, 256> by_side;
   by_side.fill(-1);
   std::vector<std::pair<std::int32_t, std::int32_t>> homes;
+  // Only a rival master's claims look at the heroes' ground.
+  const bool rivals = std::any_of(game.rivals.begin(), game.rivals.end(), [](const Rival& r) { return r.alive; });
   for (const Ent& u : game.ents) {
     if (!u.alive || u.held || u.captive != 0) continue;
     std::uint8_t bits = 0;
@@ -95,6 +102,8 @@ void build_danger_mask(Game& game) {
     }
     if (bits == 0) continue;
     stamp_danger(mask, sat_cast<std::int32_t>(u.x), sat_cast<std::int32_t>(u.y), DANGER_REACH, bits);
+    if (u.hero && rivals && !u.chained)
+      stamp_danger(mask, sat_cast<std::int32_t>(u.x), sat_cast<std::int32_t>(u.y), HERO_SIGHT_REACH, HERO_NEAR_BIT);
     if (u.hero || u.side != SIDE_WILD || !u.home) continue;
     const std::pair<std::int32_t, std::int32_t> home{sat_cast<std::int32_t>(u.home->first),
                                                      sat_cast<std::int32_t>(u.home->second)};
@@ -117,6 +126,10 @@ bool danger_near(const Game& game, std::size_t tile, std::uint8_t side) {
 
 bool wild_home_near(const Game& game, std::size_t tile) {
   return tile < game.reserved.size() && (game.reserved[tile] & WILD_HOME_BIT) != 0;
+}
+
+bool hero_near(const Game& game, std::size_t tile) {
+  return tile < game.reserved.size() && (game.reserved[tile] & HERO_NEAR_BIT) != 0;
 }
 
 // The world's rules in their fixed order: later steps see what earlier ones changed

@@ -20,5 +20,8 @@ bool danger_near(const Game& game, std::size_t tile, std::uint8_t side);
 // Whether `tile` lies within 8 tiles of the home a living wild beast or colony
 // dwarf guards, wherever it stands. A rival master's claims refuse such tiles.
 bool wild_home_near(const Game& game, std::size_t tile);
+// Whether `tile` lies within 8 tiles of a hero who is free to fight (while a rival
+// master plays). A rival master's claims refuse such tiles.
+bool hero_near(const Game& game, std::size_t tile);
 
 }  // namespace vt

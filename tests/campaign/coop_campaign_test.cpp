@@ -70,7 +70,7 @@ TEST(CoopCampaign, EveryGoalIsKeptAndWithinReachOfThePlayer) {
 // The partner's start keeps its place in the north-east where that ground is clear.
 // It moves where a fort's garrison (c10, c18, c19, c20: the second fort stands
 // there), a dwarf colony (c03, c16), a pool (c11) or a pool of lava and a wild
-// beast (c15) is; no raid zone lies on it.
+// beast (c15) is; no raid zone lies within the reach of heroes' eyes of its core.
 TEST(CoopCampaign, EveryPartnerStartsOnClearGround) {
   const std::set<std::string> moved = {"c03", "c10", "c11", "c15", "c16", "c18", "c19", "c20"};
   for (std::size_t i = 0; i < MISSIONS; ++i) {
@@ -85,12 +85,11 @@ TEST(CoopCampaign, EveryPartnerStartsOnClearGround) {
       if (!u.alive || !((u.hero && u.captive == 0) || u.side == SIDE_WILD)) continue;
       EXPECT_GE(std::hypot(u.x - cx, u.y - cy), 16.0f) << creature_kind_name(u.kind) << " at " << u.x << ", " << u.y;
     }
-    const StartGround g = start_ground(core);
     for (const ZoneDoc& z : m.zones) {
       for (std::uint64_t t : zone_tiles(z)) {
         const TileXY p = tile_xy(t);
-        const auto x = static_cast<std::int32_t>(p.x), y = static_cast<std::int32_t>(p.y);
-        EXPECT_FALSE(x >= g.x0 && x <= g.x1 && y >= g.y0 && y <= g.y1) << z.name << " at " << x << ", " << y;
+        const float x = static_cast<float>(p.x) + 0.5f, y = static_cast<float>(p.y) + 0.5f;
+        EXPECT_GE(std::hypot(x - cx, y - cy), START_FOE_DISTANCE) << z.name << " at " << p.x << ", " << p.y;
       }
     }
   }
@@ -108,26 +107,20 @@ TEST(CoopCampaign, EveryMissionIsWonByCheats) {
   }
 }
 
-// Ten minutes of every mission with nobody at the player's side (or until the player's
-// core falls to the raids): the partner digs, builds and summons, and still has
-// Workers and creatures of its own.
+// Ten minutes of every mission with nobody playing at the player's side, whose core
+// is kept whole (some missions' raids take an empty dungeon in three minutes): the
+// partner digs, builds, summons and defends, and still has Workers and creatures of
+// its own.
 class CoopCampaignPartner : public ::testing::TestWithParam<std::size_t> {};
 
-// Partners that do not get there yet, and why.
-const std::map<std::string, const char*> PARTNERS_FALLING_SHORT = {
-    {"c03", "with nobody at side 0 every hero wave goes for the partner, whose core falls at 360 s"},
-    {"c14", "the Revenant raids take its Workers by 330 s, and a master never summons lost Workers back"},
-    {"c17", "its start has no gold within reach: it builds 21 room tiles, then waits at 300 to 400 gold "
-            "and never fields a creature"},
-    {"c20", "the ore it could tunnel to lies on or past ground its foes guard, which it leaves alone: it "
-            "builds 21 room tiles, then waits at about 600 gold and fields no creature by ten minutes"},
-};
-
 TEST_P(CoopCampaignPartner, HasWorkersAndCreaturesAtTenMinutes) {
-  const std::string key = league().missions[GetParam()].key;
-  if (const auto why = PARTNERS_FALLING_SHORT.find(key); why != PARTNERS_FALLING_SHORT.end()) GTEST_SKIP() << why->second;
   Game game = league_mission(GetParam());
-  step_game(game, {}, 600 * 50);
+  for (int second = 0; second < 600; ++second) {
+    step_game(game, {}, 50);
+    ASSERT_EQ(game.side, 0);
+    game.core_hp = 2000.0f;
+  }
+  ASSERT_EQ(game.state, STATE_PLAYING);
   const SideTally tally = tally_side(game, LEAGUE_PARTNER);
   EXPECT_GT(tally.workers, 0u) << side_line(LEAGUE_PARTNER, tally);
   EXPECT_GT(tally.creatures, 0u) << side_line(LEAGUE_PARTNER, tally);

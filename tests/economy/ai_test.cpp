@@ -455,17 +455,38 @@ TEST(EconomyAi, DefendsWithLightningAndHealsTheWoundedNearTheIntruder) {
   }
 }
 
-TEST(EconomyAi, APartnerFollowsItsAllysRallyFlag) {
-  RivalWorld w(TileKind::Rock);
+// The rival as the player's partner, the player's flag planted at (12, 34).
+void seat_as_partner(RivalWorld& w) {
   w.game.all_allied = true;
   w.game.remote_sides = {2};
   parked_state(w.game, 2)->mana = 0.0f;
-  w.game.flag = tile_index(12, 34);  // the player's flag
+  w.game.flag = tile_index(12, 34);
+}
+
+TEST(EconomyAi, APartnerFollowsItsAllysRallyFlag) {
+  RivalWorld w(TileKind::Rock);
+  seat_as_partner(w);
   think(w);
   EXPECT_EQ(parked_state(w.game, 2)->flag, std::optional<std::size_t>(tile_index(12, 34)));
   w.game.flag.reset();
   think(w);
   EXPECT_FALSE(parked_state(w.game, 2)->flag.has_value());
+}
+
+// Heroes inside the partner's dungeon come first: left to the ally's flag alone it
+// would watch a raid take its Workers and its core.
+TEST(EconomyAi, APartnerDefendsItsOwnGroundBeforeFollowingItsAllysFlag) {
+  RivalWorld w(TileKind::Rock);
+  seat_as_partner(w);
+  spawn_unit(w.game, CreatureKind::Knight, true, RIVAL_X - 2.5f, RIVAL_Y + 0.5f, 1);
+  const std::size_t knight = w.game.ents.size() - 1;
+  think(w);
+  EXPECT_TRUE(w.rival().defending);
+  EXPECT_EQ(parked_state(w.game, 2)->flag, std::optional<std::size_t>(pos_to_tile(RIVAL_X - 2.5f, RIVAL_Y + 0.5f)));
+  w.game.ents[knight].alive = false;
+  think(w);
+  EXPECT_FALSE(w.rival().defending);
+  EXPECT_EQ(parked_state(w.game, 2)->flag, std::optional<std::size_t>(tile_index(12, 34)));
 }
 
 TEST(EconomyAi, AMarkNoWorkerCanReachIsDroppedAndTheSquareGrows) {

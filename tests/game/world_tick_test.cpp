@@ -115,7 +115,7 @@ TEST_F(GameWorldTick, ClaimsRefuseGroundNearTheClaimersFoes) {
 // A rival master's Workers leave nobody's ground alone all round the home a wild
 // beast guards, wherever the beast stands, and within a foe's tower's reach (6 tiles
 // for an Arrow tower); a player's Workers are left to the player.
-TEST_F(GameWorldTick, ARivalsClaimsLeaveTheGroundAroundAWildHomeAndAFoesTower) {
+TEST_F(GameWorldTick, ARivalsClaimsLeaveTheGroundAroundAWildHomeAHeroAndAFoesTower) {
   add_side(game, 2, 10, 10);
   for (std::int32_t x = 4; x < 60; ++x) {
     game.map.t[tile_index(x, 10)] = Tile{.k = TileKind::Floor, .o = Side::Rival1};
@@ -123,6 +123,7 @@ TEST_F(GameWorldTick, ARivalsClaimsLeaveTheGroundAroundAWildHomeAndAFoesTower) {
   }
   const std::size_t dwarf = place_unit(game, Dwarf, false, 40.5f, 14.5f, SIDE_WILD);
   game.ents[dwarf].home = std::pair{40.5f, 11.5f};
+  place_unit(game, Knight, true, 58.5f, 16.5f, SIDE_HEROES);  // a raid standing in its zone
   game.map.t[tile_index(20, 12)].o = Side::Player;
   Tower tower;
   tower.tile = tile_index(20, 12);
@@ -134,7 +135,7 @@ TEST_F(GameWorldTick, ARivalsClaimsLeaveTheGroundAroundAWildHomeAndAFoesTower) {
   };
   for (const Case c : {Case{true, 32, false}, Case{true, 48, false}, Case{true, 31, true}, Case{true, 49, true},
                        Case{true, 20, false}, Case{true, 25, false}, Case{true, 27, true}, Case{false, 40, true},
-                       Case{false, 20, true}}) {
+                       Case{false, 20, true}, Case{true, 50, false}, Case{true, 59, false}, Case{false, 52, true}}) {
     Rival rival;
     rival.side = 2;
     rival.alive = c.rival;
