@@ -67,11 +67,20 @@ std::uint8_t hostility_bits(const Game& game, const Ent& u) {
   return bits;
 }
 
+// The square clipped to the map once, then filled row by row: every unit stamps
+// one each tick.
 void stamp_danger(std::vector<std::uint8_t>& mask, std::int32_t x, std::int32_t y, std::int32_t reach,
                   std::uint8_t bits) {
-  for (std::int32_t ty = y - reach; ty <= y + reach; ++ty)
-    for (std::int32_t tx = x - reach; tx <= x + reach; ++tx)
-      if (in_map(tx, ty)) mask[tile_index(tx, ty)] |= bits;
+  const auto w = static_cast<std::int64_t>(MAP_SIZE.w), h = static_cast<std::int64_t>(MAP_SIZE.h);
+  const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{x} - reach, 0);
+  const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + reach, w - 1);
+  const std::int64_t y0 = std::max<std::int64_t>(std::int64_t{y} - reach, 0);
+  const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + reach, h - 1);
+  if (x0 > x1 || y0 > y1 || static_cast<std::uint64_t>(w * h) > mask.size()) return;
+  for (std::int64_t ty = y0; ty <= y1; ++ty) {
+    std::uint8_t* row = mask.data() + ty * w;
+    for (std::int64_t tx = x0; tx <= x1; ++tx) row[tx] |= bits;
+  }
 }
 
 // Marks every tile within two tiles of a unit hostile to side s with bit s, so a
