@@ -137,12 +137,34 @@ float warlock_factor(const Game& game) {
 // A hand spell's tool: only what the side has learnt counts (an unknown id is free).
 bool spell_known(const Game& game, std::size_t tool) { return tool >= game.known.size() || game.known[tool]; }
 
+// How far around the Core a summon looks for own ground when its place is lost.
+constexpr std::int32_t SUMMON_REACH = 8;
+
+// Where a summoned Worker appears: before the Core's south side; where a foe has
+// taken that tile or something blocks it, the nearest own walkable tile around the
+// Core (ring by ring, in tile order), or the master would never summon again.
+std::optional<std::pair<float, float>> summon_point(const View& v) {
+  const TilePos core = v.rival.core;
+  const auto own_walkable = [&](std::int32_t x, std::int32_t y) {
+    const Tile* t = tile_at(v.game.map.t, x, y);
+    return t != nullptr && own(v, *t) && walkable(v, x, y);
+  };
+  if (own_walkable(core.x + 1, core.y + 3))
+    return std::pair{static_cast<float>(core.x) + 1.5f, static_cast<float>(core.y) + 3.5f};
+  for (std::int32_t r = 2; r <= SUMMON_REACH; ++r)
+    for (std::int32_t y = core.y + 1 - r; y <= core.y + 1 + r; ++y)
+      for (std::int32_t x = core.x + 1 - r; x <= core.x + 1 + r; ++x)
+        if (std::max(std::abs(x - core.x - 1), std::abs(y - core.y - 1)) == r && own_walkable(x, y))
+          return std::pair{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+  return std::nullopt;
+}
+
 void summon(View& v, std::uint32_t workers, std::size_t own_tiles) {
   const std::uint32_t limit =
       std::min<std::uint32_t>(v.table.worker_limit, static_cast<std::uint32_t>(own_tiles / 30 + 4));
   const float cost = 80.0f + 20.0f * static_cast<float>(workers > 4 ? workers - 4 : 0);
   if (workers < limit && v.game.mana >= cost) {
-    cast_summon(v.game, static_cast<float>(v.rival.core.x) + 1.5f, static_cast<float>(v.rival.core.y) + 3.5f);
+    if (const auto at = summon_point(v)) cast_summon(v.game, at->first, at->second);
   }
 }
 

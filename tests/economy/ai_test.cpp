@@ -56,6 +56,23 @@ TEST(EconomyAi, SummonsAWorkerAtEightyManaNotSeventyNine) {
   }
 }
 
+// The tile before the Core's south side taken by a foe: the Worker appears on the
+// nearest own ground instead, and the mana goes on it, not on nothing.
+TEST(EconomyAi, SummonsBesideTheCoreWhenAFoeHoldsTheSummoningTile) {
+  RivalWorld w(TileKind::Rock);
+  parked_state(w.game, 2)->mana = 80.0f;
+  parked_state(w.game, 2)->gold = 0.0f;
+  const TilePos core = w.rival().core;
+  w.game.map.t[tile_index(core.x + 1, core.y + 3)].o = Side::Player;
+  think(w);
+  ASSERT_EQ(workers_of(w.game, 2), 5u);
+  const Ent& u = w.game.ents.back();
+  const Tile& under = w.game.map.t[pos_to_tile(u.x, u.y)];
+  EXPECT_EQ(under.o, Side::Rival1);
+  EXPECT_LE(std::max(std::abs(u.x - static_cast<float>(core.x) - 1.5f), std::abs(u.y - static_cast<float>(core.y) - 1.5f)),
+            2.5f);
+}
+
 TEST(EconomyAi, MarksAtMostElevenTilesPerThinkAndWidensOnlyWhenNothingIsLeft) {
   RivalWorld w(TileKind::Earth);
   parked_state(w.game, 2)->mana = 0.0f;
