@@ -48,7 +48,6 @@ constexpr KindSet START_KINDS = kind_bit(Rock) | kind_bit(Earth) | kind_bit(Gold
                                 kind_bit(Mushroom) | kind_bit(Tree) | kind_bit(Grove) | kind_bit(Portal);
 // A master's first income is the ore around its start: the ground must have some
 // within reach of a short tunnel, outside the square it lays out.
-constexpr KindSet RICH_ORE = kind_bit(Gold) | kind_bit(Silver) | kind_bit(Ruby) | kind_bit(Diamond);
 constexpr std::int32_t START_ORE_REACH = 16;
 constexpr std::int32_t START_ORE_NEEDED = 8;
 
@@ -58,7 +57,7 @@ bool ore_within_reach(const Game& game, TilePos core, const StartGround& g) {
     for (std::int32_t x = core.x - START_ORE_REACH; x <= core.x + START_ORE_REACH; ++x) {
       if (x >= g.x0 && x <= g.x1 && y >= g.y0 && y <= g.y1) continue;
       const Tile* t = tile_at(game.map.t, x, y);
-      if (t != nullptr && kind_in(RICH_ORE, t->k) && ++found >= START_ORE_NEEDED) return true;
+      if (t != nullptr && kind_in(ORE_KINDS, t->k) && ++found >= START_ORE_NEEDED) return true;
     }
   }
   return false;

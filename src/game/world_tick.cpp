@@ -110,9 +110,9 @@ void build_danger_mask(Game& game) {
       bits = static_cast<std::uint8_t>(known);
     }
     if (bits == 0) continue;
-    stamp_danger(mask, sat_cast<std::int32_t>(u.x), sat_cast<std::int32_t>(u.y), DANGER_REACH, bits);
-    if (u.hero && rivals && !u.chained)
-      stamp_danger(mask, sat_cast<std::int32_t>(u.x), sat_cast<std::int32_t>(u.y), HERO_SIGHT_REACH, HERO_NEAR_BIT);
+    const std::int32_t x = sat_cast<std::int32_t>(u.x), y = sat_cast<std::int32_t>(u.y);
+    stamp_danger(mask, x, y, DANGER_REACH, bits);
+    if (u.hero && rivals && !u.chained) stamp_danger(mask, x, y, HERO_SIGHT_REACH, HERO_NEAR_BIT);
     if (u.hero || u.side != SIDE_WILD || !u.home) continue;
     const std::pair<std::int32_t, std::int32_t> home{sat_cast<std::int32_t>(u.home->first),
                                                      sat_cast<std::int32_t>(u.home->second)};
