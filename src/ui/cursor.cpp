@@ -88,7 +88,7 @@ void draw_cursor_at(const HudLayout& layout, const TextureSet& textures, const G
   ui_image(textures.cursor_sheet, {cell, 0.0f, 16.0f, 16.0f}, {look.x, look.y, 32.0f * s, 32.0f * s}, WHITE);
   if (!look.badge) return;
   const ScreenRect badge{look.x + 21.0f * s, look.y + 21.0f * s, 18.0f * s, 18.0f * s};
-  ui_fill(badge, {0.05f, 0.03f, 0.04f, 1.0f});
+  ui_fill(badge, {0.05f, 0.03f, 0.04f, 0.85f});
   ui_outline(badge, s, HUD_PANEL_BORDER);
   const std::uint32_t icon = tool_info(layout.selected_tool).icon;
   ui_image(textures.terrain_atlas, {static_cast<float>(icon % 16 * 16), static_cast<float>(icon / 16 * 16), 16.0f, 16.0f},

@@ -14,7 +14,7 @@ struct BadgeCell {
   std::int8_t col, row;
 };
 
-constexpr Color BACKING{0.05f, 0.03f, 0.04f, 1.0f};
+constexpr Color BACKING{0.05f, 0.03f, 0.04f, 0.85f};
 constexpr Color BRONZE{0.839f, 0.549f, 0.275f, 1.0f};
 constexpr Color SILVER{0.843f, 0.871f, 0.922f, 1.0f};
 constexpr Color BADGE_GOLD{1.0f, 0.824f, 0.275f, 1.0f};
