@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -129,8 +130,8 @@ void draw_help(const Grid& g, const UiFont& font) {
 
 // Where the pause box stands: a third of the way down unless it would cover the
 // title row of a panel left open (the talents panel stands in the middle as well);
-// then just above that panel, else just below its title row, wherever the box covers
-// no title.
+// then just above or just below the title row of an open panel, the place nearest
+// to the usual one where the box covers no title.
 float pause_box_y(const Grid& g, std::span<const ScreenRect> panels, float box_x, float box_w, float box_h) {
   const auto covers_a_title = [&](float y) {
     return std::ranges::any_of(panels, [&](const ScreenRect& p) {
@@ -143,9 +144,13 @@ float pause_box_y(const Grid& g, std::span<const ScreenRect> panels, float box_x
     places.push_back(p.y - box_h);
     places.push_back(p.y + g.ch);
   }
+  // The free place nearest to where the box usually stands.
+  std::optional<float> best;
   for (const float y : places)
-    if (y >= 0.0f && y + box_h <= g.screen.h && !covers_a_title(y)) return y;
-  return first;
+    if (y >= 0.0f && y + box_h <= g.screen.h && !covers_a_title(y) &&
+        (!best || std::abs(y - first) < std::abs(*best - first)))
+      best = y;
+  return best.value_or(first);
 }
 
 // The box is 24 cells wide unless its hint needs more: wider up to the screen,
