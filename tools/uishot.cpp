@@ -39,6 +39,7 @@
 #include "app/mission_start.h"
 #include "campaign/campaign_run.h"
 #include "campaign/builtin_mission_doc.h"
+#include "campaign/coop_campaign.h"
 #include "campaign/templates.h"
 #include "editor/map.h"
 #include "editor/mod.h"
@@ -250,6 +251,20 @@ void hud_full_talents_page(PageSetup& p) {
   p.app.hud.master_open = true;
 }
 
+// The full feed with the pointer on the Dig button: its tooltip stands over the feed.
+void hud_full_tooltip_page(PageSetup& p) {
+  fullest_match(p);
+  p.lay_out();
+  for (const HudButton& b : p.app.hud.buttons)
+    if (b.kind == HudButtonKind::Category && b.id_arg == 0) p.pointer = {b.rect.x + b.rect.w / 2.0f, b.rect.y + b.rect.h / 2.0f};
+}
+// A paused match with the talents panel open: the pause box keeps off its title.
+void pause_talents_page(PageSetup& p) {
+  fullest_match(p);
+  p.app.hud.master_open = true;
+  p.app.game.paused = true;
+}
+
 void title_page(PageSetup& p) { p.app.menu.page = page_of(PageKind::Main); }
 
 // The title with the language list open under its button.
@@ -325,6 +340,14 @@ void lobby_room_page(PageSetup& p) {
   lobby.chat_lines = {{"bob", true, 2, "ready when you are"}, {"ann", true, 0, "one moment"},
                       {"cy", false, 0, "good luck"}, {"bob", true, 2, "gl hf"}};
   p.app.menu.lobby_view = lobby_view_of(lobby);
+}
+
+// The lobby on the league, the first mission won: Continue starts the second.
+void lobby_league_page(PageSetup& p) {
+  p.app.menu.page = Page{.kind = PageKind::Lobby, .opener = 1};
+  p.app.menu.coop_use_doc = p.app.menu.coop_generated = true;
+  p.app.menu.coop_doc = coop_campaign();
+  p.app.menu.coop_resume = 1;
 }
 
 // The pause menu of a network match with allies to send gold to.
@@ -430,6 +453,15 @@ void end_epilogue_page(PageSetup& p) {
     const ScreenRect r = hud.end_buttons.front().rect;
     p.pointer = {r.x + r.w / 2.0f, r.y + r.h / 2.0f};
   }
+}
+// A league mission lost beside the partner: its heroes came by script, no wave.
+void end_league_page(PageSetup& p) {
+  end_page(p, STATE_LOST);
+  mission_of(p.app.game, 4);
+  p.app.game.mission->waves = false;
+  p.app.game.wave = 0;
+  p.app.hud.end_mode = END_COOP_HOST;
+  p.app.hud.coop_next = true;
 }
 void end_coop_wait_page(PageSetup& p) {
   end_page(p, STATE_WON);
@@ -658,6 +690,8 @@ constexpr ShotPage PAGES[] = {
     {"hud-full-spells", "the longest values and a full feed with the spells panel open", hud_full_tools_page<5>},
     {"hud-full-overview", "the longest values and a full feed with the creature overview open", hud_full_overview_page},
     {"hud-full-talents", "the longest values and a full feed with the talents panel open", hud_full_talents_page},
+    {"hud-full-tooltip", "the longest values and a full feed, the Dig button's tooltip over the feed", hud_full_tooltip_page},
+    {"pause-talents", "the pause box of a paused match with the talents panel open", pause_talents_page},
     {"title", "the title menu over the demo battle", title_page, true},
     {"title-languages", "the title menu with the language list open", title_languages_page, true},
     {"pause", "the pause menu", pause_page},
@@ -669,6 +703,7 @@ constexpr ShotPage PAGES[] = {
     {"account-admin", "the account page of an admin, a delete button armed", account_admin_page},
     {"lobby", "the offline lobby", lobby_page},
     {"lobby-room", "a lobby room with seats, open matches and chat", lobby_room_page},
+    {"lobby-league", "the lobby on the league with a mission to continue", lobby_league_page},
     {"settings-sound", "the settings page: language and sound", settings_page<0>},
     {"settings-camera", "the settings page: camera", settings_page<1>},
     {"settings-graphics", "the settings page: graphics", settings_page<2>},
@@ -682,6 +717,7 @@ constexpr ShotPage PAGES[] = {
     {"end-defeat", "the end screen of a lost free game", end_defeat_page},
     {"end-mission", "the end screen of a won mission", end_mission_page},
     {"end-epilogue", "the story campaign's last mission won, a button under the pointer", end_epilogue_page},
+    {"end-league", "the result panel of a lost league mission", end_league_page},
     {"end-coop-wait", "the co-op guest waiting for the host's next mission", end_coop_wait_page},
     {"hover-unit", "the info box about a creature under the pointer", hover_unit_page},
     {"hover-tile", "the info box about a library tile under the pointer", hover_tile_page},

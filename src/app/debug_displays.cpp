@@ -28,11 +28,11 @@ namespace {
 // ping without a lobby take the menus' gold and muted tones.
 constexpr Color TITLE_GOLD{0.95f, 0.8f, 0.4f, 1.0f};
 constexpr Color DEBUG_MUTED{0.6f, 0.56f, 0.5f, 1.0f};
-constexpr Color READOUT_BACK{0.0f, 0.0f, 0.0f, 0.667f};
+constexpr Color READOUT_BACK{0.0f, 0.0f, 0.0f, 1.0f};  // opaque: nothing under a read-out shows through it
 constexpr Color READOUT{1.0f, 0.8f, 0.0f, 1.0f};
 constexpr Color PING_GOOD{0.45f, 0.9f, 0.45f, 1.0f};
 constexpr Color PING_SLOW{0.94f, 0.82f, 0.39f, 1.0f};
-constexpr Color SCRIPT_PANEL{0.04f, 0.03f, 0.03f, 0.85f};
+constexpr Color SCRIPT_PANEL{0.04f, 0.03f, 0.03f, 1.0f};
 constexpr Color GRAPH_BASE{1.0f, 1.0f, 1.0f, 0.196f};
 
 constexpr Color bar_colour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {

@@ -20,6 +20,7 @@
 #include "app/render_frame.h"
 #include "app/save_files.h"
 #include "app/snowfall.h"
+#include "app/speaker_once.h"
 #include "app/window_icon.h"
 #include "app/world_step.h"
 #include "audio/output.h"
@@ -29,6 +30,7 @@
 #include "game/step.h"
 #include "i18n/i18n.h"
 #include "map/map.h"
+#include "menu/menu_dispatch.h"
 #include "economy/free_game.h"
 #include "platform/input.h"
 #include "platform/os.h"
@@ -105,6 +107,7 @@ bool spoken(std::string_view key) {
 
 void take_messages(AppState& app) {
   for (Message& m : app.game.messages) {
+    name_speaker_once(m.key, m.args);
     if (app.settings.voice && spoken(m.key)) queue_babble(app.babble_queue, tr_args(m.key, m.args), app.time, 12);
     app.hud.feed.push_back(FeedEntry{std::move(m.key), std::move(m.args), app.time});
   }
@@ -152,6 +155,7 @@ void replace_world(AppState& app, NewWorld world) {
   app.input.press_tile.reset();
   app.autosave_fast = app.autosave_slow = 0.0f;
   app.hud.feed.clear();
+  close_match_panels(app.hud);
   app.menu.running_mission.reset();
   copy_settings_into_world(app);
   invalidate_chunks(app.render_cache.chunks);
@@ -275,6 +279,8 @@ void set_up_state(AppState& app, const AppOptions& options) {
   // The campaign map shows what earlier runs won, and the next mission starts with
   // the creatures they carried.
   app.menu.progress = load_campaign_progress();
+  // The lobby opens on the co-op campaign chosen last, the league included.
+  if (const auto source = store_get(STORE_KEY_COOP_SOURCE)) restore_coop_source(app.menu, *source);
   app.settings_view = app.settings;
   app.input = PointerState{};
 }

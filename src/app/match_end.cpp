@@ -91,6 +91,7 @@ void book_match_end(AppState& app) {
 void set_end_screen_fields(AppState& app) {
   const Game& game = app.game;
   HudLayout& hud = app.hud;
+  if (game.state != STATE_PLAYING) close_match_panels(hud);  // the end screen takes their place
   const bool coop = app.mission_match;
   hud.end_mode = !coop ? END_SOLO : game.local_side == SIDE_PLAYER ? END_COOP_HOST : END_COOP_GUEST;
   if (!coop) hud.coop_next = false;

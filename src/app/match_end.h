@@ -12,7 +12,8 @@ void book_match_end(AppState& app);
 
 // The end screen's view of the match, set every frame before drawing: solo or the
 // co-op role, whether the co-op run leads on, whether the mission is one of the
-// built-in campaign (its last one ends with the epilogue).
+// built-in campaign (its last one ends with the epilogue). A match that has ended
+// closes the panels that showed it.
 void set_end_screen_fields(AppState& app);
 
 // The end screen's buttons.

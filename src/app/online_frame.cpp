@@ -7,6 +7,7 @@
 #include "app/profile_step.h"
 #include "app/progress_store.h"
 #include "app/save_files.h"
+#include "campaign/coop_campaign.h"
 #include "i18n/i18n.h"
 #include "menu/lobby_page.h"
 #include "online/lockstep.h"
@@ -111,12 +112,20 @@ void lobby_frame(AppState& app) {
     return;
   }
   app.menu.lobby_view = lobby_view_of(lobby);
+  // The league chosen in an earlier run is built when the lobby first shows it, in
+  // the language of that moment, as a click on the source button builds it.
+  MenuState& menu = app.menu;
+  if (menu.coop_generated && !menu.coop_doc) menu.coop_doc = coop_campaign();
   // Read once per opening: a stored record that does not read is set aside (a file
   // write and a line on stderr), which must not repeat every frame.
-  if (!app.lobby_coop_progress) app.lobby_coop_progress = load_coop_progress();
-  app.menu.coop_resume.reset();
-  if (const CampaignDoc* doc = coop_document(app.menu))
-    if (const auto pick = pick_coop_editor_mission(*doc, *app.lobby_coop_progress)) app.menu.coop_resume = pick->mission;
+  const bool opening = !app.lobby_coop_progress;
+  if (opening) app.lobby_coop_progress = load_coop_progress();
+  menu.coop_resume.reset();
+  if (const CampaignDoc* doc = coop_document(menu))
+    if (const auto pick = pick_coop_editor_mission(*doc, *app.lobby_coop_progress)) menu.coop_resume = pick->mission;
+  // The page opens on the mission Continue starts, so the mission line and the
+  // Continue button agree until the arrows choose another.
+  if (opening && menu.coop_resume && coop_document_mode(menu)) menu.coop_doc_mission = *menu.coop_resume;
 }
 
 bool start_coop_with_ai(AppState& app, const std::optional<CampaignDoc>& doc, std::uint64_t mission,

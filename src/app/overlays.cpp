@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "base/num.h"
 #include "base/utf8.h"
@@ -20,8 +23,8 @@ constexpr Color TEXT{0.9f, 0.86f, 0.78f, 1.0f};
 constexpr Color GOLD{0.95f, 0.8f, 0.4f, 1.0f};
 constexpr Color MUTED{0.6f, 0.56f, 0.5f, 1.0f};
 constexpr Color ALARM{0.95f, 0.3f, 0.3f, 1.0f};
-constexpr Color DARK{0.06f, 0.04f, 0.05f, 0.92f};
-constexpr Color PANEL{0.05f, 0.03f, 0.04f, 0.97f};
+constexpr Color DARK{0.06f, 0.04f, 0.05f, 1.0f};
+constexpr Color PANEL{0.05f, 0.03f, 0.04f, 1.0f};
 constexpr Color VEIL{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr Color GOAL{1.0f, 0.84f, 0.25f, 1.0f};
 constexpr Color BUTTON{0.15f, 0.10f, 0.08f, 1.0f};
@@ -125,16 +128,42 @@ void draw_help(const Grid& g, const UiFont& font) {
               lines[j].colour);
 }
 
+// Where the pause box stands: a third of the way down unless it would cover the
+// title row of a panel left open (the talents panel stands in the middle as well);
+// then just above or just below the title row of an open panel, the place nearest
+// to the usual one where the box covers no title.
+float pause_box_y(const Grid& g, std::span<const ScreenRect> panels, float box_x, float box_w, float box_h) {
+  const auto covers_a_title = [&](float y) {
+    return std::ranges::any_of(panels, [&](const ScreenRect& p) {
+      return y < p.y + g.ch && p.y < y + box_h && box_x < p.x + p.w && p.x < box_x + box_w;
+    });
+  };
+  const float first = 0.35f * g.screen.h;
+  std::vector<float> places{first};
+  for (const ScreenRect& p : panels) {
+    places.push_back(p.y - box_h);
+    places.push_back(p.y + g.ch);
+  }
+  // The free place nearest to where the box usually stands.
+  std::optional<float> best;
+  for (const float y : places)
+    if (y >= 0.0f && y + box_h <= g.screen.h && !covers_a_title(y) &&
+        (!best || std::abs(y - first) < std::abs(*best - first)))
+      best = y;
+  return best.value_or(first);
+}
+
 // The box is 24 cells wide unless its hint needs more: wider up to the screen,
 // then the hint wraps and the box grows downwards.
-void draw_pause_box(const Grid& g, const UiFont& font) {
+void draw_pause_box(const Grid& g, const UiFont& font, std::span<const ScreenRect> panels) {
   const float s = g.s;
   const std::string title = tr("ui.pause"), hint = tr("ui.pause_hint");
   const auto needed = static_cast<std::int32_t>(std::max(utf8_length(hint), 2 * utf8_length(title))) + 4;
   const std::int32_t cols = std::max(std::min(std::max(PAUSE_COLS, needed), g.cols()), 5);
   const std::vector<std::string> hint_lines = word_wrap(hint, static_cast<std::size_t>(cols - 4));
   const auto rows = static_cast<std::int32_t>(hint_lines.size()) + 4;
-  const float x = g.centre_x(g.cw * static_cast<float>(cols)), y = 0.35f * g.screen.h;
+  const float x = g.centre_x(g.cw * static_cast<float>(cols));
+  const float y = std::floor(pause_box_y(g, panels, x, g.cw * static_cast<float>(cols), g.ch * static_cast<float>(rows)));
   draw_frame(font, x, y, cols, rows, 2.0f * s, true, GOLD, DARK);
   g.centred_text(font, title, y + g.ch, 4.0f * s, GOLD);
   for (std::size_t i = 0; i < hint_lines.size(); ++i)
@@ -193,7 +222,7 @@ void draw_overlays_on(const HudScreen& screen, const Game& game, HudLayout& layo
     return;
   }
   if (layout.hidden) draw_help(g, font);
-  else if (game.paused) draw_pause_box(g, font);
+  else if (game.paused) draw_pause_box(g, font, layout.panel_rects);
 }
 
 }  // namespace vt

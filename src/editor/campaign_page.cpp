@@ -26,7 +26,7 @@ namespace vt {
 
 namespace {
 
-constexpr Color CARD_FILL{0.1f, 0.07f, 0.06f, 0.97f};
+constexpr Color CARD_FILL{0.1f, 0.07f, 0.06f, 1.0f};
 constexpr std::uint64_t CAMPAIGN_NAME_FIELD = 0x43616d704e616d65ull;
 constexpr std::uint64_t CAMPAIGN_AUTHOR_FIELD = 0x43616d7041757468ull;
 constexpr std::uint64_t CAMPAIGN_LANGUAGE_LIST = 0x43616d704c616e67ull;

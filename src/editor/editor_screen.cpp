@@ -26,8 +26,8 @@ namespace vt {
 
 namespace {
 
-constexpr Color STATUS_FILL{0.05f, 0.03f, 0.04f, 0.95f};
-constexpr Color TOOLTIP_FILL{0.04f, 0.03f, 0.03f, 0.97f};
+constexpr Color STATUS_FILL{0.05f, 0.03f, 0.04f, 1.0f};
+constexpr Color TOOLTIP_FILL{0.04f, 0.03f, 0.03f, 1.0f};
 
 // The frame's measures: virtual screen and scale.
 struct Screen {

@@ -4,7 +4,7 @@
 
 namespace vt {
 
-inline constexpr Color ED_PANEL_FILL{0.07f, 0.05f, 0.06f, 0.96f};
+inline constexpr Color ED_PANEL_FILL{0.07f, 0.05f, 0.06f, 1.0f};
 inline constexpr Color ED_OUTLINE{0.62f, 0.52f, 0.36f, 1.0f};
 inline constexpr Color ED_HEADING{0.95f, 0.8f, 0.4f, 1.0f};
 inline constexpr Color ED_TEXT{0.9f, 0.86f, 0.78f, 1.0f};

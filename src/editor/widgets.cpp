@@ -13,7 +13,7 @@ namespace {
 
 constexpr Color BUTTON_FILL{0.13f, 0.09f, 0.08f, 1.0f};
 constexpr Color SELECTED_FILL{0.22f, 0.15f, 0.09f, 1.0f};
-constexpr Color POPUP_FILL{0.05f, 0.035f, 0.04f, 0.99f};
+constexpr Color POPUP_FILL{0.05f, 0.035f, 0.04f, 1.0f};
 
 float scale() { return static_cast<float>(ui_scale()); }
 

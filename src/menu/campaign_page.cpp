@@ -24,7 +24,7 @@ constexpr Color PAGE_MUTED{0.60f, 0.56f, 0.50f, 1.0f};
 constexpr Color PAGE_LIGHT{0.90f, 0.86f, 0.78f, 1.0f};
 constexpr Color PAGE_OUTLINE{0.62f, 0.52f, 0.36f, 1.0f};
 constexpr Color PAGE_PROBLEM{0.95f, 0.40f, 0.35f, 1.0f};
-constexpr Color PAGE_FILL{0.05f, 0.03f, 0.04f, 0.97f};
+constexpr Color PAGE_FILL{0.05f, 0.03f, 0.04f, 1.0f};
 constexpr Color ROW_SELECTED{0.32f, 0.21f, 0.10f, 1.0f};
 constexpr Color ROW_HOVERED{0.18f, 0.12f, 0.08f, 1.0f};
 constexpr Color ROW_NORMAL{0.10f, 0.07f, 0.07f, 1.0f};

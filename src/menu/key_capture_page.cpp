@@ -26,7 +26,7 @@ void draw_key_capture_page(MenuState& menu, const UiFont& font, const MenuScreen
   const std::int32_t cols = key_capture_cols(utf8_length(text));
   const float x = center_on_grid(screen, screen.w, 12.0f * s * static_cast<float>(cols));
   const float y = std::floor(0.4f * screen.h / (16.0f * s)) * 16.0f * s;
-  draw_frame(font, x, y, cols, 5, 2.0f * s, true, MENU_GOLD, {0.05f, 0.03f, 0.04f, 0.98f});
+  draw_frame(font, x, y, cols, 5, 2.0f * s, true, MENU_GOLD, MENU_PAGE_FILL);
   draw_text(font, text, x + 48.0f * s, y + 24.0f * s, 2.0f * s, MENU_PALE);
   draw_text(font, tr("set.esc_cancel"), x + 48.0f * s, y + 48.0f * s, 2.0f * s, MENU_DIM);
 }

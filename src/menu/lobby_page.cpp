@@ -66,8 +66,19 @@ std::string coop_text(MenuState& menu) {
     return tr("net.coop_editor_none");
   }
   if (const auto key = builtin_mission_title_key(menu.coop_mission))
-    return tr_args("net.coop_mission", {std::to_string(menu.coop_mission + 1), "@" + *key});
+    return tr_args("net.coop_editor_mission", {tr("net.coop_builtin"), std::to_string(menu.coop_mission + 1), "@" + *key});
   return {};
+}
+
+// What Continue starts, named as the mission line names one: it need not be the
+// mission chosen with the arrows.
+std::optional<std::string> resume_text(const MenuState& menu) {
+  if (!menu.coop_resume || !coop_document_mode(menu)) return std::nullopt;
+  const CampaignDoc& doc = *coop_document(menu);
+  if (*menu.coop_resume >= doc.missions.size()) return std::nullopt;
+  const MissionDoc& m = doc.missions[*menu.coop_resume];
+  const std::string title = trim(m.title).empty() ? m.key : m.title;
+  return tr_args("net.coop_resume_about", {std::to_string(*menu.coop_resume + 1), title});
 }
 
 }  // namespace
@@ -107,18 +118,17 @@ std::vector<ButtonEntry> lobby_buttons(const MenuState& menu) {
       const bool doc_mode = coop_document_mode(menu);
       const CampaignDoc* doc = coop_document(menu);
       if (!(doc_mode && match_doc_missions(doc->missions).empty())) {
-        e.push_back(lobby_entry(ma::CoopMissionPrev, "<"));
+        // The mission's arrows and the start beside the AI partner share a row of the
+        // grid, so they read as one chooser.
         e.push_back(lobby_entry(ma::CoopCreate, tr("net.coop_create")));
-        e.push_back(lobby_entry(ma::CoopMissionNext, ">"));
+        e.push_back(lobby_entry(ma::CoopMissionPrev, tr("net.coop_prev")));
         e.push_back(lobby_entry(ma::CoopStart, tr("net.coop_solo")));
+        e.push_back(lobby_entry(ma::CoopMissionNext, tr("net.coop_next")));
       }
-      if (menu.coop_resume)
+      if (menu.coop_resume && doc_mode)
         e.push_back(lobby_entry(ma::CoopSolo, tr_args("net.coop_resume", {std::to_string(*menu.coop_resume + 1)})));
-      std::string source = "net.coop_league";
-      if (doc_mode)
-        source = menu.coop_generated && !menu.campaign.missions.empty() ? "net.coop_editor"
-                                                                                         : "net.coop_builtin";
-      e.push_back(lobby_entry(ma::CoopSource, tr(source)));
+      // The mission line names the campaign in use; the button says what it does.
+      e.push_back(lobby_entry(ma::CoopSource, tr("net.coop_switch")));
     } else {
       e.push_back(lobby_entry(ma::ToggleReady, tr(v.my_ready ? "net.unready" : "net.ready")));
       if (v.is_host) e.push_back(lobby_entry(ma::StartMatch, tr("net.start")));
@@ -159,11 +169,17 @@ void draw_lobby_page(MenuState& menu, const UiFont& font, const MenuScreen& scre
 
   // The co-op mission and the match size.
   if (!v.match_started && !v.room_code && v.seats.empty()) {
-    const std::string text = coop_text(menu);
-    const std::vector<std::string> lines = word_wrap(text, static_cast<std::size_t>(std::max(1, 2 * (cols - 6))));
-    for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 2); ++i)
-      draw_text(font, lines[i], x0, y + 1.35f * 8.0f * s * static_cast<float>(i), s, MENU_BRIGHT);
-    y += 1.6f * ch;
+    const auto wrap = static_cast<std::size_t>(std::max(1, 2 * (cols - 6)));
+    std::vector<std::string> lines = word_wrap(coop_text(menu), wrap);
+    lines.resize(std::min<std::size_t>(lines.size(), 2));
+    const std::size_t mission_lines = lines.size();
+    if (const std::optional<std::string> resume = resume_text(menu))
+      for (std::string& line : word_wrap(*resume, wrap)) lines.push_back(std::move(line));
+    lines.resize(std::min<std::size_t>(lines.size(), 3));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      draw_text(font, lines[i], x0, y + 1.35f * 8.0f * s * static_cast<float>(i), s,
+                i < mission_lines ? MENU_BRIGHT : MENU_PALE);
+    y += lines.size() > 2 ? 2.2f * ch : 1.6f * ch;
     button(x0, y, 48.0f * s, "<", MenuAction{ma::MatchSize, -1});
     const std::string size = std::to_string(menu.match_size);
     const std::string size_text = tr_args("net.map_size", {size, size, std::to_string(match_players(menu.match_size))});

@@ -12,6 +12,7 @@
 #include "campaign/doc_mission.h"
 #include "menu/lobby_page.h"
 #include "menu/settings_page.h"
+#include "storage/store.h"
 
 namespace vt {
 
@@ -72,6 +73,13 @@ void switch_coop_source(MenuState& menu) {
   menu.pending_confirm.reset();
   if (menu.coop_use_doc)
     if (const CampaignDoc* doc = coop_document(menu)) menu.coop_doc_mission = cycle_match_doc_mission(doc->missions, 0, 0);
+  store_set(STORE_KEY_COOP_SOURCE, !menu.coop_use_doc ? "story" : menu.coop_generated ? "league" : "own");
+}
+
+void restore_coop_source(MenuState& menu, std::string_view stored) {
+  menu.coop_use_doc = stored == "league" || (stored == "own" && !menu.campaign.missions.empty());
+  menu.coop_generated = stored == "league";
+  menu.coop_doc_mission = 0;
 }
 
 AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuLists& lists, const MenuAction& action) {

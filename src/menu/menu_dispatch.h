@@ -33,7 +33,13 @@ inline constexpr std::uint64_t MATCH_SIZES[] = {80, 96, 128, 160, 192, 224, 256}
 
 // The source button: built-in missions -> generated co-op campaign -> the menu's
 // campaign (only with missions) -> built-in missions.
+// The choice is stored ("vt.coop_source"), so the lobby opens on it after a restart.
 void switch_coop_source(MenuState& menu);
+
+// The stored source back on the menu: "league" chooses the generated co-op campaign
+// (built when the lobby first needs it), "own" the menu's campaign when it has
+// missions; anything else, the built-in missions.
+void restore_coop_source(MenuState& menu, std::string_view stored);
 
 // The action's immediate effect; an index past the end of its list, or an action
 // on a page it does not belong to, does nothing and gives NoCommand.

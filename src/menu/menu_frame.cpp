@@ -27,7 +27,20 @@ std::size_t status_box_chars(const MenuScreen& screen) {
   return static_cast<std::size_t>(std::clamp<std::int64_t>(n, 10, 70));
 }
 
-void draw_status_box(const UiFont& font, const MenuScreen& screen, std::string_view text) {
+float status_box_y(const MenuScreen& screen, float bh, const std::optional<ScreenRect>& page) {
+  const float s = screen.s;
+  const float low = screen.h - 128.0f * s - bh;
+  if (!page || low >= page->y + page->h || low + bh <= page->y) return low;
+  // The band under the page, else the one above it, centred; a page that leaves
+  // neither keeps the box where it always stands.
+  const float below = screen.h - (page->y + page->h), above = page->y;
+  if (below >= bh) return std::floor(page->y + page->h + (below - bh) / 2.0f);
+  if (above >= bh) return std::floor((above - bh) / 2.0f);
+  return low;
+}
+
+void draw_status_box(const UiFont& font, const MenuScreen& screen, std::string_view text,
+                     const std::optional<ScreenRect>& page) {
   const float s = screen.s;
   const std::vector<std::string> lines = word_wrap(text, status_box_chars(screen));
   std::size_t widest = 0;
@@ -35,8 +48,8 @@ void draw_status_box(const UiFont& font, const MenuScreen& screen, std::string_v
   const float bw = 48.0f * s + 12.0f * s * static_cast<float>(widest);
   const float bh = static_cast<float>(lines.size() + 1) * 16.0f * s;
   const float bx = center_on_grid(screen, screen.w, bw);
-  const float by = screen.h - 128.0f * s - bh;
-  ui_fill({bx, by, bw, bh}, {0.05f, 0.03f, 0.04f, 0.95f});
+  const float by = status_box_y(screen, bh, page);
+  ui_fill({bx, by, bw, bh}, MENU_PAGE_FILL);
   ui_outline({bx, by, bw, bh}, 2.0f, MENU_BRIGHT);
   for (std::size_t i = 0; i < lines.size(); ++i)
     draw_text(font, lines[i], bx + 24.0f * s, std::floor(by + 16.0f * s * (static_cast<float>(i) + 0.5f)), 2.0f * s,
@@ -56,6 +69,7 @@ void draw_menu(MenuState& menu, const UiFont& font, const MenuScreen& screen, co
   }
   const PageKind kind = menu.page->kind;
   ui_fill({0.0f, 0.0f, screen.w, screen.h}, {0.0f, 0.0f, 0.0f, kind == PageKind::Main ? 0.55f : 0.45f});
+  const ScopedFrameBounds page_frames;  // the status box keeps off them
   switch (kind) {
     case PageKind::Main: draw_main_page(menu, font, screen, input.account); break;
     case PageKind::Pause: draw_pause_page(menu, font, screen); break;
@@ -89,7 +103,7 @@ void draw_menu(MenuState& menu, const UiFont& font, const MenuScreen& screen, co
       break;
   }
   if (menu.language_open) draw_language_list(menu, font, screen);
-  if (input.status) draw_status_box(font, screen, *input.status);
+  if (input.status) draw_status_box(font, screen, *input.status, page_frames.bounds());
 }
 
 }  // namespace vt

@@ -29,6 +29,11 @@ void draw_menu(MenuState& menu, const UiFont& font, const MenuScreen& screen, co
 
 // The status box's line length on a screen: between 10 and 70 characters.
 std::size_t status_box_chars(const MenuScreen& screen);
-void draw_status_box(const UiFont& font, const MenuScreen& screen, std::string_view text);
+// The status box stands low on the screen, unless it would cover the frames of the
+// page under it (`page`, their bounds): then in the free band below the page, else
+// above it.
+float status_box_y(const MenuScreen& screen, float bh, const std::optional<ScreenRect>& page);
+void draw_status_box(const UiFont& font, const MenuScreen& screen, std::string_view text,
+                     const std::optional<ScreenRect>& page = std::nullopt);
 
 }  // namespace vt

@@ -140,7 +140,7 @@ void draw_language_list(MenuState& menu, const UiFont& font, const MenuScreen& s
   const float lx = std::max(0.0f, std::min(anchor.x, screen.w - lw - 6.0f * s));
   const float lh = static_cast<float>(rows) * r;
   const float ly = upwards ? anchor.y - lh : anchor.y + anchor.h;
-  ui_fill({lx, ly, lw, lh}, {0.06f, 0.04f, 0.05f, 0.98f});
+  ui_fill({lx, ly, lw, lh}, {0.06f, 0.04f, 0.05f, 1.0f});
   for (std::uint64_t i = 0; i < rows && menu.language_scroll + i < n; ++i) {
     const LanguageEntry& e = languages[menu.language_scroll + i];
     const ScreenRect row{lx, ly + static_cast<float>(i) * r, lw, r};

@@ -24,7 +24,7 @@ inline constexpr Color MENU_BRONZE = HUD_PANEL_BORDER;  // idle button outlines
 inline constexpr Color MENU_BUTTON_FILL{0.13f, 0.09f, 0.08f, 1.0f};
 inline constexpr Color MENU_HOVER_FILL{0.35f, 0.22f, 0.1f, 1.0f};
 inline constexpr Color MENU_FIELD_FILL{0.02f, 0.01f, 0.02f, 1.0f};
-inline constexpr Color MENU_PAGE_FILL{0.05f, 0.03f, 0.04f, 0.97f};
+inline constexpr Color MENU_PAGE_FILL{0.05f, 0.03f, 0.04f, 1.0f};
 
 // What every page is drawn on: the virtual screen (W, H), the scale s, the pointer
 // and the drawing clock.

@@ -11,6 +11,7 @@
 #include "platform/input_sdl.h"
 #include "platform/memory.h"
 #include "platform/os.h"
+#include "platform/window_fit.h"
 
 namespace vt {
 
@@ -76,6 +77,27 @@ bool offscreen_driver() {
   return driver == "offscreen" || driver == "dummy";
 }
 
+// A window on the screen opens inside the usable area of the first display, cut
+// down to it when the display is smaller: a window larger than the screen puts its
+// title bar and its bottom rows where nobody can reach them.
+std::optional<WindowArea> usable_area() {
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return std::nullopt;
+  return WindowArea{r.x, r.y, r.w, r.h};
+}
+
+// Once the window manager has framed the window, its frame must fit as well.
+void fit_frame_into(SDL_Window* window, const WindowConfig& config, const WindowArea& usable) {
+  WindowBorders b;
+  if (SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
+  const WindowArea fitted = fit_window(config.width, config.height, usable, b);
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &w, &h);
+  if (fitted.w != w || fitted.h != h) SDL_SetWindowSize(window, fitted.w, fitted.h);
+  if (fitted.x != x || fitted.y != y) SDL_SetWindowPosition(window, fitted.x, fitted.y);
+}
+
 std::expected<void, std::string> create_window(WindowState& s, const WindowConfig& config) {
   if (!visible_window_possible(config)) return std::unexpected("no display");
   keep_freed_memory();
@@ -94,9 +116,13 @@ std::expected<void, std::string> create_window(WindowState& s, const WindowConfi
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  s.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                              config.height, flags);
+  // Hidden windows (tests, tools) keep the size asked for: nobody sees them.
+  const std::optional<WindowArea> usable = config.hidden || config.fullscreen ? std::nullopt : usable_area();
+  WindowArea place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height};
+  if (usable) place = fit_window(config.width, config.height, *usable);
+  s.window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.w, place.h, flags);
   if (!s.window) return std::unexpected(sdl_error("cannot create the window"));
+  if (usable) fit_frame_into(s.window, config, *usable);
   s.context = SDL_GL_CreateContext(s.window);
   if (!s.context) return std::unexpected(sdl_error("no OpenGL 3.3 context"));
   if (epoxy_gl_version() < 33) return std::unexpected("no OpenGL 3.3 context");

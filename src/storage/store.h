@@ -19,6 +19,7 @@ inline constexpr std::string_view STORE_KEY_AUTOSAVE = "vt.autosave";
 inline constexpr std::string_view STORE_KEY_CAMPAIGN = "vt.campaign30";
 inline constexpr std::string_view STORE_KEY_COOP_EDITOR_PROGRESS = "vt.coop_editor_progress";
 inline constexpr std::string_view STORE_KEY_SESSION = "vt.session";
+inline constexpr std::string_view STORE_KEY_COOP_SOURCE = "vt.coop_source";  // the lobby's co-op campaign
 
 // The data folder, worked out anew on every call: $VELLORINTHAS_DATA when set
 // and not empty, else $APPDATA/Vellorinthas, else "vellorinthas-data" relative to

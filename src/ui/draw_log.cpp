@@ -14,6 +14,7 @@ namespace vt {
 namespace {
 thread_local DrawLog* ACTIVE_LOG = nullptr;
 thread_local GlyphRole ROLE = GlyphRole::Text;
+thread_local ScopedFrameBounds* FRAME_BOUNDS = nullptr;
 
 bool drawing() { return ACTIVE_LOG == nullptr || ACTIVE_LOG->draw; }
 }  // namespace
@@ -22,6 +23,9 @@ ScopedDrawLog::ScopedDrawLog(DrawLog& log) : previous_(ACTIVE_LOG) { ACTIVE_LOG 
 ScopedDrawLog::~ScopedDrawLog() { ACTIVE_LOG = previous_; }
 
 DrawLog* draw_log() { return ACTIVE_LOG; }
+
+ScopedFrameBounds::ScopedFrameBounds() : previous_(FRAME_BOUNDS) { FRAME_BOUNDS = this; }
+ScopedFrameBounds::~ScopedFrameBounds() { FRAME_BOUNDS = previous_; }
 
 ScopedGlyphRole::ScopedGlyphRole(GlyphRole role) : previous_(ROLE) { ROLE = role; }
 ScopedGlyphRole::~ScopedGlyphRole() { ROLE = previous_; }
@@ -62,8 +66,19 @@ void ui_glyph_quad(char32_t code, const Texture& texture, ScreenRect source, Scr
   if (drawing()) draw_texture(texture, dest, colour, TextureParams{source});
 }
 
-void log_frame(ScreenRect rect, std::int32_t cols, std::int32_t rows, float scale, const std::string& title) {
-  if (ACTIVE_LOG) ACTIVE_LOG->frames.push_back({rect, cols, rows, scale, title});
+void log_frame(ScreenRect rect, std::int32_t cols, std::int32_t rows, float scale, const std::string& title,
+               Color fill) {
+  if (ACTIVE_LOG) ACTIVE_LOG->frames.push_back({rect, cols, rows, scale, title, fill});
+  if (FRAME_BOUNDS && rect.w > 0.0f && rect.h > 0.0f) {
+    std::optional<ScreenRect>& b = FRAME_BOUNDS->bounds_;
+    if (!b) {
+      b = rect;
+    } else {
+      const float x0 = std::min(b->x, rect.x), y0 = std::min(b->y, rect.y);
+      const float x1 = std::max(b->x + b->w, rect.x + rect.w), y1 = std::max(b->y + b->h, rect.y + rect.h);
+      b = ScreenRect{x0, y0, x1 - x0, y1 - y0};
+    }
+  }
 }
 
 void log_button(const LoggedButton& button) {
@@ -176,20 +191,71 @@ void check_past_bottom(const DrawLog& log, const std::vector<LoggedLine>& lines,
   }
 }
 
+// Only an opaque box hides what lies under it; any other lets it show through.
+bool opaque(const Color& c) { return c.a >= 1.0f; }
+
+// A fill that is a panel rather than a highlight or a field's box: at least a few
+// lines of text of the glyph's size in both directions.
+bool panel_sized(const LoggedRect& r, const LoggedGlyph& g) {
+  return r.thickness == 0.0f && r.rect.w >= 8.0f * g.rect.w && r.rect.h >= 3.0f * g.rect.h;
+}
+
 // A panel drawn between two glyphs over the earlier one hides it: a tooltip or a
-// window over other text is not text over text. Panels are frames (which are
-// filled) and opaque fills of at least a few lines of text; a field's box over a
-// label is no panel, the label is then cut and still counts.
+// window over other text is not text over text, as long as the panel is opaque.
+// Panels are frames and panel-sized fills; a field's box over a label is no panel,
+// the label is then cut and still counts.
 bool covered(const DrawLog& log, std::size_t one, std::size_t other) {
   const std::size_t early_at = std::min(one, other), late_at = std::max(one, other);
   const LoggedGlyph& early = log.glyphs[early_at];
   const LoggedGlyph& late = log.glyphs[late_at];
   for (std::size_t f = early.frames_before; f < late.frames_before && f < log.frames.size(); ++f)
-    if (overlap(log.frames[f].rect, early.rect)) return true;
+    if (opaque(log.frames[f].fill) && overlap(log.frames[f].rect, early.rect)) return true;
   return std::ranges::any_of(log.rects, [&](const LoggedRect& r) {
-    return r.thickness == 0.0f && r.colour.a >= 0.9f && r.glyphs_before > early_at && r.glyphs_before <= late_at &&
-           r.rect.w >= 8.0f * early.rect.w && r.rect.h >= 3.0f * early.rect.h && overlap(r.rect, early.rect);
+    return opaque(r.colour) && panel_sized(r, early) && r.glyphs_before > early_at && r.glyphs_before <= late_at &&
+           overlap(r.rect, early.rect);
   });
+}
+
+// Text under a box drawn later that is not opaque: it shows through the box and
+// mixes with whatever the box holds. A fill of less than half cover is a tint, not
+// a box (a hover highlight), and one over the whole screen is a veil that dims all
+// under a page or an end screen alike; frames count whatever their fill. One report
+// per line and box.
+void check_under_boxes(const DrawLog& log, const std::vector<LoggedLine>& lines, float screen_w, float screen_h,
+                       std::vector<TextFault>& faults) {
+  // Most boxes are opaque: only the others are looked at.
+  std::vector<std::size_t> see_through_frames, see_through_rects;
+  for (std::size_t f = 0; f < log.frames.size(); ++f)
+    if (!opaque(log.frames[f].fill)) see_through_frames.push_back(f);
+  for (std::size_t r = 0; r < log.rects.size(); ++r) {
+    const LoggedRect& box = log.rects[r];
+    const bool veil = box.rect.x <= 0.0f && box.rect.y <= 0.0f && box.rect.x + box.rect.w >= screen_w &&
+                      box.rect.y + box.rect.h >= screen_h;
+    if (box.thickness == 0.0f && !opaque(box.colour) && box.colour.a >= 0.5f && !veil) see_through_rects.push_back(r);
+  }
+  if (see_through_frames.empty() && see_through_rects.empty()) return;
+  for (const LoggedLine& line : lines) {
+    std::set<std::size_t> frames_met, rects_met;
+    for (std::size_t i : line.glyphs) {
+      const LoggedGlyph& g = log.glyphs[i];
+      if ((g.role != GlyphRole::Text && g.role != GlyphRole::Caption) || g.code == U' ') continue;
+      for (std::size_t f : see_through_frames) {
+        const LoggedFrame& frame = log.frames[f];
+        if (f < g.frames_before || !overlap(frame.rect, g.rect) || !frames_met.insert(f).second) continue;
+        faults.push_back({line.text, g.rect,
+                          "under " + (frame.title.empty() ? std::string("a frame") : "\"" + frame.title + "\"") +
+                              " that shows it through"});
+      }
+      for (std::size_t r : see_through_rects) {
+        const LoggedRect& box = log.rects[r];
+        // A frame's own fill is the frame, reported above.
+        if (!frames_met.empty() || box.glyphs_before <= i || !panel_sized(box, g) || !overlap(box.rect, g.rect) ||
+            !rects_met.insert(r).second)
+          continue;
+        faults.push_back({line.text, g.rect, "under a box that shows it through"});
+      }
+    }
+  }
 }
 
 // Text glyphs of two different lines drawn over each other, shadows apart. One
@@ -242,6 +308,7 @@ std::vector<TextFault> check_logged_text(const DrawLog& log, float screen_w, flo
   }
   check_past_bottom(log, lines, faults);
   check_overlaps(log, lines, faults);
+  check_under_boxes(log, lines, screen_w, screen_h, faults);
   return faults;
 }
 

@@ -5,6 +5,7 @@
 // drawing), so layouts are checked without a graphics context and texts can be
 // read back from where they were drawn.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct LoggedFrame {
   std::int32_t cols = 0, rows = 0;
   float scale = 1.0f;
   std::string title;  // empty for a plain frame
+  Color fill;         // a fill that is not opaque lets what lies under the frame show
 };
 
 struct LoggedRect {
@@ -105,6 +107,22 @@ class ScopedGlyphRole {
   GlyphRole previous_;
 };
 
+// Gathers the box around every frame drawn while it lives, logged or not: a menu
+// keeps its status box off the frames of the page under it.
+class ScopedFrameBounds {
+ public:
+  ScopedFrameBounds();
+  ~ScopedFrameBounds();
+  ScopedFrameBounds(const ScopedFrameBounds&) = delete;
+  ScopedFrameBounds& operator=(const ScopedFrameBounds&) = delete;
+  const std::optional<ScreenRect>& bounds() const { return bounds_; }
+
+ private:
+  friend void log_frame(ScreenRect, std::int32_t, std::int32_t, float, const std::string&, Color);
+  std::optional<ScreenRect> bounds_;
+  ScopedFrameBounds* previous_;
+};
+
 // The primitives: each draws (unless the log says otherwise) and records.
 void ui_fill(ScreenRect rect, Color colour);
 void ui_outline(ScreenRect rect, float thickness, Color colour);
@@ -119,7 +137,7 @@ bool ui_drawing();
 // `missing`: the font lacks the character and `source` is the fallback cell.
 void ui_glyph_quad(char32_t code, const Texture& texture, ScreenRect source, ScreenRect dest, Color colour,
                    bool missing = false);
-void log_frame(ScreenRect rect, std::int32_t cols, std::int32_t rows, float scale, const std::string& title);
+void log_frame(ScreenRect rect, std::int32_t cols, std::int32_t rows, float scale, const std::string& title, Color fill);
 void log_button(const LoggedButton& button);
 
 // A run of glyphs read back from a log: consecutive glyphs on one baseline with the
@@ -138,8 +156,10 @@ std::vector<LoggedLine> logged_lines(const DrawLog& log);
 // glyph off the screen; and, apart from those, a glyph of a line (text, caption
 // or overlay) drawn with the fallback cell because the font lacks its character.
 // One report of each kind per line. Also a line of text that continues its block
-// (same column, next row) below the frame the block lies in, and text or captions
-// of two lines drawn over each other (a glyph's own shadow is not counted).
+// (same column, next row) below the frame the block lies in, text or captions
+// of two lines drawn over each other (a glyph's own shadow is not counted), and
+// text drawn under a box that is not opaque (a frame, or a panel-sized fill), which
+// shows through it. One report per line and box.
 struct TextFault {
   std::string text;  // the whole line the glyph belongs to
   ScreenRect rect;   // the glyph

@@ -20,7 +20,7 @@ namespace {
 constexpr Color WON_COLOUR{1.0f, 0.84f, 0.25f, 1.0f};
 constexpr Color LOST_COLOUR{0.95f, 0.3f, 0.3f, 1.0f};
 constexpr Color DIMMING{0.0f, 0.0f, 0.0f, 0.5f};
-constexpr Color FRAME_FILL{0.05f, 0.03f, 0.04f, 0.97f};
+constexpr Color FRAME_FILL{0.05f, 0.03f, 0.04f, 1.0f};
 constexpr Color BODY{0.9f, 0.86f, 0.78f, 1.0f};
 constexpr Color STATS{0.6f, 0.56f, 0.5f, 1.0f};
 constexpr Color GRAPH_FILL{0.0f, 0.0f, 0.0f, 0.35f};
@@ -94,6 +94,12 @@ void draw_graph(const std::vector<StatSample>& samples, float gx, float gy, floa
 
 EndTexts end_texts(const HudLayout& layout, const Game& game) {
   const bool won = game.state == STATE_WON;
+  // A league match is played beside a partner: its words are the league's, whether
+  // it leads on or not.
+  if (layout.end_mode != END_SOLO) {
+    if (!won) return {"end.mission_lost", "end.league_lost_sub"};
+    return {"end.mission_won", layout.coop_next ? "end.league_won_sub" : "end.league_done_sub"};
+  }
   if (!mission_played(game)) return won ? EndTexts{"end.victory", "end.victory_sub"} : EndTexts{"end.defeat", "end.defeat_sub"};
   if (!won) return {"end.mission_lost", "end.mission_lost_sub"};
   return {"end.mission_won", last_builtin_mission(layout, game) ? "camp.epilogue" : "end.mission_won_sub"};
@@ -110,6 +116,13 @@ EndButtonRow end_button_row(const HudLayout& layout, const Game& game) {
   if (!layout.coop_next) return {{{"net.coop_run_over", Leave}}};
   if (layout.end_mode == END_COOP_GUEST || layout.coop_next_requested) return {{{"net.leave", Leave}}, true};
   return {{{won ? "end.next" : "end.again", Retry}, {"net.leave", Leave}}};
+}
+
+bool waves_came(const Game& game) { return !game.mission || game.mission->waves || game.wave > 0; }
+
+std::string end_stats_text(const Game& game, const std::string& army) {
+  if (!waves_came(game)) return tr_args("end.stats_no_wave", {end_time_text(game.time), army});
+  return tr_args("end.stats", {end_time_text(game.time), std::to_string(game.wave), army});
 }
 
 std::string end_time_text(float seconds) {
@@ -153,8 +166,7 @@ void draw_end_screen_on(const HudScreen& screen, HudLayout& layout, const Game& 
     draw_text(font, story[k], x0 + 36.0f * s, y0 + ch * static_cast<float>(k + 4), 2.0f * s, BODY);
 
   const std::string army = std::to_string(sat_cast<std::int32_t>(std::trunc(army_strength(game))));
-  draw_centred(tr_args("end.stats", {end_time_text(game.time), std::to_string(game.wave), army}),
-               y0 + ch * (lines + 4.5f), 2.0f * s, STATS);
+  draw_centred(end_stats_text(game, army), y0 + ch * (lines + 4.5f), 2.0f * s, STATS);
 
   if (graph) {
     const GameStats& st = game.stats;

@@ -3,6 +3,7 @@
 // statistics, the graph of the match's history and the buttons that lead on. The
 // buttons are recorded in HudLayout, so the next press is answered by hud_click.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,12 @@ struct EndTexts {
   std::string_view story_key;
 };
 EndTexts end_texts(const HudLayout& layout, const Game& game);
+
+// A match whose mission sends no hero waves (its heroes come by its scripts) and
+// saw none says nothing of waves: "Wave 0" there reads as a fault.
+bool waves_came(const Game& game);
+// The first statistics line: time, the wave reached where waves came, army.
+std::string end_stats_text(const Game& game, const std::string& army);
 
 // "m:ss" of a game time in seconds; negative and NaN times count as 0.
 std::string end_time_text(float seconds);

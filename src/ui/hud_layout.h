@@ -15,7 +15,7 @@
 
 namespace vt {
 
-inline constexpr Color HUD_PANEL_FILL{0.06f, 0.04f, 0.05f, 0.92f};
+inline constexpr Color HUD_PANEL_FILL{0.06f, 0.04f, 0.05f, 1.0f};
 inline constexpr Color HUD_PANEL_BORDER{0.62f, 0.52f, 0.36f, 1.0f};
 inline constexpr Color HUD_PALE{0.9f, 0.86f, 0.78f, 1.0f};
 inline constexpr Color HUD_GOLD{1.0f, 0.84f, 0.25f, 1.0f};
@@ -132,6 +132,18 @@ struct HudLayout {
   bool coop_next_requested = false;
   bool builtin_campaign = false;
 };
+
+// The panels that show one match's state (the tool panel with its held tooltip,
+// the creature overview, the talents) close when that match ends or another
+// replaces it: left open they would show a finished match, or greet the next one.
+inline void close_match_panels(HudLayout& layout) {
+  layout.panel_open = false;
+  layout.tip_hold = false;
+  layout.overview_open = false;
+  layout.fallen_tab = false;
+  layout.master_open = false;
+  layout.list_scroll = 0;
+}
 
 // A point lies inside when x <= px <= x + w and y <= py <= y + h.
 inline bool rect_contains(const ScreenRect& r, float px, float py) {

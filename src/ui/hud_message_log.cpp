@@ -13,7 +13,7 @@ namespace vt {
 
 namespace {
 
-constexpr Color LOG_FILL{0.06f, 0.04f, 0.05f, 0.82f};
+constexpr Color LOG_FILL{0.06f, 0.04f, 0.05f, 1.0f};
 constexpr std::size_t TRIM_ABOVE = 100, TRIM_TO = 50;
 
 struct Entry {

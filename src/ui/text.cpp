@@ -139,7 +139,7 @@ void draw_frame(const UiFont& font, float x, float y, std::int32_t cols, std::in
   // so text is measured against the box as it shows.
   const float left = std::floor(x), top = std::floor(y);
   const float right = std::floor(x + static_cast<float>(cols - 1) * l), bottom = std::floor(y + static_cast<float>(rows - 1) * m);
-  log_frame({left, top, cols > 0 ? right + l - left : 0.0f, rows > 0 ? bottom + m - top : 0.0f}, cols, rows, scale, "");
+  log_frame({left, top, cols > 0 ? right + l - left : 0.0f, rows > 0 ? bottom + m - top : 0.0f}, cols, rows, scale, "", fill);
   if (cols < 1 || rows < 1) return;
   const ScopedGlyphRole role(GlyphRole::Border);
   const BoxGlyphs& g = double_line ? DOUBLE_BOX : SINGLE_BOX;

@@ -248,6 +248,40 @@ TEST_F(AppMatchEnd, RetryFollowsThePlayedDocument) {
   EXPECT_EQ(app.menu.page->kind, PageKind::Main);
 }
 
+TEST_F(AppMatchEnd, PanelsOfAMatchCloseWhenItEndsAndWhenAnotherReplacesIt) {
+  HudLayout& hud = app.hud;
+  const auto open_all = [&] {
+    hud.panel_open = hud.tip_hold = hud.overview_open = hud.master_open = true;
+    hud.open_category = 2;
+  };
+  const auto any_open = [&] { return hud.panel_open || hud.tip_hold || hud.overview_open || hud.master_open; };
+  open_all();
+  set_end_screen_fields(app);  // as every frame does while the match runs
+  EXPECT_TRUE(hud.panel_open && hud.tip_hold && hud.overview_open && hud.master_open);
+  for (const std::uint8_t state : {STATE_WON, STATE_LOST}) {
+    app.game.state = STATE_PLAYING;
+    open_all();
+    end_as(state);
+    set_end_screen_fields(app);
+    EXPECT_FALSE(any_open()) << int{state};
+  }
+  struct Start {
+    const char* what;
+    void (*start)(AppMatchEnd&);
+  };
+  const Start starts[] = {
+      {"a new free game", [](AppMatchEnd& t) { replace_world(t.app, new_free_game(t.app.settings, 6)); }},
+      {"a document's mission", [](AppMatchEnd& t) { t.play_doc(three_missions(), 0); }},
+      {"leaving for the title", [](AppMatchEnd& t) { end_leave(t.app); }},
+  };
+  for (const Start& s : starts) {
+    app.game.state = STATE_PLAYING;
+    open_all();
+    s.start(*this);
+    EXPECT_FALSE(any_open()) << s.what;
+  }
+}
+
 TEST_F(AppMatchEnd, TheEndScreenShowsTheKindOfMatch) {
   const std::vector<std::uint64_t> league = match_missions();
   ASSERT_GE(league.size(), 2u);
@@ -285,13 +319,13 @@ TEST_F(AppMatchEnd, TheEndScreenShowsTheKindOfMatch) {
       {"a document mission of the same index", document, last, STATE_WON, END_SOLO, {"end.next", "end.campaign"},
        "end.mission_won_sub"},
       {"a lost league match", league_match, league.back(), STATE_LOST, END_COOP_HOST, {"end.again", "net.leave"},
-       "end.mission_lost_sub"},
+       "end.league_lost_sub"},
       {"a won league match with one after it", league_match, league.front(), STATE_WON, END_COOP_HOST,
-       {"end.next", "net.leave"}, "end.mission_won_sub"},
+       {"end.next", "net.leave"}, "end.league_won_sub"},
       {"the league's last match won", league_match, league.back(), STATE_WON, END_COOP_HOST, {"net.coop_run_over"},
-       "end.mission_won_sub"},
+       "end.league_done_sub"},
       {"a league document run won at its end", league_run, 0, STATE_WON, END_COOP_HOST, {"net.coop_run_over"},
-       "end.mission_won_sub"},
+       "end.league_done_sub"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,6 +5,10 @@
 #include "app/app_commands.h"
 #include "app/frame_loop.h"
 #include "app/online_frame.h"
+#include "app/progress_store.h"
+#include "campaign/doc_mission.h"
+#include "menu/lobby_page.h"
+#include "menu/menu_dispatch.h"
 #include "campaign/builtin_campaign.h"
 #include "i18n/i18n.h"
 #include "storage/store.h"
@@ -164,6 +168,31 @@ TEST_F(AppNetCommands, TheLobbyReadsTheCoopProgressOncePerOpening) {
   app.menu.page = page_of(PageKind::Lobby);
   lobby_frame(app);
   EXPECT_EQ(store_get(aside), "second");
+}
+
+// The league chosen in one run is the lobby's campaign after a restart, and the page
+// opens on the mission that Continue starts.
+TEST_F(AppNetCommands, AfterARestartTheLobbyOpensOnTheLeagueAtTheMissionContinueStarts) {
+  switch_coop_source(app.menu);  // the story campaign's missions -> the league
+  ASSERT_TRUE(app.menu.coop_doc);
+  CampaignProgress won_first;
+  won_first.done = {true};
+  won_first.next = cycle_match_doc_mission(app.menu.coop_doc->missions, 0, 1);
+  save_coop_progress(app.menu.coop_doc->name, won_first);
+
+  AppState restarted;
+  set_up_state(restarted, AppOptions{.seed = 7});
+  restarted.menu.page = page_of(PageKind::Lobby);
+  lobby_frame(restarted);
+  const MenuState& menu = restarted.menu;
+  ASSERT_TRUE(coop_document_mode(menu));
+  EXPECT_TRUE(menu.coop_generated);
+  EXPECT_EQ(menu.coop_resume, won_first.next);
+  EXPECT_EQ(menu.coop_doc_mission, *won_first.next);
+  // The arrows still choose another mission, which a later frame keeps.
+  restarted.menu.coop_doc_mission = 0;
+  lobby_frame(restarted);
+  EXPECT_EQ(restarted.menu.coop_doc_mission, 0u);
 }
 
 TEST_F(AppNetCommands, ConnectedTheSeatMessagesHaveTheirForms) {

@@ -183,6 +183,38 @@ TEST_F(AppOverlays, PauseBoxHoldsItsHint) {
   }
 }
 
+TEST_F(AppOverlays, PauseBoxLeavesTheTitleOfAnOpenPanelFree) {
+  game.paused = true;
+  struct Size {
+    float w, h;
+    std::uint32_t s;
+  };
+  for (const Size size : {Size{1280.0f, 800.0f, 1}, Size{1024.0f, 600.0f, 1}, Size{2560.0f, 1600.0f, 2},
+                          Size{1920.0f, 1080.0f, 1}, Size{800.0f, 600.0f, 1}}) {
+    for (const std::string& title : {tr("talent.title"), tr("ov.title")}) {
+      SCOPED_TRACE(title + " at " + std::to_string(size.w) + " x " + std::to_string(size.h));
+      layout.master_open = title == tr("talent.title");
+      layout.overview_open = !layout.master_open;
+      screen = HudScreen{size.w, size.h, size.s, NO_TOUCH, false};
+      log = record_only_log();
+      {
+        const ScopedDrawLog recording(log);
+        draw_hud_on(screen, layout, game, assets, cam, settings, {}, 10.0);
+        draw_overlays_on(screen, game, layout, assets.font);
+      }
+      const LoggedFrame* panel = frame_titled(title);
+      ASSERT_NE(panel, nullptr);
+      const ScreenRect box = log.frames.back().rect;  // the pause box comes last
+      const ScreenRect title_row{panel->rect.x, panel->rect.y, panel->rect.w, 16.0f * static_cast<float>(size.s)};
+      const bool covers = box.x < title_row.x + title_row.w && title_row.x < box.x + box.w &&
+                          box.y < title_row.y + title_row.h && title_row.y < box.y + box.h;
+      EXPECT_FALSE(covers) << "box at y " << box.y << ", title row at y " << title_row.y;
+      EXPECT_GE(box.y, 0.0f);
+      EXPECT_LE(box.y + box.h, size.h);
+    }
+  }
+}
+
 TEST_F(AppOverlays, SpectatorBannerUnderTheTopBar) {
   spectate();
   layout.top_bar_h = 40.0f;

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <string>
 
+#include "../storage/temp_data_dir.h"
 #include "../ui/ui_test_font.h"
+#include "base/utf8.h"
 #include "i18n/i18n.h"
 #include "menu/account_pages.h"
 #include "menu/lobby_page.h"
 #include "menu/menu_dispatch.h"
 #include "menu/menu_frame.h"
+#include "storage/store.h"
 #include "ui/draw_log.h"
 
 namespace vt {
@@ -146,12 +149,93 @@ TEST_F(MenuOnlinePages, TheOfflineLobby) {
   const std::vector<ButtonEntry> grid = lobby_buttons(menu);
   std::vector<std::uint32_t> ids;
   for (const ButtonEntry& e : grid) ids.push_back(e.action.id);
-  EXPECT_EQ(ids, (std::vector<std::uint32_t>{ma::CreateMatch, ma::JoinByCode, ma::CoopMissionPrev, ma::CoopCreate,
-                                             ma::CoopMissionNext, ma::CoopStart, ma::CoopSource, ma::Back}));
-  EXPECT_EQ(grid[6].label, tr("net.coop_league"));
+  EXPECT_EQ(ids, (std::vector<std::uint32_t>{ma::CreateMatch, ma::JoinByCode, ma::CoopCreate, ma::CoopMissionPrev,
+                                             ma::CoopStart, ma::CoopMissionNext, ma::CoopSource, ma::Back}));
+  EXPECT_EQ(grid[6].label, tr("net.coop_switch"));
   EXPECT_EQ(match_players(96), 3u);
   EXPECT_EQ(match_players(97), 4u);
   EXPECT_EQ(match_players(80), 2u);
+}
+
+TEST_F(MenuOnlinePages, TheLeagueLineNamesWhatContinueStartsAndEveryButtonSaysWhatItDoes) {
+  testing::TempDataDir data;
+  store_forget_cached();
+  switch_coop_source(menu);  // from the story campaign's missions to the league
+  ASSERT_TRUE(coop_document_mode(menu));
+  ASSERT_TRUE(menu.coop_doc);
+  const CampaignDoc& league = *menu.coop_doc;
+  menu.coop_resume = 1;  // the first mission won: Continue starts the second
+  for (const std::string lang : {"en", "de", "ru"}) {
+    SCOPED_TRACE(lang);
+    choose_language(lang);
+    draw(PageKind::Lobby, screen(1024, 600));
+    EXPECT_TRUE(has_line(tr_args("net.coop_editor_mission", {league.name, "1", league.missions[0].title})));
+    EXPECT_TRUE(has_line(tr_args("net.coop_resume_about", {"2", league.missions[1].title})));
+    // No button is a bare sign: each label has a word in it.
+    for (const ButtonEntry& e : lobby_buttons(menu)) EXPECT_GE(utf8_length(e.label), 4u) << e.label;
+    EXPECT_TRUE(check_logged_text(log, 1024.0f, 600.0f).empty());
+  }
+  choose_language("en");
+  // Without a stored run there is no Continue and no line about it.
+  menu.coop_resume.reset();
+  draw(PageKind::Lobby);
+  EXPECT_TRUE(rects_of(ma::CoopSolo).empty());
+  EXPECT_FALSE(has_line(tr_args("net.coop_resume_about", {"1", league.missions[0].title})));
+}
+
+TEST_F(MenuOnlinePages, TheChosenCoopCampaignIsStoredAndRestored) {
+  testing::TempDataDir data;
+  store_forget_cached();
+  CampaignDoc own;
+  own.missions.resize(1);
+  struct Step {
+    bool own_campaign;
+    std::string stored;
+    bool use_doc, generated;
+  };
+  // The source button goes story -> league -> own (when there is one) -> story.
+  const Step steps[] = {{false, "league", true, true}, {false, "story", false, false},
+                        {true, "league", true, true},  {true, "own", true, false},
+                        {true, "story", false, false}};
+  for (const Step& step : steps) {
+    menu.campaign = step.own_campaign ? own : CampaignDoc{};
+    switch_coop_source(menu);
+    EXPECT_EQ(store_get(STORE_KEY_COOP_SOURCE).value_or(""), step.stored);
+    // A restart reads it back into a fresh menu.
+    MenuState restarted;
+    restarted.campaign = menu.campaign;
+    restore_coop_source(restarted, store_get(STORE_KEY_COOP_SOURCE).value_or(""));
+    EXPECT_EQ(restarted.coop_use_doc, step.use_doc) << step.stored;
+    EXPECT_EQ(restarted.coop_generated, step.generated) << step.stored;
+  }
+  // A stored own campaign that is gone, or a value no build wrote, falls back to the story.
+  for (const char* stored : {"own", "garbage", ""}) {
+    MenuState restarted;
+    restore_coop_source(restarted, stored);
+    EXPECT_FALSE(restarted.coop_use_doc) << stored;
+    EXPECT_FALSE(restarted.coop_generated) << stored;
+  }
+}
+
+TEST_F(MenuOnlinePages, TheStatusBoxCoversNoTextOfThePageUnderIt) {
+  // The toast of a league start over the mission's story, the briefing and the lobby.
+  menu.text_title = tr("coop.m01.title");
+  menu.text_body = tr("camp.m07.story") + "\n\n" + tr("camp.m13.story") + "\n\n" + tr("camp.m20.story");
+  const std::string status = tr("net.coop_solo_started");
+  const Page pages[] = {page_of(PageKind::TextPage), Page{.kind = PageKind::Briefing, .opener = 1, .index = 7},
+                        page_of(PageKind::Lobby)};
+  for (const Page& page : pages)
+    for (const auto& [w, h] : {std::pair{1024.0f, 600.0f}, {1280.0f, 800.0f}, {1280.0f, 720.0f}, {800.0f, 600.0f}}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(page.kind)) + " at " + std::to_string(w) + " x " + std::to_string(h));
+      menu.page = page;
+      log = record_only_log();
+      {
+        const ScopedDrawLog recording(log);
+        draw_menu(menu, font, screen(w, h), MenuFrameInput{&settings, &status, std::nullopt, &cloud});
+      }
+      EXPECT_TRUE(has_line(status));
+      for (const TextFault& f : check_logged_text(log, w, h)) ADD_FAILURE() << f.text << ": " << f.why;
+    }
 }
 
 TEST_F(MenuOnlinePages, LobbySeatOfTheAiIsMarkedInTheLanguage) {

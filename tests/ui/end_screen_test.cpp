@@ -192,6 +192,35 @@ TEST_F(UiEndScreen, StatisticsLines) {
   EXPECT_FLOAT_EQ(second->cell_w, 6.0f) << "at scale s";
 }
 
+TEST_F(UiEndScreen, TheWaveIsNamedOnlyWhereWavesCame) {
+  game.time = 65.0f;
+  struct Case {
+    const char* what;
+    bool mission, mission_waves;
+    std::uint32_t wave;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a free game before its first wave", false, false, 0, "Time 1:05 - Wave 0 - Army"},
+      {"a mission with waves", true, true, 3, "Time 1:05 - Wave 3 - Army"},
+      {"a mission whose heroes come by its scripts", true, false, 0, "Time 1:05 - Army"},
+      {"a mission whose script sent waves", true, false, 2, "Time 1:05 - Wave 2 - Army"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.mission.reset();
+    if (c.mission) {
+      mission(4);
+      game.mission->waves = c.mission_waves;
+    }
+    game.wave = c.wave;
+    draw_end();
+    const LoggedLine* line = line_with("Time 1:05");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text.starts_with(c.line)) << line->text;
+  }
+}
+
 TEST_F(UiEndScreen, GraphScalesEachSeriesToItsTop) {
   add_samples(4, 0.0f);  // no gold at all
   draw_end(800.0f);

@@ -205,6 +205,49 @@ TEST_F(UiTextDrawing, TextCheckFindsTextPastItsPanelAndOverOtherText) {
   EXPECT_EQ(faults[1].why, "over the text \"label\"");
 }
 
+TEST_F(UiTextDrawing, TextCheckFindsTextShowingThroughABoxDrawnOverIt) {
+  // A line at (20, 20) on a 200 x 200 screen, then something drawn over it; a
+  // tooltip's text at the same place comes last where the box is a tooltip.
+  struct Case {
+    const char* what;
+    void (*cover)(const UiFont&);
+    std::vector<std::string> whys;  // of the faults, in order
+  };
+  const Case cases[] = {
+      {"an opaque tooltip hides it",
+       [](const UiFont& f) { draw_titled_frame(f, 14.0f, 12.0f, 12, 4, 1.0f, false, WHITE, {0.1f, 0.1f, 0.1f, 1.0f}, "Tip", WHITE); },
+       {}},
+      {"a tooltip nearly opaque shows it, under its text",
+       [](const UiFont& f) { draw_titled_frame(f, 14.0f, 12.0f, 12, 4, 1.0f, false, WHITE, {0.1f, 0.1f, 0.1f, 0.92f}, "Tip", WHITE); },
+       {"over the text \"under text\"", "under \"Tip\" that shows it through"}},
+      {"a plain panel fill that is not opaque",
+       [](const UiFont& f) { (void)f; ui_fill({10.0f, 10.0f, 100.0f, 40.0f}, {0.0f, 0.0f, 0.0f, 0.8f}); },
+       {"under a box that shows it through"}},
+      {"a veil over the whole screen dims it on purpose",
+       [](const UiFont& f) { (void)f; ui_fill({0.0f, 0.0f, 200.0f, 200.0f}, {0.0f, 0.0f, 0.0f, 0.6f}); },
+       {}},
+      {"a faint tint is no box",
+       [](const UiFont& f) { (void)f; ui_fill({10.0f, 10.0f, 100.0f, 40.0f}, {1.0f, 1.0f, 1.0f, 0.3f}); },
+       {}},
+      {"a row highlight smaller than a panel",
+       [](const UiFont& f) { (void)f; ui_fill({10.0f, 18.0f, 100.0f, 12.0f}, {0.3f, 0.2f, 0.1f, 0.9f}); },
+       {}},
+      {"a see-through frame beside it",
+       [](const UiFont& f) { draw_frame(f, 120.0f, 120.0f, 8, 4, 1.0f, false, WHITE, {0.0f, 0.0f, 0.0f, 0.5f}); },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log = record_only_log();
+    draw_text(font, "under text", 20.0f, 20.0f, 1.0f, WHITE);
+    c.cover(font);
+    if (!log.frames.empty() && !log.frames.back().title.empty()) draw_text(font, "tip text", 20.0f, 20.0f, 1.0f, WHITE);
+    std::vector<std::string> whys;
+    for (const TextFault& f : check_logged_text(log, 200.0f, 200.0f)) whys.push_back(f.why);
+    EXPECT_EQ(whys, c.whys);
+  }
+}
+
 TEST_F(UiTextDrawing, TextCheckFindsCharactersTheFontLacks) {
   // A font with a, b, '.' and '?': the ellipsis is drawn as its substitute, the
   // Chinese character and the Greek letter as the fallback cell.
