@@ -1,7 +1,9 @@
 #pragma once
 // What the play tools (simrun, savecheck) share: a campaign document named on the
-// command line, and one of its missions started as the game starts it.
+// command line, read as the game reads a document file, and one of its missions
+// started as the game starts it.
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <expected>
 #include <optional>
@@ -24,7 +26,7 @@ inline std::expected<CampaignDoc, std::string> load_doc(const char* path) {
   if (auto built = built_campaign_named(path)) return std::move(*built);
   auto bytes = os::read_file(path);
   if (!bytes) return std::unexpected(bytes.error());
-  auto doc = read_campaign(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  auto doc = read_campaign_file(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   if (!doc) return std::unexpected(std::string(path) + ": " + doc.error());
   return doc;
 }
@@ -36,19 +38,36 @@ struct DocRun {
   std::size_t index = 0, count = 0;
 };
 
+// The mission MISSION names: the mission with that key, else, when MISSION is a number
+// and no mission has it as its key, the mission of that number (0 is the first).
+inline std::expected<std::size_t, std::string> mission_index(const CampaignDoc& doc, const char* path,
+                                                              std::string_view mission) {
+  const auto& missions = doc.missions;
+  if (const auto it = std::ranges::find(missions, mission, &MissionDoc::key); it != missions.end())
+    return static_cast<std::size_t>(it - missions.begin());
+  std::size_t n = 0;
+  const auto [end, ec] = std::from_chars(mission.data(), mission.data() + mission.size(), n);
+  if (ec != std::errc{} || end != mission.data() + mission.size())
+    return std::unexpected(std::string(path) + ": no mission \"" + std::string(mission) + "\"");
+  if (n >= missions.size())
+    return std::unexpected(std::string(path) + ": the document has " + std::to_string(missions.size()) + " missions");
+  return n;
+}
+
 // "coop" names the co-op league, whose missions start as league matches.
-inline std::expected<DocRun, std::string> start_doc_run(const char* path, std::string_view key, std::uint32_t seed) {
+inline std::expected<DocRun, std::string> start_doc_run(const char* path, std::string_view mission,
+                                                        std::uint32_t seed) {
   const bool league = std::string_view(path) == "coop";
   auto doc = league ? std::expected<CampaignDoc, std::string>(coop_campaign()) : load_doc(path);
   if (!doc) return std::unexpected(doc.error());
-  const auto& missions = doc->missions;
-  const auto it = std::ranges::find(missions, key, &MissionDoc::key);
-  if (it == missions.end()) return std::unexpected(std::string(path) + ": no mission \"" + std::string(key) + "\"");
-  const auto index = static_cast<std::size_t>(it - missions.begin());
-  if (!league) return DocRun{start_doc_mission(*it, index, seed, false), it->key, index, missions.size()};
-  std::optional<Game> world = league_world(*doc, index, seed, Settings{}.difficulty);
-  if (!world) return std::unexpected("coop: mission \"" + std::string(key) + "\" cannot be played as a match");
-  return DocRun{std::move(*world), it->key, index, missions.size()};
+  const auto index = mission_index(*doc, path, mission);
+  if (!index) return std::unexpected(index.error());
+  const MissionDoc& it = doc->missions[*index];
+  const std::size_t count = doc->missions.size();
+  if (!league) return DocRun{start_doc_mission(it, *index, seed, false), it.key, *index, count};
+  std::optional<Game> world = league_world(*doc, *index, seed, Settings{}.difficulty);
+  if (!world) return std::unexpected("coop: mission \"" + it.key + "\" cannot be played as a match");
+  return DocRun{std::move(*world), it.key, *index, count};
 }
 
 }  // namespace vt::tools

@@ -47,7 +47,7 @@ int check_campaign_file(const char* path) {
     std::printf("%s\n", bytes.error().c_str());
     return 2;
   }
-  const auto doc = vt::read_campaign(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  const auto doc = vt::read_campaign_file(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   if (!doc) {
     std::printf("%s\n", doc.error().c_str());
     return 2;

@@ -92,14 +92,8 @@ int edges_check(const char* width, const char* height, const char* seconds) {
 // A document's mission by key, or by its number when no mission has that key.
 std::expected<vt::Game, std::string> doc_world(const char* doc_name, const char* mission, std::uint32_t seed) {
   auto run = vt::tools::start_doc_run(doc_name, mission, seed);
-  if (run) return std::move(run->game);
-  std::uint32_t n = 0;
-  auto doc = vt::tools::load_doc(doc_name);
-  if (!doc || !parse_u32(mission, n)) return std::unexpected(run.error());
-  if (n >= doc->missions.size())
-    return std::unexpected(std::string(doc_name) + ": the document has " + std::to_string(doc->missions.size()) +
-                           " missions");
-  return vt::start_doc_mission(doc->missions[n], n, seed, false);
+  if (!run) return std::unexpected(run.error());
+  return std::move(run->game);
 }
 
 }  // namespace

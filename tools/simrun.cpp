@@ -64,6 +64,8 @@ constexpr const char* USAGE =
     "  and the carry a win would hand on. The `cheat` lines below reach goals quickly.\n"
     "  --doc FILE KEY plays the mission KEY of the campaign document FILE instead (the run seed\n"
     "  SEED; the mission's own map size replaces WIDTH and HEIGHT) and adds its goals to the report.\n"
+    "  KEY may also be the mission's number in the document (0 the first) when no mission has it\n"
+    "  as its key. FILE is read as the game reads a picked document file.\n"
     "  FILE \"tutorial\" or \"demo\" is the document the game builds itself (English texts); FILE\n"
     "  \"coop\" is the co-op league, played as the game plays it: a match beside the computer\n"
     "  partner on side 2, whose side line the report shows with the others.\n"

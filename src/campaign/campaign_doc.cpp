@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/utf8.h"
 #include "json/tagged.h"
 #include "savegame/save_doc.h"
 #include "savegame/values_json.h"
@@ -288,12 +289,16 @@ void write_json(json::Writer& w, const CampaignDoc& d) {
 }
 
 std::expected<CampaignDoc, std::string> read_campaign(std::string_view text) {
-  auto doc = json::read<CampaignDoc>(text, json::Input::Text);
+  auto doc = json::read<CampaignDoc>(text, json::Input::Bytes);
   if (!doc) return std::unexpected("invalid campaign file: " + doc.error());
   if (doc->format == SAVE_FORMAT)
     return std::unexpected("invalid campaign file: \"format\" is \"" + doc->format + "\", not \"" +
                            std::string(CAMPAIGN_FORMAT) + "\"");
   return doc;
+}
+
+std::expected<CampaignDoc, std::string> read_campaign_file(std::string_view bytes) {
+  return read_campaign(utf8_lossy(bytes));
 }
 
 std::string write_campaign(const CampaignDoc& doc) {

@@ -110,7 +110,13 @@ CampaignDoc default_campaign_doc();
 // message with its line and column. Nothing partly read comes back.
 // A saved game is refused: every key a campaign has is defaulted, so it would read
 // as an empty campaign and stand in for the one being edited.
+// Every string must be UTF-8, as the save reader asks of the document a save carries:
+// a document this reads, a save holding it reads back.
 std::expected<CampaignDoc, std::string> read_campaign(std::string_view text);
+// A document from outside the game (a picked, dropped or named file): its bytes read
+// as text, each malformed sequence U+FFFD, then read_campaign. The game and its tools
+// read every document file through this, so a tool's verdict is the game's.
+std::expected<CampaignDoc, std::string> read_campaign_file(std::string_view bytes);
 // The file text: the pretty layout, two blanks per level, no line break at the end;
 // the compact form when the pretty one would be larger than the reader takes.
 std::string write_campaign(const CampaignDoc& doc);

@@ -119,8 +119,7 @@ void shadow_step(Game& game, std::size_t unit) {
   }
   ability_burst(game, u.x, u.y, SHADOW_PINK);
   Ent& m = game.ents[unit];
-  m.x = to_x;
-  m.y = to_y;
+  place_unit(m, game.map, to_x, to_y);
   m.path.clear();
   m.job = Job::none();
   ability_burst(game, to_x, to_y, SHADOW_PINK);

@@ -84,8 +84,7 @@ void bury_units_on(Game& game, std::int32_t tx, std::int32_t ty) {
     for (const Dir& d : DIRS8) {
       const std::int32_t nx = tx + 2 * d.dx, ny = ty + 2 * d.dy;
       if (!is_walkable(game.map.t, nx, ny)) continue;
-      u.x = static_cast<float>(nx) + 0.5f;
-      u.y = static_cast<float>(ny) + 0.5f;
+      place_unit(u, game.map, static_cast<float>(nx) + 0.5f, static_cast<float>(ny) + 0.5f);
       u.path.clear();
       break;
     }

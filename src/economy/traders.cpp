@@ -45,7 +45,7 @@ void arrive(Game& game) {
   const std::uint32_t id = spawn_unit(game, CreatureKind::Trader, false, x, y, 1);
   Ent& trader = game.ents.back();
   trader.side = game.side;
-  trader.home = std::pair{x, y};
+  trader.home = home_on_ground(game.map, x, y);
   trader.settled = true;
   trader.happy = 1.0f;
   trading.here = TraderVisit{id, offer, VISIT_SECONDS};

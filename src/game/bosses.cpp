@@ -90,10 +90,12 @@ bool leap(Game& game, std::size_t b) {
   Ent& foe = game.ents[*target];
   const float from_x = boss.x, from_y = boss.y;
   const float dist = std::max(std::sqrt(d2(foe, boss)), 0.01f);
-  const float lx = foe.x - 0.8f * (foe.x - boss.x) / dist, ly = foe.y - 0.8f * (foe.y - boss.y) / dist;
-  if (is_walkable(game.map.t, sat_cast<std::int32_t>(lx), sat_cast<std::int32_t>(ly))) {
-    boss.x = lx;
-    boss.y = ly;
+  // It lands 0.8 short of the foe, or where it stands when the foe is nearer than
+  // that: 0.8 short of a nearer foe would throw it backwards, past its own place.
+  const float back = std::min(0.8f, dist);
+  const float lx = foe.x - back * (foe.x - boss.x) / dist, ly = foe.y - back * (foe.y - boss.y) / dist;
+  if (walkable_point(game.map, lx, ly)) {
+    place_unit(boss, game.map, lx, ly);
     boss.path.clear();
   }
   foe.stun = std::max(foe.stun, 1.5f);

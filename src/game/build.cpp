@@ -110,8 +110,7 @@ void move_units_off(Game& game, std::size_t tile) {
   const auto [ex, ey] = centre(*escape);
   for (Ent& u : game.ents) {
     if (!u.alive || pos_to_tile(u.x, u.y) != tile) continue;
-    u.x = ex;
-    u.y = ey;
+    place_unit(u, game.map, ex, ey);
     u.path.clear();
   }
 }
@@ -364,7 +363,7 @@ void build_siege(Game& game, std::uint8_t which, std::int32_t x, std::int32_t y)
   spawn_unit(game, ram ? CreatureKind::Ram : CreatureKind::Catapult, false, cx, cy, 1);
   Ent& engine = game.ents.back();
   engine.side = game.side;
-  engine.home = std::pair{cx, cy};
+  engine.home = home_on_ground(game.map, cx, cy);
   engine.settled = true;
   engine.happy = 1.0f;
   add_effect(game, 8, cx, cy, cx, cy, 0.6f, 0xff40d0ffu);

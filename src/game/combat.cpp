@@ -158,11 +158,10 @@ bool chain_pull(Game& game, std::size_t a, std::size_t t, float d) {
   if (att.kind != Jailer || !(d > 1.4f && d < 4.5f) || att.skill_cd > 0.0f) return false;
   if (!line_clear(game, att.x, att.y, target.x, target.y)) return false;
   const float lx = att.x + (target.x - att.x) / d * 0.9f, ly = att.y + (target.y - att.y) / d * 0.9f;
-  if (!is_walkable(game.map.t, sat_cast<std::int32_t>(lx), sat_cast<std::int32_t>(ly))) return false;
+  if (!walkable_point(game.map, lx, ly)) return false;
   add_effect(game, 0, target.x, target.y, att.x, att.y, 0.3f, 0xff8090a0u);
   sound_at(game, 32, att.x, att.y);
-  target.x = lx;
-  target.y = ly;
+  place_unit(target, game.map, lx, ly);
   target.path.clear();
   att.skill_cd = 6.0f;
   return true;
@@ -185,8 +184,7 @@ bool chase(Game& game, std::size_t a, std::size_t t, float d, float dt) {
   const Ent& target = game.ents[t];
   if (pos_to_tile(att.x, att.y) == pos_to_tile(target.x, target.y) && d > 0.0f) {
     const float step = std::min(dt * unit_kind_info(att.kind).speed, std::max(d, 0.001f));
-    att.x += (target.x - att.x) / d * step;
-    att.y += (target.y - att.y) / d * step;
+    place_unit(att, game.map, att.x + (target.x - att.x) / d * step, att.y + (target.y - att.y) / d * step);
   }
   return true;
 }

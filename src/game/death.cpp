@@ -214,8 +214,7 @@ void push_unit(Game& game, std::size_t i, float dx, float dy) {
   } else if (!stands && tile->k != TileKind::Lava) {
     return;
   }
-  u.x = x;
-  u.y = y;
+  place_unit(u, game.map, x, y);
   u.path.clear();
   if (!is_flyer(u.kind) && tile->k == TileKind::Lava) burn_unit(game, i);
 }

@@ -55,9 +55,8 @@ bool attack_door(Game& game, std::size_t unit, std::size_t tile, float dt) {
     float dx = u.x - cx, dy = u.y - cy;
     float len = std::max(std::sqrt(dx * dx + dy * dy), 0.01f);
     float nx = u.x + dx / len * 0.8f, ny = u.y + dy / len * 0.8f;
-    if (is_walkable(game.map.t, sat_cast<std::int32_t>(nx), sat_cast<std::int32_t>(ny))) {
-      u.x = nx;
-      u.y = ny;
+    if (walkable_point(game.map, nx, ny)) {
+      place_unit(u, game.map, nx, ny);
       u.path.clear();
     }
     add_effect(game, 0, cx, cy, u.x, u.y, 0.2f, 0xffff60d0u);

@@ -35,8 +35,7 @@ void evict_units(Game& game, std::size_t tile) {
       const std::int32_t nx = static_cast<std::int32_t>(tx) + d.dx, ny = static_cast<std::int32_t>(ty) + d.dy;
       if (!is_walkable(game.map.t, nx, ny)) continue;
       Ent& v = game.ents[i];
-      v.x = static_cast<float>(nx) + 0.5f;
-      v.y = static_cast<float>(ny) + 0.5f;
+      place_unit(v, game.map, static_cast<float>(nx) + 0.5f, static_cast<float>(ny) + 0.5f);
       v.path.clear();
       moved = true;
       break;

@@ -72,8 +72,7 @@ void sacrifice(Game& game, std::size_t i, float x, float y) {
   const std::uint32_t level = u.level;
   const std::uint32_t mark = u.id + 1;
   u.held = false;
-  u.x = x;
-  u.y = y;
+  place_unit(u, game.map, x, y);
   for (Tile& t : game.map.t) {
     if (t.r == mark) t.r = 0;
     if (t.b == mark) t.b = 0;
@@ -201,8 +200,7 @@ void drop_unit(Game& game, float x, float y) {
 
   Ent& u = game.ents[*found];
   u.held = false;
-  u.x = x;
-  u.y = y;
+  place_unit(u, game.map, x, y);
   u.job = Job::none();
   u.think = 0.0f;
   u.path.clear();
@@ -214,8 +212,7 @@ void drop_unit(Game& game, float x, float y) {
       const auto [tx, ty] = tile_xy(*t);
       u.captive = 3;
       u.hp = u.max_hp;
-      u.x = static_cast<float>(tx) + 0.5f;
-      u.y = static_cast<float>(ty) + 0.5f;
+      place_unit(u, game.map, static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f);
       tile.b = u.id + 1;
       sound_at(game, 32, x, y);
     } else {

@@ -42,8 +42,8 @@ void shatter_current_side(Game& game) {
     for (Ent& u : game.ents) {
       if (u.id != hand[k] || !u.held) continue;
       u.held = false;
-      u.x = held_on_ground(static_cast<float>(game.map.core.x) + 0.9f + 0.6f * static_cast<float>(k % 3), game.map.w);
-      u.y = held_on_ground(static_cast<float>(game.map.core.y) + 3.5f, game.map.h);
+      place_unit(u, game.map, static_cast<float>(game.map.core.x) + 0.9f + 0.6f * static_cast<float>(k % 3),
+                 static_cast<float>(game.map.core.y) + 3.5f);
       u.spawn_pos = {u.x, u.y};
       u.job = Job{};
       u.path.clear();

@@ -54,7 +54,7 @@ bool stop(Ent& u) {
   return false;
 }
 
-bool move_towards(Ent& u, std::size_t t, float dt) {
+bool move_towards(Ent& u, const Map& map, std::size_t t, float dt) {
   auto [tx, ty] = tile_xy(t);
   float dx = static_cast<float>(tx) + 0.5f - u.x, dy = static_cast<float>(ty) + 0.5f - u.y;
   float dist = std::sqrt(dx * dx + dy * dy);
@@ -62,12 +62,10 @@ bool move_towards(Ent& u, std::size_t t, float dt) {
   if (u.slow > 0.0f) step *= 0.55f;
   if (is_own_creature(u) && u.hunger > 2.0f) step *= 0.8f;
   if (step >= dist) {
-    u.x = static_cast<float>(tx) + 0.5f;
-    u.y = static_cast<float>(ty) + 0.5f;
+    place_unit(u, map, static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f);
     u.path.erase(u.path.begin());
   } else {
-    u.x += dx / dist * step;
-    u.y += dy / dist * step;
+    place_unit(u, map, u.x + dx / dist * step, u.y + dy / dist * step);
   }
   if (std::fabs(dx) > 0.01f) u.face = dx < 0.0f ? -1.0f : 1.0f;
   u.moving = true;
@@ -107,20 +105,20 @@ bool step_along_path(Game& game, std::size_t unit, float dt) {
   if (t >= game.map.t.size()) return stop(u);
   const Tile& tile = game.map.t[t];
 
-  if (kind_in(PASSABLE_KINDS, tile.k)) return move_towards(u, t, dt);
+  if (kind_in(PASSABLE_KINDS, tile.k)) return move_towards(u, game.map, t, dt);
   if (tile.k == TileKind::Door) {
     if (!own_door(game, u, t)) {
       if (attack_door(game, unit, t, dt)) return true;
-      return move_towards(game.ents[unit], t, dt);
+      return move_towards(game.ents[unit], game.map, t, dt);
     }
     bool locked = (tile.rs & RS_RAISED_OR_LOCKED) != 0;
-    if (!locked || pos_to_tile(u.x, u.y) == t) return move_towards(u, t, dt);
+    if (!locked || pos_to_tile(u.x, u.y) == t) return move_towards(u, game.map, t, dt);
     return stop(u);
   }
-  if (tile.k == TileKind::Drawbridge && (tile.rs & RS_RAISED_OR_LOCKED) == 0) return move_towards(u, t, dt);
+  if (tile.k == TileKind::Drawbridge && (tile.rs & RS_RAISED_OR_LOCKED) == 0) return move_towards(u, game.map, t, dt);
 
   // Blocked.
-  if (is_flyer(u.kind) && (tile.k == TileKind::Water || tile.k == TileKind::Lava)) return move_towards(u, t, dt);
+  if (is_flyer(u.kind) && (tile.k == TileKind::Water || tile.k == TileKind::Lava)) return move_towards(u, game.map, t, dt);
   if (!may_dig(game, u)) return stop(u);
   return dig_through(game, unit, t, dt);
 }

@@ -133,8 +133,7 @@ void prisoner_step(Game& game, std::size_t unit, float dt) {
     case 2: {
       const Ent* carrier = find_unit(game, u.carrier);
       if (carrier != nullptr && carrier->alive && !carrier->held) {
-        u.x = carrier->x;
-        u.y = carrier->y;
+        place_unit(u, game.map, carrier->x, carrier->y);
       } else {
         u.captive = 1;
         u.carrier = 0;

@@ -25,6 +25,7 @@ bool is_parked(const Game& game, std::uint8_t side) {
 }  // namespace
 
 std::uint8_t current_side() { return CURRENT_SIDE; }
+void restore_current_side(std::uint8_t side) { CURRENT_SIDE = side; }
 
 std::uint8_t default_team(std::uint8_t side) { return side < 5 ? static_cast<std::uint8_t>(side + 1) : 0; }
 

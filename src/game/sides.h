@@ -20,8 +20,10 @@ inline constexpr std::uint8_t SIDE_HEROES = 1;
 inline constexpr std::uint8_t SIDE_WILD = 6;  // dwarves of the colonies and wild beasts
 inline constexpr std::uint8_t NO_SOUND = 255;
 
-// The side swapped into the world record on this thread; written only by load_side.
+// The side swapped into the world record on this thread; written by load_side, and put
+// back by restore_current_side when a world being read or built is refused.
 std::uint8_t current_side();
+void restore_current_side(std::uint8_t side);
 
 // Team code (tile owner) of a side without an explicit owner: side + 1 below 5, else None.
 std::uint8_t default_team(std::uint8_t side);

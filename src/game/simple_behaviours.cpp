@@ -150,8 +150,7 @@ void trader_step(Game& game, std::size_t unit, float) {
   u.happy = 1.0f;
   if (!u.home || !u.path.empty()) return;
   if (std::fabs(u.x - u.home->first) + std::fabs(u.y - u.home->second) > 0.3f) {
-    u.x = u.home->first;
-    u.y = u.home->second;
+    place_unit(u, game.map, u.home->first, u.home->second);
   }
 }
 

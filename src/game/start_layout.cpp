@@ -176,7 +176,7 @@ void garrison_forts(Game& game) {
       spawn_unit(game, kind, true, cx + dx, cy, 2);
       Ent& u = game.ents.back();
       u.guard = true;
-      u.home = std::pair{cx, cy};
+      u.home = home_on_ground(game.map, cx, cy);
     }
   }
 }

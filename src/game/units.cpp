@@ -103,16 +103,24 @@ std::string job_debug_text(const Job& job) {
   return text;
 }
 
+void place_unit(Ent& unit, const Map& map, float x, float y) {
+  const GroundPoint p = ground_point(map, x, y);
+  unit.x = p.x;
+  unit.y = p.y;
+}
+
+std::pair<float, float> home_on_ground(const Map& map, float x, float y) {
+  const GroundPoint p = ground_point(map, x, y);
+  return {p.x, p.y};
+}
+
 std::uint32_t spawn_unit(Game& game, CreatureKind kind, bool hero, float x, float y, std::uint32_t level) {
   level = std::max(level, 1u);  // a document may ask for level 0; level - 1 below must not wrap
   Ent unit;
   unit.id = game.next_id++;
   unit.kind = kind;
   unit.hero = hero;
-  x = held_on_ground(x, game.map.w);
-  y = held_on_ground(y, game.map.h);
-  unit.x = x;
-  unit.y = y;
+  place_unit(unit, game.map, x, y);
   unit.level = level;
   bool nameless = hero || kind == CreatureKind::Ram || kind == CreatureKind::Catapult || kind == CreatureKind::Trader;
   unit.name = nameless ? 0u : ((unit.id * 0x9e3779b1u) & ~1u) ^ 0x5bd1e995u;
@@ -122,7 +130,7 @@ std::uint32_t spawn_unit(Game& game, CreatureKind kind, bool hero, float x, floa
   unit.anim = 10.0f * rand_float(game.rng);
   unit.hp = unit.max_hp = unit_kind_info(kind).hp * (static_cast<float>(level - 1) * 0.15f + 1.0f);
   unit.side = current_side();
-  unit.spawn_pos = {x, y};
+  unit.spawn_pos = {unit.x, unit.y};
   game.ents.push_back(std::move(unit));
   if (hero && game.mission) game.mission->heroes_due = false;
   return game.ents.back().id;

@@ -132,6 +132,15 @@ struct Ent {
   std::pair<float, float> spawn_pos{0.0f, 0.0f};
 };
 
+// Every rule that moves a unit or gives it a home writes the place through these two:
+// spawns, steps along a path, pushes, pulls, leaps, shadow steps, set-downs from the
+// hand, escapes from a tile being built or flooded, a prisoner carried along. They hold
+// the place on a tile of the map (held_on_ground), so that a rule reckoning a place
+// from an edge block, or a new ability that forgets to test its landing, cannot leave
+// a unit on no tile, where every save of the match would be refused.
+void place_unit(Ent& unit, const Map& map, float x, float y);
+std::pair<float, float> home_on_ground(const Map& map, float x, float y);
+
 // Appends a new unit for the current side and returns its id. Level 0 counts as 1.
 std::uint32_t spawn_unit(Game& game, CreatureKind kind, bool hero, float x, float y, std::uint32_t level);
 

@@ -146,7 +146,7 @@ void spawn_wave(Game& game, std::span<const WaveUnit> list, bool defend) {
     Ent& hero = game.ents.back();
     VT_CHECK(hero.id == id);
     hero.guard = defend;
-    if (defend) hero.home = std::pair{held_on_ground(gx + 1.5f, game.map.w), held_on_ground(gy + 1.5f, game.map.h)};
+    if (defend) hero.home = home_on_ground(game.map, gx + 1.5f, gy + 1.5f);
   }
   gate_burst(game);
 }

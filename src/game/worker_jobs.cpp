@@ -263,8 +263,7 @@ void raise_wall(Game& game, const Turn& turn) {
     if (!is_walkable(game.map.t, nx, ny)) continue;
     for (Ent& u : game.ents) {
       if (!u.alive || u.held || pos_to_tile(u.x, u.y) != t) continue;
-      u.x = static_cast<float>(nx) + 0.5f;
-      u.y = static_cast<float>(ny) + 0.5f;
+      place_unit(u, game.map, static_cast<float>(nx) + 0.5f, static_cast<float>(ny) + 0.5f);
       u.path.clear();
     }
     break;
@@ -342,8 +341,7 @@ void carry(Game& game, const Turn& turn) {
     hero->carrier = 0;
     hero->torture_t = 0.0f;
     hero->hp = hero->max_hp;
-    hero->x = cx;
-    hero->y = cy;
+    place_unit(*hero, game.map, cx, cy);
     sound_at(game, 32, cx, cy);
     return idle(game.ents[turn.unit]);
   }

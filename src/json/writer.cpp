@@ -1,9 +1,12 @@
 #include "json/writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+
+#include "base/utf8.h"
 
 namespace vt::json {
 
@@ -104,6 +107,14 @@ void append_at_once(std::string& out, const char* first, const char* last) {
 }  // namespace
 
 void append_escaped(std::string& out, std::string_view s) {
+  // The text written is UTF-8 whatever a value holds: the reader refuses a document
+  // with one malformed sequence, so a stray byte that reached a value would make the
+  // whole save unreadable. Such a value is written as the game reads a file from
+  // outside, each malformed sequence as U+FFFD; valid text is written as it is.
+  if (std::ranges::any_of(s, [](char c) { return (static_cast<unsigned char>(c) & 0x80u) != 0; }) && !utf8_valid(s)) {
+    const std::string text = utf8_lossy(s);
+    return append_escaped(out, text);
+  }
   static constexpr char kHex[] = "0123456789abcdef";
   if (!needs_escape(s)) {
     std::size_t n = out.size();
@@ -180,7 +191,10 @@ void Writer::end_array() {
 }
 
 void Writer::key(std::string_view k) {
-  if (!indented_ && !needs_escape(k)) {
+  // A key of plain ASCII is copied as it is; any other goes through the escaping,
+  // which also writes a malformed sequence as U+FFFD.
+  const bool plain = std::ranges::none_of(k, [](char c) { return (static_cast<unsigned char>(c) & 0x80u) != 0; });
+  if (!indented_ && plain && !needs_escape(k)) {
     std::size_t n = out_.size();
     out_.resize(n + k.size() + 3 + (need_comma_ ? 1 : 0));
     char* d = out_.data() + n;

@@ -6,6 +6,7 @@
 // record): there is only ever one map in use per thread.
 #include <algorithm>
 #include <array>
+#include <cmath>  // nextafter
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -159,11 +160,28 @@ struct Map {
 // lie under rock.
 inline bool open_to_sky(const Map& map, std::size_t i) { return i < map.sky.size() && map.sky[i] != 0; }
 
-// A coordinate in tile units held on the map's ground, its far edge included: where
-// the rules set a unit down or give it a home. Such a place is reckoned from a 3 x 3
-// block (the gate's centre, a spot below the core), and where the block lies at the
-// map's edge the place would lie past it, on no tile.
-inline float held_on_ground(float v, std::uint64_t side) { return std::clamp(v, 0.0f, static_cast<float>(side)); }
+// Where a unit may stand: on a tile of the map, 0 <= x < w and 0 <= y < h in tile
+// units. A point at x = w, or a little below 0, has no tile of its own (truncation
+// would still find column 0 for -0.5), and a save holding such a unit is refused.
+//
+// held_on_ground holds one coordinate on the map's tiles: below 0 (and NaN) gives 0,
+// w and beyond give the last value below w. A value on the map is kept as it is, so
+// holding a position that never left the map changes nothing.
+inline float held_on_ground(float v, std::uint64_t side) {
+  const float last = std::nextafter(static_cast<float>(side), 0.0f);
+  return v >= 0.0f ? std::min(v, last) : 0.0f;
+}
+struct GroundPoint {
+  float x;
+  float y;
+};
+inline GroundPoint ground_point(const Map& map, float x, float y) {
+  return {held_on_ground(x, map.w), held_on_ground(y, map.h)};
+}
+// Whether a point in tile units lies on a tile of the map.
+inline bool on_ground(const Map& map, float x, float y) {
+  return x >= 0.0f && y >= 0.0f && x < static_cast<float>(map.w) && y < static_cast<float>(map.h);
+}
 
 // The largest map the stored forms accept: no side longer than the map generator
 // and the editor make (the minimap, for one, is a texture one pixel per tile), and
@@ -177,6 +195,8 @@ inline constexpr std::size_t MAX_MAP_TILES = MAX_MAP_SIDE * MAX_MAP_SIDE;
 struct MapSize {
   std::uint64_t w = 64;
   std::uint64_t h = 64;
+
+  bool operator==(const MapSize&) const = default;
 };
 extern thread_local MapSize MAP_SIZE;
 
@@ -236,6 +256,12 @@ inline bool is_walkable_tile(const Tile& t) {
   return kind_in(WALKABLE_KINDS, t.k) || (t.k == TileKind::Drawbridge && (t.rs & RS_RAISED_OR_LOCKED) == 0);
 }
 bool is_walkable(std::span<const Tile> tiles, std::int32_t x, std::int32_t y);
+// Whether a unit may land at a point in tile units: the point lies on a tile of the
+// map and that tile is walkable. Truncating the point alone would find column 0 for
+// x = -0.5 and let a push or a leap carry the unit off the map.
+inline bool walkable_point(const Map& map, float x, float y) {
+  return on_ground(map, x, y) && is_walkable(map.t, sat_cast<std::int32_t>(x), sat_cast<std::int32_t>(y));
+}
 
 // The first of the four orthogonal neighbours of tile i (N, E, S, W) that is a Core
 // owned by `team`, or none.

@@ -156,7 +156,7 @@ void place_dwarf_colonies(Game& game, std::uint32_t seed) {
       spawn_unit(game, CreatureKind::Dwarf, false, hx + 1.2f * std::cos(a), hy + 1.2f * std::sin(a), level);
       Ent& dwarf = game.ents.back();
       dwarf.side = SIDE_WILD;
-      dwarf.home = std::pair{hx, hy};
+      dwarf.home = home_on_ground(game.map, hx, hy);
     }
     game.dwarf_caves.push_back(DwarfCave{c, level});
   }

@@ -184,7 +184,7 @@ void spawn_garrison(Fort& f, const FortLayout& l, std::int64_t cx, std::int64_t 
     spawn_unit(f.game, kind, true, px, py, level_of(level));
     Ent& unit = f.game.ents.back();
     unit.guard = true;
-    unit.home = std::pair{px, py};
+    unit.home = home_on_ground(f.game.map, px, py);
   }
 }
 

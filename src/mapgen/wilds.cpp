@@ -297,7 +297,7 @@ void place_beast_dens(Game& game, std::uint32_t seed) {
       spawn_unit(game, kind, false, hx + 0.6f * static_cast<float>(l), hy, level);
       Ent& beast = game.ents.back();
       beast.side = SIDE_WILD;
-      beast.home = std::pair{hx, hy};
+      beast.home = home_on_ground(game.map, hx, hy);
       beast.settled = true;
     }
   }

@@ -4,6 +4,9 @@
 #include <array>
 
 #include "base/check.h"
+#include "economy/traps.h"  // trap_start_hp
+#include "game/hand.h"
+#include "game/sides.h"
 #include "game/step.h"
 #include "game/units.h"
 #include "savegame/save_check.h"
@@ -79,6 +82,108 @@ void add_edge_towers(Game& g) {
   }
 }
 
+// The kinds of unit a master's side keeps, heroes and the wild; every kind once.
+constexpr CreatureKind CREATURES[] = {
+    CreatureKind::Worker,  CreatureKind::Kobold,   CreatureKind::Spider,  CreatureKind::Mage,
+    CreatureKind::Ogre,    CreatureKind::Jailer,   CreatureKind::Priestess, CreatureKind::Chainbreaker,
+    CreatureKind::Bat,     CreatureKind::Gargoyle, CreatureKind::Owl,     CreatureKind::Wyrm,
+    CreatureKind::Cogling, CreatureKind::Revenant, CreatureKind::Ram,     CreatureKind::Catapult,
+    CreatureKind::Trader};
+constexpr CreatureKind HEROES[] = {
+    CreatureKind::Knight, CreatureKind::Archer,     CreatureKind::Priest, CreatureKind::Paladin,
+    CreatureKind::Giant,  CreatureKind::Fairy,      CreatureKind::BattleMage, CreatureKind::Thief,
+    CreatureKind::Monk,   CreatureKind::Ranger,     CreatureKind::Inquisitor};
+constexpr CreatureKind WILD[] = {CreatureKind::Dwarf, CreatureKind::CaveBear, CreatureKind::Beetle};
+
+// Points just inside the four corners and the four edge middles, in tile units.
+std::array<std::pair<float, float>, 8> edge_points(const Map& map) {
+  const float w = static_cast<float>(map.w), h = static_cast<float>(map.h), in = std::min(0.05f, 0.25f * std::min(w, h));
+  return {{{in, in}, {w - in, in}, {in, h - in}, {w - in, h - in},
+           {0.5f * w, in}, {0.5f * w, h - in}, {in, 0.5f * h}, {w - in, 0.5f * h}}};
+}
+
+Ent& spawned(Game& g, CreatureKind kind, bool hero, std::pair<float, float> at, std::uint32_t level) {
+  spawn_unit(g, kind, hero, at.first, at.second, level);
+  return g.ents.back();
+}
+
+// Every kind of unit in the corners and on the edges, at level 10 where every ability
+// works, and badly hurt: a Mage without a bed already fighting steps through the
+// shadows at once (to beside the core, which lies in a corner), a Gargoyle takes its
+// stone form; the four champions among the heroes beside them heal, burn, call knights
+// and leap at foes nearer than their leap. A lying prisoner, a chained creature, flyers
+// over water on the edge; a creature the hand took up and set down in each corner.
+void add_every_kind(Game& g) {
+  const auto points = edge_points(g.map);
+  std::size_t n = 0;
+  std::uint32_t first_hero = 0;
+  for (const CreatureKind kind : HEROES) {
+    Ent& u = spawned(g, kind, true, points[n++ % points.size()], 1);
+    u.hp = 0.25f * u.max_hp;
+    if (first_hero == 0) first_hero = u.id;
+  }
+  for (std::uint8_t boss = 1; boss <= 4; ++boss) {
+    Ent& u = spawned(g, CreatureKind::Knight, true, points[boss - 1], 3);
+    u.boss = boss;
+  }
+  for (const CreatureKind kind : CREATURES) {
+    Ent& u = spawned(g, kind, false, points[n++ % points.size()], 10);
+    u.hp = 0.25f * u.max_hp;
+    if (kind == CreatureKind::Mage) u.job = Job::of(JobKind::Attack, first_hero);
+    if (kind == CreatureKind::Ram || kind == CreatureKind::Catapult || kind == CreatureKind::Trader)
+      u.home = std::pair{u.x, u.y};
+  }
+  for (const CreatureKind kind : WILD) {
+    Ent& u = spawned(g, kind, false, points[n++ % points.size()], 4);
+    u.side = SIDE_WILD;
+    u.home = std::pair{u.x, u.y};
+  }
+  Ent& prisoner = spawned(g, CreatureKind::Archer, true, points[3], 2);
+  prisoner.captive = 1;
+  Ent& chained = spawned(g, CreatureKind::Ogre, false, points[2], 3);
+  chained.chained = true;
+  // Water along the east edge's middle, with a Bat and a Wyrm above it.
+  const std::uint64_t wx = g.map.w - 1, wy = g.map.h / 2;
+  g.map.t[wy * g.map.w + wx].k = TileKind::Water;
+  spawned(g, CreatureKind::Bat, false, points[7], 5);
+  spawned(g, CreatureKind::Wyrm, false, points[7], 7);
+  // The hand sets a Kobold down at each corner and edge middle that is the player's
+  // floor, as near the edge as the point goes.
+  for (std::size_t c = 0; c < points.size(); ++c) {
+    const auto [x, y] = points[c];
+    const std::size_t tile = pos_to_tile(x, y);
+    if (g.map.t[tile].k != TileKind::Floor) continue;
+    g.map.t[tile].o = Side::Player;
+    const std::uint32_t id = spawned(g, CreatureKind::Kobold, false, points[(c + 1) % points.size()], 5).id;
+    pick_up_unit(g, id);
+    drop_unit(g, x, y);
+  }
+}
+
+// Every trap and door kind, armed for the player on the border tiles the fixed places
+// leave free (north row, south row, west and east columns, in that order): a unit
+// battering a magic door there is pushed towards the edge.
+void add_every_trap(Game& g) {
+  const auto w = static_cast<std::int32_t>(g.map.w), h = static_cast<std::int32_t>(g.map.h);
+  std::vector<TilePos> border;
+  for (std::int32_t x = 0; x < w; ++x) border.push_back({x, 0});
+  for (std::int32_t x = 0; x < w && h > 1; ++x) border.push_back({x, h - 1});
+  for (std::int32_t y = 1; y + 1 < h; ++y) border.push_back({0, y});
+  for (std::int32_t y = 1; y + 1 < h && w > 1; ++y) border.push_back({w - 1, y});
+  auto kind = static_cast<std::uint8_t>(TrapKind::MagicDoor);  // the doors first: the least room goes to them
+  for (const TilePos p : border) {
+    const std::uint64_t tile = static_cast<std::uint64_t>(p.y) * g.map.w + static_cast<std::uint64_t>(p.x);
+    Tile& t = g.map.t[tile];
+    if (t.k != TileKind::Floor) continue;
+    const auto trap_kind = static_cast<TrapKind>(kind);
+    if (is_door_kind(trap_kind)) t.k = TileKind::Door;
+    t.o = Side::Player;
+    g.traps.push_back(Trap{.id = g.next_id++, .kind = trap_kind, .tile = tile, .stage = TrapStage::Armed,
+                           .hp = trap_start_hp(trap_kind)});
+    if (kind-- == 0) break;
+  }
+}
+
 Game floor_world(std::int32_t w, std::int32_t h, TilePos core, TilePos gate, std::uint32_t seed) {
   Map map;
   map.w = static_cast<std::uint64_t>(w);
@@ -112,6 +217,8 @@ EdgeWorld edge_world(std::uint32_t width, std::uint32_t height, std::uint32_t la
     }
   }
   add_edge_towers(g);
+  add_every_kind(g);
+  add_every_trap(g);
   // Stone rollers heading out over the near edges, through whatever stands there.
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
   Roller west, north;

@@ -27,9 +27,13 @@ struct EdgeWorld {
 inline constexpr std::uint32_t EDGE_LAYOUTS = 8;
 
 // A W x H map (1..256 each) of floor: the places of `layout`, five level-0 Arrow towers
-// along the edges, stone rollers heading over the near edges, creatures in the corners, hero waves due within seconds, and scripts
-// that spawn heroes and creatures in zones on every edge and corner, reveal them,
-// call waves, turn their ground and kill what stands in them.
+// along the edges, every trap and door kind armed beside the corners, stone rollers
+// heading over the near edges, every unit kind in the corners and on the edges at the
+// levels where its ability works and hurt so that it uses it (a Mage without a bed
+// already fighting, a Gargoyle, the four champions), a prisoner, a chained creature,
+// flyers over water, Kobolds the hand set down in the corners, hero waves due within
+// seconds, and scripts that spawn heroes and creatures in zones on every edge and
+// corner, reveal them, call waves, turn their ground and kill what stands in them.
 EdgeWorld edge_world(std::uint32_t width, std::uint32_t height, std::uint32_t layout, std::uint32_t seed);
 
 // A map two rows high with five level-0 Arrow towers and the gate beside the core.

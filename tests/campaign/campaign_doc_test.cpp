@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "../script/script_json_support.h"
+#include "campaign/doc_mission.h"
+#include "game/step.h"
+#include "map/map_fixture.h"
+#include "savegame/save_doc.h"
 
 namespace vt {
 namespace {
@@ -213,6 +217,32 @@ TEST(CampaignDoc, ReadingErrorsNameTheirPlace) {
     ASSERT_FALSE(r) << c.text;
     EXPECT_EQ(r.error(), "invalid campaign file: " + c.error) << c.text;
   }
+}
+
+// The campaign reader takes what the save reader takes: a byte that is not UTF-8 is
+// refused in a document's text, as in the document a save carries. A file from outside
+// reads as the game reads every picked or dropped file, that byte as U+FFFD, and the
+// mission it holds is saved and read back.
+TEST(CampaignDoc, TextsAreUtf8AsTheSaveReaderTakesThem) {
+  const std::string file =
+      "{\"missions\":[{\"key\":\"m\",\"title\":\"Caf\xe9\",\"gen\":{\"rivals\":0,\"forts\":0},"
+      "\"scripts\":{\"start\":[[\"Message\",\"Le caf\xe9 ouvre\"]]}}]}";
+  const auto strict = read_campaign(file);
+  ASSERT_FALSE(strict);
+  EXPECT_NE(strict.error().find("invalid unicode code point"), std::string::npos) << strict.error();
+
+  const auto doc = read_campaign_file(file);
+  ASSERT_TRUE(doc) << doc.error();
+  EXPECT_EQ(doc->missions.at(0).title, "Caf\xef\xbf\xbd");
+  testing::MapSizeGuard guard(64, 64);
+  Game game = start_doc_mission(doc->missions[0], 0, 3, false);
+  step_game(game, {}, 20);
+  ASSERT_FALSE(game.messages.empty());
+  SaveKind kind;
+  kind.kind = GameKind::Document;
+  kind.doc = *doc;
+  std::string reason;
+  EXPECT_TRUE(read_save(save_game_text(game, kind), &reason)) << reason;
 }
 
 TEST(CampaignDoc, ReadingSkipsAndAcceptsWhatItMay) {

@@ -88,6 +88,33 @@ TEST(JsonWriter, StringEscaping) {
   EXPECT_EQ(*back, "a\nb\tc\"d\\e\x01 f\xc3\xa9/\x7f\b\f\r\x1f");
 }
 
+// Whatever bytes a value holds, the text written is UTF-8 that the byte reader takes:
+// each malformed sequence (a Latin-1 byte, a cut sequence, an encoded surrogate, an
+// overlong form) is written as U+FFFD, keys too; valid text is written as it is.
+TEST(JsonWriter, StringsAreWrittenAsUtf8WhateverTheyHold) {
+  struct Case {
+    std::string_view held, written;
+  };
+  const Case cases[] = {
+      {"caf\xe9", "caf\xef\xbf\xbd"},
+      {"\xc3", "\xef\xbf\xbd"},
+      {"a\xed\xa0\x80z", "a\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdz"},
+      {"\xc0\xaf\n", "\xef\xbf\xbd\xef\xbf\xbd\n"},
+      {"\xe2\x82\xac \xf0\x9f\x90\x89", "\xe2\x82\xac \xf0\x9f\x90\x89"},
+  };
+  for (const Case& c : cases) {
+    Writer w(false, 16);
+    w.begin_object();
+    w.field(c.held, std::string(c.held));
+    w.end_object();
+    auto back = read<std::map<std::string, std::string>>(w.text(), Input::Bytes);
+    ASSERT_TRUE(back) << back.error();
+    ASSERT_EQ(back->size(), 1u);
+    EXPECT_EQ(back->begin()->first, c.written);
+    EXPECT_EQ(back->begin()->second, c.written);
+  }
+}
+
 void write_sample(Writer& w) {
   w.begin_object();
   w.field("a", 1);

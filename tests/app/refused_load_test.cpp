@@ -1,0 +1,65 @@
+// Loading a save is all or nothing for the running game: a refused save that left
+// another map's size in use had the running game index its tiles by the wrong width,
+// past the end of its tile list at the next search or rival think.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_state.h"
+#include "app/save_files.h"
+#include "app/thread_values.h"
+#include "campaign/campaign_doc.h"
+#include "game/step.h"
+#include "game/world.h"
+#include "i18n/i18n.h"
+#include "map/map_fixture.h"
+#include "savegame/save_check.h"
+#include "savegame/save_doc.h"
+#include "savegame/save_kind.h"
+
+namespace vt {
+namespace {
+
+// A save is refused whole, whichever of its checks refuses it: a 128 x 128 save with
+// a broken campaign document (read and made ready before the document is looked at),
+// a world the checks refuse, a later version. The running 64 x 64 game, the map size
+// its tiles are indexed by, the current side and the language stay as they were, and
+// the game plays on, its rivals thinking over its own tiles.
+TEST(AppSaveFiles, ARefusedSaveOfAnotherSizeChangesNothing) {
+  testing::MapSizeGuard guard(64, 64);
+  struct KeptLanguage {
+    std::string code = current_language();
+    ~KeptLanguage() { choose_language(code); }
+  } kept_language;
+  ASSERT_TRUE(choose_language("de"));
+  Game big = save_check_world(5, 128, 128);
+  MissionDoc mission;
+  mission.key = "m01";
+  mission.next = "nowhere";
+  SaveKind broken_doc;
+  broken_doc.kind = GameKind::Document;
+  broken_doc.doc = CampaignDoc{};
+  broken_doc.doc->missions = {mission};
+  Game off_map = big;
+  off_map.ents.at(0).x = -3.0f;
+  std::string later = save_game_text(big);
+  later.replace(later.find("\"version\":2"), 11, "\"version\":3");
+  const std::string refused[] = {save_game_text(big, broken_doc), save_game_text(off_map), later};
+
+  AppState app;
+  app.game = save_check_world(4, 64, 64);  // makes its own size the one in use
+  ASSERT_FALSE(app.game.rivals.empty());
+  const std::string running = save_game_text(app.game);
+  const ThreadValues before = thread_values();
+  for (const std::string& save : refused) {
+    load_save(app, save);
+    ASSERT_TRUE(app.status_text);
+    EXPECT_EQ(thread_values(), before) << *app.status_text;
+    EXPECT_EQ(save_game_text(app.game), running) << *app.status_text;
+  }
+  step_game(app.game, {}, 30 * 50);
+  EXPECT_EQ(map_size(), before.map_size);
+}
+
+}  // namespace
+}  // namespace vt
