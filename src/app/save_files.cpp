@@ -3,12 +3,12 @@
 #include "app/app_commands.h"
 #include "app/app_state.h"
 #include "app/frame_loop.h"
-#include "app/thread_values.h"
 #include "campaign/campaign_validate.h"
 #include "campaign/coop_campaign.h"
 #include "campaign/templates.h"
 #include "i18n/i18n.h"
 #include "savegame/save_doc.h"
+#include "savegame/save_load.h"
 #include "storage/store.h"
 
 namespace vt {
@@ -75,37 +75,14 @@ std::string export_save(const std::string& save_text) {
   return tr_args("save.saved", {save_file_path(name)});
 }
 
-namespace {
-
-// Everything a save brings, checked before any of it is taken into use: the world
-// (read_save), and the campaign document of a played document or a league run, taken
-// in as one picked from a file would be (a hand-made save must not carry in missions
-// the game would refuse, which Retry and the next mission would then start). A check
-// of something more a save brings belongs here: load_save puts back whatever the
-// reading changed on this thread when any of them refuses. The text is the status line.
-std::expected<LoadedSave, std::string> checked_save(std::string_view bytes) {
-  auto loaded = read_save(bytes);
-  if (!loaded) return std::unexpected(tr(loaded.error()));
-  if (loaded->kind && loaded->kind->doc) {
-    if (const std::vector<std::string> problems = validate_campaign(loaded->kind->doc->missions); !problems.empty())
-      return std::unexpected(tr_args("campaign.invalid", {joined_problems(problems)}));
-  }
-  return loaded;
-}
-
-}  // namespace
-
 void load_save(AppState& app, std::string_view bytes) {
-  // Reading makes the save's map size the one in use before its checks are through;
-  // a refused save leaves the running world's values, whichever check refused it.
-  KeptThreadValues running;
-  auto loaded = checked_save(bytes);
+  // A refused save leaves the running world and this thread's values as they were.
+  auto loaded = read_checked_save(bytes);
   if (!loaded) {
     app.status_text = std::move(loaded.error());
     app.status_time = app.time;
     return;
   }
-  running.take();
   const SaveCam& c = loaded->camera;
   // The view starts at the target instead of gliding there.
   const Cam cam{.tx = c.tx, .tz = c.tz, .yaw = c.yaw, .pitch = c.pitch, .zoom = c.zoom,

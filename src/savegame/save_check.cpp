@@ -9,6 +9,7 @@
 #include "economy/free_game.h"
 #include "savegame/game_json.h"
 #include "savegame/save_doc.h"
+#include "savegame/save_load.h"
 #include "savegame/world_check.h"
 #include "storage/settings.h"
 #include "script/mscript.h"
@@ -112,6 +113,7 @@ std::expected<std::uint64_t, std::string> check_save_bytes(std::string_view byte
   std::string reason;
   auto loaded = read_save(bytes, &reason);
   if (!loaded) return std::unexpected(loaded.error() + ": " + reason);
+  if (auto refused = refused_contents(*loaded)) return std::unexpected(std::move(*refused));
   Game game = std::move(loaded->game);
   // What taking a loaded world into the running game does to the world itself.
   const Settings defaults = default_settings();

@@ -53,8 +53,9 @@ std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& chec
 // settings' hints and markers at their defaults), then `seconds` of play, the world
 // written as the autosave writes it, and that text read back. The world's hash after
 // the play (world_hash), or the first failure: the language key of a refused file
-// with the reader's reason ("save.err_invalid: unit 0: position off the map"), or
-// what went wrong after it loaded. The caller caps the file's size as the game's
+// with the reader's reason ("save.err_invalid: unit 0: position off the map"), the
+// status text of a save whose contents the game refuses (refused_contents), or what
+// went wrong after it loaded. The caller caps the file's size as the game's
 // file intake does (MAX_PICKED_FILE_BYTES).
 std::expected<std::uint64_t, std::string> check_save_bytes(std::string_view bytes, std::uint32_t seconds = 10);
 

@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/save_files.h"
-#include "app/thread_values.h"
-#include "campaign/campaign_doc.h"
 #include "game/step.h"
 #include "game/world.h"
 #include "i18n/i18n.h"
 #include "map/map_fixture.h"
+#include "savegame/refused_saves.h"
 #include "savegame/save_check.h"
 #include "savegame/save_doc.h"
-#include "savegame/save_kind.h"
+#include "savegame/thread_values.h"
 
 namespace vt {
 namespace {
@@ -32,19 +32,7 @@ TEST(AppSaveFiles, ARefusedSaveOfAnotherSizeChangesNothing) {
     ~KeptLanguage() { choose_language(code); }
   } kept_language;
   ASSERT_TRUE(choose_language("de"));
-  Game big = save_check_world(5, 128, 128);
-  MissionDoc mission;
-  mission.key = "m01";
-  mission.next = "nowhere";
-  SaveKind broken_doc;
-  broken_doc.kind = GameKind::Document;
-  broken_doc.doc = CampaignDoc{};
-  broken_doc.doc->missions = {mission};
-  Game off_map = big;
-  off_map.ents.at(0).x = -3.0f;
-  std::string later = save_game_text(big);
-  later.replace(later.find("\"version\":2"), 11, "\"version\":3");
-  const std::string refused[] = {save_game_text(big, broken_doc), save_game_text(off_map), later};
+  const std::vector<std::string> refused = testing::refused_saves_of_another_size();
 
   AppState app;
   app.game = save_check_world(4, 64, 64);  // makes its own size the one in use

@@ -1,4 +1,4 @@
-#include "app/thread_values.h"
+#include "savegame/thread_values.h"
 
 #include "game/sides.h"
 #include "i18n/i18n.h"

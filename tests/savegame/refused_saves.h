@@ -1,0 +1,31 @@
+#pragma once
+// Saves of a 128 x 128 world that the game refuses at different steps of the load:
+// a broken campaign document (looked at after the world is read and made ready, so
+// the save's map size is already in use), a world the checks refuse, a later version.
+#include <string>
+#include <vector>
+
+#include "campaign/campaign_doc.h"
+#include "savegame/save_check.h"
+#include "savegame/save_doc.h"
+#include "savegame/save_kind.h"
+
+namespace vt::testing {
+
+inline std::vector<std::string> refused_saves_of_another_size() {
+  Game big = save_check_world(5, 128, 128);
+  MissionDoc mission;
+  mission.key = "m01";
+  mission.next = "nowhere";
+  SaveKind broken_doc;
+  broken_doc.kind = GameKind::Document;
+  broken_doc.doc = CampaignDoc{};
+  broken_doc.doc->missions = {mission};
+  Game off_map = big;
+  off_map.ents.at(0).x = -3.0f;
+  std::string later = save_game_text(big);
+  later.replace(later.find("\"version\":2"), 11, "\"version\":3");
+  return {save_game_text(big, broken_doc), save_game_text(off_map), later};
+}
+
+}  // namespace vt::testing
