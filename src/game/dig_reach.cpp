@@ -22,16 +22,22 @@ std::vector<std::size_t> unreachable_dig_marks(const Game& game, std::span<const
   // team's marks, which are ground once dug.
   std::vector<std::uint8_t> seen(tiles.size(), 0);
   std::vector<std::size_t> open;
+  const auto start = [&](std::size_t i) {
+    if (seen[i]) return;
+    seen[i] = 1;
+    open.push_back(i);
+  };
+  bool in_hand = false;
   for (const Ent& u : game.ents) {
-    if (!u.alive || u.held || u.hero || u.kind != CreatureKind::Worker || u.side != game.side) continue;
+    if (!u.alive || u.hero || u.kind != CreatureKind::Worker || u.side != game.side) continue;
+    in_hand = in_hand || u.held;
     const std::int32_t x = sat_cast<std::int32_t>(u.x), y = sat_cast<std::int32_t>(u.y);
-    if (!in_map(x, y)) continue;
-    const std::size_t i = tile_index(x, y);
-    if (!seen[i]) {
-      seen[i] = 1;
-      open.push_back(i);
-    }
+    if (!u.held && in_map(x, y)) start(tile_index(x, y));
   }
+  // A Worker in the hand can be dropped on any walkable ground of the team.
+  if (in_hand)
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+      if (is_walkable_tile(tiles[i]) && static_cast<std::uint8_t>(tiles[i].o) == game.team) start(i);
   while (!open.empty()) {
     const std::size_t i = open.back();
     open.pop_back();

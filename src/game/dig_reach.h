@@ -12,9 +12,11 @@
 
 namespace vt {
 
-// The tiles of `marks` (indices, checked against the map) that no living, unheld
-// Worker of the current side can reach, in the order given. Reads the marks of the
-// current team as the map holds them; without such a Worker every mark is out of reach.
+// The tiles of `marks` (indices, checked against the map) that no living Worker of
+// the current side can reach, in the order given: from where it stands, or, while it
+// is in the hand, from any walkable ground of the team it can be dropped on. Reads
+// the marks of the current team as the map holds them; without a Worker every mark
+// is out of reach.
 std::vector<std::size_t> unreachable_dig_marks(const Game& game, std::span<const std::size_t> marks);
 
 }  // namespace vt

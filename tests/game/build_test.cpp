@@ -125,7 +125,19 @@ TEST_F(GameBuild, DigMarksNoWorkerCanReachAreSaidOnceWhenMade) {
   run(act::Dig{Rect{21, 34, 22, 35}});  // (21, 34) is rock: the drag marks
   EXPECT_TRUE(at(22, 34).m);
   EXPECT_FALSE(said("msg.dig_unreachable"));
+  // With every Worker in the hand, the marks are reached from where they can be
+  // dropped: the team's ground, which the room is not.
+  for (Ent& u : game.ents)
+    if (u.kind == CreatureKind::Worker) u.held = true;
+  for (const auto& [drag, said_so] : {std::pair{Rect{23, 27, 23, 27}, false}, std::pair{Rect{13, 31, 13, 31}, true}}) {
+    for (Tile& t : game.map.t) t.m = false;
+    forget();
+    run(act::Dig{drag});
+    EXPECT_EQ(said("msg.dig_unreachable"), said_so) << drag.x0;
+  }
+  for (Ent& u : game.ents) u.held = false;
   // Once a Worker stands in the room, its gold is in reach.
+  for (Tile& t : game.map.t) t.m = false;
   forget();
   testing::place_unit(game, CreatureKind::Worker, false, 11.5f, 31.5f);
   run(act::Dig{Rect{13, 31, 13, 31}});
