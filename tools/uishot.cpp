@@ -140,6 +140,18 @@ void hud_goals_page(PageSetup& p) {
   game.wave = 7;
 }
 
+// A mission's current objective (the tutorial's longest) over a KillAll goal whose
+// heroes are still to come, and the feed telling of a dig mark out of reach.
+void hud_objective_page(PageSetup& p) {
+  MissionState m;
+  m.goals = {{GoalKind::KillAll, 0}};
+  m.heroes_due = true;
+  Game& game = p.app.game;
+  game.mission = m;
+  game.objective = tr("tut.obj1");
+  p.app.hud.feed = {{"msg.script_objective", {tr("tut.obj1")}, 1.0}, {"msg.dig_unreachable", {}, 2.0}};
+}
+
 // The info box about a worker under the pointer.
 void hud_info_page(PageSetup& p) {
   for (const Ent& u : p.app.game.ents)
@@ -680,6 +692,7 @@ constexpr ShotPage PAGES[] = {
     {"hud", "the HUD over the world", hud_page},
     {"hud-tools", "the rooms panel open, a room's tooltip under the pointer", hud_tools_page},
     {"hud-goals", "the goals panel of a mission with every goal kind", hud_goals_page},
+    {"hud-objective", "the objective over a goal still waiting for its heroes, a dig mark out of reach", hud_objective_page},
     {"hud-info", "the info box about the thing under the pointer", hud_info_page},
     {"hud-chat", "messages, chat lines and the open chat bar", hud_chat_page},
     {"hud-talents", "the master talents panel", hud_talents_page},

@@ -7,6 +7,7 @@
 #include "app/chat_input.h"
 #include "app/frame_loop.h"
 #include "app/match_end.h"
+#include "app/mission_start.h"
 #include "base/utf8.h"
 #include "game/commands.h"
 #include "menu/keys.h"
@@ -137,7 +138,9 @@ void act_on_hud_click(AppState& app, const HudClick& click, const PointerView& v
   } else if (std::holds_alternative<Leave>(click)) {
     end_leave(app);
   } else if (std::holds_alternative<Goals>(click)) {
-    open_running_briefing(app.menu);
+    // A built-in mission has its briefing page; a played document (the tutorial)
+    // tells its story and objective again.
+    if (!open_running_briefing(app.menu)) show_played_briefing(app);
   } else if (std::holds_alternative<OpenMenu>(click)) {
     app.menu.page = page_of(PageKind::Pause);
   } else if (const auto* jump = std::get_if<JumpTo>(&click)) {

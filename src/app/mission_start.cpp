@@ -52,9 +52,26 @@ void show_pending_text(AppState& app) {
   if (!app.pending_text) return;
   app.menu.text_title = std::move(app.pending_text->title);
   app.menu.text_body = std::move(app.pending_text->story);
+  app.menu.text_resumes = false;
   app.menu.page = page_of(PageKind::TextPage);
   app.menu.list_scroll = app.menu.list_scroll > 1000 ? app.menu.list_scroll - 1000 : 0;
   app.pending_text.reset();
+}
+
+bool show_played_briefing(AppState& app) {
+  if (!app.played_doc || !app.played_doc->mission) return false;
+  const std::optional<StoryText> story = mission_story(app.played_doc->doc.missions, *app.played_doc->mission);
+  std::string body = story ? story->story : std::string();
+  if (app.game.objective)
+    body += (body.empty() ? "" : "\n\n") + tr_args("msg.script_objective", {*app.game.objective});
+  if (body.empty()) return false;
+  const std::uint64_t index = *app.played_doc->mission;
+  app.menu.text_title = index < app.played_doc->doc.missions.size() ? app.played_doc->doc.missions[index].title : "";
+  app.menu.text_body = std::move(body);
+  app.menu.text_resumes = true;
+  app.menu.page = page_of(PageKind::TextPage);
+  app.menu.list_scroll = 0;
+  return true;
 }
 
 void start_played_mission(AppState& app, PlayedDoc played, std::uint64_t index) {

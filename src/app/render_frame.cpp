@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "render3d/picking.h"
 #include "render3d/world_3d.h"
+#include "script/objective_tiles.h"
 #include "ui/cursor.h"
 #include "ui/hover_info.h"
 #include "ui/hud.h"
@@ -88,6 +89,7 @@ PointerOverlay pointer_overlay(const Game& game, const Tool& tool, const Pointer
                         std::clamp(target.tile->y, 0, h - 1)};
   }
   if (look.radius > 0.0f && !over_ui) o.area = std::array{target.ground.x, target.ground.y, look.radius};
+  o.objective_tiles = objective_tiles(game);
   return o;
 }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/check.h"
 #include "economy/bridges.h"
+#include "game/dig_reach.h"
 #include "game/evict.h"
 #include "game/messages.h"
 #include "game/rules.h"
@@ -128,12 +130,19 @@ void mark_dig(Game& game, const Rect& r) {
   const Tile* first = tile_at(game.map.t, r.x0, r.y0);
   const bool mark = first != nullptr && !first->m;
   const std::uint8_t code = mark_code(team_of(game));
+  std::vector<std::size_t> marked;
   for_rect(r, [&](std::size_t i) {
     Tile& t = game.map.t[i];
     if (!markable(t) || (t.m && t.mb != code)) return;
+    if (mark && !t.m) marked.push_back(i);
     t.m = mark;
     t.mb = code;
   });
+  // New marks no Worker can ever reach are said once, as they are made: otherwise
+  // the Workers stand idle beside them with nothing on screen saying why. Only the
+  // side at the screen is told, so nobody else pays for the search.
+  if (!marked.empty() && game.side == game.local_side && !unreachable_dig_marks(game, marked).empty())
+    post_message(game, "msg.dig_unreachable");
 }
 
 void build_room(Game& game, std::size_t room, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {

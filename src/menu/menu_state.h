@@ -171,6 +171,7 @@ struct MenuState {
   bool hall_tab = false;
   Profile profile_view;  // the profile as the achievements page shows it
   std::string text_title, text_body;
+  bool text_resumes = false;  // the text page retells a running mission: its button resumes, not starts
   std::optional<std::string> page_message;
   MenuDrag drag;
   // The lobby page: the lobby client's snapshot, the generated co-op campaign, and the

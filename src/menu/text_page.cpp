@@ -42,7 +42,7 @@ void draw_text_page(MenuState& menu, const UiFont& font, const MenuScreen& scree
     draw_text(font, lines[menu.list_scroll + k], x0 + 36.0f * s, std::floor(y0 + ch * static_cast<float>(k + 2)),
               2.0f * s, MENU_PALE);
 
-  const std::string label = tr("camp.start");
+  const std::string label = tr(menu.text_resumes ? "menu.resume" : "camp.start");
   const float w = 72.0f * s + cw * static_cast<float>(utf8_length(label));
   const ButtonEntry start[] = {{MenuAction{menu_action::ResumeGame}, label}};
   draw_button_column(menu, font, screen, x0 + (cw * static_cast<float>(cols) - w) / 2.0f,

@@ -53,6 +53,12 @@ constexpr ColorBytes SHIELD_BLUE = {50, 80, 170, 255};
 // Per-frame batches, kept so that they do not grow anew each frame.
 thread_local MeshBatch OVERLAY_PATCHES;
 thread_local MeshBatch ENTRY_PATCHES;
+thread_local MeshBatch OBJECTIVE_PATCHES;
+thread_local std::vector<std::uint64_t> OBJECTIVE_DRAWN;
+
+// The objective's marks: the light blue the editor outlines zones with, pulsing so
+// that they stand out from the dig marks' steady skins.
+constexpr std::array<float, 3> OBJECTIVE_RGB = {0.4f, 0.85f, 1.0f};
 
 MeshBatch& fresh(MeshBatch& batch) {
   batch.vertices.clear();
@@ -189,6 +195,31 @@ void draw_pointer_overlay(const Game& game, const PointerOverlay& overlay, std::
   for (const OverlayLine& line : overlay.lines) draw_line_quad(line.a, line.b, line.width, line.colour);
 }
 
+void draw_objective_tiles(const Game& game, const PointerOverlay& overlay, std::uint32_t n, float t) {
+  OBJECTIVE_DRAWN.clear();
+  if (overlay.objective_tiles.empty()) return;
+  const float pulse = 0.5f + 0.5f * std::sin(4.0f * t);
+  const Color line{OBJECTIVE_RGB[0], OBJECTIVE_RGB[1], OBJECTIVE_RGB[2], 0.55f + 0.4f * pulse};
+  const ColorBytes rgb = bytes_of(line);
+  const ColorBytes fill = {rgb[0], rgb[1], rgb[2], static_cast<std::uint8_t>(60.0f + 70.0f * pulse)};
+  const ColorBytes edge = {rgb[0], rgb[1], rgb[2], 235};
+  MeshBatch& batch = fresh(OBJECTIVE_PATCHES);
+  for (const std::uint64_t i : overlay.objective_tiles) {
+    if (OBJECTIVE_DRAWN.size() == MAX_OBJECTIVE_MARKS || batch.vertices.size() > MAX_OVERLAY_VERTICES) break;
+    if (i >= game.map.t.size()) continue;
+    const TileXY p = tile_xy(static_cast<std::size_t>(i));
+    const auto x = static_cast<std::int32_t>(p.x), y = static_cast<std::int32_t>(p.y);
+    // Standing off the block a little further than the dig marks, so both show.
+    if (kind_in(SOLID_KINDS, game.map.t[i].k))
+      push_tile_overlay(batch, game.map.t, x, y, n, fill, edge, 1.0f, 0.06f);
+    else
+      outline_rect(static_cast<float>(x) + 0.08f, static_cast<float>(y) + 0.08f, static_cast<float>(x) + 0.92f,
+                   static_cast<float>(y) + 0.92f, 0.05f, line);
+    OBJECTIVE_DRAWN.push_back(i);
+  }
+  if (!batch.vertices.empty()) emit_mesh(batch.vertices, batch.indices);
+}
+
 // Rock beside ground of the entry's owner: where the wave digs through.
 bool entry_rock(const Map& map, std::int32_t x, std::int32_t y, Side owner) {
   const Tile* tile = tile_at(map.t, x, y);
@@ -251,6 +282,8 @@ float popup_opacity(std::uint64_t ticks_left, bool steady) {
 
 ColorBytes pennant_colour(std::uint8_t code) { return code < PENNANT_COLOURS.size() ? PENNANT_COLOURS[code] : PENNANT_OTHER; }
 
+const std::vector<std::uint64_t>& objective_tiles_drawn() { return OBJECTIVE_DRAWN; }
+
 Color pole_colour(std::uint8_t code) { return code < POLE_COLOURS.size() ? POLE_COLOURS[code] : POLE_OTHER; }
 
 void draw_map_markers(const RenderCache& cache, const Game& game, const PointerOverlay& overlay,
@@ -261,6 +294,7 @@ void draw_map_markers(const RenderCache& cache, const Game& game, const PointerO
   draw_attack_marks(game, view.t);
   draw_popups(game, view.t);
   draw_pointer_overlay(game, overlay, n);
+  draw_objective_tiles(game, overlay, n, view.t);
   draw_planned_entries(game, n, view.t);
 }
 

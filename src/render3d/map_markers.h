@@ -7,6 +7,7 @@
 // a huge drag rectangle costs no more than a small one.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "map/map.h"
 #include "platform/batch.h"
@@ -18,6 +19,13 @@ namespace vt {
 inline constexpr std::size_t MAX_DRAG_PATCHES = 150;
 // No patch is added once the overlay batch holds more vertices than this.
 inline constexpr std::size_t MAX_OVERLAY_VERTICES = 30000;
+
+// The objective's tiles get patches or outlines up to this many per frame.
+inline constexpr std::size_t MAX_OBJECTIVE_MARKS = 400;
+
+// The objective's tiles the last markers pass of this thread drew marked (indices, in
+// the overlay's order): what reached the screen, for the checks of tests.
+const std::vector<std::uint64_t>& objective_tiles_drawn();
 
 // Rock a dig order can take: earth, ores, steel, trees, and grown mushrooms.
 bool overlay_diggable(const Tile& tile);

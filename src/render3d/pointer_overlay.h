@@ -32,6 +32,9 @@ struct PointerOverlay {
   bool mark_all = false;  // every tile inside the rectangle is marked (the editor's terrain brush)
   std::vector<OverlayLine> lines;
   std::vector<OverlayBox> boxes;
+  // Tiles the current objective points at (indices): a pulsing skin over rock, an
+  // outline on open ground.
+  std::vector<std::uint64_t> objective_tiles;
 };
 
 }  // namespace vt

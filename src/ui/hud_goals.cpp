@@ -35,6 +35,9 @@ std::string goal_progress_text(const Game& game, const Goal& goal) {
       return " " + std::to_string(pct) + "%";
     }
     case GoalKind::KillAll:
+      // Before the first hero has come there is nobody to count: "(0 left)" would
+      // read as a goal all but won.
+      if (game.mission && game.mission->heroes_due) return " " + tr("goal.awaited");
       return left(static_cast<std::size_t>(
           std::ranges::count_if(game.ents, [](const Ent& u) { return u.hero && u.alive && u.captive == 0; })));
     case GoalKind::Loot: return of(sat_cast<std::uint32_t>(game.loot), n);
@@ -58,6 +61,11 @@ void draw_goals_panel(const HudFrame& f, HudLayout& layout, const Game& game, co
     Color colour;
   };
   std::vector<Line> lines;
+  // The script's current objective heads the list (or stands alone in a mission
+  // without goals): the feed's line of it fades, this stays, also after a load.
+  if (game.objective)
+    for (std::string& piece : word_wrap(tr_args("msg.script_objective", {*game.objective}), tw))
+      lines.push_back({std::move(piece), HUD_BLUE});
   for (const Goal& goal : game.mission->goals) {
     const bool done = goal_met(game, goal.kind, goal.arg);
     const std::string text = std::string(done ? "\u221a" : "\u25ba") + " " + goal_display_text(goal.kind, goal.arg) +

@@ -1,6 +1,7 @@
 #pragma once
-// The goals panel at the top left: one line per mission goal with its mark, text
-// and progress, wrapped to the panel; a click on it opens the briefing.
+// The goals panel at the top left: the script's current objective, then one line
+// per mission goal with its mark, text and progress, wrapped to the panel; a click
+// on it opens the briefing.
 #include <string>
 
 #include "game/records.h"
@@ -8,7 +9,8 @@
 
 namespace vt {
 
-// The progress after a goal's text, starting with a space (" 5/5", " 40%", " (3 left)").
+// The progress after a goal's text, starting with a space (" 5/5", " 40%", " (3 left)",
+// or for KillAll while its heroes are still due, that they are yet to come).
 std::string goal_progress_text(const Game& game, const Goal& goal);
 // Step 7 of the HUD; draws nothing without a mission.
 void draw_goals_panel(const HudFrame& frame, HudLayout& layout, const Game& game, const HudAssets& assets);

@@ -2,10 +2,13 @@
 // events a player makes: each event is pushed onto SDL's queue and taken by the
 // frame loop as the window's own (poll_frame, then app_frame). The title's and the
 // settings' buttons, the tool bar, the tool panels and the minimap are clicked where
-// the last frame drew them; the tunnel and the rooms are dragged over their tiles as
-// the camera shows them; a creature is Shift+clicked as the fifth objective says,
-// after a plain click has shown that it only picks the creature up; the Dig tool
-// opens the hall's wall to the knights and the attack order sends the creatures. The game speed is doubled on the
+// the last frame drew them; the tunnel, which the markers pass draws marked while the
+// first objective stands, and the rooms are dragged over their tiles as the camera
+// shows them; the objective is read from the goals panel, also after a save and a
+// load halfway; a creature is Shift+clicked as the fifth objective says, after a
+// plain click has shown that it only picks the creature up; the Dig tool opens the
+// hall's wall to the knights and the attack order, clicked on a knight where it
+// stands, sends the creatures at it. The game speed is doubled on the
 // settings page, and every pass counts as a frame of 0.1 s (the longest the loop
 // takes), so the test waits on no clock; the window is small, which keeps the
 // software rasteriser's share of each pass small.
@@ -24,6 +27,7 @@
 
 #include "../storage/temp_data_dir.h"
 #include "app/frame_loop.h"
+#include "app/save_files.h"
 #include "campaign/zone_doc.h"
 #include "economy/research.h"
 #include "game/units.h"
@@ -32,6 +36,7 @@
 #include "menu/menu_state.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "render3d/map_markers.h"
 #include "render3d/picking.h"
 #include "storage/store.h"
 #include "ui/draw_log.h"
@@ -236,6 +241,23 @@ class AppTutorialByHand : public ::testing::Test {
     }
     return std::nullopt;
   }
+  // The text of the goals panel as the next frame draws it, its lines joined by spaces.
+  std::string goals_panel_text() {
+    DrawLog log = record_only_log();
+    log.draw = true;
+    {
+      const ScopedDrawLog recording(log);
+      frame();
+    }
+    const ScreenRect& panel = app.hud.goals_rect;
+    std::string text;
+    for (const LoggedLine& l : logged_lines(log))
+      if (rect_contains(panel, l.x, l.y) && l.text != tr("camp.goals_panel")) text += (text.empty() ? "" : " ") + l.text;
+    return text;
+  }
+  bool panel_shows_objective(const std::string& key) {
+    return goals_panel_text().find(tr_args("msg.script_objective", {tr(key)})) != std::string::npos;
+  }
   std::vector<const Ent*> knights() const {
     std::vector<const Ent*> out;
     for (const Ent& u : app.game.ents)
@@ -265,6 +287,7 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
   frames(3);  // the opening statement has moved the view to the tunnel
   ASSERT_TRUE(app.game.script);
   EXPECT_EQ(app.game.objective, tr("tut.obj1"));
+  EXPECT_TRUE(panel_shows_objective("tut.obj1")) << goals_panel_text();
 
   // 1. The Dig button, then the tunnel dragged from its first tile to its last.
   const MissionDoc& mission = app.played_doc->doc.missions.front();
@@ -273,11 +296,32 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
   ASSERT_TRUE(tunnel->tiles && !tunnel->tiles->empty());
   const auto [x0, y0] = tunnel->tiles->front();
   const auto [x1, y1] = tunnel->tiles->back();
+  std::vector<std::uint64_t> tunnel_tiles;
+  for (const auto& [x, y] : *tunnel->tiles) tunnel_tiles.push_back(tile_index(x, y));
+  // The objective names tiles the screen shows: the frame draws the tunnel marked.
+  frame();
+  EXPECT_EQ(objective_tiles_drawn(), tunnel_tiles) << "the tunnel is drawn marked while the first objective stands";
   ASSERT_TRUE(click_button(HudButtonKind::Category, DIG_CATEGORY));
   ASSERT_EQ(app.hud.selected_tool, TOOL_LIST[0]);
   drag_over({x0, y0, x1, y1}, 0.9f);
   ASSERT_TRUE(app.game.map.t[tile_index(x0, y0)].m) << "the drag marked the tunnel";
   ASSERT_TRUE(run_until(600, [&] { return fired("dug"); }));
+  frame();
+  EXPECT_TRUE(objective_tiles_drawn().empty()) << "the marks go with the objective";
+
+  // Saved and loaded halfway, the current objective is still on the goals panel;
+  // a click on the panel tells the story and the objective again.
+  const std::string saved = app_save_text(app);
+  load_save(app, saved);
+  ASSERT_TRUE(app.played_doc && app.played_doc->tutorial) << "the save came back as the tutorial";
+  frames(2);
+  EXPECT_EQ(app.game.objective, tr("tut.obj2"));
+  EXPECT_TRUE(panel_shows_objective("tut.obj2")) << goals_panel_text();
+  click(centre(app.hud.goals_rect));
+  ASSERT_TRUE(app.menu.page && app.menu.page->kind == PageKind::TextPage) << "the panel's click opens the briefing";
+  EXPECT_NE(app.menu.text_body.find(tr("tut.obj2")), std::string::npos);
+  ASSERT_TRUE(click_menu(menu_action::ResumeGame));
+  ASSERT_FALSE(app.menu.page);
 
   // 2 and 3. A Lair and a Mushroom Garden in the hall the tunnel opened, each as
   // soon as the imps have claimed its floor.
@@ -338,19 +382,35 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
   ASSERT_TRUE(click_button(HudButtonKind::Category, ORDERS_CATEGORY));
   ASSERT_TRUE(click_button(HudButtonKind::Tool, ATTACK_TOOL));
   ASSERT_EQ(app.hud.selected_tool, TOOL_LIST[ATTACK_TOOL]);
-  const auto knight_at = [&]() -> std::optional<glm::vec2> {
+  // A knight where it stands now, and where it is on the screen.
+  const auto knight_at = [&]() -> std::optional<std::pair<std::uint32_t, glm::vec2>> {
     for (const Ent* k : knights())
-      if (const glm::vec2 at = on_screen(k->spawn_pos.first, 0.3f, k->spawn_pos.second); in_the_open(at)) return at;
+      if (const glm::vec2 at = on_screen(k->x, 0.3f, k->y); in_the_open(at)) return std::pair{k->id, at};
     return std::nullopt;
   };
+  // The own creatures whose job is to attack the knight.
+  const auto attackers = [&](std::uint32_t knight) {
+    std::vector<std::uint32_t> out;
+    for (const Ent& u : app.game.ents)
+      if (u.alive && is_own_creature(u) && u.job == Job::of(JobKind::Attack, knight)) out.push_back(u.id);
+    return out;
+  };
   ASSERT_TRUE(knight_at()) << "a knight is on the screen";
+  bool sent = false;
   for (int round = 0; round < 200 && app.game.state == STATE_PLAYING; ++round) {
     // A knight that walked out of the view is followed with the minimap.
     if (!knight_at() && !knights().empty()) bring_into_view(knights().front()->x, knights().front()->y);
-    if (const auto at = knight_at()) click(*at);
+    if (const auto knight = knight_at()) {
+      const std::vector<std::uint32_t> before = attackers(knight->first);
+      click(knight->second);
+      // The order turns creatures that were about other business on the clicked knight.
+      for (const std::uint32_t id : attackers(knight->first))
+        if (std::ranges::find(before, id) == before.end()) sent = true;
+    }
     frames(6);
   }
   ASSERT_EQ(app.game.state, STATE_WON);
+  EXPECT_TRUE(sent) << "the attack order sent creatures at the knight it was clicked on";
 
   DrawLog log = record_only_log();
   log.draw = true;

@@ -75,5 +75,38 @@ TEST(TutorialPlay, DigLairAndFarmFireInOrder) {
   EXPECT_FALSE(fired(game, "slap"));
 }
 
+// The first objective's mistake: Earth marked where no imp can stand (the hall's wall,
+// beyond the undug tunnel) is said at once; the tunnel, the Earth beside it that the
+// den touches, or the hall's wall marked with the tunnel that leads to it, say nothing.
+TEST(TutorialPlay, MarksThatNoImpCanReachAreSaid) {
+  choose_language("en");
+  const CampaignDoc doc = tutorial_campaign();
+  const MissionDoc& mission = doc.missions.front();
+  const auto [x0, y0] = find_zone(mission.zones, "tunnel")->tiles->front();
+  const auto [x1, y1] = find_zone(mission.zones, "tunnel")->tiles->back();
+  const ZoneDoc& hall = *find_zone(mission.zones, "hall");
+  const std::int32_t wall = hall.from->second - 1;  // the row of Earth above the hall
+  struct Case {
+    const char* what;
+    Rect drag;
+    bool said;
+  };
+  const Case cases[] = {
+      {"the tunnel", Rect{x0, y0, x1, y1}, false},
+      {"the Earth above the tunnel's east end, beside the den", Rect{x1 - 1, y0 - 1, x1, y0 - 1}, false},
+      {"the hall's wall", Rect{x1 + 1, wall, x1 + 4, wall}, true},
+      {"the hall's wall and the tunnel to it", Rect{x0, wall, x1 + 4, y1}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game game = start_doc_mission(mission, 0, 1, false);
+    ASSERT_EQ(game.map.t[tile_index(x1 + 1, wall)].k, TileKind::Earth);
+    do_command(game, Command{act::Dig{c.drag}, 0, game.side});
+    ASSERT_TRUE(game.map.t[tile_index(c.drag.x1, c.drag.y0)].m || game.map.t[tile_index(c.drag.x1, c.drag.y1)].m);
+    EXPECT_EQ(std::ranges::count_if(game.messages, [](const Message& m) { return m.key == "msg.dig_unreachable"; }),
+              c.said ? 1 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace vt

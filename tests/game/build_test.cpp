@@ -51,6 +51,9 @@ struct GameBuild : ::testing::Test {
 
 TEST_F(GameBuild, DigMarksDiggableKindsAndDragFromAMarkUnmarksOnlyOwnMarks) {
   for (std::int32_t x = 10; x <= 14; ++x) at(x, 10) = Tile{.k = Earth};
+  // The Workers' way from the pocket to the marks.
+  for (std::int32_t x = 10; x <= 24; ++x) at(x, 11) = Tile{.k = Floor};
+  for (std::int32_t y = 12; y <= 24; ++y) at(24, y) = Tile{.k = Floor};
   at(13, 10) = Tile{.k = Mushroom, .f = 1.0f};  // stock left: not yet diggable
   at(14, 10) = Tile{.k = Mushroom, .f = 0.0f};
   run(act::Dig{Rect{10, 10, 14, 10}});
@@ -80,6 +83,69 @@ TEST_F(GameBuild, DigMarksDiggableKindsAndDragFromAMarkUnmarksOnlyOwnMarks) {
   EXPECT_FALSE(at(10, 10).m);
   EXPECT_TRUE(game.messages.empty());
   EXPECT_TRUE(game.sounds.empty());
+}
+
+// A mark is in reach when an orthogonal neighbour is ground the Workers walk to, or
+// another mark in reach (ground once dug). West of the pocket (x 24 on) lie: a
+// corridor of Earth (y 27, x 18-23) that opens on the pocket, a floor room no way
+// leads to (x 10-12, y 30-32), and Earth across a water tile (y 34).
+TEST_F(GameBuild, DigMarksNoWorkerCanReachAreSaidOnceWhenMade) {
+  for (std::int32_t x = 18; x <= 23; ++x) at(x, 27) = Tile{.k = Earth};
+  for (std::int32_t y = 30; y <= 32; ++y)
+    for (std::int32_t x = 10; x <= 12; ++x) at(x, y) = Tile{.k = Floor};
+  at(13, 31) = Tile{.k = Gold, .g = 100};
+  at(23, 34) = Tile{.k = Water};
+  at(22, 34) = Tile{.k = Earth};
+  at(22, 35) = Tile{.k = Earth};
+  struct Case {
+    const char* what;
+    Rect drag;
+    bool said;
+  };
+  const Case cases[] = {
+      {"earth beside the pocket", Rect{23, 27, 23, 27}, false},
+      {"a corridor dug from the pocket outwards, its far end first", Rect{18, 27, 23, 27}, false},
+      {"the far end of the corridor alone", Rect{18, 27, 18, 27}, true},
+      {"gold beside a room no way leads to", Rect{13, 31, 13, 31}, true},
+      {"earth across water", Rect{22, 34, 22, 35}, true},
+      {"rock only: nothing is marked", Rect{5, 5, 6, 6}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (Tile& t : game.map.t) t.m = false;
+    forget();
+    run(act::Dig{c.drag});
+    const auto told = std::ranges::count_if(game.messages, [](const Message& m) { return m.key == "msg.dig_unreachable"; });
+    EXPECT_EQ(told, c.said ? 1 : 0) << "said once for the whole drag, or not at all";
+  }
+
+  // Said when made, not again: a drag in mark mode over the standing mark adds none.
+  run(act::Dig{Rect{22, 34, 22, 35}});
+  forget();
+  run(act::Dig{Rect{21, 34, 22, 35}});  // (21, 34) is rock: the drag marks
+  EXPECT_TRUE(at(22, 34).m);
+  EXPECT_FALSE(said("msg.dig_unreachable"));
+  // With every Worker in the hand, the marks are reached from where they can be
+  // dropped: the team's ground, which the room is not.
+  for (Ent& u : game.ents)
+    if (u.kind == CreatureKind::Worker) u.held = true;
+  for (const auto& [drag, said_so] : {std::pair{Rect{23, 27, 23, 27}, false}, std::pair{Rect{13, 31, 13, 31}, true}}) {
+    for (Tile& t : game.map.t) t.m = false;
+    forget();
+    run(act::Dig{drag});
+    EXPECT_EQ(said("msg.dig_unreachable"), said_so) << drag.x0;
+  }
+  for (Ent& u : game.ents) u.held = false;
+  // Once a Worker stands in the room, its gold is in reach.
+  for (Tile& t : game.map.t) t.m = false;
+  forget();
+  testing::place_unit(game, CreatureKind::Worker, false, 11.5f, 31.5f);
+  run(act::Dig{Rect{13, 31, 13, 31}});
+  EXPECT_FALSE(said("msg.dig_unreachable"));
+  // A rival's marks tell the player nothing.
+  forget();
+  as_rival([&] { run(act::Dig{Rect{5, 40, 5, 40}}); });
+  EXPECT_FALSE(said("msg.dig_unreachable"));
 }
 
 TEST_F(GameBuild, DiggingOutATileClearsItsMarkSoItCanBeMarkedAgain) {

@@ -235,6 +235,9 @@ TEST_F(UiHudPanels, GoalProgressByKind) {
     game.gate_hp = c.gate_hp;
     EXPECT_EQ(goal_progress_text(game, c.goal), c.text) << static_cast<int>(c.goal.kind);
   }
+  // Before the first hero comes there is nobody to count: the goal waits for them.
+  game.mission->heroes_due = true;
+  EXPECT_EQ(goal_progress_text(game, {GoalKind::KillAll, 0}), " (yet to come)");
   EXPECT_EQ(goal_display_text(GoalKind::Survive, 5), "Beat 5 waves");
   EXPECT_EQ(goal_display_text(GoalKind::Towers, 9), "Raze all knight towers");
 }
@@ -271,6 +274,18 @@ TEST_F(UiHudPanels, GoalsPanelWrapsAndAnswersClicks) {
   EXPECT_FLOAT_EQ(layout.goals_rect.y, top);
   EXPECT_TRUE(goals_click(layout, game, 5.0f, top + 8.0f));
   EXPECT_FALSE(goals_click(layout, game, 5.0f, top + 6.0f * 16.0f + 1.0f));
+
+  // The script's objective heads the goals, wrapped like them; alone where the
+  // mission has no goals.
+  game.objective = "Dig out the tunnel";
+  draw(screen_of(30));
+  const std::vector<std::string> headed = {"Objective: Dig out the", "tunnel", "\u25ba Beat 5 waves 2/5",
+                                           "\u221a Destroy the cores of", "the rival masters", "(0 left)"};
+  EXPECT_EQ(texts_in(layout.goals_rect), headed);
+  EXPECT_EQ(frame_titled("Goals (click: briefing)")->rows, 8);
+  game.mission->goals.clear();
+  draw(screen_of(30));
+  EXPECT_EQ(texts_in(layout.goals_rect), (std::vector<std::string>{"Objective: Dig out the", "tunnel"}));
 }
 
 TEST_F(UiHudPanels, InfoBoxTitleAndBody) {

@@ -9,26 +9,22 @@ bool has_scripts(const MissionScripts& s) {
   return !s.start.empty() || !s.victory.empty() || !s.defeat.empty() || !s.tick.empty() || !s.triggers.empty();
 }
 
-namespace {
-
-bool any_in(const BlockList& list, const std::function<bool(const Block&)>& test) {
+bool any_statement_in(const BlockList& list, const std::function<bool(const Block&)>& test) {
   return std::ranges::any_of(list, [&](const Block& b) {
     if (test(b)) return true;
     return std::visit(
         [&](const auto& s) {
-          if constexpr (requires { s.then; }) return any_in(s.then, test) || any_in(s.els, test);
-          else if constexpr (requires { s.body; }) return any_in(s.body, test);
+          if constexpr (requires { s.then; }) return any_statement_in(s.then, test) || any_statement_in(s.els, test);
+          else if constexpr (requires { s.body; }) return any_statement_in(s.body, test);
           else return false;
         },
         b.b);
   });
 }
 
-}  // namespace
-
 bool any_statement(const MissionScripts& s, const std::function<bool(const Block&)>& test) {
-  return any_in(s.start, test) || any_in(s.victory, test) || any_in(s.defeat, test) || any_in(s.tick, test) ||
-         std::ranges::any_of(s.triggers, [&](const TriggerDoc& t) { return any_in(t.script, test); });
+  return any_statement_in(s.start, test) || any_statement_in(s.victory, test) || any_statement_in(s.defeat, test) ||
+         any_statement_in(s.tick, test) || std::ranges::any_of(s.triggers, [&](const TriggerDoc& t) { return any_statement_in(t.script, test); });
 }
 
 bool read_json(json::Reader& r, TriggerDoc& out) {

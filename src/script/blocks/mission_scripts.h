@@ -42,6 +42,8 @@ bool has_scripts(const MissionScripts& s);
 // Whether any statement of the scripts passes `test`: the special scripts and every
 // trigger's, the blocks inside If and the loops included.
 bool any_statement(const MissionScripts& s, const std::function<bool(const Block&)>& test);
+// The same for one list of statements (a trigger's script).
+bool any_statement_in(const BlockList& list, const std::function<bool(const Block&)>& test);
 
 // Reads the record at the reader (text or bytes, by the reader's input mode).
 bool read_mission_scripts(json::Reader& r, MissionScripts& out);

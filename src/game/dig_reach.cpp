@@ -1,0 +1,63 @@
+#include "game/dig_reach.h"
+
+#include <algorithm>
+
+#include "base/num.h"
+#include "game/searches.h"
+#include "map/map.h"
+
+namespace vt {
+
+namespace {
+
+bool team_mark(const Tile& t, std::uint8_t code) { return t.m && t.mb == code && worker_can_dig(t); }
+
+}  // namespace
+
+std::vector<std::size_t> unreachable_dig_marks(const Game& game, std::span<const std::size_t> marks) {
+  const std::vector<Tile>& tiles = game.map.t;
+  const std::uint8_t code = mark_code(static_cast<Side>(game.team));
+  // Flood from the Workers' tiles over walkable ground (walkers cut no corners, so
+  // the four orthogonal steps reach what the path search reaches), and on into the
+  // team's marks, which are ground once dug.
+  std::vector<std::uint8_t> seen(tiles.size(), 0);
+  std::vector<std::size_t> open;
+  const auto start = [&](std::size_t i) {
+    if (seen[i]) return;
+    seen[i] = 1;
+    open.push_back(i);
+  };
+  bool in_hand = false;
+  for (const Ent& u : game.ents) {
+    if (!u.alive || u.hero || u.kind != CreatureKind::Worker || u.side != game.side) continue;
+    in_hand = in_hand || u.held;
+    const std::int32_t x = sat_cast<std::int32_t>(u.x), y = sat_cast<std::int32_t>(u.y);
+    if (!u.held && in_map(x, y)) start(tile_index(x, y));
+  }
+  // A Worker in the hand can be dropped on any walkable ground of the team.
+  if (in_hand)
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+      if (is_walkable_tile(tiles[i]) && static_cast<std::uint8_t>(tiles[i].o) == game.team) start(i);
+  while (!open.empty()) {
+    const std::size_t i = open.back();
+    open.pop_back();
+    const TileXY p = tile_xy(i);
+    for (const Dir& d : DIRS4) {
+      const std::int32_t x = static_cast<std::int32_t>(p.x) + d.dx, y = static_cast<std::int32_t>(p.y) + d.dy;
+      if (!in_map(x, y)) continue;
+      const std::size_t n = tile_index(x, y);
+      if (seen[n]) continue;
+      // Every visited tile is ground (a mark once dug), so both ground and marks
+      // are entered from it.
+      if (!is_walkable_tile(tiles[n]) && !team_mark(tiles[n], code)) continue;
+      seen[n] = 1;
+      open.push_back(n);
+    }
+  }
+  std::vector<std::size_t> out;
+  for (const std::size_t m : marks)
+    if (m < tiles.size() && !seen[m]) out.push_back(m);
+  return out;
+}
+
+}  // namespace vt

@@ -1,0 +1,22 @@
+#pragma once
+// Which Dig marks the Workers of the current side can ever reach. A Worker digs a
+// marked tile from an orthogonal neighbour it can walk to, and a dug tile becomes
+// ground to walk on, so a mark is within reach when it touches the ground the
+// Workers walk on or another mark within reach. The rest wait for ever: the player
+// is told instead of being left to watch idle Workers.
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "game/world.h"
+
+namespace vt {
+
+// The tiles of `marks` (indices, checked against the map) that no living Worker of
+// the current side can reach, in the order given: from where it stands, or, while it
+// is in the hand, from any walkable ground of the team it can be dropped on. Reads
+// the marks of the current team as the map holds them; without a Worker every mark
+// is out of reach.
+std::vector<std::size_t> unreachable_dig_marks(const Game& game, std::span<const std::size_t> marks);
+
+}  // namespace vt

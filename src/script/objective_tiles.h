@@ -1,0 +1,20 @@
+#pragma once
+// The tiles the current objective asks the player to dig or claim, for the screen to
+// show while it stands. An objective is only a text; what ends it is the trigger whose
+// script sets the next one. So the tiles are those of the zones of the triggers that
+// still wait (enabled, not yet fired), watch a zone being dug or claimed, and set an
+// objective when they fire: the tiles still to dig (solid), or still to claim (not
+// the player's). Other zones stay unshown, so a mission's hidden places keep hidden.
+// Read only: the world does not change.
+#include <cstdint>
+#include <vector>
+
+#include "game/world.h"
+
+namespace vt {
+
+// Tile indices, zone by zone in the order of the triggers, each zone's tiles in
+// zone_tiles order, no tile twice; empty without a script or an objective.
+std::vector<std::uint64_t> objective_tiles(const Game& game);
+
+}  // namespace vt
