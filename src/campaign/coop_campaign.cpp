@@ -9,6 +9,7 @@
 
 #include "campaign/doc_mission.h"
 #include "campaign/mission_setup.h"
+#include "campaign/portal_way.h"
 #include "campaign/template_support.h"
 #include "game/rules.h"
 #include "game/sides.h"
@@ -256,6 +257,12 @@ MissionDoc coop_mission(std::size_t i) {
   stamp_features(world, row, seed);
   m.zones = raid_zones(world.map.w, world.map.h);
   claim_raid_ground(world, m.zones);
+  // The league's rivers run at a third of the width, where the generator puts the
+  // player's first portal: they spare its tiles and drown the ground around them,
+  // and the portal stands in the water, out of reach of the Workers (and of the
+  // partner's think step, which plays a master as it digs). A ford of earth gives
+  // the player's bank its way back.
+  open_way_to_portal(world.map);
   recount_rooms(world);
   refresh_torches(world);
   reset_fog(world);
