@@ -59,6 +59,9 @@ struct Row {
   bool storm;
 };
 
+// c17's Ogres come every 180 s and c20's raids every 120 s: at every 60 s and every
+// 90 s they took the player's core within four minutes, before a player who builds
+// from the start holds anything, and the two missions could only be lost.
 constexpr Row ROWS[MISSION_COUNT] = {
     {80, 80, 3000, 0, 0, 0, 0, {"KillAll"}, false, 0, 300, "", "", {150, false, 3, "Knight", 1, "east"}, {}, {}, false},
     {80, 80, 3000, 1, 0, 1, 0, {"Towers"}, false, 0, 300, "", "", {}, {}, {}, false},
@@ -81,13 +84,13 @@ constexpr Row ROWS[MISSION_COUNT] = {
     {104, 96, 5500, 1, 1, 1, 2, {"Freed(1)", "Towers"}, false, 0, 300, "Loot(5000)", "G", {}, {}, {}, false},
     {104, 104, 6000, 0, 2, 1, 2, {"Springs(1)", "KillAll"}, false, 0, 300, "", "H", {150, true, 2, "Mage", 5, "east"},
      {}, {}, false},
-    {104, 104, 6000, 1, 1, 1, 2, {"KillAll"}, false, 0, 300, "", "", {60, true, 2, "Ogre", 6, "east"},
+    {104, 104, 6000, 1, 1, 1, 2, {"KillAll"}, false, 0, 300, "", "", {180, true, 2, "Ogre", 6, "east"},
      {120, true, 1, "Wyrm", 5, "north"}, {}, false},
     {112, 104, 6500, 2, 1, 3, 2, {"Towers"}, false, 0, 300, "", "", {}, {}, {}, false},
     {112, 112, 7000, 2, 0, 2, 2, {}, false, 0, 300, "", "", {120, true, 3, "Knight", 6, "north"},
      {120, true, 3, "Archer", 6, "south"}, {"Paladin", 10, "marshal", true}, false},
-    {112, 112, 8000, 1, 2, 2, 2, {"KillAll"}, false, 0, 300, "", "", {90, true, 3, "Ogre", 7, "north"},
-     {90, true, 2, "Gargoyle", 7, "south"}, {"Wyrm", 10, "mossgrim", false}, true},
+    {112, 112, 8000, 1, 2, 2, 2, {"KillAll"}, false, 0, 300, "", "", {120, true, 3, "Ogre", 7, "north"},
+     {120, true, 2, "Gargoyle", 7, "south"}, {"Wyrm", 10, "mossgrim", false}, true},
 };
 
 struct Feature {
