@@ -9,6 +9,7 @@
 
 #include "campaign/doc_mission.h"
 #include "campaign/mission_setup.h"
+#include "campaign/portal_way.h"
 #include "campaign/template_support.h"
 #include "game/rules.h"
 #include "game/sides.h"
@@ -58,6 +59,9 @@ struct Row {
   bool storm;
 };
 
+// c17's Ogres come every 180 s and c20's raids every 120 s: at every 60 s and every
+// 90 s they took the player's core within four minutes, before a player who builds
+// from the start holds anything, and the two missions could only be lost.
 constexpr Row ROWS[MISSION_COUNT] = {
     {80, 80, 3000, 0, 0, 0, 0, {"KillAll"}, false, 0, 300, "", "", {150, false, 3, "Knight", 1, "east"}, {}, {}, false},
     {80, 80, 3000, 1, 0, 1, 0, {"Towers"}, false, 0, 300, "", "", {}, {}, {}, false},
@@ -80,13 +84,13 @@ constexpr Row ROWS[MISSION_COUNT] = {
     {104, 96, 5500, 1, 1, 1, 2, {"Freed(1)", "Towers"}, false, 0, 300, "Loot(5000)", "G", {}, {}, {}, false},
     {104, 104, 6000, 0, 2, 1, 2, {"Springs(1)", "KillAll"}, false, 0, 300, "", "H", {150, true, 2, "Mage", 5, "east"},
      {}, {}, false},
-    {104, 104, 6000, 1, 1, 1, 2, {"KillAll"}, false, 0, 300, "", "", {60, true, 2, "Ogre", 6, "east"},
+    {104, 104, 6000, 1, 1, 1, 2, {"KillAll"}, false, 0, 300, "", "", {180, true, 2, "Ogre", 6, "east"},
      {120, true, 1, "Wyrm", 5, "north"}, {}, false},
     {112, 104, 6500, 2, 1, 3, 2, {"Towers"}, false, 0, 300, "", "", {}, {}, {}, false},
     {112, 112, 7000, 2, 0, 2, 2, {}, false, 0, 300, "", "", {120, true, 3, "Knight", 6, "north"},
      {120, true, 3, "Archer", 6, "south"}, {"Paladin", 10, "marshal", true}, false},
-    {112, 112, 8000, 1, 2, 2, 2, {"KillAll"}, false, 0, 300, "", "", {90, true, 3, "Ogre", 7, "north"},
-     {90, true, 2, "Gargoyle", 7, "south"}, {"Wyrm", 10, "mossgrim", false}, true},
+    {112, 112, 8000, 1, 2, 2, 2, {"KillAll"}, false, 0, 300, "", "", {120, true, 3, "Ogre", 7, "north"},
+     {120, true, 2, "Gargoyle", 7, "south"}, {"Wyrm", 10, "mossgrim", false}, true},
 };
 
 struct Feature {
@@ -256,6 +260,12 @@ MissionDoc coop_mission(std::size_t i) {
   stamp_features(world, row, seed);
   m.zones = raid_zones(world.map.w, world.map.h);
   claim_raid_ground(world, m.zones);
+  // The league's rivers run at a third of the width, where the generator puts the
+  // player's first portal: they spare its tiles and drown the ground around them,
+  // and the portal stands in the water, out of reach of the Workers (and of the
+  // partner's think step, which plays a master as it digs). A ford of earth gives
+  // the player's bank its way back.
+  open_way_to_portal(world.map);
   recount_rooms(world);
   refresh_torches(world);
   reset_fog(world);

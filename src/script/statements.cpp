@@ -28,6 +28,11 @@ constexpr std::uint32_t KILL_COLOUR = 0xff505070u;  // red 112, green 80, blue 8
 constexpr std::int64_t SPAWN_MAX = 20, LEVEL_MAX = 10, WAVE_MAX = 20;
 constexpr float SPAWN_COLUMN = 0.15f;
 constexpr float CORE_RING_RADIUS = 3.0f, CORE_RING_STEP = 1.1f;
+
+bool on_hero_ground(const Game& game, float x, float y) {
+  const std::uint64_t i = pos_to_tile(x, y);
+  return i < game.map.t.size() && game.map.t[i].o == Side::Hero;
+}
 constexpr float ENDLESS_WEATHER = 1e9f;
 constexpr std::int32_t ORE_IN_NEW_GOLD = 800;
 
@@ -344,7 +349,17 @@ struct Exec {
       if (!id) continue;
       work.charge(SPAWN_UNIT_WORK);
       ++living;
-      if (!s.name.empty()) state.names.push_back({s.name, *id});
+      if (s.name.empty()) continue;
+      state.names.push_back({s.name, *id});
+      // A named hero put on the heroes' own ground is what the mission sends the
+      // player after there (a boss in its hall): it holds that post, as a fort's
+      // guard does. Marching on the core from the far side of the map, it made such
+      // a mission one the player can only lose (a level-10 Paladin at the core
+      // within three minutes). Elsewhere a named hero still comes for the core.
+      if (Ent* u = find_unit(game, *id); u && u->hero && on_hero_ground(game, u->x, u->y)) {
+        u->guard = true;
+        u->home = std::pair{u->x, u->y};
+      }
     }
   }
 

@@ -140,6 +140,32 @@ TEST(MscriptStatements, SpawnSidesMakeHeroesRivalsOrThePlayersUnits) {
   }
 }
 
+// A named hero put on the heroes' own ground holds it as its post (a boss in its
+// hall); unnamed heroes, named ones elsewhere and other sides' units come on.
+TEST(MscriptStatements, NamedHeroesOnTheirOwnGroundHoldTheirPost) {
+  struct Case {
+    const char* side;
+    const char* name;
+    Side ground;
+    bool holds;
+  };
+  const Case cases[] = {{"1", "marshal", Side::Hero, true},   {"1", "", Side::Hero, false},
+                        {"1", "captain", Side::None, false},  {"1", "captain", Side::Player, false},
+                        {"3", "marshal", Side::Hero, false},  {"0", "marshal", Side::Hero, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.side) + " '" + c.name + "' on " + std::string(side_name(c.ground)));
+    StatementWorld w;
+    for (int y = 26; y <= 28; ++y)
+      for (int x = 25; x <= 27; ++x) w.game.map.t[tile_index(x, y)].o = c.ground;
+    w.run(spawn(c.side, "Paladin", "2", "10", zone("den"), c.name));
+    ASSERT_EQ(w.units(), 2u);
+    for (const Ent& u : w.game.ents) {
+      EXPECT_EQ(u.guard, c.holds);
+      EXPECT_EQ(u.home, c.holds ? std::optional(std::pair{u.x, u.y}) : std::nullopt);
+    }
+  }
+}
+
 // A hostile mission cannot grow the unit list without bound.
 TEST(MscriptStatements, SpawnStopsAtTheUnitCap) {
   StatementWorld w;
