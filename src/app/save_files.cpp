@@ -93,6 +93,14 @@ void load_save(AppState& app, std::string_view bytes) {
       return;
     }
   }
+  // Its running scripts meet the rules of a document's too.
+  if (loaded->game.script) {
+    if (const std::vector<std::string> problems = validate_script_state(*loaded->game.script); !problems.empty()) {
+      app.status_text = tr_args("save.err_scripts", {joined_problems(problems)});
+      app.status_time = app.time;
+      return;
+    }
+  }
   const SaveCam& c = loaded->camera;
   // The view starts at the target instead of gliding there.
   const Cam cam{.tx = c.tx, .tz = c.tz, .yaw = c.yaw, .pitch = c.pitch, .zoom = c.zoom,

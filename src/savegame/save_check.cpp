@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "base/num.h"
+#include "campaign/campaign_validate.h"
 #include "game/simrun.h"
 #include "game/step.h"
 #include "economy/free_game.h"
@@ -112,6 +113,9 @@ std::expected<std::uint64_t, std::string> check_save_bytes(std::string_view byte
   std::string reason;
   auto loaded = read_save(bytes, &reason);
   if (!loaded) return std::unexpected(loaded.error() + ": " + reason);
+  if (loaded->game.script)
+    if (const auto problems = validate_script_state(*loaded->game.script); !problems.empty())
+      return std::unexpected("save.err_scripts: " + joined_problems(problems));
   Game game = std::move(loaded->game);
   // What taking a loaded world into the running game does to the world itself.
   const Settings defaults = default_settings();
