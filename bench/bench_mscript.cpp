@@ -211,9 +211,8 @@ void stir(vt::Game& game, std::int64_t which, std::uint32_t& next_id) {
         vt::queue_script_event(game, which - STORMS_FROM == 3 ? vt::ScriptEvent{vt::ScriptEventKind::Spell, "Haste"}
                                                               : vt::ScriptEvent{vt::ScriptEventKind::Slap, {}});
       break;
-    case 5:
-      std::fill(game.known.begin(), game.known.end(), false);
-      if (!game.known.empty()) game.known[next_id++ % game.known.size()] = true;
+    case 5:  // every tool forgotten, then all learnt at the next run
+      std::fill(game.known.begin(), game.known.end(), next_id++ % 2 == 0);
       break;
     default: break;
   }

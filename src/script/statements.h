@@ -29,9 +29,11 @@ struct Game;
 // mission must not be able to grow the unit list (and every save) without bound.
 inline constexpr std::size_t SCRIPT_UNIT_CAP = 1500;
 inline constexpr std::size_t SCRIPT_MESSAGE_MAX = 50;
-// The longest text a Message, Objective or Hint shows, in bytes: about sixteen lines of
-// the message log, four times the 200 characters the editor takes in a text.
-inline constexpr std::size_t SCRIPT_TEXT_MAX = 1024;
+// The longest text a Message, Objective or Hint shows, in bytes: the 200 characters
+// the editor takes in a text, in letters of two bytes, with room for a few values;
+// about eight lines of the message log, so the log's five newest entries fit on the
+// smallest screen.
+inline constexpr std::size_t SCRIPT_TEXT_MAX = 512;
 
 // Carries out one statement that is not a control statement (those do nothing here).
 // `scripts` are the mission's scripts, handed over beside the state while threads run.

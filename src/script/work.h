@@ -49,8 +49,8 @@ inline constexpr std::uint64_t TRIGGER_WORK_SHARE = SCRIPT_WORK_BUDGET / 2;
 // A spawned unit: building the unit record, and the place it takes in every later walk
 // over the unit list in the same run.
 inline constexpr std::uint64_t SPAWN_UNIT_WORK = 200;
-// Comparing or hashing names: a unit per this many bytes.
-inline constexpr std::uint64_t NAME_BYTES_PER_WORK = 32;
+// Comparing names: a unit per this many bytes (compared a word at a time).
+inline constexpr std::uint64_t NAME_BYTES_PER_WORK = 64;
 // A look-up of a name among `entries` sorted names: each of the comparisons down the
 // tree may read the whole name.
 inline std::uint64_t name_lookup_work(std::size_t name_bytes, std::size_t entries) {

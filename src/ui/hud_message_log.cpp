@@ -53,7 +53,7 @@ struct LogLines {
   std::size_t shown = 0;
 };
 // The lines of one entry at one width, wrapped once and kept: the log is drawn every
-// frame (twice with a panel open), and a script's message can be a thousand characters
+// frame (twice with a panel open), and a script's message can be 512 bytes
 // long. The entries are translated texts, so a change of language wraps them afresh;
 // the store is emptied when it outgrows what the log can hold (100 entries of the feed
 // and of the chat, at two widths), so texts no longer shown do not pile up.

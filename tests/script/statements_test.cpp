@@ -220,8 +220,12 @@ TEST(MscriptStatements, FilledTextsStopAtTheirCapAndCostWhatTheyShow) {
   const Case cases[] = {
       {placeholders, one_and_a_half.substr(0, SCRIPT_TEXT_MAX)},
       {unclosed, "{" + std::string(SCRIPT_TEXT_MAX - 1, 'x')},
-      // 1 + 2 k bytes: the last whole character ends at byte 1023.
-      {accents, "a" + [] { std::string e; for (int i = 0; i < 511; ++i) e += "\xc3\xa9"; return e; }()},
+      // 1 + 2 k bytes: the last whole character ends just before the cap.
+      {accents, "a" + [] {
+         std::string e;
+         for (std::size_t i = 0; i < (SCRIPT_TEXT_MAX - 1) / 2; ++i) e += "\xc3\xa9";
+         return e;
+       }()},
       // A name longer than any checked script holds is no placeholder, even of a variable.
       {long_names, long_names.substr(0, SCRIPT_TEXT_MAX)},
   };
