@@ -126,10 +126,10 @@ std::string fill_vars(std::string_view text, const std::map<std::string, double,
 }
 
 // The work of filling a text and showing it: a unit per 32 bytes read and written,
-// four for each placeholder, more for each name looked up among the variables, and the
+// eight for each placeholder and for each name looked up among the variables, and the
 // new message in the world's list (measured: a unit then costs about what one of a
 // zone-wide statement does).
-constexpr std::uint64_t PLACEHOLDER_WORK = 4, FILL_LOOKUP_WORK = 8, SHOWN_TEXT_WORK = 16;
+constexpr std::uint64_t PLACEHOLDER_WORK = 8, FILL_LOOKUP_WORK = 8, SHOWN_TEXT_WORK = 256;
 std::uint64_t fill_work(const std::string& filled, const FillCount& count) {
   return (count.read + filled.size()) / 32 + SHOWN_TEXT_WORK + count.placeholders * PLACEHOLDER_WORK +
          count.lookups * FILL_LOOKUP_WORK;

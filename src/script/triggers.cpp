@@ -88,11 +88,12 @@ WorldChanges world_changes(const Game& game, const ScriptState& state, ScriptWor
   return c;
 }
 
-// The counted units that pass the trigger's filters and stand in the zone.
+// The counted units that pass the trigger's filters and stand in the zone: two units of
+// work each (the filters and the zone's test, measured against a tile's unit).
 template <class Visit>
 void for_units_in_zone(const Game& game, const ZoneDoc& zone, const UnitFilter& f, ScriptWork& work, Visit visit) {
   const ZonePoints points(zone, work);
-  work.charge(game.ents.size());
+  work.charge(2 * game.ents.size());
   for (const Ent& u : game.ents)
     if (counted(u) && f.matches(u) && points.contains(u.x, u.y)) visit(u);
 }
