@@ -132,6 +132,46 @@ std::string fill_heavy() {
          text + R"("]]]]}})";
 }
 
+// One Message of "{a}{b}" 1.4 million times (8.4 MB), with values of 13 digits.
+std::string one_long_text() {
+  std::string text;
+  text.reserve(8'400'000);
+  for (int i = 0; i < 1'400'000; ++i) text += "{a}{b}";
+  return std::string(R"({"zones":[],"scripts":{"start":[["SetVar","a",["Num",1234567890123]],)"
+                     R"(["SetVar","b",["Num",1234567890123]],["Until",["Bool",false],[["Message",")") +
+         text + R"("]]]]}})";
+}
+
+// 3,000 zones whose 4,005-byte names differ only at the end, the last one revealed in
+// a loop without a Wait.
+std::string long_names() {
+  std::string zones;
+  std::string last;
+  for (int i = 0; i < 3000; ++i) {
+    last = std::string(4000, 'z') + std::to_string(10000 + i);
+    zones += std::string(i ? "," : "") + R"({"name":")" + last + R"(","shape":"circle","at":[5,5]})";
+  }
+  return R"({"zones":[)" + zones + R"(],"scripts":{"start":[["Until",["Bool",false],[["Reveal",")" + last + R"("]]]]}})";
+}
+
+// 400 triggers of one event kind, none of them once; the storm itself is made between
+// the runs (stir below), or by the scripts for deaths: 1,500 units spawned and killed.
+const char* const EVENT_KINDS[] = {R"(["UnitDies",-1,"",""])", R"(["TowerFalls",-1])", R"(["RoomBuilt",""])",
+                                   R"(["SpellCast",""])",      R"(["Slap"])",           R"(["Research"])"};
+std::string event_storm(std::size_t kind) {
+  std::string triggers;
+  for (int i = 0; i < 400; ++i)
+    triggers += std::string(i ? "," : "") + R"({"name":"e)" + std::to_string(i) + R"(","once":false,"kind":)" +
+                EVENT_KINDS[kind] + R"(,"script":[["AddVar","n",["Num",1]]]})";
+  const std::string start =
+      kind == 0 ? R"(["Until",["Bool",false],[["Repeat",["Num",75],[["Spawn",1,"Knight",["Num",20],["Num",1],)"
+                  R"({"p":"Core"},""]]],["Wait",["Num",0.1]],["Kill","everywhere",-1],["Wait",["Num",0.1]]]])"
+                : "";
+  return std::string(R"({"zones":[)") + EVERYWHERE + R"(],"scripts":{"start":[)" + start + R"(],"triggers":[)" +
+         triggers + "]}}";
+}
+
+constexpr std::int64_t STORMS_FROM = 7;
 std::string hostile_file(std::int64_t which) {
   auto loop = [](const std::string& scripts) { return std::string(R"({"zones":[)") + EVERYWHERE + R"(],"scripts":)" + scripts + "}"; };
   switch (which) {
@@ -142,10 +182,41 @@ std::string hostile_file(std::int64_t which) {
     case 3: return loop(R"({"start":[["Until",["Bool",false],[["Reveal","everywhere"]]]]})");
     case 4: return trigger_heavy();
     case 5: return fill_heavy();
-    default: return "";
+    case 6: return one_long_text();
+    case 13: return long_names();
+    default:
+      if (which >= STORMS_FROM && which < STORMS_FROM + 6) return event_storm(static_cast<std::size_t>(which - STORMS_FROM));
+      return "";
   }
 }
-constexpr const char* HOSTILE_NAMES[] = {"none", "spawn_kill", "terrain", "reveal", "triggers", "fill"};
+constexpr const char* HOSTILE_NAMES[] = {"none",        "spawn_kill",  "terrain",   "reveal",   "triggers",
+                                         "fill",        "one_text",    "unit_dies", "towers",   "rooms",
+                                         "spells",      "slaps",       "research",  "long_names"};
+constexpr std::int64_t HOSTILE_KINDS = 14;
+
+// What the players and the world do between two runs under an event storm: a hundred
+// towers fall, every room kind grows, a thousand spells and slaps, tools learnt.
+void stir(vt::Game& game, std::int64_t which, std::uint32_t& next_id) {
+  switch (which - STORMS_FROM) {
+    case 1:
+      game.towers.clear();
+      for (int i = 0; i < 100; ++i) game.towers.push_back(vt::Tower{.id = next_id++, .hp = 100.0f, .hero = i % 2 == 0});
+      break;
+    case 2:
+      for (auto& c : game.counts) c += 1;
+      break;
+    case 3:
+    case 4:
+      for (int i = 0; i < 1000; ++i)
+        vt::queue_script_event(game, which - STORMS_FROM == 3 ? vt::ScriptEvent{vt::ScriptEventKind::Spell, "Haste"}
+                                                              : vt::ScriptEvent{vt::ScriptEventKind::Slap, {}});
+      break;
+    case 5:  // every tool forgotten, then all learnt at the next run
+      std::fill(game.known.begin(), game.known.end(), next_id++ % 2 == 0);
+      break;
+    default: break;
+  }
+}
 
 // A generated 256 x 256 world running the hostile scripts, past their first run.
 vt::Game hostile_world(std::int64_t which) {
@@ -162,29 +233,55 @@ vt::Game hostile_world(std::int64_t which) {
 // The goal is a tenth of a wall second at most.
 void BM_HostileScriptSecond(benchmark::State& state) {
   vt::Game game = hostile_world(state.range(0));
+  std::uint32_t next_id = 1'000'000;
   for (auto _ : state)
-    for (int step = 0; step < 50; ++step) vt::step_game(game, {}, 1);
+    for (int step = 0; step < 50; ++step) {
+      if ((game.tick + 1) % vt::SCRIPT_RUN_EVERY == 0) stir(game, state.range(0), next_id);
+      vt::step_game(game, {}, 1);
+    }
   state.SetLabel(HOSTILE_NAMES[state.range(0)]);
   state.counters["units"] = static_cast<double>(game.ents.size());
 }
-BENCHMARK(BM_HostileScriptSecond)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileScriptSecond)->DenseRange(0, HOSTILE_KINDS - 1)->Unit(benchmark::kMillisecond);
 
-// One working step (the world's tick and a working run of the scripts) under each
-// hostile script; the steps between are not timed. The goal is about 5 ms at most.
+// One working step under each hostile script (second argument 0: the world's tick and
+// a working run of the scripts; 1: the run alone, the time of one working call); the
+// steps between are not timed. The goal is about 5 ms at most, and a unit of work about
+// the same time whatever the scripts do: "ns_per_unit" is the time over the run's work
+// (with the world's tick, see "none" for its share).
 void BM_HostileScriptRun(benchmark::State& state) {
+  const bool run_alone = state.range(1) != 0;
   vt::Game game = hostile_world(state.range(0));
-  std::uint64_t most = 0;
+  std::uint64_t most = 0, total = 0;
+  std::uint32_t next_id = 1'000'000;
   for (auto _ : state) {
     state.PauseTiming();
     while ((game.tick + 1) % vt::SCRIPT_RUN_EVERY != 0) vt::step_game(game, {}, 1);
+    stir(game, state.range(0), next_id);
+    if (run_alone) {
+      // The step's own counting, without the world's tick.
+      game.tick += 1;
+      game.time += 0.02f;
+    }
     state.ResumeTiming();
-    vt::step_game(game, {}, 1);
+    if (run_alone) {
+      vt::run_scripts(game);
+    } else {
+      vt::step_game(game, {}, 1);
+    }
     most = std::max(most, vt::last_script_work());
+    total += vt::last_script_work();
   }
   state.SetLabel(HOSTILE_NAMES[state.range(0)]);
-  if (game.script) state.counters["work"] = static_cast<double>(most);
+  if (game.script) {
+    state.counters["work"] = static_cast<double>(most);
+    state.counters["ns_per_unit"] =
+        benchmark::Counter(static_cast<double>(total) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  }
 }
-BENCHMARK(BM_HostileScriptRun)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileScriptRun)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, HOSTILE_KINDS - 1, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // 24,000 triggers, each switching the next one on, setting its own variable and
 // revealing a zone: every name a statement uses is looked up among thousands.

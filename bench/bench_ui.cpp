@@ -13,6 +13,7 @@
 #include "render3d/texture_set.h"
 #include "ui/draw_log.h"
 #include "ui/hud.h"
+#include "ui/text.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
 
@@ -89,5 +90,15 @@ void BM_DrawHudGl(benchmark::State& state) {
   close_window();
 }
 BENCHMARK(BM_DrawHudGl)->Arg(0)->Arg(800)->Unit(benchmark::kMicrosecond);
+
+// A 120 KB paragraph of "(a " at 60 columns: every word opens a group that never
+// closes, the shape a script message can take. The goal is under a millisecond.
+void BM_WordWrapOpenBrackets(benchmark::State& state) {
+  std::string text;
+  while (text.size() < 120'000) text += "(a ";
+  for (auto _ : state) benchmark::DoNotOptimize(word_wrap(text, 60));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_WordWrapOpenBrackets)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

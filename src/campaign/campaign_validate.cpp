@@ -11,6 +11,7 @@
 #include "map/map.h"
 #include "savegame/game_json.h"
 #include "script/blocks/mission_scripts.h"
+#include "script/state.h"
 
 namespace vt {
 
@@ -64,8 +65,25 @@ void check_names(std::vector<std::string>& out, const std::string& head, std::st
   std::unordered_set<std::string_view> seen;
   for (const auto& item : list) {
     const std::string& name = name_of(item);
-    if (blank(name) || !seen.insert(name).second)
+    if (!script_name_fits(name)) {
+      // The name itself may be megabytes long: its start is enough to find it.
+      out.push_back(head + " has a " + std::string(what) + " name longer than " + std::to_string(SCRIPT_NAME_MAX) +
+                    " bytes: " + quoted(utf8_prefix(name, 24)) + "...");
+    } else if (blank(name) || !seen.insert(name).second) {
       out.push_back(head + " has an unnamed or duplicate " + std::string(what) + ": " + quoted(name));
+    }
+  }
+}
+
+// The rules for a mission's zones and scripts, which a save's running scripts meet too.
+void check_scripts(std::vector<std::string>& out, const std::string& head, const std::vector<ZoneDoc>& zones,
+                   const MissionScripts& scripts) {
+  check_names(out, head, "zone", zones, [](const ZoneDoc& z) -> const std::string& { return z.name; });
+  check_names(out, head, "trigger", scripts.triggers, [](const TriggerDoc& t) -> const std::string& { return t.name; });
+  for (const ScriptProblemCount& p : mission_script_problems(zones, scripts)) {
+    // A trigger's label holds its name, which may be too long to show.
+    const std::string label = p.script.size() > 8 + SCRIPT_NAME_MAX ? std::string(utf8_prefix(p.script, 32)) + "..." : p.script;
+    out.push_back(head + " " + label + ": " + std::to_string(p.count) + " problem(s)");
   }
 }
 
@@ -119,10 +137,7 @@ void check_mission(std::vector<std::string>& out, const KeySet& all, const Missi
     if (!valid_campaign_key(*m.next)) out.push_back(head + " has an invalid next mission: " + quoted(*m.next));
     if (!has_key(all, *m.next)) out.push_back(head + " has an unknown next mission: " + *m.next);
   }
-  check_names(out, head, "zone", m.zones, [](const ZoneDoc& z) -> const std::string& { return z.name; });
-  check_names(out, head, "trigger", m.scripts.triggers, [](const TriggerDoc& t) -> const std::string& { return t.name; });
-  for (const ScriptProblemCount& p : mission_script_problems(m))
-    out.push_back(head + " " + p.script + ": " + std::to_string(p.count) + " problem(s)");
+  check_scripts(out, head, m.zones, m.scripts);
   check_branches(out, all, m);
 }
 
@@ -135,6 +150,24 @@ bool valid_campaign_key(std::string_view key) {
     if (!ok) return false;
   }
   return true;
+}
+
+std::vector<std::string> validate_script_state(const ScriptState& state) {
+  std::vector<std::string> out;
+  const std::string head = "the saved mission";
+  check_scripts(out, head, state.zones, state.scripts);
+  json::Writer w(false, 128);
+  w.begin_object();
+  write_mission_scripts(w, state.scripts);
+  write_zones(w, state.zones);
+  w.end_object();
+  if (const std::size_t bytes = w.text().size(); bytes > MAX_MISSION_SAVE_BYTES)
+    out.push_back(head + " holds too much to be saved: " + std::to_string(bytes >> 20) + " MiB of scripts and zones");
+  // A running game keeps no more than these between two runs of its scripts.
+  if (state.threads.size() > SCRIPT_THREAD_MAX)
+    out.push_back(head + " holds more script threads than a game keeps: " + std::to_string(state.threads.size()));
+  if (state.log.size() > SCRIPT_LOG_MAX) out.push_back(head + " holds a longer script log than a game keeps: " + std::to_string(state.log.size()));
+  return out;
 }
 
 std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missions) {

@@ -9,6 +9,7 @@
 
 #include "campaign/campaign_doc.h"
 #include "script/script_problems.h"
+#include "script/state.h"
 
 namespace vt {
 
@@ -19,6 +20,13 @@ namespace vt {
 inline constexpr std::size_t MAX_MISSION_SAVE_BYTES = std::size_t{16} << 20;
 
 std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missions);
+
+// The problems of the mission scripts a saved game runs, by the rules its document's
+// mission meets (zone and trigger names unnamed, duplicate or longer than
+// SCRIPT_NAME_MAX bytes, problems of its scripts, its size in a save), and what a
+// running game never keeps (more than SCRIPT_THREAD_MAX threads or SCRIPT_LOG_MAX log
+// entries). A hand-made save must not bring in scripts a document could not.
+std::vector<std::string> validate_script_state(const ScriptState& state);
 
 // The problems as one line, joined by " | ", as the status line shows them.
 std::string joined_problems(const std::vector<std::string>& problems);

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "base/num.h"
+#include "campaign/campaign_validate.h"
 #include "game/simrun.h"
 #include "game/step.h"
 #include "economy/free_game.h"

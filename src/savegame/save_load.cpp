@@ -13,6 +13,11 @@ std::optional<std::string> refused_contents(const LoadedSave& loaded) {
     if (const std::vector<std::string> problems = validate_campaign(loaded.kind->doc->missions); !problems.empty())
       return tr_args("campaign.invalid", {joined_problems(problems)});
   }
+  // Its running scripts meet the rules of a document's too.
+  if (loaded.game.script) {
+    if (const std::vector<std::string> problems = validate_script_state(*loaded.game.script); !problems.empty())
+      return tr_args("save.err_scripts", {joined_problems(problems)});
+  }
   return std::nullopt;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Loading a save is all or nothing for the running game. read_checked_save checks
-// everything a save brings before any of it is taken into use: the world (read_save)
-// and the campaign document of a played document or a league run, taken in as one
+// everything a save brings before any of it is taken into use: the world (read_save),
+// the campaign document of a played document or a league run, taken in as one
 // picked from a file would be (a hand-made save must not carry in missions the game
-// would refuse, which Retry and the next mission would then start).
+// would refuse, which Retry and the next mission would then start), and the scripts
+// it runs, held to a document's rules.
 //
 // Reading makes the save's map size the one in use before its later checks are
 // through; on a refusal, whichever check refused, the map size, the current side and

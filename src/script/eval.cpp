@@ -29,6 +29,7 @@ struct Eval {
   double operator()(const val::Num& x) { return x.n; }
   double operator()(const val::Bool& x) { return truth(x.b); }
   double operator()(const val::Var& x) {
+    work.charge(name_lookup_work(x.name.size(), state.vars.size()));
     const auto it = state.vars.find(x.name);
     return it == state.vars.end() ? 0.0 : it->second;
   }

@@ -34,9 +34,12 @@ bool has_thread_of(const std::vector<Thread>& threads, SourceKind kind) {
 }
 
 // Firings of enabled triggers become thread starts; a `once` trigger starts one thread
-// until a Trigger statement switches it on again.
+// until a Trigger statement switches it on again. The measuring lists about as many
+// firings as the thread list keeps (triggers.h). Each start is paid for: the new
+// thread and its log entry.
+constexpr std::uint64_t THREAD_START_WORK = 64;
 void start_fired_triggers(const std::vector<TriggerFiring>& firings, float time, ScriptState& state,
-                          std::vector<ThreadStart>& starts) {
+                          std::vector<ThreadStart>& starts, ScriptWork& work) {
   const std::vector<TriggerDoc>& triggers = state.scripts.triggers;
   for (const TriggerFiring& f : firings) {
     const std::size_t i = f.trigger;
@@ -44,6 +47,7 @@ void start_fired_triggers(const std::vector<TriggerFiring>& firings, float time,
     const bool done = i < state.done.size() && state.done[i];
     if (triggers[i].once && done) continue;
     if (i < state.done.size()) state.done[i] = true;
+    work.charge(THREAD_START_WORK + triggers[i].name.size() / NAME_BYTES_PER_WORK);
     append_script_log(state, time, triggers[i].name);
     starts.push_back({{SourceKind::Trigger, i}, f.ev});
   }
@@ -91,7 +95,7 @@ void run_scripts(Game& game) {
       for (SourceKind kind : {SourceKind::Tick, SourceKind::Victory, SourceKind::Defeat})
         if (!has_thread_of(state.threads, kind)) starts.push_back({{kind, 0}, {}});
     }
-    start_fired_triggers(firings, game.time, state, starts);
+    start_fired_triggers(firings, game.time, state, starts, work);
   }
 
   std::vector<Thread> threads = std::exchange(state.threads, {});

@@ -74,6 +74,21 @@ bool trigger_zone_missing(const TriggerDoc& trigger, const CheckContext& context
       trigger.kind.t);
 }
 
+bool trigger_kind_name_too_long(const TriggerDoc& trigger) {
+  return std::visit(
+      [&](const auto& kind) {
+        bool fits = true;
+        if constexpr (requires { kind.zone; }) fits = fits && script_name_fits(kind.zone);
+        if constexpr (requires { kind.name; }) fits = fits && script_name_fits(kind.name);
+        if constexpr (requires { kind.kind; }) fits = fits && script_name_fits(kind.kind);
+        if constexpr (requires { kind.var; }) fits = fits && script_name_fits(kind.var);
+        if constexpr (requires { kind.spell; }) fits = fits && script_name_fits(kind.spell);
+        if constexpr (requires { kind.room; }) fits = fits && script_name_fits(kind.room);
+        return !fits;
+      },
+      trigger.kind.t);
+}
+
 std::vector<ScriptProblemCount> mission_script_problems(const std::vector<ZoneDoc>& zones,
                                                         const MissionScripts& scripts) {
   std::vector<ScriptProblemCount> out;
@@ -81,6 +96,7 @@ std::vector<ScriptProblemCount> mission_script_problems(const std::vector<ZoneDo
   for_each_script(scripts, [&](const std::string& label, const BlockList& list, const TriggerDoc* trigger) {
     std::size_t n = check_script(context, list).size();
     if (trigger && trigger_zone_missing(*trigger, context)) ++n;
+    if (trigger && trigger_kind_name_too_long(*trigger)) ++n;
     if (n > 0) out.push_back({label, n});
   });
   return out;
@@ -97,9 +113,18 @@ std::string block_path_text(const std::vector<std::uint32_t>& path) {
 
 std::vector<std::string> script_problem_lines(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts) {
   std::vector<std::string> lines;
+  for (std::size_t i = 0; i < zones.size(); ++i)
+    if (!script_name_fits(zones[i].name)) lines.push_back("zone " + std::to_string(i) + ": blk.err_name");
+  for (std::size_t i = 0; i < scripts.triggers.size(); ++i)
+    if (!script_name_fits(scripts.triggers[i].name)) lines.push_back("trigger " + std::to_string(i) + ": blk.err_name");
   const CheckContext context = mission_check_context(zones, scripts);
-  for_each_script(scripts, [&](const std::string& label, const BlockList& list, const TriggerDoc* trigger) {
+  std::size_t number = 0;
+  for_each_script(scripts, [&](const std::string& named, const BlockList& list, const TriggerDoc* trigger) {
+    const std::string label =
+        trigger && !script_name_fits(trigger->name) ? "trigger " + std::to_string(number) : named;
+    if (trigger) ++number;
     if (trigger && trigger_zone_missing(*trigger, context)) lines.push_back(label + ": blk.err_zone");
+    if (trigger && trigger_kind_name_too_long(*trigger)) lines.push_back(label + ": blk.err_name");
     for (const BlockProblem& p : check_script(context, list))
       lines.push_back(label + " " + block_path_text(p.block_path) + ": " + p.error_key);
   });

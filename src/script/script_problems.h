@@ -39,20 +39,26 @@ void for_each_script(const MissionScripts& scripts,
 bool trigger_zone_missing(const TriggerDoc& trigger, const std::vector<ZoneDoc>& zones);
 bool trigger_zone_missing(const TriggerDoc& trigger, const CheckContext& context);
 
+// A name of the trigger's kind (its zone, unit name, variable or word) longer than
+// SCRIPT_NAME_MAX bytes: "blk.err_name".
+bool trigger_kind_name_too_long(const TriggerDoc& trigger);
+
 struct ScriptProblemCount {
   std::string script;  // the label of for_each_script
   std::size_t count = 0;
   bool operator==(const ScriptProblemCount&) const = default;
 };
 // One entry for each script with problems, in summary order; a trigger naming a missing
-// zone counts one more.
+// zone counts one more, and one whose kind holds too long a name one more again.
 std::vector<ScriptProblemCount> mission_script_problems(const std::vector<ZoneDoc>& zones,
                                                         const MissionScripts& scripts);
 
 // "[2,1,0]": a problem's path as the tools print it.
 std::string block_path_text(const std::vector<std::uint32_t>& path);
 // One line per problem of every script, in summary order: "start [2,1,0]: blk.err_zone",
-// and "trigger Gate: blk.err_zone" for a trigger naming a missing zone.
+// and "trigger Gate: blk.err_zone" for a trigger naming a missing zone; first a line for
+// each zone and trigger whose own name is longer than SCRIPT_NAME_MAX bytes ("zone 3:
+// blk.err_name", by its number). Such a trigger's lines name it by number too.
 std::vector<std::string> script_problem_lines(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts);
 
 }  // namespace vt

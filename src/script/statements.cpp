@@ -55,10 +55,15 @@ bool counts_in_rooms(const Tile& t) { return kind_in(ROOM_CENSUS_KINDS, t.k); }
 // One pass over the text: every "{name}" whose name (without braces) is a variable is
 // replaced by the value's text, everything else is copied as it stands. Values hold no
 // braces, so what one placeholder writes never forms another. Each value is written
-// once per text however often it is shown. `count` counts the placeholders and the
-// names looked up among the variables.
+// once per text however often it is shown. `count` counts the placeholders, the names
+// looked up among the variables and the bytes of the text read.
+//
+// The filled text stops at SCRIPT_TEXT_MAX bytes, and the text is read no further than
+// that needs: a name of more than SCRIPT_NAME_MAX bytes is no placeholder (no checked
+// script has one), so every step reads at most a name's worth of bytes beyond what it
+// writes, and a text of megabytes costs what its first kilobyte does.
 struct FillCount {
-  std::uint64_t placeholders = 0, lookups = 0;
+  std::uint64_t placeholders = 0, lookups = 0, read = 0;
 };
 std::string fill_vars(std::string_view text, const std::map<std::string, double, std::less<>>& vars,
                       FillCount& count) {
@@ -70,12 +75,27 @@ std::string fill_vars(std::string_view text, const std::map<std::string, double,
   bool any_last = false;
   std::size_t from = 0;
   const std::size_t n = text.size();
-  while (from < n) {
-    const std::size_t open = text.find('{', from);
-    if (open == std::string_view::npos) break;
+  // A few bytes past the cap are written, so that a character cut by it can be seen.
+  constexpr std::size_t WRITTEN_MAX = SCRIPT_TEXT_MAX + 4;
+  while (from < n && out.size() < WRITTEN_MAX) {
+    // Plain text beyond what still fits is never looked at.
+    const std::size_t plain_end = std::min(n, from + (WRITTEN_MAX - out.size()));
+    const std::size_t open = text.substr(0, plain_end).find('{', from);
+    if (open == std::string_view::npos) {
+      out.append(text.substr(from, plain_end - from));
+      from = plain_end;
+      break;
+    }
+    const std::size_t name_end = std::min(n, open + 2 + SCRIPT_NAME_MAX);
     std::size_t close = open + 1;
-    while (close < n && text[close] != '{' && text[close] != '}') ++close;
+    while (close < name_end && text[close] != '{' && text[close] != '}') ++close;
+    count.read = std::max<std::uint64_t>(count.read, close);
     if (close == n) break;
+    if (close == name_end) {  // too long a name: the brace is plain text
+      out.append(text.substr(from, open + 1 - from));
+      from = open + 1;
+      continue;
+    }
     if (text[close] == '{') {  // "{a{b}": only the inner one can be a placeholder
       out.append(text.substr(from, close - from));
       from = close;
@@ -98,15 +118,25 @@ std::string fill_vars(std::string_view text, const std::map<std::string, double,
     if (last_shown) out += *last_shown;
     from = close + 1;
   }
-  out.append(text.substr(from));
+  if (out.size() < WRITTEN_MAX) out.append(text.substr(from, WRITTEN_MAX - out.size()));
+  count.read = std::max<std::uint64_t>(count.read, std::min(n, from + WRITTEN_MAX));
+  if (out.size() > SCRIPT_TEXT_MAX) {
+    // Cut before a character that does not fit whole, so the text stays UTF-8 (a save
+    // that holds it reads back). A lead byte is at most three bytes before the cut.
+    std::size_t cut = SCRIPT_TEXT_MAX;
+    for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80; ++back) --cut;
+    out.resize(cut);
+  }
   return out;
 }
 
-// The work of filling a text: a unit per 32 bytes read and written, two for each
-// placeholder, and more for each name looked up among the variables.
-constexpr std::uint64_t PLACEHOLDER_WORK = 2, FILL_LOOKUP_WORK = 16;
-std::uint64_t fill_work(std::string_view text, const std::string& filled, const FillCount& count) {
-  return (text.size() + filled.size()) / 32 + 1 + count.placeholders * PLACEHOLDER_WORK +
+// The work of filling a text and showing it: a unit per 32 bytes read and written,
+// eight for each placeholder and for each name looked up among the variables, and the
+// new message in the world's list (measured: a unit then costs about what one of a
+// zone-wide statement does).
+constexpr std::uint64_t PLACEHOLDER_WORK = 8, FILL_LOOKUP_WORK = 8, SHOWN_TEXT_WORK = 256;
+std::uint64_t fill_work(const std::string& filled, const FillCount& count) {
+  return (count.read + filled.size()) / 32 + SHOWN_TEXT_WORK + count.placeholders * PLACEHOLDER_WORK +
          count.lookups * FILL_LOOKUP_WORK;
 }
 
@@ -147,7 +177,7 @@ struct Exec {
   std::string fill(const std::string& text) {
     FillCount count;
     std::string filled = fill_vars(text, state.vars, count);
-    work.charge(fill_work(text, filled, count));
+    work.charge(fill_work(filled, count));
     return filled;
   }
   const ZoneDoc* zone_named(const std::string& name) { return find_zone(state.zones, name, work); }
@@ -195,12 +225,12 @@ struct Exec {
     game.mana = std::min(cap, std::max(0.0f, game.mana + narrowed(eval(s.amount))));
   }
   void operator()(const blk::SetVar& s) {
-    work.charge(s.name.size() / 64);
+    work.charge(name_lookup_work(s.name.size(), state.vars.size()));
     const double v = eval(s.value);
     state.vars[s.name] = v;
   }
   void operator()(const blk::AddVar& s) {
-    work.charge(s.name.size() / 64);
+    work.charge(name_lookup_work(s.name.size(), state.vars.size()));
     const auto it = state.vars.find(s.name);
     const double old = it == state.vars.end() ? 0.0 : it->second;
     state.vars[s.name] = old + eval(s.value);
@@ -236,16 +266,21 @@ struct Exec {
     if (!zone) return;
     const std::optional<TileKind> ground = terrain_by_word(s.kind);
     bool census_changed = false;
+    // The torches of the changed tiles go in one pass at the end, in place of a search
+    // through every torch for every tile: nothing in between looks at them.
+    std::vector<Torch> torches = std::exchange(game.torches, {});
+    std::vector<std::uint64_t> changed;
     for (std::uint64_t i : tiles_of(*zone)) {
       if (i >= game.map.t.size() || keeps_its_kind(game.map.t[i].k)) continue;
       const bool counted_before = counts_in_rooms(game.map.t[i]);
       if (!ground) {
         if (!kind_in(SOLID_KINDS, game.map.t[i].k)) continue;
-        work.charge(game.torches.size() + 1);
+        work.charge(1);
+        changed.push_back(i);
         dig_tile(game, i);
       } else {
-        work.charge(game.torches.size() + 1);
-        std::erase_if(game.torches, [&](const Torch& t) { return t.wall == i; });
+        work.charge(1);
+        changed.push_back(i);
         Tile& tile = game.map.t[i];
         tile.k = *ground;
         tile.o = Side::None;
@@ -261,6 +296,12 @@ struct Exec {
       }
       census_changed = census_changed || counted_before || counts_in_rooms(game.map.t[i]);
     }
+    std::ranges::sort(changed);
+    work.charge(torches.size() + changed.size());
+    std::erase_if(torches, [&](const Torch& t) { return std::ranges::binary_search(changed, std::uint64_t{t.wall}); });
+    // Whatever the statement's own steps added comes after the torches that stay.
+    torches.insert(torches.end(), game.torches.begin(), game.torches.end());
+    game.torches = std::move(torches);
     if (census_changed || !work.rooms_fresh) {
       work.charge(game.map.t.size());
       recount_rooms(game);
@@ -287,8 +328,13 @@ struct Exec {
   // Switching a trigger on also re-arms a `once` trigger that has fired.
   void operator()(const blk::Trigger& s) {
     const auto& triggers = scripts.triggers;
-    const auto it = std::find_if(triggers.begin(), triggers.end(), [&](const TriggerDoc& t) { return t.name == s.name; });
-    work.charge(static_cast<std::uint64_t>(it - triggers.begin()) + 1);
+    std::uint64_t bytes = 0;
+    const auto it = std::find_if(triggers.begin(), triggers.end(), [&](const TriggerDoc& t) {
+      if (t.name.size() != s.name.size()) return false;
+      bytes += s.name.size();
+      return t.name == s.name;
+    });
+    work.charge(static_cast<std::uint64_t>(it - triggers.begin()) + 1 + bytes / NAME_BYTES_PER_WORK);
     if (it == triggers.end()) return;
     const auto i = static_cast<std::size_t>(it - triggers.begin());
     if (i < state.enabled.size()) state.enabled[i] = s.on;

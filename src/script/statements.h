@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "map/map.h"
+#include "script/blocks/check.h"
 #include "script/state.h"
 #include "script/work.h"
 
@@ -28,6 +29,11 @@ struct Game;
 // mission must not be able to grow the unit list (and every save) without bound.
 inline constexpr std::size_t SCRIPT_UNIT_CAP = 1500;
 inline constexpr std::size_t SCRIPT_MESSAGE_MAX = 50;
+// The longest text a Message, Objective or Hint shows, in bytes: the 200 characters
+// the editor takes in a text, in letters of two bytes, with room for a few values;
+// about eight lines of the message log, so the log's five newest entries fit on the
+// smallest screen.
+inline constexpr std::size_t SCRIPT_TEXT_MAX = 512;
 
 // Carries out one statement that is not a control statement (those do nothing here).
 // `scripts` are the mission's scripts, handed over beside the state while threads run.
@@ -42,6 +48,8 @@ void push_script_message(Game& game, std::string key, std::vector<std::string> a
 
 // `text` with every "{name}" of a variable replaced by its value: whole numbers as
 // integers, others with one decimal (the nearest tenth, ties to even: 12.25 gives 12.2).
+// The result stops at SCRIPT_TEXT_MAX bytes, cut before a character that does not fit
+// whole; a name of more than SCRIPT_NAME_MAX bytes is not replaced.
 std::string fill_script_vars(std::string_view text, const std::map<std::string, double, std::less<>>& vars);
 // The text of one variable value as fill_script_vars writes it.
 std::string script_number_text(double v);

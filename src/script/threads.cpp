@@ -129,6 +129,8 @@ struct Interpreter {
       work.charge(1);
       if (thread.frames.empty()) return ThreadOutcome::Finished;
       const Frame& f = top();
+      // Finding the list walks the path from the root, one level per pair.
+      work.charge(f.lp.size() / 16);
       const BlockList* list = resolve_block_path(root, f.lp.data(), f.lp.size());
       if (!list) return ThreadOutcome::Finished;
       if (f.idx < list->size()) {

@@ -88,11 +88,12 @@ WorldChanges world_changes(const Game& game, const ScriptState& state, ScriptWor
   return c;
 }
 
-// The counted units that pass the trigger's filters and stand in the zone.
+// The counted units that pass the trigger's filters and stand in the zone: two units of
+// work each (the filters and the zone's test, measured against a tile's unit).
 template <class Visit>
 void for_units_in_zone(const Game& game, const ZoneDoc& zone, const UnitFilter& f, ScriptWork& work, Visit visit) {
   const ZonePoints points(zone, work);
-  work.charge(game.ents.size());
+  work.charge(2 * game.ents.size());
   for (const Ent& u : game.ents)
     if (counted(u) && f.matches(u) && points.contains(u.x, u.y)) visit(u);
 }
@@ -174,7 +175,7 @@ struct Level {
     double v = 0.0;
     switch (value_source(t.what)) {
       case ValueSource::Var: {
-        work.charge(t.var.size() / 64);
+        work.charge(name_lookup_work(t.var.size(), state.vars.size()));
         const auto it = state.vars.find(t.var);
         v = it == state.vars.end() ? 0.0 : it->second;
         break;
@@ -201,6 +202,13 @@ struct Level {
 
 double level_of(const Level& level, const TriggerDoc& trigger) { return std::visit(level, trigger.kind.t); }
 
+// Whether a firing of trigger i now would start a thread: the trigger is on, and a
+// `once` trigger has not started one (nor been listed in this run).
+bool may_start(const ScriptState& state, std::size_t i) {
+  if (i >= state.enabled.size() || !state.enabled[i]) return false;
+  return !state.scripts.triggers[i].once || !(i < state.done.size() && state.done[i]);
+}
+
 struct Evaluation {
   const Game& game;
   ScriptState& state;
@@ -208,10 +216,19 @@ struct Evaluation {
   const Level& level;
   std::size_t i;
   std::vector<TriggerFiring>& out;
+  // Whether this trigger's firings are listed, and how many more firings of the run are.
+  bool listed;
+  std::size_t& room;
 
+  // A trigger with memory lists every firing of its measuring (it was measured only
+  // with room left, and its firings are bounded by the units); an event trigger lists
+  // what the room takes.
   void fire(EventInfo ev = {}) {
     level.work.charge(1);
+    if (!listed || (room == 0 && !can_wait(state.scripts.triggers[i].kind))) return;
     out.push_back({i, std::move(ev)});
+    if (room > 0) --room;
+    if (state.scripts.triggers[i].once) listed = false;
   }
   ScriptWork& work() const { return level.work; }
   const ZoneDoc* zone(const std::string& name) const { return level.zone(name); }
@@ -304,7 +321,7 @@ struct Evaluation {
   }
 
   void operator()(const trig::UnitDies& t) {
-    work().charge(changes.dead.size() * (t.name.empty() ? 1 : 2));
+    work().charge(changes.dead.size() * (t.name.empty() ? 1 : 2 + t.name.size() / NAME_BYTES_PER_WORK));
     const UnitFilter f = filter_of(t);
     for (const Seen* s : changes.dead) {
       if (!t.name.empty() && !changes.named(s->id, t.name)) continue;
@@ -367,14 +384,25 @@ std::vector<TriggerFiring> evaluate_triggers(const Game& game, ScriptState& stat
   const std::size_t n = triggers.size();
   const std::size_t first = state.measure_from < n ? static_cast<std::size_t>(state.measure_from) : 0;
   std::optional<std::size_t> waiting_from;
+  std::size_t room = SCRIPT_THREAD_MAX;
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t i = (first + k) % n;
     work.charge(1);
+    const bool starts = may_start(state, i);
+    const bool listed = room > 0 && starts;
     if (can_wait(triggers[i].kind)) {
-      if (!waiting_from && work.used >= TRIGGER_WORK_SHARE) waiting_from = i;
+      // One that could start a thread when no more can start waits too, and fires at
+      // the next run: its memory holds the change until it is measured.
+      if (!waiting_from && (work.used >= TRIGGER_WORK_SHARE || (starts && room == 0))) waiting_from = i;
       if (waiting_from) continue;
+    } else if (!listed) {
+      // What an event trigger sees keeps no memory: a look that can start nothing, or
+      // one past the measuring share, would change nothing.
+      continue;
+    } else if (work.used >= TRIGGER_WORK_SHARE) {
+      continue;
     }
-    std::visit(Evaluation{game, state, changes, level, i, out}, triggers[i].kind.t);
+    std::visit(Evaluation{game, state, changes, level, i, out, listed, room}, triggers[i].kind.t);
   }
   state.measure_from = waiting_from.value_or(0);
   // Begun at a waiting trigger, the firings come back in trigger order.

@@ -8,15 +8,31 @@
 // world with that memory and with the spell and slap events queued since, and updates
 // the per-trigger memory; `snapshot_script_world` then refreshes the rest.
 //
-// Evaluation looks neither at `enabled` nor at `done`: every trigger is measured on
-// every run, so a condition that turned true while its trigger was off is spent.
+// Every trigger with memory is measured whether it is on or not, so a condition that
+// turned true while its trigger was off is spent. The firings listed are only those
+// that start a thread: of a trigger that is on, and one for a `once` trigger that has
+// not fired. A run lists about as many as the scheduler keeps threads
+// (SCRIPT_THREAD_MAX), in measuring order: once that many are listed, a trigger with
+// memory that could start one waits for the next run as it does past the measuring
+// share (its memory keeps the change, so it fires then), and an event kind (deaths,
+// fallen towers, rooms, tools, spells, slaps) lists no more: its further firings are
+// counted and dropped. The trigger that fills the list lists all of its firings, at
+// most one per unit. An event kind keeps no memory, so one whose firings could not be
+// listed is not looked at.
 //
-// Measuring is paid from the run's work budget (work.h). The kinds whose memory carries
-// over (zones, lines, levels, timers) wait once measuring has used its share: the next
-// run measures first the one that waited first (`measure_from`), then the others in
-// turn. Deaths, fallen towers, rooms, tools and events are looked at on every run, since
-// they are gone at the next. Ordinary missions stay far below the share, so every
-// trigger is measured on every run.
+// Measuring is paid from the run's work budget (work.h): a unit per trigger, per firing
+// and per thing looked at. The kinds whose memory carries over (zones, lines, levels,
+// timers) wait once measuring has used its share: the next run measures first the one
+// that waited first (`measure_from`), then the others in turn. The event kinds cannot
+// wait, since what they look at is gone at the next run: past the share they see
+// nothing of this run. What is dropped depends only on the scripts and the world, so it
+// is the same on every machine and after a save. Ordinary missions stay far below the
+// share and below the thread cap, so every trigger is measured on every run and every
+// firing starts its thread.
+//
+// Not promised: a trigger that waits is measured later, so a change that comes and goes
+// between two of its measurings (a unit that enters and leaves a zone, a level that
+// rises and falls) is not seen.
 //
 // A loaded state may hold fewer per-trigger entries than triggers: a trigger whose
 // memory entry is missing stays quiet, and nothing is written past the lists' ends.

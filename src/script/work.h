@@ -6,20 +6,35 @@
 // zone-wide statements (or of spawns and kills) in a few threads could still hold the
 // game for seconds. Here every step costs one unit and a statement also costs what it
 // touches: a tile of a zone it walks, a unit it looks at or makes, the tiles of a room
-// recount, the bytes of text it reads and writes. Measuring the triggers at the start of
-// a run is paid from the same budget, unit by unit and tile by tile. One unit is a few
-// nanoseconds of work: the budget is set so that a whole run, whatever the scripts do,
-// costs at most about five milliseconds on a 256 x 256 map (a tenth of a wall second per
-// game second at ten runs). Work is counted, never timed: the same scripts stop at the
-// same statement on every machine, and a saved game resumes where they stopped.
+// recount, the bytes of text it reads and writes, the bytes of the names it compares.
+// Measuring the triggers at the start of a run is paid from the same budget, unit by
+// unit and tile by tile, and so is every thread a firing starts with its log entry. One
+// unit is a few nanoseconds of work: the budget is set so that a whole run, whatever the
+// scripts do, costs at most about five milliseconds on a 256 x 256 map (a tenth of a
+// wall second per game second at ten runs). Work is counted, never timed: the same
+// scripts stop at the same statement on every machine, and a saved game resumes where
+// they stopped.
 //
 // The triggers are measured first and may use up to half of the budget; the ones whose
 // memory carries over (zones, lines, levels, timers) then wait for the next run, which
-// measures them first (see triggers.h). The threads of one run share what is left in
-// their order. A thread that finds it spent waits with `wake` at the current game time,
-// exactly as one whose allowance is used up, and goes on at the next run. A statement or
-// a trigger is never cut short: the one that crosses the line runs to its end. Ordinary
+// measures them first, and the event kinds past the share see nothing of this run (see
+// triggers.h). A run starts at most SCRIPT_THREAD_MAX threads. The threads of one run
+// share what is left in their order. A thread that finds it spent waits with `wake` at
+// the current game time, exactly as one whose allowance is used up, and goes on at the
+// next run. A statement or a trigger is never cut short: the one that crosses the line
+// runs to its end, so a run can pass the budget by what one statement or one trigger
+// costs. That is bounded: a filled text is read and written no further than its cap
+// (SCRIPT_TEXT_MAX bytes, statements.h), a name is compared no further than its length
+// (SCRIPT_NAME_MAX bytes in a checked script), and the rest walk at most a zone's tiles
+// on the map and the unit list (a Terrain statement also the room recount), so what
+// one statement costs grows with the map and the units, not with the scripts. Ordinary
 // missions use a small fraction of the budget.
+//
+// What the budget does not promise: it bounds the work, not what the scripts see. A
+// trigger that waited is measured a run later, so a change that comes and goes between
+// two of its measurings is not seen, and events past the measuring share are lost.
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +49,13 @@ inline constexpr std::uint64_t TRIGGER_WORK_SHARE = SCRIPT_WORK_BUDGET / 2;
 // A spawned unit: building the unit record, and the place it takes in every later walk
 // over the unit list in the same run.
 inline constexpr std::uint64_t SPAWN_UNIT_WORK = 200;
+// Comparing names: a unit per this many bytes (compared a word at a time).
+inline constexpr std::uint64_t NAME_BYTES_PER_WORK = 64;
+// A look-up of a name among `entries` sorted names: each of the comparisons down the
+// tree may read the whole name.
+inline std::uint64_t name_lookup_work(std::size_t name_bytes, std::size_t entries) {
+  return name_bytes / NAME_BYTES_PER_WORK * (static_cast<std::uint64_t>(std::bit_width(entries)) + 1);
+}
 
 struct ScriptWork {
   std::uint64_t used = 0;

@@ -211,9 +211,21 @@ const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view nam
 }
 
 const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name, ScriptWork& work) {
-  const ZoneDoc* zone = find_zone(zones, name);
-  work.charge(zone ? static_cast<std::uint64_t>(zone - zones.data()) + 1 : zones.size());
-  return zone;
+  // Names of another length differ at once; those of the same length are compared
+  // byte for byte, up to their whole length when they differ only at the end.
+  std::uint64_t bytes = 0;
+  const ZoneDoc* found = nullptr;
+  for (const ZoneDoc& z : zones) {
+    if (z.name.size() != name.size()) continue;
+    bytes += name.size();
+    if (z.name == name) {
+      found = &z;
+      break;
+    }
+  }
+  const std::uint64_t compared = found ? static_cast<std::uint64_t>(found - zones.data()) + 1 : zones.size();
+  work.charge(compared + bytes / NAME_BYTES_PER_WORK);
+  return found;
 }
 
 const std::vector<std::uint64_t>& zone_tiles(const ZoneDoc& zone, ScriptWork& work) {

@@ -25,7 +25,8 @@ void for_zone_tiles(const ZoneDoc& zone, const std::function<void(std::uint64_t)
 
 // The first zone of the list named exactly `name` (byte for byte), or null.
 const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name);
-// The same, adding to `work` one unit for every zone it compares.
+// The same, adding to `work` one unit for every zone it compares and one for every
+// NAME_BYTES_PER_WORK bytes of the names of its length it compares byte for byte.
 const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name, ScriptWork& work);
 
 // The zone's tiles as zone_tiles lists them, listed once per run of the scripts (the

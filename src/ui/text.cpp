@@ -85,15 +85,26 @@ std::vector<std::string> word_wrap(std::string_view text, std::size_t n) {
     std::string line;
     std::size_t line_len = 0;
     std::size_t word_start = 0;
+    // The next ")" at or after the current word, and the end of the word it closes:
+    // found once and kept until the words pass it, so a paragraph of many "(" words
+    // without a ")" is searched once, not once per word.
+    std::size_t close = 0, group_end = 0;
+    bool close_known = false;
     while (true) {
       std::size_t word_end = std::min(para.find(' ', word_start), para.size());
       // A bracketed group that fits on a line, such as a goal's "(2 left)", is kept
       // whole: a line that ends in "(2" and a next that starts with "left)" read badly.
       if (word_start < para.size() && para[word_start] == '(') {
-        if (const std::size_t close = para.find(')', word_start); close != std::string_view::npos) {
-          const std::size_t group_end = std::min(para.find(' ', close), para.size());
-          if (utf8_length(para.substr(word_start, group_end - word_start)) <= w) word_end = group_end;
+        if (!close_known || (close != std::string_view::npos && close < word_start)) {
+          close = para.find(')', word_start);
+          group_end = close == std::string_view::npos ? para.size() : std::min(para.find(' ', close), para.size());
+          close_known = true;
         }
+        // A group of more than 4 w bytes holds more than w characters: it is not
+        // counted, which keeps the count to a line's worth of bytes per word.
+        if (close != std::string_view::npos && group_end - word_start <= 4 * w &&
+            utf8_length(para.substr(word_start, group_end - word_start)) <= w)
+          word_end = group_end;
       }
       std::string_view word = para.substr(word_start, word_end - word_start);
       std::size_t len = utf8_length(word);

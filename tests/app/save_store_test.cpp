@@ -24,6 +24,7 @@
 #include "platform/input.h"
 #include "savegame/save_doc.h"
 #include "savegame/save_kind.h"
+#include "script/scripts_file.h"
 #include "storage/store.h"
 #include "storage/temp_data_dir.h"
 
@@ -133,6 +134,34 @@ TEST(AppSaveStore, ASaveBringsItsDocumentInOnlyWhenItIsValid) {
     EXPECT_EQ(app.game.wave, 9u);
     EXPECT_TRUE(app.played_doc || app.campaign_run);
   }
+}
+
+// A save's running scripts meet a document's rules before the save is taken in: a
+// trigger name longer than any the editor writes refuses the save with the reason, and
+// the running game stays as it was.
+TEST(AppSaveStore, ASaveIsTakenInOnlyWhenItsScriptsAreSound) {
+  testing::MapSizeGuard guard(64, 64);
+  const auto scripts_named = [](const std::string& name) {
+    const auto file = read_mission_scripts_file(R"({"scripts":{"triggers":[{"name":")" + name +
+                                                R"(","kind":["Slap"],"script":[]}]}})");
+    return new_script_state(file->scripts, file->zones, 1, 0);
+  };
+  Game saved = new_game(earth_pocket_map(3, 64, 64), 5);
+  saved.wave = 9;
+  saved.script = scripts_named(std::string(SCRIPT_NAME_MAX + 1, 't'));
+  AppState app;
+  app.game = new_game(earth_pocket_map(3, 64, 64), 3);
+  app.game.wave = 4;
+  load_save(app, save_game_text(saved));
+  EXPECT_EQ(app.status_text, tr_args("save.err_scripts", {joined_problems(validate_script_state(*saved.script))}));
+  EXPECT_EQ(app.game.wave, 4u) << "the running world stays";
+  EXPECT_FALSE(app.game.script);
+
+  saved.script = scripts_named(std::string(SCRIPT_NAME_MAX, 't'));
+  load_save(app, save_game_text(saved));
+  EXPECT_FALSE(app.status_text);
+  EXPECT_EQ(app.game.wave, 9u);
+  EXPECT_TRUE(app.game.script);
 }
 
 // The reader drops a match's seating; a league save taken back must not turn the

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "campaign/builtin_campaign.h"
+#include "campaign/builtin_mission_doc.h"
+#include "campaign/coop_campaign.h"
+#include "campaign/templates.h"
+#include "script/scripts_file.h"
+
 namespace vt {
 namespace campaign_validate_test {  // named: its helpers stay apart from other test files' in a batch
 
@@ -97,6 +103,62 @@ TEST(CampaignValidate, EveryProblemInOrder) {
                                        "mission m01 next mission does not exist: m09",
                                        "mission m02 next mission does not exist: ",
                                    }));
+}
+
+// The scripts a save brings meet the rules of a document's mission, and what a running
+// game never keeps is refused too. Names of SCRIPT_NAME_MAX bytes pass, one more byte
+// does not, however it is used.
+TEST(CampaignValidate, ASavesScriptsMeetADocumentsRules) {
+  const std::string fits(SCRIPT_NAME_MAX, 'n'), too_long(SCRIPT_NAME_MAX + 1, 'n');
+  const auto state_of = [](const std::string& zones, const std::string& scripts) {
+    const auto file = read_mission_scripts_file(R"({"zones":)" + zones + R"(,"scripts":)" + scripts + "}");
+    EXPECT_TRUE(file) << file.error();
+    return file ? new_script_state(file->scripts, file->zones, 1, 0) : ScriptState{};
+  };
+  const auto zone = [](const std::string& name) {
+    return R"([{"name":")" + name + R"(","shape":"circle","at":[5,5]}])";
+  };
+  const auto trigger = [](const std::string& name, const std::string& kind, const std::string& script) {
+    return R"({"triggers":[{"name":")" + name + R"(","kind":)" + kind + R"(,"script":)" + script + "}]}";
+  };
+  const std::string head = "the saved mission ";
+  struct Case {
+    std::string zones, scripts;
+    std::vector<std::string> problems;
+  };
+  const Case cases[] = {
+      {zone(fits), trigger(fits, R"(["ZoneEnter",")" + fits + R"(",-1,""])", R"([["Reveal",")" + fits + R"("]])"), {}},
+      {zone(too_long), R"({"start":[["Reveal",")" + too_long + R"("]]})",
+       {head + "has a zone name longer than 96 bytes: \"" + std::string(24, 'n') + "\"..."}},
+      {"[]", trigger(too_long, R"(["Slap"])", "[]"),
+       {head + "has a trigger name longer than 96 bytes: \"" + std::string(24, 'n') + "\"..."}},
+      {"[]", R"({"triggers":[{"name":"t","kind":["Slap"],"script":[]},{"name":"t","kind":["Slap"],"script":[]}]})",
+       {head + "has an unnamed or duplicate trigger: \"t\""}},
+      {"[]", trigger("t", R"(["UnitDies",-1,"",")" + too_long + R"("])", "[]"), {head + "trigger t: 1 problem(s)"}},
+      {"[]", R"({"start":[["Spawn",0,"Knight",["Num",1],["Num",1],{"p":"Core"},")" + too_long + R"("]]})",
+       {head + "start: 1 problem(s)"}},
+      {"[]", R"({"start":[["Camera","nowhere"]]})", {head + "start: 1 problem(s)"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(validate_script_state(state_of(c.zones, c.scripts)), c.problems) << c.scripts;
+
+  ScriptState crowded = state_of("[]", R"({"start":[]})");
+  crowded.threads.resize(SCRIPT_THREAD_MAX + 1);
+  crowded.log.resize(SCRIPT_LOG_MAX + 1);
+  EXPECT_EQ(validate_script_state(crowded),
+            (std::vector<std::string>{head + "holds more script threads than a game keeps: 65",
+                                      head + "holds a longer script log than a game keeps: 61"}));
+}
+
+// Every mission the game ships starts scripts that a save of it may bring back.
+TEST(CampaignValidate, TheShippedMissionsScriptsPassAsSaved) {
+  std::vector<MissionDoc> story;
+  for (std::uint64_t p = 0; p < builtin_missions().size(); ++p) story.push_back(builtin_mission_doc(p, story));
+  for (const std::vector<MissionDoc>& missions :
+       {story, demo_campaign().missions, tutorial_campaign().missions, coop_campaign().missions})
+    for (std::size_t i = 0; i < missions.size(); ++i)
+      EXPECT_EQ(validate_script_state(new_script_state(missions[i].scripts, missions[i].zones, 1, i)),
+                std::vector<std::string>{})
+          << missions[i].key;
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ const CheckContext NO_ZONES{.zone_names = {}, .trigger_names = {}, .assigned_nam
 TEST(BlocksCheck, ReportsEachFaultWithItsPathAndKey) {
   struct Case {
     const char* what;
-    std::string_view script;
+    std::string script;
     const CheckContext& context;
     Problems expected;
   };
@@ -83,6 +83,10 @@ TEST(BlocksCheck, ReportsEachFaultWithItsPathAndKey) {
       {"operands before the next one",
        R"([["Wait",["Math","+",["Random",["Var","x"],["Bool",false]],["EventKind","y"]]]])", MISSION,
        {{{0}, "blk.err_var_unset"}, {{0}, "blk.err_type"}, {{0}, "blk.err_type"}, {{0}, "blk.err_kind"}}},
+      {"spawn names", "[[\"Spawn\",0,\"Bat\",[\"Num\",1],[\"Num\",1],{\"p\":\"Core\"},\"" +
+                          std::string(SCRIPT_NAME_MAX + 1, 'g') + "\"],[\"Spawn\",0,\"Bat\",[\"Num\",1],"
+                          "[\"Num\",1],{\"p\":\"Core\"},\"" + std::string(SCRIPT_NAME_MAX, 'g') + "\"]]",
+       MISSION, {{{0}, "blk.err_name"}}},
       {"clean", R"([["Gold",["Num",5]],["Mana",["Time"]],["TalentXp",["Gold"]],["Wave",["Mana"]],)"
                 R"(["Until",["Or",["Bool",true],["WeatherIs","fog"]],[["Trigger","Gate",false]]],)"
                 R"(["DoUntil",["Cmp","=",["InZone","cave",-1,""],["Num",0]],[]],["Lose"]])",
@@ -145,6 +149,19 @@ TEST(ScriptProblems, SummaryCountsEachScriptInOrderWithTheMissionsNames) {
                                       "trigger Late [1]: blk.err_trigger"}));
   EXPECT_TRUE(mission_script_problems({zone("cave")}, MissionScripts{}).empty());
   EXPECT_TRUE(assigned_vars(MissionScripts{}).empty());
+}
+
+// A name longer than SCRIPT_NAME_MAX bytes is a problem wherever it stands: a zone's or
+// a trigger's own (listed by number, the name may be megabytes) or in a trigger's kind.
+TEST(ScriptProblems, NamesLongerThanTheLimitAreProblems) {
+  const std::string fits(SCRIPT_NAME_MAX, 'x'), too_long(SCRIPT_NAME_MAX + 1, 'x');
+  const std::vector<ZoneDoc> zones = {zone(fits), zone(too_long)};
+  const MissionScripts s = scripts(R"({"triggers":[{"name":")" + too_long + R"(","kind":["Slap"],"script":[]},)"
+                                   R"({"name":"dies","kind":["UnitDies",-1,"",")" + too_long + R"("],"script":[]},)"
+                                   R"({"name":"in","kind":["ZoneEnter",")" + fits + R"(",-1,""],"script":[]}]})");
+  EXPECT_EQ(script_problem_lines(zones, s),
+            (std::vector<std::string>{"zone 1: blk.err_name", "trigger 0: blk.err_name", "trigger dies: blk.err_name"}));
+  EXPECT_EQ(mission_script_problems(zones, s), (std::vector<ScriptProblemCount>{{"trigger dies", 1}}));
 }
 
 }  // namespace

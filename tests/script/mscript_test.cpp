@@ -226,6 +226,46 @@ TEST(MscriptScheduler, TriggersBeyondTheWorkShareWaitTheirTurn) {
   for (int i = 0; i < TRIGGERS; ++i) EXPECT_EQ(w.var("f" + std::to_string(i)), 1.0) << i;
 }
 
+// 300 triggers on every death and 200 units dying at once: 60,000 firings. A run
+// starts no more threads than the list keeps, the first ones in trigger order (all of
+// the first trigger's here); the firings past those start nothing, are not logged and
+// leave `done` alone, and every start is paid for.
+TEST(MscriptScheduler, AStormOfFiringsStartsNoMoreThreadsThanTheListKeeps) {
+  std::string triggers;
+  for (int i = 0; i < 300; ++i)
+    triggers += std::string(i ? "," : "") + R"({"name":"d)" + std::to_string(i) +
+                R"(","kind":["UnitDies",-1,"",""],"once":false,"script":[["AddVar","n",["Num",1]]]})";
+  ScriptWorld w(R"({"triggers":[)" + triggers + "]}");
+  for (int i = 0; i < 200; ++i)
+    w.add(CreatureKind::Ogre, false, 25.5f + static_cast<float>(i % 10), 26.5f + static_cast<float>(i / 20));
+  w.work();
+  for (Ent& u : w.game.ents) u.alive = false;
+  w.work();
+  EXPECT_EQ(w.var("n"), static_cast<double>(SCRIPT_THREAD_MAX));
+  EXPECT_TRUE(w.state().done[0]);
+  EXPECT_FALSE(w.state().done[1]);
+  EXPECT_EQ(w.state().log.back().second, "d0");
+  EXPECT_GE(last_script_work(), 64u * SCRIPT_THREAD_MAX);
+  EXPECT_LT(last_script_work(), SCRIPT_WORK_BUDGET / 10);
+}
+
+// Event triggers cannot wait, and looking at many deaths costs: those past the measuring
+// share see nothing of the run, so the run stays within the budget.
+TEST(MscriptScheduler, EventTriggersStopAtTheMeasuringShare) {
+  std::string triggers;
+  for (int i = 0; i < 1000; ++i)
+    triggers += std::string(i ? "," : "") + R"({"name":"d)" + std::to_string(i) +
+                R"(","kind":["UnitDies",3,"",""],"script":[]})";
+  ScriptWorld w(R"({"triggers":[)" + triggers + "]}");
+  for (int i = 0; i < 500; ++i)
+    w.add(CreatureKind::Ogre, false, 25.5f + static_cast<float>(i % 10), 26.5f + static_cast<float>(i / 50));
+  w.work();
+  for (Ent& u : w.game.ents) u.alive = false;
+  w.work();
+  EXPECT_GE(last_script_work(), TRIGGER_WORK_SHARE);
+  EXPECT_LT(last_script_work(), TRIGGER_WORK_SHARE + 5000);
+}
+
 // The first thread wins: the due thread after it is dropped unrun, the waiting one kept.
 TEST(MscriptScheduler, WinningStopsTheRestOfTheRun) {
   ScriptWorld w("{\"triggers\":[" + slap_trigger("win", R"([["Win"],["Message","not after win"]])") + "," +

@@ -228,21 +228,46 @@ TEST(MscriptStatements, PlaceholdersAreFilledInOnePass) {
   for (const auto& [text, filled] : cases) EXPECT_EQ(fill_script_vars(text, vars), filled) << text;
 }
 
-// A long text of placeholders is filled in time with its length and paid for by what it
-// reads and writes, so a loop of such messages is stopped by the work budget.
-TEST(MscriptStatements, FillingATextIsPaidForByItsLength) {
-  StatementWorld w;
-  w.run(R"(["SetVar","a",["Num",1.5]])");
-  std::string text;
-  for (int i = 0; i < 10000; ++i) text += "{a}";
-  auto list = read_blocks(R"([["Message",")" + text + R"("]])");
-  ASSERT_TRUE(list) << list.error();
-  ScriptWork work;
-  exec_statement(w.game, w.state(), w.state().scripts, {}, list->at(0), work);
-  std::string shown;
-  for (int i = 0; i < 10000; ++i) shown += "1.5";
-  EXPECT_EQ(w.game.messages.back().args.at(0), shown);
-  EXPECT_GE(work.used, 2u * 10000u);
+// A filled text stops at SCRIPT_TEXT_MAX bytes, cut before a character that does not
+// fit whole, and the text is read no further than that needs: a Message of megabytes
+// costs a small, fixed part of the work budget, whatever it holds.
+TEST(MscriptStatements, FilledTextsStopAtTheirCapAndCostWhatTheyShow) {
+  const std::string long_name(SCRIPT_NAME_MAX + 1, 'n');
+  std::string placeholders, unclosed = "{", accents = "a", long_names;
+  for (int i = 0; i < 400'000; ++i) placeholders += "{a}";
+  unclosed += std::string(1'000'000, 'x');
+  for (int i = 0; i < 600; ++i) accents += "\u00e9";
+  for (int i = 0; i < 20'000; ++i) long_names += "{" + long_name + "}";
+  std::string one_and_a_half;
+  while (one_and_a_half.size() < SCRIPT_TEXT_MAX) one_and_a_half += "1.5";
+  struct Case {
+    std::string text, shown;
+  };
+  const Case cases[] = {
+      {placeholders, one_and_a_half.substr(0, SCRIPT_TEXT_MAX)},
+      {unclosed, "{" + std::string(SCRIPT_TEXT_MAX - 1, 'x')},
+      // 1 + 2 k bytes: the last whole character ends just before the cap.
+      {accents, "a" + [] {
+         std::string e;
+         for (std::size_t i = 0; i < (SCRIPT_TEXT_MAX - 1) / 2; ++i) e += "\xc3\xa9";
+         return e;
+       }()},
+      // A name longer than any checked script holds is no placeholder, even of a variable.
+      {long_names, long_names.substr(0, SCRIPT_TEXT_MAX)},
+  };
+  for (const Case& c : cases) {
+    StatementWorld w;
+    w.run(R"(["SetVar","a",["Num",1.5]])");
+    w.state().vars[long_name] = 2;
+    auto list = read_blocks(R"([["Message",")" + c.text + R"("]])");
+    ASSERT_TRUE(list) << list.error();
+    ScriptWork work;
+    exec_statement(w.game, w.state(), w.state().scripts, {}, list->at(0), work);
+    const std::string& shown = w.game.messages.back().args.at(0);
+    EXPECT_EQ(shown.size(), c.shown.size()) << c.text.substr(0, 40);
+    EXPECT_EQ(shown, c.shown) << c.text.substr(0, 40);
+    EXPECT_LT(work.used, SCRIPT_WORK_BUDGET / 100) << c.text.substr(0, 40);
+  }
 }
 
 TEST(MscriptStatements, WinAndLoseEndTheMission) {

@@ -14,10 +14,10 @@ using testing::rect_zone;
 using testing::ScriptWorld;
 
 // One trigger over a few zones; `fire()` is one evaluation followed by the snapshot,
-// as the scheduler does them.
+// as the scheduler does them. The trigger is not `once`, so every firing is listed.
 struct TriggerWorld : ScriptWorld {
   explicit TriggerWorld(const std::string& kind)
-      : ScriptWorld(R"({"triggers":[{"name":"t","kind":)" + kind + "}]}",
+      : ScriptWorld(R"({"triggers":[{"name":"t","once":false,"kind":)" + kind + "}]}",
                     "[" + rect_zone("den", 25, 26, 27, 28) + "," +
                         R"({"name":"line","shape":"line","from":[25,30],"to":[35,30]})" + "]") {}
   void set_up() { snapshot_script_world(game, state(), true); }

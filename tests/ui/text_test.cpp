@@ -2,6 +2,7 @@
 // the draw log without a graphics context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/draw_log.h"
@@ -38,8 +39,25 @@ TEST(UiText, WordWrapCountsCharacters) {
       {"Towers (2 left). Go", 10, {"Towers", "(2 left).", "Go"}},
       {"a (b c d e f)", 5, {"a (b", "c d e", "f)"}},
       {"(unclosed a b", 9, {"(unclosed", "a b"}},
+      // The ")" found for one group is kept for the words after it.
+      {"(a (b c) d", 6, {"(a", "(b c)", "d"}},
+      {"(a b) (c d)", 5, {"(a b)", "(c d)"}},
+      {"(ab (cd) e", 4, {"(ab", "(cd)", "e"}},
+      {"(a (b c (d e) f", 5, {"(a (b", "c", "(d e)", "f"}},
   };
   for (const Case& c : cases) EXPECT_EQ(word_wrap(c.text, c.n), c.lines) << '"' << c.text << "\" at " << c.n;
+}
+
+// A group is only kept whole when it fits on a line, so a paragraph of words that each
+// open a group wraps like one without brackets, whatever its length; the words after
+// one long open group wrap as usual too.
+TEST(UiText, WordWrapOfManyOpenGroupsMatchesPlainWrapping) {
+  std::string open, plain;
+  for (int i = 0; i < 2000; ++i) open += "(a ", plain += "xa ";
+  Lines lines = word_wrap(open, 60);
+  for (std::string& l : lines) std::replace(l.begin(), l.end(), '(', 'x');
+  EXPECT_EQ(lines, word_wrap(plain, 60));
+  EXPECT_EQ(word_wrap("(" + std::string(300, 'a') + " b c) d", 4).back(), "c) d");
 }
 
 TEST(UiText, WidthCountsCharactersTimesCells) {

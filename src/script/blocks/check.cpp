@@ -85,6 +85,7 @@ struct Checker {
   void row(const blk::Hint& s) { text(s.text); }
   void row(const blk::Spawn& s) {
     require(script_kind(s.kind), "blk.err_kind");
+    require(script_name_fits(s.name), "blk.err_name");
     value(s.count);
     value(s.level);
     if (s.place.kind == PlaceKind::Zone) zone(s.place.zone);

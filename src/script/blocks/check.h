@@ -8,6 +8,7 @@
 // byte) so the editor flags a script before the runtime quietly does nothing with it.
 // The order of problems is fixed: a statement's own tests in table order, each value slot
 // depth first, then its nested lists (`then` before `els`).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -18,6 +19,13 @@
 #include "script/blocks/block.h"
 
 namespace vt {
+
+// The longest name, in bytes, of a zone, a trigger, a variable or a spawned unit: 24
+// characters of up to four bytes, the most the editor's name fields take. A longer name
+// is a problem; the runtime reads no further into a placeholder than this, and its
+// look-ups compare names of at most this length in a checked script.
+inline constexpr std::size_t SCRIPT_NAME_MAX = 96;
+inline bool script_name_fits(std::string_view name) { return name.size() <= SCRIPT_NAME_MAX; }
 
 // One problem: where the statement is and the language key of the fault. The path is the
 // statement's index in the checked list, then for each nested level the branch (0 `then`
