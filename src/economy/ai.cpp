@@ -16,6 +16,7 @@
 #include "game/sides.h"
 #include "game/stats.h"
 #include "game/world.h"
+#include "game/world_tick.h"
 #include "map/path.h"
 #include "map/search.h"
 
@@ -28,10 +29,6 @@ using enum TileKind;
 constexpr std::size_t TOOL_LIGHTNING = 9, TOOL_HEAL = 10, TOOL_ARROW_TOWER = 14;
 constexpr std::size_t MAX_MARKS_PER_THINK = 11;
 constexpr std::int32_t REACH_STEPS = 5;
-// How far from a foe a Worker is safe: creatures and heroes fall upon a foe they
-// see within 7 tiles, and wild beasts and colony dwarves chase one until it is 8
-// tiles from their home.
-constexpr std::int32_t GUARD_REACH = 8;
 constexpr std::int32_t ORE_SEARCH_RANGE = 40;
 constexpr std::uint8_t WARLORD = 1, BUILDER = 0, MERCHANT = 3, WARLOCK = 2;  // TalentBranch order
 constexpr std::array<std::uint8_t, 4> SPREAD_ORDER = {WARLORD, BUILDER, MERCHANT, WARLOCK};
@@ -137,25 +134,32 @@ float warlock_factor(const Game& game) {
 // A hand spell's tool: only what the side has learnt counts (an unknown id is free).
 bool spell_known(const Game& game, std::size_t tool) { return tool >= game.known.size() || game.known[tool]; }
 
-// How far around the Core a summon looks for own ground when its place is lost.
-constexpr std::int32_t SUMMON_REACH = 8;
-
 // Where a summoned Worker appears: before the Core's south side; where a foe has
-// taken that tile or something blocks it, the nearest own walkable tile around the
-// Core (ring by ring, in tile order), or the master would never summon again.
+// taken that tile, something blocks it or foes guard it, the nearest own walkable
+// tile clear of guarded ground, ring by ring around the Core (in tile order within
+// a ring), however far: else the master would never summon again, or would summon
+// one Worker after another into the reach of the foes standing by its heart. None
+// at all: the mana waits.
 std::optional<std::pair<float, float>> summon_point(const View& v) {
   const TilePos core = v.rival.core;
-  const auto own_walkable = [&](std::int32_t x, std::int32_t y) {
+  const auto safe = [&](std::int32_t x, std::int32_t y) {
     const Tile* t = tile_at(v.game.map.t, x, y);
-    return t != nullptr && own(v, *t) && walkable(v, x, y);
+    return t != nullptr && own(v, *t) && walkable(v, x, y) && !v.guarded[tile_index(x, y)];
   };
-  if (own_walkable(core.x + 1, core.y + 3))
+  if (safe(core.x + 1, core.y + 3))
     return std::pair{static_cast<float>(core.x) + 1.5f, static_cast<float>(core.y) + 3.5f};
-  for (std::int32_t r = 2; r <= SUMMON_REACH; ++r)
-    for (std::int32_t y = core.y + 1 - r; y <= core.y + 1 + r; ++y)
-      for (std::int32_t x = core.x + 1 - r; x <= core.x + 1 + r; ++x)
-        if (std::max(std::abs(x - core.x - 1), std::abs(y - core.y - 1)) == r && own_walkable(x, y))
-          return std::pair{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+  const std::int32_t cx = core.x + 1, cy = core.y + 1;
+  const std::int32_t reach = std::max({cx, cy, v.w - 1 - cx, v.h - 1 - cy});
+  for (std::int32_t r = 2; r <= reach; ++r) {
+    const std::int32_t y0 = std::max(cy - r, 0), y1 = std::min(cy + r, v.h - 1);
+    for (std::int32_t y = y0; y <= y1; ++y) {
+      const bool edge_row = y == cy - r || y == cy + r;
+      // Along an edge row every tile of the ring; elsewhere only its two ends.
+      const std::int32_t step = edge_row ? 1 : 2 * r;
+      for (std::int32_t x = cx - r; x <= cx + r; x += step)
+        if (safe(x, y)) return std::pair{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+    }
+  }
   return std::nullopt;
 }
 
@@ -345,6 +349,17 @@ bool tunnel_walk_safe(const View& v, std::size_t start, std::span<const std::siz
   return std::none_of(walk->path.begin(), walk->path.end(), [&](std::size_t i) { return exposed(v, i); });
 }
 
+// Every tile of a tunnel the Workers must dig or fell, however far from the own
+// ground: they walk the way from the door tile and dig it mark after mark.
+void mark_whole_way(View& v, std::span<const std::size_t> path) {
+  std::vector<Tile>& tiles = v.game.map.t;
+  mark_tunnel(tiles, path, v.team, std::vector<std::uint8_t>(tiles.size(), 1));
+  for (const std::size_t i : path) {
+    Tile& t = tiles[i];
+    if (t.k == Tree && !t.m && (t.o == Side::None || own(v, t))) mark(t, v.code);
+  }
+}
+
 // A tunnel by the cheapest way from the door tile to the nearest goal tile, however
 // far, clear of the ground foes guard; its path, when there is one. The whole way is
 // the master's to mark: the Workers walk it from the door tile and dig it mark after
@@ -354,11 +369,7 @@ std::optional<Path> far_tunnel(View& v, std::size_t start, Goal&& goal) {
   std::vector<Tile>& tiles = v.game.map.t;
   auto far = dijkstra_search(std::span<const Tile>(tiles), start, false, FarDigRule{v}, goal);
   if (!far || !tunnel_walk_safe(v, start, far->path)) return std::nullopt;
-  mark_tunnel(tiles, far->path, v.team, std::vector<std::uint8_t>(tiles.size(), 1));
-  for (const std::size_t i : far->path) {
-    Tile& t = tiles[i];
-    if (t.k == Tree && !t.m && (t.o == Side::None || own(v, t))) mark(t, v.code);
-  }
+  mark_whole_way(v, far->path);
   return std::move(far->path);
 }
 
@@ -388,7 +399,12 @@ void tunnel_to_ore(View& v, std::uint32_t workers) {
   };
   const auto found = dijkstra_search(tiles, *start, false, NearDigRule{v}, goal);
   if (found) {
-    if (tunnel_walk_safe(v, *start, found->path)) mark_tunnel(game.map.t, found->path, v.team, territory_reach(game));
+    if (!tunnel_walk_safe(v, *start, found->path)) return;
+    mark_tunnel(game.map.t, found->path, v.team, territory_reach(game));
+    // Ore across open ground (the sky's grass, a cave) lies farther from the own
+    // ground than its reach: left unmarked, the same way would be found at every
+    // think and never dug, and the master would stay poor for good.
+    if (!own_dig_mark(v, game.map.t[found->path.back()])) mark_whole_way(v, found->path);
     return;
   }
   // No ore left in range: the master has mined out its neighbourhood, or its Core
@@ -707,22 +723,13 @@ std::vector<std::uint8_t> territory_reach(const Game& game) {
   return grown_by(own, REACH_STEPS);
 }
 
-std::vector<std::uint8_t> guarded_ground(const Game& game) {
-  std::vector<std::uint8_t> foes(game.map.t.size(), 0);
-  for (const Ent& u : game.ents) {
-    if (!u.alive || u.held || u.chained || u.captive != 0) continue;
-    if (!u.hero && (u.kind == CreatureKind::Worker || u.kind == CreatureKind::Trader)) continue;
-    const std::uint8_t side = u.hero ? SIDE_HEROES : u.side;
-    if (side == game.side || are_allies(game, game.side, side)) continue;
-    auto stamp = [&](float fx, float fy) {
-      const std::int32_t x = sat_cast<std::int32_t>(fx), y = sat_cast<std::int32_t>(fy);
-      if (in_map(x, y)) foes[tile_index(x, y)] = 1;
-    };
-    stamp(u.x, u.y);
-    // A beast's or a colony's ground stays guarded wherever the guard stands now.
-    if (!u.hero && u.side == SIDE_WILD && u.home) stamp(u.home->first, u.home->second);
-  }
-  return grown_by(foes, GUARD_REACH);
+std::vector<std::uint8_t> guarded_ground(Game& game) {
+  // The mask of this tick, made before the units moved; a world read back from a
+  // save, or set up by hand, has none until its first tick.
+  if (game.danger.size() != game.map.t.size()) build_danger_mask(game);
+  std::vector<std::uint8_t> guarded(game.map.t.size(), 0);
+  for (std::size_t i = 0; i < guarded.size(); ++i) guarded[i] = guarded_near(game, i, game.side) ? 1 : 0;
+  return guarded;
 }
 
 bool tower_site(const Game& game, std::size_t i, TilePos c) {

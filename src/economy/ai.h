@@ -73,10 +73,10 @@ std::optional<TilePos> find_build_spot(const Game& game, std::int32_t cx, std::i
                                        std::int32_t h);
 // One flag per tile: within 5 king-steps of a tile of the current team.
 std::vector<std::uint8_t> territory_reach(const Game& game);
-// One flag per tile: within 8 king-steps of a unit that would fall upon the current
-// side's Workers (a free hero, or a free fighting unit of a side not allied with
-// it; Workers and traders fight nobody), or of the home a wild beast guards.
-std::vector<std::uint8_t> guarded_ground(const Game& game);
+// One flag per tile: the current side's guarded ground in the danger mask of this
+// tick (game/world_tick.h), where a foe would fall upon its Workers. The think
+// step's dig marks and tunnels keep off it, as its claims and its start do.
+std::vector<std::uint8_t> guarded_ground(Game& game);
 // Whether tile i may take the rival's Arrow tower: an edge site (below) whose tower
 // would not cut the walkable ground in two.
 bool tower_site(const Game& game, std::size_t i, TilePos c);

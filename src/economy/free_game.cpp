@@ -91,9 +91,6 @@ Game new_skirmish(const Settings& settings, std::uint32_t seed, const SkirmishOp
   const std::vector<TilePos> spots = opponents.rivals.empty()
                                          ? skirmish_rival_spots(variant, small, w, h, game.map.gate)
                                          : opponents.rivals;
-  for (std::size_t i = 0; i < spots.size(); ++i)
-    place_rival(game, static_cast<std::uint8_t>(2 + i), spots[i].x, spots[i].y, settings.difficulty);
-  refresh_torches(game);
 
   post_message(game, "msg.welcome1");
   post_message(game, "msg.welcome2");
@@ -101,12 +98,19 @@ Game new_skirmish(const Settings& settings, std::uint32_t seed, const SkirmishOp
 
   generate_wilds(game, seed, true);
   unlock_tools(game, UNLOCK_FREE_GAME, 0);
-  reset_fog(game);
   place_dwarf_colonies(game, seed);
-  if (settings.surface) {
-    generate_surface(game, seed, 0.5f, static_cast<std::uint32_t>(h / 64 + 2));
-    reset_fog(game);
+  if (settings.surface) generate_surface(game, seed, 0.5f, static_cast<std::uint32_t>(h / 64 + 2));
+  // The rivals come last, onto the finished map: each takes the clear ground nearest
+  // its spot, with ore its Workers can get at and no foe guarding it. Laid out
+  // earlier, the surface band would sweep the ore around a start away and leave the
+  // master poor for good, and a den or a colony could come to lie beside it.
+  for (std::size_t i = 0; i < spots.size(); ++i) {
+    const auto side = static_cast<std::uint8_t>(2 + i);
+    const TilePos core = clear_start_near(game, side, {spots[i].x - 1, spots[i].y - 1});
+    place_rival(game, side, core.x + 1, core.y + 1, settings.difficulty);
   }
+  refresh_torches(game);
+  reset_fog(game);
   if (settings.events && !game.mission) game.happenings = Events{480.0f + 240.0f * rand_float(game.rng)};
   return game;
 }

@@ -215,7 +215,7 @@ bool setup_coop_sides(Game& game, const std::vector<std::uint8_t>& sides, std::u
     // A side that already has a state (the one current at the start, or one listed
     // twice) keeps it: one state per side.
     if (side_exists(game, s)) continue;
-    const TilePos start = s == SIDE_PLAYER ? player_core : clear_start_near(game, coop_start(s, w, h));
+    const TilePos start = s == SIDE_PLAYER ? player_core : clear_start_near(game, s, coop_start(s, w, h));
     clear_start_area(game.map.t, s, start.x, start.y);
     place_portal(game, s, start.x, start.y);
     add_side(game, s, start.x, start.y);

@@ -50,22 +50,56 @@ constexpr KindSet START_KINDS = kind_bit(Rock) | kind_bit(Earth) | kind_bit(Gold
 // within reach of a short tunnel, outside the square it lays out.
 constexpr std::int32_t START_ORE_REACH = 16;
 constexpr std::int32_t START_ORE_NEEDED = 8;
+// What a Worker walks on or digs through on its way to the ore.
+constexpr KindSet WORKER_GROUND = kind_bit(Earth) | kind_bit(Gold) | kind_bit(Silver) | kind_bit(Ruby) |
+                                  kind_bit(Diamond) | kind_bit(Mushroom) | kind_bit(Tree);
+// How far from the core's centre the start's ground lies clear of guarded ground.
+constexpr std::int32_t START_GUARD_FREE = 8;
+// How far apart the cores of two masters who are foes start (in x or in y).
+constexpr std::int32_t START_FOE_CORE_DISTANCE = 24;
 
+// The ore the start's Workers can get at: counted over the ground they can walk
+// or dig to from the start's square, within START_ORE_REACH of the core. Ore
+// across a river or behind plain rock is no income.
 bool ore_within_reach(const Game& game, TilePos core, const StartGround& g) {
+  const auto inside = [&](std::int32_t x, std::int32_t y) {
+    return std::abs(x - core.x) <= START_ORE_REACH && std::abs(y - core.y) <= START_ORE_REACH && in_map(x, y);
+  };
+  const auto on_ground = [&](std::int32_t x, std::int32_t y) { return x >= g.x0 && x <= g.x1 && y >= g.y0 && y <= g.y1; };
+  std::vector<std::uint8_t> seen(game.map.t.size(), 0);
+  std::vector<std::size_t> open;
+  for (std::int32_t y = g.y0; y <= g.y1; ++y)
+    for (std::int32_t x = g.x0; x <= g.x1; ++x)
+      if (in_map(x, y)) {
+        seen[tile_index(x, y)] = 1;
+        open.push_back(tile_index(x, y));
+      }
   std::int32_t found = 0;
-  for (std::int32_t y = core.y - START_ORE_REACH; y <= core.y + START_ORE_REACH; ++y) {
-    for (std::int32_t x = core.x - START_ORE_REACH; x <= core.x + START_ORE_REACH; ++x) {
-      if (x >= g.x0 && x <= g.x1 && y >= g.y0 && y <= g.y1) continue;
-      const Tile* t = tile_at(game.map.t, x, y);
-      if (t != nullptr && kind_in(ORE_KINDS, t->k) && ++found >= START_ORE_NEEDED) return true;
+  while (!open.empty()) {
+    const TileXY p = tile_xy(open.back());
+    open.pop_back();
+    for (const Dir d : DIRS4) {
+      const std::int32_t x = static_cast<std::int32_t>(p.x) + d.dx, y = static_cast<std::int32_t>(p.y) + d.dy;
+      if (!inside(x, y) || on_ground(x, y)) continue;
+      const std::size_t i = tile_index(x, y);
+      const Tile& t = game.map.t[i];
+      if (seen[i] || !(kind_in(WORKER_GROUND, t.k) || is_walkable_tile(t))) continue;
+      seen[i] = 1;
+      if (kind_in(ORE_KINDS, t.k) && ++found >= START_ORE_NEEDED) return true;
+      open.push_back(i);
     }
   }
   return false;
 }
 
-bool is_foe_near_start(const Ent& u) { return u.alive && ((u.hero && u.captive == 0) || u.side == SIDE_WILD); }
+std::optional<TilePos> side_core(const Game& game, std::uint8_t side) {
+  if (game.side == side) return game.map.core;
+  for (const MasterState& m : game.masters)
+    if (m.side == side) return m.core;
+  return std::nullopt;
+}
 
-bool ground_is_clear(const Game& game, TilePos core) {
+bool ground_is_clear(const Game& game, std::span<const std::uint16_t> danger, std::uint8_t side, TilePos core) {
   const auto w = static_cast<std::int32_t>(MAP_SIZE.w), h = static_cast<std::int32_t>(MAP_SIZE.h);
   const StartGround g = start_ground(core);
   // The square keeps two tiles off the border, and the portal needs its room.
@@ -79,25 +113,30 @@ bool ground_is_clear(const Game& game, TilePos core) {
       if (on_ground && !kind_in(START_KINDS, t->k)) return false;
     }
   }
+  // The first ground reaches START_GUARD_FREE tiles from the core's centre: none of
+  // it may lie where the side's foes guard (their reach takes them START_FOE_DISTANCE
+  // from the core). The heroes' own ground (a fort, a raid's landing zone) is where
+  // they stand.
+  const TilePos c{core.x + 1, core.y + 1};
   const float cx = static_cast<float>(core.x) + 1.5f, cy = static_cast<float>(core.y) + 1.5f;
-  const auto near = [&](float x, float y) {
-    return (x - cx) * (x - cx) + (y - cy) * (y - cy) < START_FOE_DISTANCE * START_FOE_DISTANCE;
-  };
-  for (const Ent& u : game.ents)
-    if (is_foe_near_start(u) && near(u.x, u.y)) return false;
-  for (const auto& t : game.towers) {  // (Tower names a tile kind here)
-    if (!t.hero) continue;
-    const auto [tx, ty] = tile_xy(t.tile);
-    if (near(static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f)) return false;
-  }
-  // The heroes' own ground (a fort, a raid's landing zone) is where they stand.
   const auto reach = static_cast<std::int32_t>(START_FOE_DISTANCE);
-  for (std::int32_t y = core.y + 1 - reach; y <= core.y + 2 + reach; ++y) {
-    for (std::int32_t x = core.x + 1 - reach; x <= core.x + 2 + reach; ++x) {
-      const Tile* t = tile_at(game.map.t, x, y);
-      if (t != nullptr && t->o == Side::Hero && near(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f))
-        return false;
+  for (std::int32_t y = c.y - reach; y <= c.y + reach + 1; ++y) {
+    for (std::int32_t x = c.x - reach; x <= c.x + reach + 1; ++x) {
+      if (!in_map(x, y)) continue;
+      const std::size_t i = tile_index(x, y);
+      const bool guarded = std::max(std::abs(x - c.x), std::abs(y - c.y)) <= START_GUARD_FREE && guarded_near(danger, i, side);
+      const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+      const bool heroes = game.map.t[i].o == Side::Hero && dx * dx + dy * dy < START_FOE_DISTANCE * START_FOE_DISTANCE;
+      if (guarded || heroes) return false;
     }
+  }
+  // A foe's dungeon keeps its distance: two masters that start side by side fight
+  // over one patch of ore before either has a creature.
+  for (const std::uint8_t other : all_sides(game)) {
+    // (A side being placed exists in no team yet: all-allied is the only alliance.)
+    if (other == side || game.all_allied || are_allies(game, side, other)) continue;
+    const std::optional<TilePos> at = side_core(game, other);
+    if (at && std::max(std::abs(at->x - core.x), std::abs(at->y - core.y)) < START_FOE_CORE_DISTANCE) return false;
   }
   return ore_within_reach(game, core, g);
 }
@@ -106,7 +145,9 @@ bool ground_is_clear(const Game& game, TilePos core) {
 
 StartGround start_ground(TilePos core) { return {core.x - 3, core.y - 3, core.x + 8, core.y + 5}; }
 
-TilePos clear_start_near(const Game& game, TilePos wanted) {
+TilePos clear_start_near(const Game& game, std::uint8_t side, TilePos wanted) {
+  std::vector<std::uint16_t> danger;
+  fill_danger_mask(game, danger);
   const auto reach = static_cast<std::int32_t>(std::max(MAP_SIZE.w, MAP_SIZE.h));
   for (std::int32_t r = 0; r < reach; ++r) {
     std::optional<TilePos> best;
@@ -116,7 +157,7 @@ TilePos clear_start_near(const Game& game, TilePos wanted) {
         if (std::max(std::abs(dx), std::abs(dy)) != r) continue;  // the ring only
         const std::int64_t d = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
         const TilePos at{wanted.x + dx, wanted.y + dy};
-        if ((best && d >= best_d) || !ground_is_clear(game, at)) continue;
+        if ((best && d >= best_d) || !ground_is_clear(game, danger, side, at)) continue;
         best = at;
         best_d = d;
       }
@@ -183,25 +224,15 @@ void garrison_forts(Game& game) {
 
 namespace {
 
-// A rival master's Workers leave the ground a wild beast or a colony guards alone
-// while the guards live, the ground around heroes (a raid standing in its zone, a
-// fort's garrison) and the ground a foe's tower covers: each one sent to claim
-// it would be killed, and its master, who never sees why, would send the next. A
-// player sees the guards.
+// A rival master's Workers leave the ground its foes guard alone (the danger
+// mask's guarded ground: around a wild beast's or a colony's home while the guards
+// live, around heroes and foes' creatures, under a foe's tower): each one sent to
+// claim it would be killed, and its master, who never sees why, would send the
+// next. A player sees the guards.
 bool guarded_from_rival(const Game& game, std::size_t tile) {
   const bool rival = std::any_of(game.rivals.begin(), game.rivals.end(),
                                  [&](const Rival& r) { return r.alive && r.side == game.side; });
-  if (!rival) return false;
-  if (wild_home_near(game, tile) || hero_near(game, tile)) return true;
-  const TileXY p = tile_xy(tile);
-  return std::any_of(game.towers.begin(), game.towers.end(), [&](const auto& t) {
-    const std::uint8_t side = tower_side(game, t);
-    if (side == game.side || are_allies(game, game.side, side) || t.tile >= game.map.t.size()) return false;
-    const TileXY q = tile_xy(static_cast<std::size_t>(t.tile));
-    const float dx = static_cast<float>(p.x) - static_cast<float>(q.x), dy = static_cast<float>(p.y) - static_cast<float>(q.y);
-    const float r = tower_range(t.kind, t.level);
-    return dx * dx + dy * dy <= r * r;
-  });
+  return rival && guarded_near(game, tile, game.side);
 }
 
 }  // namespace

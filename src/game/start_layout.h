@@ -30,17 +30,19 @@ inline constexpr std::int32_t START_MARGIN = 2;
 // clear: heroes see a Worker 6.5 to 8 tiles away, and the first ground reaches 7.
 inline constexpr float START_FOE_DISTANCE = 16.0f;
 
-// Where a master entering the map puts its core: at `wanted` when the ground there
-// is clear, else on the clear ground nearest to it (ring by ring around `wanted`,
-// then by straight distance), or at `wanted` all the same on a map without any.
-// Clear ground lies inside the border, on plain rock, earth, ore, floor or wood (an
-// unheld portal may stand on it) that nobody owns, nor the tiles around it, with
-// no river or pool on it and no hero, hero tower or wild unit
-// within 16 tiles of the core, and with at least 8 tiles of gold or gems within 16
-// tiles outside the square: a start among foes loses its Workers before it has
-// begun, one on the heroes' ground has their raids inside it, and one without ore
-// near (under the swept open sky, say) never earns its first creature.
-TilePos clear_start_near(const Game& game, TilePos wanted);
+// Where a master of `side` entering the map puts its core: at `wanted` when the
+// ground there is clear, else on the clear ground nearest to it (ring by ring
+// around `wanted`, then by straight distance), or at `wanted` all the same on a map
+// without any. Clear ground lies inside the border, on plain rock, earth, ore,
+// floor or wood (an unheld portal may stand on it) that nobody owns, nor the tiles
+// around it, with no river or pool on it; no ground within 8 tiles of the core is
+// guarded against the side (the danger mask's guarded ground: so no foe within 16
+// tiles), no heroes' ground lies within 16, and the Workers can walk or dig to at
+// least 8 tiles of gold or gems within 16 tiles outside the square: a start among
+// foes loses its Workers before it has begun, one on the heroes' ground has their
+// raids inside it, and one without ore it can get at (under the swept open sky, on
+// an island between rivers) never earns its first creature.
+TilePos clear_start_near(const Game& game, std::uint8_t side, TilePos wanted);
 // Four level-2 heroes on guard in every knights' fort.
 void garrison_forts(Game& game);
 

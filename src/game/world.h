@@ -129,7 +129,7 @@ struct Game {
   std::vector<Popup> popups;
   std::vector<Command> pending;
   std::vector<Income> incoming;
-  std::vector<std::uint8_t> reserved;  // one byte per tile, taken during the current world tick
+  std::vector<std::uint16_t> danger;  // the danger mask of the current world tick (game/world_tick.h)
   RoomCounts counts{};
   std::uint64_t springs = 0;
   float forge_work = 0.0f;

@@ -29,17 +29,14 @@ namespace vt {
 namespace {
 
 constexpr std::array<std::uint8_t, 4> MASTER_SIDES = {0, 2, 3, 4};
+// Claims of a foe's ground stop within two tiles of any unit hostile to the claimer.
 constexpr std::int32_t DANGER_REACH = 2;
-// Wild beasts and colony dwarves fall upon a foe near their home and chase it until
-// it is 8 tiles away: their whole home ground is dangerous, wherever they stand.
-constexpr std::int32_t HOME_GUARD_REACH = 8;
-// The mask's bit for that ground (the masters' bits are their side numbers, 0 to 4).
-constexpr std::uint8_t WILD_HOME_BIT = 0x80;
-// Heroes fall upon a foe within 6.5 tiles, a garrison's within 8: the ground around
-// any hero is marked for the rival masters with a bit of its own (side 6's, the wild
-// side, which never claims).
-constexpr std::int32_t HERO_SIGHT_REACH = 8;
-constexpr std::uint8_t HERO_NEAR_BIT = 0x40;
+// How far from a foe a Worker is safe: creatures and heroes fall upon a foe they see
+// within 6.5 to 8 tiles, and wild beasts and colony dwarves chase one until it is 8
+// tiles from their home, so their whole home ground is guarded wherever they stand.
+constexpr std::int32_t GUARD_REACH = 8;
+// A side's guarded-ground bit sits this far above its danger bit.
+constexpr std::uint32_t GUARDED_SHIFT = 8;
 
 // The lowest side in play: the world-wide rules run with it swapped in.
 std::uint8_t base_side(const Game& game) {
@@ -47,20 +44,20 @@ std::uint8_t base_side(const Game& game) {
   return sides.empty() ? game.local_side : sides.front();
 }
 
-// Bit s is set when a unit of `side` is hostile to master side s. Heroes are
-// everybody's foes; with all masters allied only heroes and wild creatures are.
-std::uint8_t hostility_bits(const Game& game, const Ent& u) {
+// Bit s is set when a unit (or tower) of `side` is hostile to master side s. Heroes
+// are everybody's foes; with all masters allied only heroes and wild creatures are.
+std::uint8_t hostility_bits(const Game& game, bool hero, std::uint8_t side) {
   std::uint8_t bits = 0;
   for (std::uint8_t s : MASTER_SIDES) {
     bool hostile = false;
-    if (u.hero) {
+    if (hero) {
       hostile = true;
-    } else if (u.side == s) {
+    } else if (side == s) {
       hostile = false;
-    } else if (game.all_allied && u.side >= 2 && u.side <= 4) {
+    } else if (game.all_allied && side >= 2 && side <= 4) {
       hostile = false;
     } else {
-      hostile = !are_allies(game, s, u.side);
+      hostile = !are_allies(game, s, side);
     }
     if (hostile) bits |= static_cast<std::uint8_t>(1u << s);
   }
@@ -69,8 +66,8 @@ std::uint8_t hostility_bits(const Game& game, const Ent& u) {
 
 // The square clipped to the map once, then filled row by row: every unit stamps
 // one each tick.
-void stamp_danger(std::vector<std::uint8_t>& mask, std::int32_t x, std::int32_t y, std::int32_t reach,
-                  std::uint8_t bits) {
+void stamp_square(std::vector<std::uint16_t>& mask, std::int32_t x, std::int32_t y, std::int32_t reach,
+                  std::uint16_t bits) {
   const auto w = static_cast<std::int64_t>(MAP_SIZE.w), h = static_cast<std::int64_t>(MAP_SIZE.h);
   const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{x} - reach, 0);
   const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + reach, w - 1);
@@ -78,16 +75,32 @@ void stamp_danger(std::vector<std::uint8_t>& mask, std::int32_t x, std::int32_t 
   const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + reach, h - 1);
   if (x0 > x1 || y0 > y1 || static_cast<std::uint64_t>(w * h) > mask.size()) return;
   for (std::int64_t ty = y0; ty <= y1; ++ty) {
-    std::uint8_t* row = mask.data() + ty * w;
+    std::uint16_t* row = mask.data() + ty * w;
     for (std::int64_t tx = x0; tx <= x1; ++tx) row[tx] |= bits;
   }
 }
 
-// Marks every tile within two tiles of a unit hostile to side s with bit s, so a
-// master's workers do not claim ground under its enemies' noses, and the ground
-// wild beasts guard around their homes with WILD_HOME_BIT.
-void build_danger_mask(Game& game) {
-  std::vector<std::uint8_t>& mask = game.reserved;
+// A tower covers the tiles whose centres lie within its range of its own.
+void stamp_disc(std::vector<std::uint16_t>& mask, std::size_t tile, float range, std::uint16_t bits) {
+  if (!(range > 0.0f)) return;
+  const TileXY c = tile_xy(tile);
+  const auto cx = static_cast<std::int64_t>(c.x), cy = static_cast<std::int64_t>(c.y);
+  const auto w = static_cast<std::int64_t>(MAP_SIZE.w), h = static_cast<std::int64_t>(MAP_SIZE.h);
+  const std::int64_t reach = sat_cast<std::int32_t>(range);
+  if (static_cast<std::uint64_t>(w * h) > mask.size()) return;
+  // Clipped to the map first: a tower read from a file may claim any range.
+  for (std::int64_t y = std::max<std::int64_t>(cy - reach, 0); y <= std::min(cy + reach, h - 1); ++y)
+    for (std::int64_t x = std::max<std::int64_t>(cx - reach, 0); x <= std::min(cx + reach, w - 1); ++x) {
+      const float dx = static_cast<float>(x - cx), dy = static_cast<float>(y - cy);
+      if (dx * dx + dy * dy <= range * range) mask[static_cast<std::size_t>(y * w + x)] |= bits;
+    }
+}
+
+std::uint16_t guarded_bits(std::uint8_t bits) { return static_cast<std::uint16_t>(bits << GUARDED_SHIFT); }
+
+}  // namespace
+
+void fill_danger_mask(const Game& game, std::vector<std::uint16_t>& mask) {
   if (mask.size() != game.map.t.size()) {
     mask.assign(game.map.t.size(), 0);
   } else {
@@ -97,30 +110,41 @@ void build_danger_mask(Game& game) {
   std::array<std::int16_t, 256> by_side;
   by_side.fill(-1);
   std::vector<std::pair<std::int32_t, std::int32_t>> homes;
-  // Only a rival master's claims look at the heroes' ground.
-  const bool rivals = std::any_of(game.rivals.begin(), game.rivals.end(), [](const Rival& r) { return r.alive; });
   for (const Ent& u : game.ents) {
     if (!u.alive || u.held || u.captive != 0) continue;
     std::uint8_t bits = 0;
     if (u.hero) {
-      bits = hostility_bits(game, u);
+      bits = hostility_bits(game, true, SIDE_HEROES);
     } else {
       std::int16_t& known = by_side[u.side];
-      if (known < 0) known = hostility_bits(game, u);
+      if (known < 0) known = hostility_bits(game, false, u.side);
       bits = static_cast<std::uint8_t>(known);
     }
     if (bits == 0) continue;
     const std::int32_t x = sat_cast<std::int32_t>(u.x), y = sat_cast<std::int32_t>(u.y);
-    stamp_danger(mask, x, y, DANGER_REACH, bits);
-    if (u.hero && rivals && !u.chained) stamp_danger(mask, x, y, HERO_SIGHT_REACH, HERO_NEAR_BIT);
+    // Workers and traders fight nobody, and a chained unit fights nobody yet: they
+    // only keep claims off the ground right beside them.
+    const bool fights = !u.chained && (u.hero || (u.kind != CreatureKind::Worker && u.kind != CreatureKind::Trader));
+    stamp_square(mask, x, y, DANGER_REACH, bits);
+    if (fights) stamp_square(mask, x, y, GUARD_REACH, guarded_bits(bits));
     if (u.hero || u.side != SIDE_WILD || !u.home) continue;
     const std::pair<std::int32_t, std::int32_t> home{sat_cast<std::int32_t>(u.home->first),
                                                      sat_cast<std::int32_t>(u.home->second)};
     if (std::find(homes.begin(), homes.end(), home) != homes.end()) continue;  // a den's beasts share it
     homes.push_back(home);
-    stamp_danger(mask, home.first, home.second, HOME_GUARD_REACH, WILD_HOME_BIT);
+    stamp_square(mask, home.first, home.second, GUARD_REACH, guarded_bits(bits));
+  }
+  for (const Tower& t : game.towers) {
+    if (t.tile >= game.map.t.size()) continue;
+    const std::uint8_t side = tower_side(game, t);
+    const std::uint8_t bits = hostility_bits(game, t.hero || side == SIDE_HEROES, side);
+    if (bits != 0) stamp_disc(mask, t.tile, tower_range(t.kind, t.level), guarded_bits(bits));
   }
 }
+
+void build_danger_mask(Game& game) { fill_danger_mask(game, game.danger); }
+
+namespace {
 
 void age_reveals(Game& game) {
   for (auto& reveal : game.reveals) reveal[2] -= TICK;
@@ -130,15 +154,15 @@ void age_reveals(Game& game) {
 }  // namespace
 
 bool danger_near(const Game& game, std::size_t tile, std::uint8_t side) {
-  return side < 7 && tile < game.reserved.size() && (game.reserved[tile] & (1u << side)) != 0;
+  return side < 5 && tile < game.danger.size() && (game.danger[tile] & (1u << side)) != 0;
 }
 
-bool wild_home_near(const Game& game, std::size_t tile) {
-  return tile < game.reserved.size() && (game.reserved[tile] & WILD_HOME_BIT) != 0;
+bool guarded_near(std::span<const std::uint16_t> mask, std::size_t tile, std::uint8_t side) {
+  return side < 5 && tile < mask.size() && (mask[tile] & (1u << (side + GUARDED_SHIFT))) != 0;
 }
 
-bool hero_near(const Game& game, std::size_t tile) {
-  return tile < game.reserved.size() && (game.reserved[tile] & HERO_NEAR_BIT) != 0;
+bool guarded_near(const Game& game, std::size_t tile, std::uint8_t side) {
+  return guarded_near(std::span<const std::uint16_t>(game.danger), tile, side);
 }
 
 // The world's rules in their fixed order: later steps see what earlier ones changed

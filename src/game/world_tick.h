@@ -8,20 +8,29 @@
 // side is current on return.
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace vt {
 struct Game;
 
 void world_tick(Game& game);
 
-// The danger mask of this tick: a unit hostile to `side` (a master, 0 to 4) stands
-// within two tiles of `tile`. Claims refuse such tiles.
+// The danger mask (`Game::danger`), rebuilt once each tick before the units move
+// and read by every claim and every rival master's think in that tick. Per tile:
+// - a side's danger bit: a unit hostile to that master side (0 to 4) stands within
+//   two tiles. Nobody claims a foe's ground under its nose;
+// - a side's guarded-ground bit: a foe of that side would fall upon its Workers
+//   there: within 8 tiles of a free hero or a foe's fighting unit (Workers, traders
+//   and chained units fight nobody), of the home a wild beast or a colony guards,
+//   wherever it stands now, and within a foe's tower's range. A rival master digs,
+//   tunnels, claims and starts clear of it.
+void build_danger_mask(Game& game);
+// The same mask written into `mask` (sized to the map), for a search that runs
+// outside the tick, such as the placing of a start.
+void fill_danger_mask(const Game& game, std::vector<std::uint16_t>& mask);
 bool danger_near(const Game& game, std::size_t tile, std::uint8_t side);
-// Whether `tile` lies within 8 tiles of the home a living wild beast or colony
-// dwarf guards, wherever it stands. A rival master's claims refuse such tiles.
-bool wild_home_near(const Game& game, std::size_t tile);
-// Whether `tile` lies within 8 tiles of a hero who is free to fight (while a rival
-// master plays). A rival master's claims refuse such tiles.
-bool hero_near(const Game& game, std::size_t tile);
+bool guarded_near(const Game& game, std::size_t tile, std::uint8_t side);
+bool guarded_near(std::span<const std::uint16_t> mask, std::size_t tile, std::uint8_t side);
 
 }  // namespace vt

@@ -145,7 +145,7 @@ void start_read_game(Game& g) {
   g.popups.clear();
   g.pending.clear();
   g.incoming.clear();
-  g.reserved.clear();
+  g.danger.clear();
   g.counts.fill(0);
   g.springs = 0;
   g.forge_work = 0.0f;

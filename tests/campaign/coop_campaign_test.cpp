@@ -71,7 +71,7 @@ TEST(CoopCampaign, EveryGoalIsKeptAndWithinReachOfThePlayer) {
 // there), a dwarf colony (c03, c16), a pool (c11) or a pool of lava and a wild
 // beast (c15) is; no raid zone lies within the reach of heroes' eyes of its core.
 TEST(CoopCampaign, EveryPartnerStartsOnClearGround) {
-  const std::set<std::string> moved = {"c03", "c10", "c11", "c15", "c16", "c18", "c19", "c20"};
+  const std::set<std::string> moved = {"c03", "c08", "c10", "c11", "c12", "c15", "c16", "c18", "c19", "c20"};
   for (std::size_t i = 0; i < MISSIONS; ++i) {
     const MissionDoc& m = league().missions[i];
     SCOPED_TRACE(m.key);

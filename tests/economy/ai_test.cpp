@@ -34,9 +34,11 @@ std::size_t marks_of(const Game& game, Side team) {
   }));
 }
 
-// One think step now.
+// One think step now. The danger mask is made afresh from the units the test placed,
+// as the world tick makes it before every think.
 void think(RivalWorld& w) {
   w.rival().think_t = 0.01f;
+  w.game.danger.clear();
   w.as_rival([&] { rival_think(w.game, 0); });
 }
 
@@ -333,6 +335,68 @@ TEST(EconomyAi, TunnelsToOreOnlyClearOfTheGroundFoesGuard) {
     think(w);
     EXPECT_TRUE(marked_by_rival(w, 65, 33));  // the dig square's own mark, out of the colony's reach
     for (std::int32_t x = 61; x <= 64; ++x) EXPECT_EQ(marked_by_rival(w, x, 33), c.tunnel) << x << " " << int(c.side);
+  }
+}
+
+// Dig marks and claims read one map of guarded ground: ore under a foe's tower is
+// neither tunnelled to nor claimed around; under the rival's own tower it is.
+TEST(EconomyAi, TunnelsClearOfAFoesTowerAsItsClaimsDo) {
+  for (const Side owner : {Side::Player, Side::Rival1}) {
+    RivalWorld w(TileKind::Rock);
+    for (std::int32_t x = 62; x <= 65; ++x) at(w, x, 33) = Tile{.k = TileKind::Earth, .h = 3.0f};
+    at(w, 61, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+    at(w, 56, 33) = Tile{.k = TileKind::Floor, .o = owner};
+    Tower tower;  // an Arrow tower: 6 tiles of range, to (62, 33)
+    tower.tile = tile_index(56, 33);
+    w.game.towers.push_back(tower);
+    parked_state(w.game, 2)->mana = 0.0f;
+    parked_state(w.game, 2)->gold = 0.0f;
+    think(w);
+    const bool foes = owner == Side::Player;
+    EXPECT_EQ(marked_by_rival(w, 61, 33), !foes);
+    EXPECT_EQ(marked_by_rival(w, 62, 33), !foes);
+    w.as_rival([&] { EXPECT_EQ(guarded_ground(w.game)[tile_index(61, 33)] != 0, foes); });
+  }
+}
+
+// Ore across open ground, farther from the own ground than its reach, is tunnelled
+// to all the way: marked only near the own ground, the way would be found at every
+// think and never dug.
+TEST(EconomyAi, MarksTheWholeWayToOreAcrossOpenGround) {
+  RivalWorld w(TileKind::Rock);
+  for (std::int32_t x = 50; x <= 65; ++x) at(w, x, 33) = Tile{.k = TileKind::Floor, .h = 0.0f};
+  at(w, 52, 33) = Tile{.k = TileKind::Tree, .h = 6.0f};
+  at(w, 49, 33) = Tile{.k = TileKind::Earth, .h = 3.0f};
+  at(w, 48, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+  parked_state(w.game, 2)->mana = 0.0f;
+  parked_state(w.game, 2)->gold = 0.0f;
+  think(w);
+  for (const std::int32_t x : {48, 49, 52}) EXPECT_TRUE(marked_by_rival(w, x, 33)) << x;
+}
+
+// A summoned Worker appears before the Core, or where foes standing in the dungeon
+// do not guard the ground; with all of it guarded the mana waits.
+TEST(EconomyAi, SummonsWhereNoFoeGuardsTheGround) {
+  struct Case {
+    float ogre_x, ogre_y;
+    bool summoned;
+    bool at_door;
+  };
+  for (const Case c : {Case{86.5f, 31.5f, true, true}, Case{78.5f, 40.5f, true, false},
+                       Case{70.5f, 34.5f, false, false}}) {
+    RivalWorld w(TileKind::Rock);
+    w.add(CreatureKind::Ogre, c.ogre_x, c.ogre_y, 0);
+    parked_state(w.game, 2)->mana = 80.0f;
+    parked_state(w.game, 2)->gold = 0.0f;
+    think(w);
+    ASSERT_EQ(workers_of(w.game, 2), c.summoned ? 5u : 4u) << c.ogre_x;
+    if (!c.summoned) continue;
+    const Ent& worker = w.game.ents.back();
+    EXPECT_EQ(worker.kind, CreatureKind::Worker);
+    EXPECT_EQ(worker.x == RIVAL_X + 0.5f && worker.y == RIVAL_Y + 2.5f, c.at_door) << worker.x << " " << worker.y;
+    if (!c.at_door) {
+      EXPECT_TRUE(worker.x < c.ogre_x - 8.0f || worker.y < c.ogre_y - 8.0f) << worker.x << " " << worker.y;
+    }
   }
 }
 

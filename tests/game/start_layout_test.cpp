@@ -7,6 +7,7 @@
 #include "game/sides.h"
 #include "game/step.h"
 #include "game/world.h"
+#include "economy/rival_fixture.h"
 #include "game_fixture.h"
 
 namespace vt {
@@ -86,13 +87,47 @@ TEST_F(GameStartLayout, FortsGetTheirGarrison) {
   EXPECT_EQ(game.ents[before + 4].home, (std::pair{40.5f, 10.5f}));
 }
 
+// A start holds where its Workers can walk or dig to 8 tiles of ore, and no foe's
+// dungeon lies within 24 tiles; else it moves to other clear ground (here around a
+// second seam in the south-east).
+TEST(GameStartSearch, AStartNeedsOreItsWorkersCanGetAtAndRoomFromFoes) {
+  struct Case {
+    const char* what;
+    TileKind between;  // the ground between the start and its ore
+    bool foe_beside, allied;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"earth between", TileKind::Earth, false, false, true},
+      {"a river between", TileKind::Water, false, false, false},
+      {"plain rock between", TileKind::Rock, false, false, false},
+      {"a foe's core 12 tiles away", TileKind::Earth, true, false, false},
+      {"an ally's core 12 tiles away", TileKind::Earth, true, true, true},
+  };
+  for (const Case& c : cases) {
+    Game game = new_game(testing::open_map(TileKind::Rock), 5);
+    const auto put = [&](std::int32_t x, std::int32_t y, TileKind k) { game.map.t[tile_index(x, y)] = Tile{.k = k}; };
+    for (std::int32_t x = 40; x < 50; ++x) {
+      put(x, 20, TileKind::Gold);
+      for (std::int32_t y = 21; y <= 24; ++y) put(x, y, c.between);
+      put(x + 30, 55, TileKind::Gold);
+      for (std::int32_t y = 50; y <= 54; ++y) put(x + 30, y, TileKind::Earth);
+    }
+    if (c.foe_beside) add_side(game, 2, 52, 28);
+    game.all_allied = c.allied;
+    const TilePos wanted{40, 28};
+    const TilePos got = clear_start_near(game, 3, wanted);
+    EXPECT_EQ(got == wanted, c.stays) << c.what << ": " << got.x << ", " << got.y;
+  }
+}
+
 TEST_F(GameStartLayout, WhatMayBeClaimed) {
   // Tile (26, 26) is claimed from the own floor to its west at (25, 26).
   at(25, 26).o = Side::Player;
   add_side(game, 2, 5, 5);
   struct Case {
     Tile tile;
-    bool reserved_this_tick;
+    bool foe_near;  // a foe of side 0 stands within two tiles this tick
     bool claimable;
   };
   const Case cases[] = {
@@ -111,8 +146,8 @@ TEST_F(GameStartLayout, WhatMayBeClaimed) {
   };
   for (const Case& c : cases) {
     at(26, 26) = c.tile;
-    game.reserved.assign(game.map.t.size(), 0);
-    if (c.reserved_this_tick) game.reserved[tile_index(26, 26)] = 1;
+    game.danger.assign(game.map.t.size(), 0);
+    if (c.foe_near) game.danger[tile_index(26, 26)] = 1;
     auto from = can_claim(game, tile_index(26, 26), 9);
     EXPECT_EQ(from.has_value(), c.claimable) << tile_kind_name(c.tile.k) << " " << int(c.tile.o);
     if (from) {

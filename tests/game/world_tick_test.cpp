@@ -68,7 +68,7 @@ TEST_F(GameWorldTick, TheDangerMaskMarksTwoTilesAroundFoesAndStopsAtTheMapEdge) 
   place_unit(game, Knight, true, 0.5f, 0.5f, 1);
   world_tick(game);
   std::size_t marked = 0;
-  for (std::uint8_t b : game.reserved) marked += (b & 1u) != 0;
+  for (std::uint16_t b : game.danger) marked += (b & 1u) != 0;
   EXPECT_EQ(marked, 9u);
   for (std::int32_t y = 0; y < 3; ++y)
     for (std::int32_t x = 0; x < 3; ++x) EXPECT_TRUE(danger_near(game, tile_index(x, y), 0)) << x << "," << y;
