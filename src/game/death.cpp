@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "base/num.h"
 #include "game/fallen.h"
@@ -171,13 +173,14 @@ void kill_unit(Game& game, std::size_t i) {
   }
 }
 
-void burn_unit(Game& game, std::size_t i) {
+namespace {
+
+// Everything of a burn but setting down what the unit carried and clearing its marks
+// from the map.
+void burn_itself(Game& game, std::size_t i) {
   Ent& u = game.ents[i];
-  if (!u.alive) return;
   u.alive = false;
   u.held = false;
-  drop_carried_prisoners(game, u.id);
-  forget_unit(game, u.id);
   std::erase(game.hand, u.id);
   const Ent dead = u;
   burst(game, dead.x, dead.y, 1, 4, 0.3f, 0.5f, 1.6f, 0xff5a5050u, 0.2f, 0.3f);
@@ -197,6 +200,49 @@ void burn_unit(Game& game, std::size_t i) {
   remembered.bane = lava ? BANE_LAVA : BANE_WATER;
   record_fallen(game, remembered);
   post_message(game, "msg.creature_burned", {kind_arg(dead.kind)});
+}
+
+}  // namespace
+
+void burn_unit(Game& game, std::size_t i) {
+  Ent& u = game.ents[i];
+  if (!u.alive) return;
+  drop_carried_prisoners(game, u.id);
+  forget_unit(game, u.id);
+  burn_itself(game, i);
+}
+
+void burn_units(Game& game, std::span<const std::size_t> units) {
+  std::unordered_map<std::uint32_t, std::size_t> rank;  // the carriers among them, by turn
+  std::vector<std::uint32_t> marks;
+  for (std::size_t r = 0; r < units.size(); ++r) {
+    const Ent& u = game.ents[units[r]];
+    if (u.alive) rank.emplace(u.id, r);
+  }
+  for (std::size_t r = 0; r < units.size(); ++r) {
+    Ent& u = game.ents[units[r]];
+    if (!u.alive) continue;
+    // A prisoner whose carrier burnt before it has been set down by then.
+    if (u.captive == 2)
+      if (const auto it = rank.find(u.carrier); it != rank.end() && it->second < r) {
+        u.captive = 1;
+        u.carrier = 0;
+      }
+    marks.push_back(u.id + 1);
+    burn_itself(game, units[r]);
+  }
+  if (marks.empty()) return;
+  for (Ent& p : game.ents)
+    if (p.captive == 2 && rank.contains(p.carrier)) {
+      p.captive = 1;
+      p.carrier = 0;
+    }
+  std::ranges::sort(marks);
+  auto forgotten = [&](std::uint32_t mark) { return mark != 0 && std::ranges::binary_search(marks, mark); };
+  for (Tile& t : game.map.t) {
+    if (forgotten(t.r)) t.r = 0;
+    if (forgotten(t.b)) t.b = 0;
+  }
 }
 
 void push_unit(Game& game, std::size_t i, float dx, float dy) {

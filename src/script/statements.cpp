@@ -35,6 +35,9 @@ bool on_hero_ground(const Game& game, float x, float y) {
 }
 constexpr float ENDLESS_WEATHER = 1e9f;
 constexpr std::int32_t ORE_IN_NEW_GOLD = 800;
+// Pushing units out of a changed tile: looking round it and at what becomes of a unit
+// pushed on; burning a unit: its sparks, its message and its place among the fallen.
+constexpr std::uint64_t EVICT_STEP_WORK = 4, BURN_UNIT_WORK = 64;
 
 // A script number as the world's 32-bit field holds it. Beyond the f32 range it stops
 // at the largest finite value: an infinity would be saved as null and not come back.
@@ -270,6 +273,13 @@ struct Exec {
     // through every torch for every tile: nothing in between looks at them.
     std::vector<Torch> torches = std::exchange(game.torches, {});
     std::vector<std::uint64_t> changed;
+    // Units caught on new water, lava, rock, earth or ore are pushed out once all tiles
+    // have changed, as if after each tile (see evict_units_after_sweep); left inside new
+    // ground, they would stand in solid ground for good.
+    const bool evicts = ground && (*ground == TileKind::Water || *ground == TileKind::Lava ||
+                                   !is_walkable_tile(Tile{.k = *ground}));
+    std::vector<std::size_t> caught;
+    std::vector<Tile> caught_before;
     for (std::uint64_t i : tiles_of(*zone)) {
       if (i >= game.map.t.size() || keeps_its_kind(game.map.t[i].k)) continue;
       const bool counted_before = counts_in_rooms(game.map.t[i]);
@@ -282,19 +292,22 @@ struct Exec {
         work.charge(1);
         changed.push_back(i);
         Tile& tile = game.map.t[i];
+        if (evicts) {
+          caught.push_back(i);
+          caught_before.push_back(tile);
+        }
         tile.k = *ground;
         tile.o = Side::None;
         tile.m = false;
         tile.rf = false;
         if (*ground == TileKind::Gold) tile.g = ORE_IN_NEW_GOLD;
-        // Units caught in new rock, earth or ore are pushed out like those on new water
-        // or lava; left inside, they would stand in solid ground for good.
-        if (*ground == TileKind::Water || *ground == TileKind::Lava || !is_walkable_tile(tile)) {
-          work.charge(game.ents.size());
-          evict_units(game, i);
-        }
       }
       census_changed = census_changed || counted_before || counts_in_rooms(game.map.t[i]);
+    }
+    if (!caught.empty()) {
+      work.charge(caught.size() * EVICT_STEP_WORK + game.ents.size());
+      const std::size_t burnt = evict_units_after_sweep(game, caught, caught_before);
+      if (burnt) work.charge(burnt * BURN_UNIT_WORK + game.map.t.size() + game.ents.size());
     }
     std::ranges::sort(changed);
     work.charge(torches.size() + changed.size());

@@ -124,7 +124,9 @@ const ZoneTileCounts& zone_tile_counts(const Game& game, const ZoneDoc& zone, Sc
       if (tile.o == Side::Player) c.claimed += 1.0;
       if (kind_in(SOLID_KINDS, tile.k)) c.solid += 1.0;
     });
-    work.charge(tiles);
+    // Two units a tile: the visit through the zone's walk and the two looks at the tile
+    // cost about twice what a unit of the other kinds does (measured).
+    work.charge(2 * tiles);
   }
   return it->second;
 }

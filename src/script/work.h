@@ -26,8 +26,9 @@
 // costs. That is bounded: a filled text is read and written no further than its cap
 // (SCRIPT_TEXT_MAX bytes, statements.h), a name is compared no further than its length
 // (SCRIPT_NAME_MAX bytes in a checked script), and the rest walk at most a zone's tiles
-// on the map and the unit list (a Terrain statement also the room recount), so what
-// one statement costs grows with the map and the units, not with the scripts. Ordinary
+// on the map and the unit list (a Terrain statement also the room recount, and each
+// unit it pushes out once, however far the sweep would carry it), so what one
+// statement costs grows with the map and the units, not with the scripts. Ordinary
 // missions use a small fraction of the budget.
 //
 // What the budget does not promise: it bounds the work, not what the scripts see. A

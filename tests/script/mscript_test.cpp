@@ -204,12 +204,12 @@ TEST(MscriptScheduler, TriggersBeyondTheWorkShareWaitTheirTurn) {
                 R"("],"once":false,"script":[["AddVar","f)" + n + R"(",["Num",1]]]})";
   }
   ScriptWorld w(R"({"triggers":[)" + triggers + "]}", "[" + zones + "]");
-  const std::uint64_t one_trigger = 64 * 64 + 64;
+  const std::uint64_t one_trigger = 2 * 64 * 64 + 64;  // two units a tile counted
   auto within_budget = [&] { EXPECT_LE(last_script_work(), SCRIPT_WORK_BUDGET + one_trigger); };
   w.work();  // the set-up measures what its share allows
   within_budget();
   EXPECT_GT(w.state().measure_from, 0u);
-  for (int run = 0; run < 4; ++run) {
+  for (int run = 0; run < 6; ++run) {
     w.work();
     within_budget();
   }

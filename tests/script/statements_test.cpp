@@ -5,9 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "game/evict.h"
 #include "game/rules.h"
 #include "game/world.h"
 #include "runtime_fixture.h"
+#include "script/words.h"
+#include "script/zones.h"
 
 namespace vt {
 namespace statements_test {  // named: its helpers stay apart from other test files' in a batch
@@ -378,6 +381,58 @@ TEST(MscriptStatements, TerrainSetsOrDigsAndMovesUnitsOut) {
   w.run(R"(["Terrain","spots","marble"])");
   EXPECT_EQ(w.game.map.t[tile_index(25, 26)].k, TileKind::Lava);
   w.run(R"(["Terrain","nowhere","rock"])");
+}
+
+// Terrain over a zone full of units: a unit pushed onto a tile changed later is pushed
+// on from there, riding the sweep to the zone's edge. The statement must end where
+// pushing the units out after every tile would have left them (every one on walkable
+// ground or burnt), at a cost in the tiles and the units, not their product.
+TEST(MscriptStatements, TerrainOverAZoneFullOfUnitsCostsItsTilesAndUnitsOnly) {
+  std::string scatter;  // backwards, with tiles twice: the sweep's order is the list's
+  for (int k = 400; k-- > 0;) scatter += std::string(k == 399 ? "" : ",") + "[" + std::to_string(2 + k * 7 % 49) + "," +
+                                         std::to_string(2 + k % 60) + "]";
+  struct Case {
+    const char *zone, *ground;
+  };
+  const Case cases[] = {{"field", "earth"}, {"field", "water"}, {"field", "lava"}, {"scatter", "rock"}};
+  for (const Case& c : cases) {
+    ScriptWorld w("{}", "[" + rect_zone("field", 2, 2, 50, 61) + R"(,{"name":"scatter","shape":"tiles","tiles":[)" +
+                            scatter + "]}]");
+    for (std::int32_t y = 1; y < 63; ++y)
+      for (std::int32_t x = 1; x < 63; ++x)  // floor with a few pillars for the units to ride round
+        w.game.map.t[tile_index(x, y)].k = (x * 3 + y * 5) % 11 == 0 && x < 50 ? TileKind::Rock : TileKind::Floor;
+    for (std::size_t k = 0; k < SCRIPT_UNIT_CAP; ++k) {
+      const std::size_t tile = tile_index(2 + static_cast<std::int32_t>(k % 48), 2 + static_cast<std::int32_t>(k / 48 % 60));
+      if (!is_walkable_tile(w.game.map.t[tile])) continue;
+      const auto [x, y] = tile_xy(tile);
+      w.add(CreatureKind::Ogre, k % 5 == 0, static_cast<float>(x) + 0.3f, static_cast<float>(y) + 0.6f);
+    }
+    // What pushing out after every tile leaves.
+    Game sweep = w.game;
+    const ZoneDoc& zone = *find_zone(w.state().zones, c.zone);
+    for (std::uint64_t i : zone_tiles(zone)) {
+      sweep.map.t[i].k = *terrain_by_word(c.ground);
+      evict_units(sweep, i);
+    }
+
+    auto list = read_blocks(std::string(R"([["Terrain",")") + c.zone + R"(",")" + c.ground + R"("]])");
+    ASSERT_TRUE(list) << list.error();
+    ScriptWork work;
+    exec_statement(w.game, w.state(), w.state().scripts, {}, list->at(0), work);
+    EXPECT_LT(work.used, SCRIPT_WORK_BUDGET / 4) << c.zone << " " << c.ground;
+    ASSERT_EQ(w.game.ents.size(), sweep.ents.size());
+    std::size_t alive = 0;
+    for (std::size_t i = 0; i < w.game.ents.size(); ++i) {
+      const Ent &u = w.game.ents[i], &v = sweep.ents[i];
+      EXPECT_EQ(u.alive, v.alive) << c.zone << " " << c.ground << " unit " << i;
+      EXPECT_EQ(std::pair(u.x, u.y), std::pair(v.x, v.y)) << c.zone << " " << c.ground << " unit " << i;
+      if (!u.alive) continue;
+      ++alive;
+      EXPECT_TRUE(is_walkable_tile(w.game.map.t[pos_to_tile(u.x, u.y)])) << c.zone << " " << c.ground << " unit " << i;
+    }
+    EXPECT_EQ(w.game.messages.size(), sweep.messages.size()) << c.zone << " " << c.ground;
+    EXPECT_EQ(alive > 0, std::string(c.ground) != "lava") << c.zone << " " << c.ground;
+  }
 }
 
 // Within one run Terrain skips the room recount once the counts are known to match the
