@@ -373,9 +373,29 @@ std::optional<Path> far_tunnel(View& v, std::size_t start, Goal&& goal) {
   return std::move(far->path);
 }
 
+// The next room of the build plan still to build, if any.
+const RivalRoomRow* next_plan_row(const Game& game) {
+  for (const RivalRoomRow& row : RIVAL_BUILD_PLAN) {
+    if (!rival_tool_available(game, room_tool(row.room))) continue;
+    if (game.counts[row.room] < static_cast<std::uint64_t>(row.count * row.w * row.h)) return &row;
+  }
+  return nullptr;
+}
+
+// The gold a room of the plan asks for: the room and the margin kept beside it.
+float plan_row_cost(const RivalRoomRow& row) { return static_cast<float>(ROOM_COST[row.room] * row.w * row.h + 200); }
+
+float next_plan_cost(const Game& game) {
+  const RivalRoomRow* row = next_plan_row(game);
+  return row != nullptr ? plan_row_cost(*row) : 0.0f;
+}
+
 void tunnel_to_ore(View& v, std::uint32_t workers) {
   Game& game = v.game;
-  if (!(game.gold <= 1.5f * wage_bill(game) + 1000.0f)) return;
+  // Ore is sought while the gold runs short of the wages or of the room the plan
+  // saves for: a master that only looked below a fixed sum could sit for good just
+  // above it, with a dearer room next and no creature to pay.
+  if (!(game.gold <= std::max(1.5f * wage_bill(game) + 1000.0f, next_plan_cost(game)))) return;
   const std::span<const Tile> tiles(game.map.t);
   std::uint32_t reach_ore = 0;
   for (std::size_t i = 0; i < tiles.size(); ++i) {
@@ -401,10 +421,12 @@ void tunnel_to_ore(View& v, std::uint32_t workers) {
   if (found) {
     if (!tunnel_walk_safe(v, *start, found->path)) return;
     mark_tunnel(game.map.t, found->path, v.team, territory_reach(game));
-    // Ore across open ground (the sky's grass, a cave) lies farther from the own
-    // ground than its reach: left unmarked, the same way would be found at every
-    // think and never dug, and the master would stay poor for good.
-    if (!own_dig_mark(v, game.map.t[found->path.back()])) mark_whole_way(v, found->path);
+    // Ore across open ground (the sky's grass, a cave, a bridge) lies farther from
+    // the own ground than its reach, and so may a wall on the way to it: a tunnel
+    // with a tile left unmarked cannot be walked, its ore waits for nobody, the same
+    // way is found at every think and never dug, and the master stays poor for good.
+    const auto gap = [&](std::size_t i) { return !is_walkable_tile(tiles[i]) && !own_dig_mark(v, tiles[i]); };
+    if (std::any_of(found->path.begin(), found->path.end(), gap)) mark_whole_way(v, found->path);
     return;
   }
   // No ore left in range: the master has mined out its neighbourhood, or its Core
@@ -421,12 +443,8 @@ void build_one_room(View& v, std::size_t room, std::int32_t w, std::int32_t h) {
 
 void build_rooms(View& v) {
   Game& game = v.game;
-  for (const RivalRoomRow& row : RIVAL_BUILD_PLAN) {
-    if (!rival_tool_available(game, room_tool(row.room))) continue;
-    const auto wanted = static_cast<std::uint64_t>(row.count * row.w * row.h);
-    if (game.counts[row.room] >= wanted) continue;
-    const float cost = static_cast<float>(ROOM_COST[row.room] * row.w * row.h + 200);
-    if (game.gold >= cost) build_one_room(v, row.room, row.w, row.h);
+  if (const RivalRoomRow* row = next_plan_row(game)) {
+    if (game.gold >= plan_row_cost(*row)) build_one_room(v, row->room, row->w, row->h);
     return;
   }
 

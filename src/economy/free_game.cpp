@@ -106,7 +106,7 @@ Game new_skirmish(const Settings& settings, std::uint32_t seed, const SkirmishOp
   // master poor for good, and a den or a colony could come to lie beside it.
   for (std::size_t i = 0; i < spots.size(); ++i) {
     const auto side = static_cast<std::uint8_t>(2 + i);
-    const TilePos core = clear_start_near(game, side, {spots[i].x - 1, spots[i].y - 1});
+    const TilePos core = clear_start_near(game, side, {spots[i].x - 1, spots[i].y - 1}, FREE_GAME_START_ORE_GOLD);
     place_rival(game, side, core.x + 1, core.y + 1, settings.difficulty);
   }
   refresh_torches(game);

@@ -59,9 +59,13 @@ constexpr std::int32_t START_GUARD_FREE = 8;
 constexpr std::int32_t START_FOE_CORE_DISTANCE = 24;
 
 // The ore the start's Workers can get at: counted over the ground they can walk
-// or dig to from the start's square, within START_ORE_REACH of the core. Ore
-// across a river or behind plain rock is no income.
-bool ore_within_reach(const Game& game, TilePos core, const StartGround& g) {
+// or dig to from the start's square, within START_ORE_REACH of the core, without
+// crossing ground the side's foes guard. Ore across a river, behind plain rock or
+// past a den is no income. And that ground must lead on past START_ORE_REACH: a
+// pocket closed by rivers, rock, the border or guarded ground holds only the ore
+// inside it, and once that is mined out the master has no tunnel to more.
+bool ore_within_reach(const Game& game, std::span<const std::uint16_t> danger, std::uint8_t side, TilePos core,
+                      const StartGround& g, std::int64_t ore_gold) {
   const auto inside = [&](std::int32_t x, std::int32_t y) {
     return std::abs(x - core.x) <= START_ORE_REACH && std::abs(y - core.y) <= START_ORE_REACH && in_map(x, y);
   };
@@ -75,6 +79,8 @@ bool ore_within_reach(const Game& game, TilePos core, const StartGround& g) {
         open.push_back(tile_index(x, y));
       }
   std::int32_t found = 0;
+  std::int64_t gold = 0;
+  bool leads_on = false;
   while (!open.empty()) {
     const TileXY p = tile_xy(open.back());
     open.pop_back();
@@ -83,9 +89,14 @@ bool ore_within_reach(const Game& game, TilePos core, const StartGround& g) {
       if (!inside(x, y) || on_ground(x, y)) continue;
       const std::size_t i = tile_index(x, y);
       const Tile& t = game.map.t[i];
-      if (seen[i] || !(kind_in(WORKER_GROUND, t.k) || is_walkable_tile(t))) continue;
+      if (seen[i] || !(kind_in(WORKER_GROUND, t.k) || is_walkable_tile(t)) || guarded_near(danger, i, side)) continue;
       seen[i] = 1;
-      if (kind_in(ORE_KINDS, t.k) && ++found >= START_ORE_NEEDED) return true;
+      if (kind_in(ORE_KINDS, t.k)) {
+        ++found;
+        gold += std::max(t.g, 0);
+      }
+      leads_on = leads_on || std::max(std::abs(x - core.x), std::abs(y - core.y)) == START_ORE_REACH;
+      if (found >= START_ORE_NEEDED && gold >= ore_gold && leads_on) return true;
       open.push_back(i);
     }
   }
@@ -99,7 +110,8 @@ std::optional<TilePos> side_core(const Game& game, std::uint8_t side) {
   return std::nullopt;
 }
 
-bool ground_is_clear(const Game& game, std::span<const std::uint16_t> danger, std::uint8_t side, TilePos core) {
+bool ground_is_clear(const Game& game, std::span<const std::uint16_t> danger, std::uint8_t side, TilePos core,
+                     std::int64_t ore_gold) {
   const auto w = static_cast<std::int32_t>(MAP_SIZE.w), h = static_cast<std::int32_t>(MAP_SIZE.h);
   const StartGround g = start_ground(core);
   // The square keeps two tiles off the border, and the portal needs its room.
@@ -138,14 +150,14 @@ bool ground_is_clear(const Game& game, std::span<const std::uint16_t> danger, st
     const std::optional<TilePos> at = side_core(game, other);
     if (at && std::max(std::abs(at->x - core.x), std::abs(at->y - core.y)) < START_FOE_CORE_DISTANCE) return false;
   }
-  return ore_within_reach(game, core, g);
+  return ore_within_reach(game, danger, side, core, g, ore_gold);
 }
 
 }  // namespace
 
 StartGround start_ground(TilePos core) { return {core.x - 3, core.y - 3, core.x + 8, core.y + 5}; }
 
-TilePos clear_start_near(const Game& game, std::uint8_t side, TilePos wanted) {
+TilePos clear_start_near(const Game& game, std::uint8_t side, TilePos wanted, std::int64_t ore_gold) {
   std::vector<std::uint16_t> danger;
   fill_danger_mask(game, danger);
   const auto reach = static_cast<std::int32_t>(std::max(MAP_SIZE.w, MAP_SIZE.h));
@@ -157,7 +169,7 @@ TilePos clear_start_near(const Game& game, std::uint8_t side, TilePos wanted) {
         if (std::max(std::abs(dx), std::abs(dy)) != r) continue;  // the ring only
         const std::int64_t d = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
         const TilePos at{wanted.x + dx, wanted.y + dy};
-        if ((best && d >= best_d) || !ground_is_clear(game, danger, side, at)) continue;
+        if ((best && d >= best_d) || !ground_is_clear(game, danger, side, at, ore_gold)) continue;
         best = at;
         best_d = d;
       }

@@ -38,11 +38,18 @@ inline constexpr float START_FOE_DISTANCE = 16.0f;
 // around it, with no river or pool on it; no ground within 8 tiles of the core is
 // guarded against the side (the danger mask's guarded ground: so no foe within 16
 // tiles), no heroes' ground lies within 16, and the Workers can walk or dig to at
-// least 8 tiles of gold or gems within 16 tiles outside the square: a start among
-// foes loses its Workers before it has begun, one on the heroes' ground has their
-// raids inside it, and one without ore it can get at (under the swept open sky, on
-// an island between rivers) never earns its first creature.
-TilePos clear_start_near(const Game& game, std::uint8_t side, TilePos wanted);
+// least 8 tiles of gold or gems holding `ore_gold` within 16 tiles outside the
+// square, over ground no foe guards that leads on past those 16 tiles: a start
+// among foes loses its Workers before it has begun, one on the heroes' ground has
+// their raids inside it, one without ore it can get at (under the swept open sky,
+// on an island between rivers) never earns its first creature, and one in a pocket
+// closed by rivers, rock, the border or a den is poor for good once it is mined out.
+TilePos clear_start_near(const Game& game, std::uint8_t side, TilePos wanted, std::int64_t ore_gold = 0);
+// The gold a free game's rival asks of the ore around its start: eight tiles of a
+// thin vein hold about 3,000, which a master has spent on its first rooms and
+// creatures within ten minutes; only then does it look farther off, where its foes
+// have long taken the ground. (The league partner asks the 8 tiles alone.)
+inline constexpr std::int64_t FREE_GAME_START_ORE_GOLD = 8000;
 // Four level-2 heroes on guard in every knights' fort.
 void garrison_forts(Game& game);
 

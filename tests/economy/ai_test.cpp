@@ -359,19 +359,49 @@ TEST(EconomyAi, TunnelsClearOfAFoesTowerAsItsClaimsDo) {
   }
 }
 
-// Ore across open ground, farther from the own ground than its reach, is tunnelled
-// to all the way: marked only near the own ground, the way would be found at every
-// think and never dug.
-TEST(EconomyAi, MarksTheWholeWayToOreAcrossOpenGround) {
-  RivalWorld w(TileKind::Rock);
-  for (std::int32_t x = 50; x <= 65; ++x) at(w, x, 33) = Tile{.k = TileKind::Floor, .h = 0.0f};
-  at(w, 52, 33) = Tile{.k = TileKind::Tree, .h = 6.0f};
-  at(w, 49, 33) = Tile{.k = TileKind::Earth, .h = 3.0f};
-  at(w, 48, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
-  parked_state(w.game, 2)->mana = 0.0f;
-  parked_state(w.game, 2)->gold = 0.0f;
-  think(w);
-  for (const std::int32_t x : {48, 49, 52}) EXPECT_TRUE(marked_by_rival(w, x, 33)) << x;
+// A tunnel to ore is marked all the way whenever a tile on it would be left
+// unmarked: ore across open ground farther from the own ground than its reach, or a
+// tree on the way to near ore (the near marks take earth and ore only). Else the way
+// would be found at every think and never dug.
+TEST(EconomyAi, MarksTheWholeWayToOreWhenPartOfItWouldStayUnmarked) {
+  struct Case {
+    const char* what;
+    std::int32_t floor_from, tree, earth, ore;  // along row 33, west of the own ground
+  };
+  for (const Case c : {Case{"far ore across open ground", 50, 52, 49, 48}, Case{"a tree before near ore", 63, 62, -1, 61}}) {
+    RivalWorld w(TileKind::Rock);
+    for (std::int32_t x = c.floor_from; x <= 65; ++x) at(w, x, 33) = Tile{.k = TileKind::Floor, .h = 0.0f};
+    at(w, c.tree, 33) = Tile{.k = TileKind::Tree, .h = 6.0f};
+    if (c.earth >= 0) at(w, c.earth, 33) = Tile{.k = TileKind::Earth, .h = 3.0f};
+    at(w, c.ore, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+    parked_state(w.game, 2)->mana = 0.0f;
+    parked_state(w.game, 2)->gold = 0.0f;
+    think(w);
+    for (const std::int32_t x : {c.ore, c.earth, c.tree})
+      if (x >= 0) {
+        EXPECT_TRUE(marked_by_rival(w, x, 33)) << c.what << ": " << x;
+      }
+  }
+}
+
+// Ore is sought while the gold falls short of the next room of the plan, not only
+// below a fixed sum: a master with no creature to pay, its gold just short of a
+// Farm, would else sit for good.
+TEST(EconomyAi, SeeksOreWhileShortOfTheNextRoom) {
+  for (const float gold : {1300.0f, 5000.0f}) {
+    RivalWorld w(TileKind::Rock);
+    for (std::int32_t x = 62; x <= 65; ++x) at(w, x, 33) = Tile{.k = TileKind::Earth, .h = 3.0f};
+    at(w, 61, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+    parked_state(w.game, 2)->mana = 0.0f;
+    parked_state(w.game, 2)->gold = gold;
+    w.as_rival([&] {
+      // The treasury and the lair stand: a Farm (1,400 with its margin) is next.
+      w.game.counts[ROOM_TREASURY] = 9;
+      w.game.counts[ROOM_LAIR] = 12;
+    });
+    think(w);
+    EXPECT_EQ(marked_by_rival(w, 61, 33), gold < 1400.0f) << gold;
+  }
 }
 
 // A summoned Worker appears before the Core, or where foes standing in the dungeon

@@ -87,36 +87,53 @@ TEST_F(GameStartLayout, FortsGetTheirGarrison) {
   EXPECT_EQ(game.ents[before + 4].home, (std::pair{40.5f, 10.5f}));
 }
 
-// A start holds where its Workers can walk or dig to 8 tiles of ore, and no foe's
-// dungeon lies within 24 tiles; else it moves to other clear ground (here around a
-// second seam in the south-east).
+// A free game's start holds where its Workers can walk or dig to 8 tiles of ore
+// holding 8,000 gold, over ground that leads on past 16 tiles and that no foe guards, and no
+// foe's dungeon lies within 24 tiles; else it moves to other clear ground (here
+// around a second seam in the south-east).
 TEST(GameStartSearch, AStartNeedsOreItsWorkersCanGetAtAndRoomFromFoes) {
   struct Case {
     const char* what;
-    TileKind between;  // the ground between the start and its ore
+    TileKind between;     // the ground between the start and its ore
+    std::int32_t gold;    // in each of its 10 tiles
+    bool way_on, den;     // a passage leading on north from the ore; a den on it
     bool foe_beside, allied;
     bool stays;
   };
   const Case cases[] = {
-      {"earth between", TileKind::Earth, false, false, true},
-      {"a river between", TileKind::Water, false, false, false},
-      {"plain rock between", TileKind::Rock, false, false, false},
-      {"a foe's core 12 tiles away", TileKind::Earth, true, false, false},
-      {"an ally's core 12 tiles away", TileKind::Earth, true, true, true},
+      {"earth between", TileKind::Earth, 1000, true, false, false, false, true},
+      {"a river between", TileKind::Water, 1000, true, false, false, false, false},
+      {"plain rock between", TileKind::Rock, 1000, true, false, false, false, false},
+      {"a thin vein", TileKind::Earth, 300, true, false, false, false, false},
+      {"a pocket with no way on", TileKind::Earth, 1000, false, false, false, false, false},
+      {"a den guarding the way on", TileKind::Earth, 1000, true, true, false, false, false},
+      {"a foe's core 12 tiles away", TileKind::Earth, 1000, true, false, true, false, false},
+      {"an ally's core 12 tiles away", TileKind::Earth, 1000, true, false, true, true, true},
   };
   for (const Case& c : cases) {
     Game game = new_game(testing::open_map(TileKind::Rock), 5);
-    const auto put = [&](std::int32_t x, std::int32_t y, TileKind k) { game.map.t[tile_index(x, y)] = Tile{.k = k}; };
+    game.ents.clear();
+    const auto put = [&](std::int32_t x, std::int32_t y, TileKind k, std::int32_t g = 0) {
+      game.map.t[tile_index(x, y)] = Tile{.k = k, .g = g};
+    };
     for (std::int32_t x = 40; x < 50; ++x) {
-      put(x, 20, TileKind::Gold);
+      put(x, 20, TileKind::Gold, c.gold);
       for (std::int32_t y = 21; y <= 24; ++y) put(x, y, c.between);
-      put(x + 30, 55, TileKind::Gold);
+      put(x + 30, 55, TileKind::Gold, 1000);
       for (std::int32_t y = 50; y <= 54; ++y) put(x + 30, y, TileKind::Earth);
+    }
+    for (std::int32_t y = 3; y < 20; ++y) {
+      if (c.way_on) put(44, y, TileKind::Earth);
+      put(75, y + 30, TileKind::Earth);
+    }
+    if (c.den) {
+      const std::size_t bear = testing::place_unit(game, CreatureKind::CaveBear, false, 44.5f, 8.5f, SIDE_WILD, 1);
+      game.ents[bear].home = std::pair{44.5f, 8.5f};
     }
     if (c.foe_beside) add_side(game, 2, 52, 28);
     game.all_allied = c.allied;
     const TilePos wanted{40, 28};
-    const TilePos got = clear_start_near(game, 3, wanted);
+    const TilePos got = clear_start_near(game, 3, wanted, FREE_GAME_START_ORE_GOLD);
     EXPECT_EQ(got == wanted, c.stays) << c.what << ": " << got.x << ", " << got.y;
   }
 }
