@@ -27,10 +27,7 @@ namespace {
 // the game plays on, its rivals thinking over its own tiles.
 TEST(AppSaveFiles, ARefusedSaveOfAnotherSizeChangesNothing) {
   testing::MapSizeGuard guard(64, 64);
-  struct KeptLanguage {
-    std::string code = current_language();
-    ~KeptLanguage() { choose_language(code); }
-  } kept_language;
+  testing::KeptLanguage kept_language;
   ASSERT_TRUE(choose_language("de"));
   const std::vector<std::string> refused = testing::refused_saves_of_another_size();
 

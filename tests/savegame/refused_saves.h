@@ -6,11 +6,19 @@
 #include <vector>
 
 #include "campaign/campaign_doc.h"
+#include "i18n/i18n.h"
 #include "savegame/save_check.h"
 #include "savegame/save_doc.h"
 #include "savegame/save_kind.h"
 
 namespace vt::testing {
+
+// The language in use when made, put back when it goes: the refused loads are tried
+// in another language than the tests' own.
+struct KeptLanguage {
+  std::string code = current_language();
+  ~KeptLanguage() { choose_language(code); }
+};
 
 inline std::vector<std::string> refused_saves_of_another_size() {
   Game big = save_check_world(5, 128, 128);

@@ -17,10 +17,7 @@ namespace {
 
 TEST(SaveLoad, ARefusedSaveOfAnotherSizeLeavesTheRunningWorldPlayable) {
   testing::MapSizeGuard guard(64, 64);
-  struct KeptLanguage {
-    std::string code = current_language();
-    ~KeptLanguage() { choose_language(code); }
-  } kept_language;
+  testing::KeptLanguage kept_language;
   ASSERT_TRUE(choose_language("de"));
   const std::vector<std::string> refused = testing::refused_saves_of_another_size();
   Game running = save_check_world(4, 64, 64);  // makes its own size the one in use
