@@ -55,9 +55,11 @@ std::uint64_t known_count(const Game& game) {
   return static_cast<std::uint64_t>(std::count(game.known.begin(), game.known.end(), true));
 }
 
+// Two units for each unit present and each remembered: the present ones are sorted by
+// id and each remembered one is looked up among them (measured against a zone's tile).
 WorldChanges world_changes(const Game& game, const ScriptState& state, ScriptWork& work) {
-  work.charge(game.ents.size() + state.alive.size() + state.names.size() + game.towers.size() + state.towers.size() +
-              game.counts.size() + game.known.size() / 64 + 1);
+  work.charge(2 * (game.ents.size() + state.alive.size()) + state.names.size() + game.towers.size() +
+              state.towers.size() + game.counts.size() + game.known.size() / 64 + 1);
   WorldChanges c;
   std::vector<std::uint32_t> now;
   for (const Ent& u : game.ents)
@@ -130,6 +132,10 @@ const ZoneTileCounts& zone_tile_counts(const Game& game, const ZoneDoc& zone, Sc
   }
   return it->second;
 }
+
+// Looking at a trigger, whether measured or passed over: its record is read from a list
+// of thousands, which costs about what two tiles of a zone do (measured).
+constexpr std::uint64_t TRIGGER_LOOK_WORK = 2;
 
 // The kinds whose memory (`last`, `inside`, `sides`) holds all they need: measured at a
 // later run, they see the same changes, only later. The other kinds read what happened
@@ -238,7 +244,8 @@ struct Evaluation {
   void operator()(const trig::ZoneEnter& t) {
     const ZoneDoc* zone = this->zone(t.zone);
     if (!zone || i >= state.inside.size()) return;
-    work().charge(state.inside[i].size());
+    // Two units a remembered unit: sorting them, then a look-up among them per unit inside.
+    work().charge(2 * state.inside[i].size());
     const std::vector<std::uint32_t> before = sorted_ids(state.inside[i]);
     std::vector<std::uint32_t> now;
     for_units_in_zone(game, *zone, filter_of(t), work(), [&](const Ent& u) {
@@ -251,7 +258,9 @@ struct Evaluation {
   void operator()(const trig::ZoneLeave& t) {
     const ZoneDoc* zone = this->zone(t.zone);
     if (!zone || i >= state.inside.size()) return;
-    work().charge(state.inside[i].size());
+    // Two units a remembered unit: the units inside now are sorted, and each remembered
+    // one looked up among them.
+    work().charge(2 * state.inside[i].size());
     std::vector<std::uint32_t> now = ids_in_zone(game, *zone, filter_of(t), work());
     const std::vector<std::uint32_t> now_sorted = sorted_ids(now);
     for (std::uint32_t id : state.inside[i]) {
@@ -268,7 +277,9 @@ struct Evaluation {
   void operator()(const trig::LineCross& t) {
     const ZoneDoc* zone = this->zone(t.zone);
     if (!zone || i >= state.sides.size()) return;
-    work().charge(game.ents.size() + state.sides[i].size());
+    // Two units a unit and a remembered side: the segment's test, and the remembered
+    // sides sorted and searched (measured against a zone's tile).
+    work().charge(2 * (game.ents.size() + state.sides[i].size()));
     std::vector<std::pair<std::uint32_t, std::int8_t>> now;
     if (zone->from && zone->to) {
       const float ax = zone->from->first + 0.5f, ay = zone->from->second + 0.5f;
@@ -389,7 +400,7 @@ std::vector<TriggerFiring> evaluate_triggers(const Game& game, ScriptState& stat
   std::size_t room = SCRIPT_THREAD_MAX;
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t i = (first + k) % n;
-    work.charge(1);
+    work.charge(TRIGGER_LOOK_WORK);
     const bool starts = may_start(state, i);
     const bool listed = room > 0 && starts;
     if (can_wait(triggers[i].kind)) {
@@ -418,8 +429,9 @@ void snapshot_script_world(const Game& game, ScriptState& state, bool init) {
   snapshot_script_world(game, state, init, work);
 }
 
+// Three units a unit: its record copied, and the living sorted by id for the spawn names.
 void snapshot_script_world(const Game& game, ScriptState& state, bool init, ScriptWork& work) {
-  work.charge(2 * game.ents.size() + game.towers.size() + state.names.size() + game.known.size() / 64 + 1);
+  work.charge(3 * game.ents.size() + game.towers.size() + state.names.size() + game.known.size() / 64 + 1);
   state.alive.clear();
   for (const Ent& u : game.ents)
     if (present(u)) state.alive.push_back({u.id, u.kind, script_side(u), u.x, u.y});
@@ -440,7 +452,7 @@ void snapshot_script_world(const Game& game, ScriptState& state, bool init, Scri
   const std::size_t n = std::min(state.scripts.triggers.size(), state.last.size());
   std::optional<std::size_t> waiting_from;
   for (std::size_t i = 0; i < n; ++i) {
-    work.charge(1);
+    work.charge(TRIGGER_LOOK_WORK);
     const auto* timer = std::get_if<trig::Timer>(&state.scripts.triggers[i].kind.t);
     if (timer) {
       state.last[i] = timer_interval(timer->secs);
