@@ -90,6 +90,40 @@ WorldChanges world_changes(const Game& game, const ScriptState& state, ScriptWor
   return c;
 }
 
+// Units by id for the firings of a run. The unit list is normally in id order and then
+// searched; a unit that is gone would make find_unit walk the whole list, once for every
+// unit that left a zone. A list out of order (an edited save) is indexed once instead.
+// Looked at only when a firing needs it, and paid for then.
+class UnitsById {
+ public:
+  explicit UnitsById(const Game& game) : game_(game) {}
+  const Ent* find(std::uint32_t id, ScriptWork& work) {
+    if (!checked_) {
+      checked_ = true;
+      const auto by_id = [](const Ent& a, const Ent& b) { return a.id < b.id; };
+      work.charge(game_.ents.size());
+      if (!std::is_sorted(game_.ents.begin(), game_.ents.end(), by_id)) {
+        work.charge(2 * game_.ents.size());
+        for (const Ent& u : game_.ents) index_.push_back({u.id, &u});
+        // Stable: of two units with one id, the first in the list is found, as find_unit does.
+        std::ranges::stable_sort(index_, {}, &std::pair<std::uint32_t, const Ent*>::first);
+      }
+    }
+    if (index_.empty()) {
+      const auto it = std::lower_bound(game_.ents.begin(), game_.ents.end(), id,
+                                       [](const Ent& u, std::uint32_t wanted) { return u.id < wanted; });
+      return it != game_.ents.end() && it->id == id ? &*it : nullptr;
+    }
+    const auto it = std::ranges::lower_bound(index_, id, {}, &std::pair<std::uint32_t, const Ent*>::first);
+    return it != index_.end() && it->first == id ? it->second : nullptr;
+  }
+
+ private:
+  const Game& game_;
+  bool checked_ = false;
+  std::vector<std::pair<std::uint32_t, const Ent*>> index_;
+};
+
 // The counted units that pass the trigger's filters and stand in the zone: two units of
 // work each (the filters and the zone's test, measured against a tile's unit).
 template <class Visit>
@@ -224,6 +258,7 @@ struct Evaluation {
   const Level& level;
   std::size_t i;
   std::vector<TriggerFiring>& out;
+  UnitsById& units;
   // Whether this trigger's firings are listed, and how many more firings of the run are.
   bool listed;
   std::size_t& room;
@@ -265,7 +300,7 @@ struct Evaluation {
     const std::vector<std::uint32_t> now_sorted = sorted_ids(now);
     for (std::uint32_t id : state.inside[i]) {
       if (has_id(now_sorted, id)) continue;
-      const Ent* u = find_unit(game, id);
+      const Ent* u = units.find(id, work());
       fire(u ? unit_event(*u) : EventInfo{});
     }
     state.inside[i] = std::move(now);
@@ -398,6 +433,7 @@ std::vector<TriggerFiring> evaluate_triggers(const Game& game, ScriptState& stat
   const std::size_t first = state.measure_from < n ? static_cast<std::size_t>(state.measure_from) : 0;
   std::optional<std::size_t> waiting_from;
   std::size_t room = SCRIPT_THREAD_MAX;
+  UnitsById units(game);
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t i = (first + k) % n;
     work.charge(TRIGGER_LOOK_WORK);
@@ -415,7 +451,7 @@ std::vector<TriggerFiring> evaluate_triggers(const Game& game, ScriptState& stat
     } else if (work.used >= TRIGGER_WORK_SHARE) {
       continue;
     }
-    std::visit(Evaluation{game, state, changes, level, i, out, listed, room}, triggers[i].kind.t);
+    std::visit(Evaluation{game, state, changes, level, i, out, units, listed, room}, triggers[i].kind.t);
   }
   state.measure_from = waiting_from.value_or(0);
   // Begun at a waiting trigger, the firings come back in trigger order.
