@@ -2,17 +2,24 @@
 // 64 threads looping endlessly and 20 zone triggers over 300 units on a 256 x 256 map.
 // A working run every fifth step of 20 ms; the average step's share is a fifth of it.
 //
-// Hostile scripts on a generated 256 x 256 world, beside the same world without scripts:
-// loops without a Wait whose statements touch the whole map, thousands of triggers over
-// map-wide zones, a text of thousands of placeholders. A game second and one working
-// step each; the work budget must keep a step near 5 ms and a game second under 0.1 s.
+// Hostile scripts on a generated 256 x 256 world, one for each kind of work the budget
+// counts (every event trigger kind under a storm, thousands of triggers with memory,
+// long names and texts, loops without a Wait over spawns, kills and map-wide zones, deep
+// nesting, values full of unit counts), beside the same world without scripts. A game
+// second each (the goal: under 0.1 s), and one working call each, with the time of a
+// unit of work: a call should stay near 5 ms, and a unit cost about the same time
+// whatever the kind (the slowest at most four times the fastest).
 //
 // Checking: the problems of a mission with 24,000 triggers, as campaign validation and
 // the editor's campaign page count them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "game/step.h"
 #include "game/world.h"
@@ -93,36 +100,57 @@ void BM_ScriptWorkingRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptWorkingRun)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// The hostile scripts; "" runs the world without scripts. Every zone covers the map.
+// The hostile scripts, one per kind of work the counter charges; "none" runs the world
+// without scripts. Every zone named "everywhere" covers the map.
 constexpr const char* EVERYWHERE = R"({"name":"everywhere","shape":"rect","from":[0,0],"to":[255,255]})";
 constexpr const char* SPAWN_KILL = R"(["Until",["Bool",false],[["Spawn",1,"Knight",["Num",20],["Num",1],{"p":"Core"},"n"],)"
                                    R"(["Kill","everywhere",1]]])";
+constexpr int MANY = 3000;
 
-// 3,000 triggers, each over a map-wide zone of its own, so that no count can be shared,
-// and a thousand units:
-// tile counts (ZoneDug, ZoneClaimed), units in a rectangle and in a long tile list
-// (ZoneCount, ZoneEnter).
-std::string trigger_heavy() {
-  std::string zones = EVERYWHERE, triggers;
-  std::string all_tiles;
-  for (int i = 0; i < 4096; ++i) all_tiles += std::string(i ? "," : "") + "[" + std::to_string(i * 16 % 256) + "," + std::to_string(i / 16) + "]";
-  for (int i = 0; i < 3000; ++i) {
-    const std::string n = std::to_string(i), zone = "z" + n;
-    if (i % 4 == 3) {
-      zones += R"(,{"name":")" + zone + R"(","shape":"tiles","tiles":[)" + all_tiles + "]}";
-    } else {
-      zones += R"(,{"name":")" + zone + R"(","shape":"rect","from":[0,0],"to":[255,)" + std::to_string(255 - i % 7) + "]}";
-    }
-    const char* kinds[] = {R"(["ZoneDug",")", R"(["ZoneClaimed",")", R"(["ZoneCount",")", R"(["ZoneEnter",")"};
-    std::string kind = kinds[i % 4] + zone + "\"";
-    if (i % 4 == 2) kind += R"(,-1,"",">=",1000)";
-    if (i % 4 == 3) kind += R"(,-1,"")";
-    triggers += std::string(i ? "," : "") + R"({"name":"t)" + n + R"(","once":false,"kind":)" + kind + R"(],"script":[]})";
-  }
-  // A thousand of the player's units at the core, for the unit counts to look at.
-  return R"({"zones":[)" + zones + R"(],"scripts":{"start":[["Repeat",["Num",50],[["Spawn",0,"Knight",["Num",20],)"
-         R"(["Num",1],{"p":"Core"},""]]]],"triggers":[)" + triggers + "]}}";
+std::string with_zones(const std::string& zones, const std::string& scripts) {
+  return R"({"zones":[)" + zones + R"(],"scripts":)" + scripts + "}";
 }
+// A start script looping without a Wait over `body`.
+std::string endless(const std::string& body) {
+  return with_zones(EVERYWHERE, R"({"start":[["Until",["Bool",false],[)" + body + "]]]}");
+}
+// "t12" and the like, built in place (a literal before a temporary string warns here).
+std::string numbered(char prefix, int i) { return std::string(1, prefix).append(std::to_string(i)); }
+std::string trigger_doc(const std::string& name, const std::string& kind, const std::string& script) {
+  return R"({"name":")" + name + R"(","once":false,"kind":)" + kind + R"(,"script":)" + script + "}";
+}
+
+// MANY triggers of one kind, trigger i over zone "z<i>" of its own, so that no count
+// can be shared; `kind` writes trigger i's kind and `zone` its zone ("" for none).
+template <class Kind, class Zone>
+std::string many_triggers(Kind kind, Zone zone, int count = MANY) {
+  std::string zones = EVERYWHERE, triggers;
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    if (const std::string z = zone(i, "z" + n); !z.empty()) zones += "," + z;
+    triggers += std::string(i ? "," : "") + trigger_doc("t" + n, kind(i, "z" + n), R"([["AddVar","n",["Num",1]]])");
+  }
+  return with_zones(zones, R"({"start":[],"triggers":[)" + triggers + "]}");
+}
+std::string wide_rect(int i, const std::string& name) {
+  return R"({"name":")" + name + R"(","shape":"rect","from":[0,0],"to":[255,)" + std::to_string(255 - i % 7) + "]}";
+}
+std::string long_tile_list(int, const std::string& name) {
+  std::string tiles;
+  for (int t = 0; t < 4096; ++t)
+    tiles += std::string(t ? "," : "") + "[" + std::to_string(t * 16 % 256) + "," + std::to_string(t / 16) + "]";
+  return R"({"name":")" + name + R"(","shape":"tiles","tiles":[)" + tiles + "]}";
+}
+std::string long_line(int i, const std::string& name) {
+  return R"({"name":")" + name + R"(","shape":"line","from":[0,)" + std::to_string(20 + i % 200) + R"(],"to":[255,)" +
+         std::to_string(30 + i % 200) + "]}";
+}
+std::string no_zone(int, const std::string&) { return ""; }
+template <const char* Kind>
+std::string zone_kind(int, const std::string& zone) {
+  return std::string(R"([")") + Kind + R"(",")" + zone + R"(",-1,""])";
+}
+constexpr char ZONE_ENTER[] = "ZoneEnter", ZONE_LEAVE[] = "ZoneLeave", LINE_CROSS[] = "LineCross";
 
 // A message of 10,000 placeholders, over and over.
 std::string fill_heavy() {
@@ -147,7 +175,7 @@ std::string one_long_text() {
 std::string long_names() {
   std::string zones;
   std::string last;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < MANY; ++i) {
     last = std::string(4000, 'z') + std::to_string(10000 + i);
     zones += std::string(i ? "," : "") + R"({"name":")" + last + R"(","shape":"circle","at":[5,5]})";
   }
@@ -155,76 +183,177 @@ std::string long_names() {
 }
 
 // 400 triggers of one event kind, none of them once; the storm itself is made between
-// the runs (stir below), or by the scripts for deaths: 1,500 units spawned and killed.
-const char* const EVENT_KINDS[] = {R"(["UnitDies",-1,"",""])", R"(["TowerFalls",-1])", R"(["RoomBuilt",""])",
-                                   R"(["SpellCast",""])",      R"(["Slap"])",           R"(["Research"])"};
-std::string event_storm(std::size_t kind) {
+// the runs (stir below).
+std::string event_storm(const char* kind) {
   std::string triggers;
   for (int i = 0; i < 400; ++i)
-    triggers += std::string(i ? "," : "") + R"({"name":"e)" + std::to_string(i) + R"(","once":false,"kind":)" +
-                EVENT_KINDS[kind] + R"(,"script":[["AddVar","n",["Num",1]]]})";
-  const std::string start =
-      kind == 0 ? R"(["Until",["Bool",false],[["Repeat",["Num",75],[["Spawn",1,"Knight",["Num",20],["Num",1],)"
-                  R"({"p":"Core"},""]]],["Wait",["Num",0.1]],["Kill","everywhere",-1],["Wait",["Num",0.1]]]])"
-                : "";
-  return std::string(R"({"zones":[)") + EVERYWHERE + R"(],"scripts":{"start":[)" + start + R"(],"triggers":[)" +
-         triggers + "]}}";
+    triggers += std::string(i ? "," : "") + trigger_doc(numbered('e', i), kind, R"([["AddVar","n",["Num",1]]])");
+  return with_zones(EVERYWHERE, R"({"start":[],"triggers":[)" + triggers + "]}");
+}
+// A field of 200 x 254 tiles turned to lava, earth and floor again, in a loop after
+// `first`.
+constexpr const char* SPAWN_AT_CORE =
+    R"(["Repeat",["Num",75],[["Spawn",0,"Knight",["Num",20],["Num",1],{"p":"Core"},""]]],)";
+std::string field_terrain(const std::string& first) {
+  return with_zones(std::string(EVERYWHERE) + R"(,{"name":"field","shape":"rect","from":[1,1],"to":[200,254]})",
+                    R"({"start":[["Terrain","everywhere","floor"],["Until",["Bool",false],[)" + first +
+                        R"(["Terrain","field","lava"],["Terrain","field","earth"],["Terrain","field","floor"]]]]})");
 }
 
-constexpr std::int64_t STORMS_FROM = 7;
-std::string hostile_file(std::int64_t which) {
-  auto loop = [](const std::string& scripts) { return std::string(R"({"zones":[)") + EVERYWHERE + R"(],"scripts":)" + scripts + "}"; };
-  switch (which) {
-    case 1:
-      return loop(std::string(R"({"start":[)") + SPAWN_KILL + R"(],"triggers":[{"name":"again","kind":["Timer",0,true],)"
-                  R"("once":false,"script":[)" + SPAWN_KILL + "]}]}");
-    case 2: return loop(R"({"start":[["Until",["Bool",false],[["Terrain","everywhere","floor"]]]]})");
-    case 3: return loop(R"({"start":[["Until",["Bool",false],[["Reveal","everywhere"]]]]})");
-    case 4: return trigger_heavy();
-    case 5: return fill_heavy();
-    case 6: return one_long_text();
-    case 13: return long_names();
-    default:
-      if (which >= STORMS_FROM && which < STORMS_FROM + 6) return event_storm(static_cast<std::size_t>(which - STORMS_FROM));
-      return "";
-  }
+// A loop at the deepest level the file reader takes: every step walks the path down.
+std::string deep_nesting() {
+  std::string open, close;
+  for (int level = 0; level < 60; ++level) open += R"(["If",["Bool",true],[)", close += "]]";
+  return endless(open + R"(["AddVar","n",["Num",1]])" + close);
 }
-constexpr const char* HOSTILE_NAMES[] = {"none",        "spawn_kill",  "terrain",   "reveal",   "triggers",
-                                         "fill",        "one_text",    "unit_dies", "towers",   "rooms",
-                                         "spells",      "slaps",       "research",  "long_names"};
-constexpr std::int64_t HOSTILE_KINDS = 14;
 
-// What the players and the world do between two runs under an event storm: a hundred
-// towers fall, every room kind grows, a thousand spells and slaps, tools learnt.
-void stir(vt::Game& game, std::int64_t which, std::uint32_t& next_id) {
-  switch (which - STORMS_FROM) {
-    case 1:
+// A value of 64 unit counts.
+std::string unit_counts(const char* count) {
+  std::string sum = R"(["Num",0])";
+  for (int i = 0; i < 64; ++i) sum = std::string(R"(["Math","+",)") + sum + "," + count + "]";
+  return endless(R"(["SetVar","x",)" + sum + "]");
+}
+
+// Switching the last of 3,000 triggers off and on: the statement finds it by name.
+std::string trigger_switching() {
+  std::string triggers;
+  for (int i = 0; i < MANY; ++i)
+    triggers += std::string(i ? "," : "") + trigger_doc(numbered('t', 10000 + i), R"(["Timer",1000,false])", "[]");
+  const std::string last = numbered('t', 10000 + MANY - 1);
+  return with_zones(EVERYWHERE, R"({"start":[["Until",["Bool",false],[["Trigger",")" + last + R"(",false],["Trigger",")" +
+                                    last + R"(",true]]]],"triggers":[)" + triggers + "]}");
+}
+
+// The generated 256 x 256 world the kinds run in, generated once.
+const vt::Game& generated_world() {
+  static const vt::Game generated = [] {
+    vt::MapGenOptions options;
+    options.hero_gate = true;
+    return vt::new_game(vt::generate_map(1, 256, 256, options), 1);
+  }();
+  return generated;
+}
+
+// What the players and the world do between two runs under an event storm.
+enum class Stir : std::uint8_t { None, Deaths, Towers, Rooms, Spells, Slaps, Research };
+
+struct CostKind {
+  const char* name;
+  std::string (*file)();
+  Stir stir = Stir::None;
+  // Units of the player's spread over the map's open ground, for the kinds that look at units.
+  bool crowd = false;
+};
+
+const CostKind COST_KINDS[] = {
+    {"none", [] { return std::string(); }},
+    // The event kinds, 400 triggers each under a storm.
+    {"unit_dies", [] { return event_storm(R"(["UnitDies",-1,"",""])"); }, Stir::Deaths},
+    {"towers", [] { return event_storm(R"(["TowerFalls",-1])"); }, Stir::Towers},
+    {"rooms", [] { return event_storm(R"(["RoomBuilt",""])"); }, Stir::Rooms},
+    {"spells", [] { return event_storm(R"(["SpellCast",""])"); }, Stir::Spells},
+    {"slaps", [] { return event_storm(R"(["Slap"])"); }, Stir::Slaps},
+    {"research", [] { return event_storm(R"(["Research"])"); }, Stir::Research},
+    // The kinds with memory, 3,000 triggers each.
+    {"timers", [] { return many_triggers([](int, const std::string&) { return std::string(R"(["Timer",0,true])"); }, no_zone); }},
+    {"zone_dug", [] { return many_triggers([](int, const std::string& z) { return R"(["ZoneDug",")" + z + "\"]"; }, wide_rect); }},
+    {"zone_claimed",
+     [] { return many_triggers([](int, const std::string& z) { return R"(["ZoneClaimed",")" + z + "\"]"; }, wide_rect); }},
+    {"zone_count",
+     [] {
+       return many_triggers([](int, const std::string& z) { return R"(["ZoneCount",")" + z + R"(",-1,"",">=",5000])"; },
+                            wide_rect);
+     },
+     Stir::None, true},
+    // A tenth as many over tile lists, to stay within the largest document read.
+    {"zone_enter_tiles", [] { return many_triggers(zone_kind<ZONE_ENTER>, long_tile_list, MANY / 10); }, Stir::None, true},
+    {"zone_leave", [] { return many_triggers(zone_kind<ZONE_LEAVE>, wide_rect); }, Stir::None, true},
+    {"line_cross", [] { return many_triggers(zone_kind<LINE_CROSS>, long_line); }, Stir::None, true},
+    {"value",
+     [] {
+       return many_triggers(
+           [](int i, const std::string&) {
+             return std::string(i % 2 ? R"(["Value","creatures","",">",5000])" : R"(["Value","var","n",">",1e12])");
+           },
+           no_zone);
+     },
+     Stir::None, true},
+    // Statements and expressions.
+    {"long_names", long_names},
+    {"fill", fill_heavy},
+    {"one_text", one_long_text},
+    {"spawn_kill",
+     [] {
+       return with_zones(EVERYWHERE, std::string(R"({"start":[)") + SPAWN_KILL +
+                                         R"(],"triggers":[{"name":"again","kind":["Timer",0,true],"once":false,"script":[)" +
+                                         SPAWN_KILL + "]}]}");
+     }},
+    {"terrain", [] { return endless(R"(["Terrain","everywhere","floor"])"); }},
+    // Ground that pushes units out, first with none to push, then with units spawned at
+    // the core and caught by lava, so that they burn.
+    {"terrain_evict", [] { return field_terrain(""); }},
+    {"terrain_burn", [] { return field_terrain(SPAWN_AT_CORE); }},
+    {"reveal", [] { return endless(R"(["Reveal","everywhere"])"); }},
+    {"kill", [] { return endless(R"(["Kill","everywhere",1])"); }, Stir::None, true},
+    {"nesting", deep_nesting},
+    {"unit_counts", [] { return unit_counts(R"(["Creatures",-1,""])"); }, Stir::None, true},
+    {"zone_unit_counts", [] { return unit_counts(R"(["InZone","everywhere",-1,""])"); }, Stir::None, true},
+    {"trigger_switch", trigger_switching},
+};
+constexpr std::int64_t COST_KIND_COUNT = std::size(COST_KINDS);
+
+void stir(vt::Game& game, Stir how, std::uint32_t& next_id) {
+  switch (how) {
+    case Stir::Deaths: {  // 1,500 units die, and as many come in their place
+      for (vt::Ent& u : game.ents)
+        if (u.kind == vt::CreatureKind::Knight && !u.hero) u.alive = false;
+      for (int i = 0; i < 1500; ++i)
+        vt::spawn_unit(game, vt::CreatureKind::Knight, false, static_cast<float>(game.map.core.x) - 2.5f + static_cast<float>(i % 7),
+                       static_cast<float>(game.map.core.y) - 2.5f + static_cast<float>(i / 7 % 7), 1);
+      break;
+    }
+    case Stir::Towers:  // a hundred towers fall
       game.towers.clear();
       for (int i = 0; i < 100; ++i) game.towers.push_back(vt::Tower{.id = next_id++, .hp = 100.0f, .hero = i % 2 == 0});
       break;
-    case 2:
-      for (auto& c : game.counts) c += 1;
+    case Stir::Rooms:  // every room kind grows (past what the world's own recount gave)
+      for (auto& c : game.counts) c = next_id;
+      ++next_id;
       break;
-    case 3:
-    case 4:
+    case Stir::Spells:
+    case Stir::Slaps:  // a thousand spells or slaps
       for (int i = 0; i < 1000; ++i)
-        vt::queue_script_event(game, which - STORMS_FROM == 3 ? vt::ScriptEvent{vt::ScriptEventKind::Spell, "Haste"}
-                                                              : vt::ScriptEvent{vt::ScriptEventKind::Slap, {}});
+        vt::queue_script_event(game, how == Stir::Spells ? vt::ScriptEvent{vt::ScriptEventKind::Spell, "Haste"}
+                                                         : vt::ScriptEvent{vt::ScriptEventKind::Slap, {}});
       break;
-    case 5:  // every tool forgotten, then all learnt at the next run
+    case Stir::Research:  // every tool forgotten, then all learnt at the next run
       std::fill(game.known.begin(), game.known.end(), next_id++ % 2 == 0);
       break;
-    default: break;
+    case Stir::None: break;
   }
 }
 
-// A generated 256 x 256 world running the hostile scripts, past their first run.
-vt::Game hostile_world(std::int64_t which) {
-  vt::MapGenOptions options;
-  options.hero_gate = true;
-  vt::Game game = vt::new_game(vt::generate_map(1, 256, 256, options), 1);
-  if (const std::string file = hostile_file(which); !file.empty())
-    vt::start_mission_scripts(game, *vt::read_mission_scripts_file(file), 1);
+// A generated 256 x 256 world running the kind's scripts, past their first run; the map
+// is generated once for all kinds.
+vt::Game hostile_world(const CostKind& kind) {
+  vt::Game game = generated_world();
+  if (kind.crowd) {
+    // A thousand of the player's units on open ground all over the map.
+    std::vector<std::uint64_t> open;
+    for (std::uint64_t i = 0; i < game.map.t.size(); ++i)
+      if (vt::is_walkable_tile(game.map.t[i])) open.push_back(i);
+    for (int placed = 0; placed < 1000 && !open.empty();) {
+      const auto [x, y] = vt::tile_xy(open[static_cast<std::size_t>(placed) * 7919 % open.size()]);
+      vt::spawn_unit(game, static_cast<vt::CreatureKind>(1 + placed % 4), false, static_cast<float>(x) + 0.5f,
+                     static_cast<float>(y) + 0.5f, 1);
+      ++placed;
+    }
+  }
+  if (const std::string file = kind.file(); !file.empty()) {
+    const auto scripts = vt::read_mission_scripts_file(file);
+    if (!scripts) throw std::runtime_error(std::string(kind.name) + ": " + scripts.error());
+    vt::start_mission_scripts(game, *scripts, 1);
+  }
   for (int step = 0; step < 10; ++step) vt::step_game(game, {}, 1);
   return game;
 }
@@ -232,55 +361,66 @@ vt::Game hostile_world(std::int64_t which) {
 // A game second (50 steps, ten working runs of the scripts) under each hostile script.
 // The goal is a tenth of a wall second at most.
 void BM_HostileScriptSecond(benchmark::State& state) {
-  vt::Game game = hostile_world(state.range(0));
+  const CostKind& kind = COST_KINDS[state.range(0)];
+  vt::Game game = hostile_world(kind);
   std::uint32_t next_id = 1'000'000;
   for (auto _ : state)
     for (int step = 0; step < 50; ++step) {
-      if ((game.tick + 1) % vt::SCRIPT_RUN_EVERY == 0) stir(game, state.range(0), next_id);
+      if ((game.tick + 1) % vt::SCRIPT_RUN_EVERY == 0) stir(game, kind.stir, next_id);
       vt::step_game(game, {}, 1);
     }
-  state.SetLabel(HOSTILE_NAMES[state.range(0)]);
+  state.SetLabel(kind.name);
   state.counters["units"] = static_cast<double>(game.ents.size());
 }
-BENCHMARK(BM_HostileScriptSecond)->DenseRange(0, HOSTILE_KINDS - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileScriptSecond)->DenseRange(0, COST_KIND_COUNT - 1)->Unit(benchmark::kMillisecond);
 
-// One working step under each hostile script (second argument 0: the world's tick and
-// a working run of the scripts; 1: the run alone, the time of one working call); the
-// steps between are not timed. The goal is about 5 ms at most, and a unit of work about
-// the same time whatever the scripts do: "ns_per_unit" is the time over the run's work
-// (with the world's tick, see "none" for its share).
-void BM_HostileScriptRun(benchmark::State& state) {
-  const bool run_alone = state.range(1) != 0;
-  vt::Game game = hostile_world(state.range(0));
-  std::uint64_t most = 0, total = 0;
+// One working call of the scripts under each kind, alone: the world steps between the
+// calls untimed. The time is that of an average call, "median_ms" and "worst_ms" those of
+// the middle and the slowest call, "work" the most work a call counted and
+// "ns_per_unit" the time over the work. The
+// goals: no call much over 5 ms, and a unit about the same time whatever the kind.
+void BM_ScriptCostKind(benchmark::State& state) {
+  const CostKind& kind = COST_KINDS[state.range(0)];
+  vt::Game game = hostile_world(kind);
+  std::uint64_t most = 0;
+  // Each call's time and work.
+  std::vector<std::pair<double, std::uint64_t>> calls;
   std::uint32_t next_id = 1'000'000;
   for (auto _ : state) {
-    state.PauseTiming();
+    if (game.state != vt::STATE_PLAYING) {
+      state.SkipWithError("the game ended: no calls left to measure");
+      break;
+    }
     while ((game.tick + 1) % vt::SCRIPT_RUN_EVERY != 0) vt::step_game(game, {}, 1);
-    stir(game, state.range(0), next_id);
-    if (run_alone) {
-      // The step's own counting, without the world's tick.
-      game.tick += 1;
-      game.time += 0.02f;
-    }
-    state.ResumeTiming();
-    if (run_alone) {
-      vt::run_scripts(game);
-    } else {
-      vt::step_game(game, {}, 1);
-    }
+    stir(game, kind.stir, next_id);
+    // The step's own counting, without the world's tick.
+    game.tick += 1;
+    game.time += 0.02f;
+    const auto from = std::chrono::steady_clock::now();
+    vt::run_scripts(game);
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    state.SetIterationTime(secs);
     most = std::max(most, vt::last_script_work());
-    total += vt::last_script_work();
+    calls.push_back({secs, vt::last_script_work()});
   }
-  state.SetLabel(HOSTILE_NAMES[state.range(0)]);
-  if (game.script) {
-    state.counters["work"] = static_cast<double>(most);
-    state.counters["ns_per_unit"] =
-        benchmark::Counter(static_cast<double>(total) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  }
+  state.SetLabel(kind.name);
+  if (calls.empty()) return;
+  std::ranges::sort(calls);
+  state.counters["median_ms"] = calls[calls.size() / 2].first * 1e3;
+  state.counters["worst_ms"] = calls.back().first * 1e3;
+  if (!game.script) return;
+  // The unit's time over the heavy calls (at least half the most work): under a storm
+  // that comes every other run, the calls between cost the run's own fixed overhead.
+  double heavy_secs = 0.0, heavy_work = 0.0;
+  for (const auto& [secs, work] : calls)
+    if (2 * work >= most) heavy_secs += secs, heavy_work += static_cast<double>(work);
+  state.counters["work"] = static_cast<double>(most);
+  state.counters["ns_per_unit"] = heavy_work > 0.0 ? heavy_secs * 1e9 / heavy_work : 0.0;
 }
-BENCHMARK(BM_HostileScriptRun)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, HOSTILE_KINDS - 1, 1), {0, 1}})
+BENCHMARK(BM_ScriptCostKind)
+    ->DenseRange(0, COST_KIND_COUNT - 1)
+    ->UseManualTime()
+    ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
 
 // 24,000 triggers, each switching the next one on, setting its own variable and

@@ -36,8 +36,12 @@ bool has_thread_of(const std::vector<Thread>& threads, SourceKind kind) {
 // Firings of enabled triggers become thread starts; a `once` trigger starts one thread
 // until a Trigger statement switches it on again. The measuring lists about as many
 // firings as the thread list keeps (triggers.h). Each start is paid for: the new
-// thread and its log entry.
-constexpr std::uint64_t THREAD_START_WORK = 64;
+// thread, its log entry (the full log moves up a place) and the thread's place in the
+// list, measured at about what 128 tiles of a zone cost.
+constexpr std::uint64_t THREAD_START_WORK = 128;
+// The run's own bookkeeping, whatever the scripts do: the state taken out of the world
+// and put back, the lists of threads and starts (measured with a few triggers and units).
+constexpr std::uint64_t RUN_WORK = 1000;
 void start_fired_triggers(const std::vector<TriggerFiring>& firings, float time, ScriptState& state,
                           std::vector<ThreadStart>& starts, ScriptWork& work) {
   const std::vector<TriggerDoc>& triggers = state.scripts.triggers;
@@ -81,6 +85,7 @@ void run_scripts(Game& game) {
 
   // One budget for the whole run: measuring the triggers first, then the threads.
   ScriptWork work;
+  work.charge(RUN_WORK);
   std::vector<ThreadStart> starts;
   if (!state.started) {
     state.started = true;

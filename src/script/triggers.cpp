@@ -55,9 +55,11 @@ std::uint64_t known_count(const Game& game) {
   return static_cast<std::uint64_t>(std::count(game.known.begin(), game.known.end(), true));
 }
 
+// Two units for each unit present and each remembered: the present ones are sorted by
+// id and each remembered one is looked up among them (measured against a zone's tile).
 WorldChanges world_changes(const Game& game, const ScriptState& state, ScriptWork& work) {
-  work.charge(game.ents.size() + state.alive.size() + state.names.size() + game.towers.size() + state.towers.size() +
-              game.counts.size() + game.known.size() / 64 + 1);
+  work.charge(2 * (game.ents.size() + state.alive.size()) + state.names.size() + game.towers.size() +
+              state.towers.size() + game.counts.size() + game.known.size() / 64 + 1);
   WorldChanges c;
   std::vector<std::uint32_t> now;
   for (const Ent& u : game.ents)
@@ -87,6 +89,40 @@ WorldChanges world_changes(const Game& game, const ScriptState& state, ScriptWor
   c.known_now = known_count(game);
   return c;
 }
+
+// Units by id for the firings of a run. The unit list is normally in id order and then
+// searched; a unit that is gone would make find_unit walk the whole list, once for every
+// unit that left a zone. A list out of order (an edited save) is indexed once instead.
+// Looked at only when a firing needs it, and paid for then.
+class UnitsById {
+ public:
+  explicit UnitsById(const Game& game) : game_(game) {}
+  const Ent* find(std::uint32_t id, ScriptWork& work) {
+    if (!checked_) {
+      checked_ = true;
+      const auto by_id = [](const Ent& a, const Ent& b) { return a.id < b.id; };
+      work.charge(game_.ents.size());
+      if (!std::is_sorted(game_.ents.begin(), game_.ents.end(), by_id)) {
+        work.charge(2 * game_.ents.size());
+        for (const Ent& u : game_.ents) index_.push_back({u.id, &u});
+        // Stable: of two units with one id, the first in the list is found, as find_unit does.
+        std::ranges::stable_sort(index_, {}, &std::pair<std::uint32_t, const Ent*>::first);
+      }
+    }
+    if (index_.empty()) {
+      const auto it = std::lower_bound(game_.ents.begin(), game_.ents.end(), id,
+                                       [](const Ent& u, std::uint32_t wanted) { return u.id < wanted; });
+      return it != game_.ents.end() && it->id == id ? &*it : nullptr;
+    }
+    const auto it = std::ranges::lower_bound(index_, id, {}, &std::pair<std::uint32_t, const Ent*>::first);
+    return it != index_.end() && it->first == id ? it->second : nullptr;
+  }
+
+ private:
+  const Game& game_;
+  bool checked_ = false;
+  std::vector<std::pair<std::uint32_t, const Ent*>> index_;
+};
 
 // The counted units that pass the trigger's filters and stand in the zone: two units of
 // work each (the filters and the zone's test, measured against a tile's unit).
@@ -130,6 +166,10 @@ const ZoneTileCounts& zone_tile_counts(const Game& game, const ZoneDoc& zone, Sc
   }
   return it->second;
 }
+
+// Looking at a trigger, whether measured or passed over: its record is read from a list
+// of thousands, which costs about what two tiles of a zone do (measured).
+constexpr std::uint64_t TRIGGER_LOOK_WORK = 2;
 
 // The kinds whose memory (`last`, `inside`, `sides`) holds all they need: measured at a
 // later run, they see the same changes, only later. The other kinds read what happened
@@ -218,6 +258,7 @@ struct Evaluation {
   const Level& level;
   std::size_t i;
   std::vector<TriggerFiring>& out;
+  UnitsById& units;
   // Whether this trigger's firings are listed, and how many more firings of the run are.
   bool listed;
   std::size_t& room;
@@ -238,7 +279,8 @@ struct Evaluation {
   void operator()(const trig::ZoneEnter& t) {
     const ZoneDoc* zone = this->zone(t.zone);
     if (!zone || i >= state.inside.size()) return;
-    work().charge(state.inside[i].size());
+    // Two units a remembered unit: sorting them, then a look-up among them per unit inside.
+    work().charge(2 * state.inside[i].size());
     const std::vector<std::uint32_t> before = sorted_ids(state.inside[i]);
     std::vector<std::uint32_t> now;
     for_units_in_zone(game, *zone, filter_of(t), work(), [&](const Ent& u) {
@@ -251,12 +293,14 @@ struct Evaluation {
   void operator()(const trig::ZoneLeave& t) {
     const ZoneDoc* zone = this->zone(t.zone);
     if (!zone || i >= state.inside.size()) return;
-    work().charge(state.inside[i].size());
+    // Two units a remembered unit: the units inside now are sorted, and each remembered
+    // one looked up among them.
+    work().charge(2 * state.inside[i].size());
     std::vector<std::uint32_t> now = ids_in_zone(game, *zone, filter_of(t), work());
     const std::vector<std::uint32_t> now_sorted = sorted_ids(now);
     for (std::uint32_t id : state.inside[i]) {
       if (has_id(now_sorted, id)) continue;
-      const Ent* u = find_unit(game, id);
+      const Ent* u = units.find(id, work());
       fire(u ? unit_event(*u) : EventInfo{});
     }
     state.inside[i] = std::move(now);
@@ -268,7 +312,9 @@ struct Evaluation {
   void operator()(const trig::LineCross& t) {
     const ZoneDoc* zone = this->zone(t.zone);
     if (!zone || i >= state.sides.size()) return;
-    work().charge(game.ents.size() + state.sides[i].size());
+    // Two units a unit and a remembered side: the segment's test, and the remembered
+    // sides sorted and searched (measured against a zone's tile).
+    work().charge(2 * (game.ents.size() + state.sides[i].size()));
     std::vector<std::pair<std::uint32_t, std::int8_t>> now;
     if (zone->from && zone->to) {
       const float ax = zone->from->first + 0.5f, ay = zone->from->second + 0.5f;
@@ -387,9 +433,10 @@ std::vector<TriggerFiring> evaluate_triggers(const Game& game, ScriptState& stat
   const std::size_t first = state.measure_from < n ? static_cast<std::size_t>(state.measure_from) : 0;
   std::optional<std::size_t> waiting_from;
   std::size_t room = SCRIPT_THREAD_MAX;
+  UnitsById units(game);
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t i = (first + k) % n;
-    work.charge(1);
+    work.charge(TRIGGER_LOOK_WORK);
     const bool starts = may_start(state, i);
     const bool listed = room > 0 && starts;
     if (can_wait(triggers[i].kind)) {
@@ -404,7 +451,7 @@ std::vector<TriggerFiring> evaluate_triggers(const Game& game, ScriptState& stat
     } else if (work.used >= TRIGGER_WORK_SHARE) {
       continue;
     }
-    std::visit(Evaluation{game, state, changes, level, i, out, listed, room}, triggers[i].kind.t);
+    std::visit(Evaluation{game, state, changes, level, i, out, units, listed, room}, triggers[i].kind.t);
   }
   state.measure_from = waiting_from.value_or(0);
   // Begun at a waiting trigger, the firings come back in trigger order.
@@ -418,8 +465,9 @@ void snapshot_script_world(const Game& game, ScriptState& state, bool init) {
   snapshot_script_world(game, state, init, work);
 }
 
+// Three units a unit: its record copied, and the living sorted by id for the spawn names.
 void snapshot_script_world(const Game& game, ScriptState& state, bool init, ScriptWork& work) {
-  work.charge(2 * game.ents.size() + game.towers.size() + state.names.size() + game.known.size() / 64 + 1);
+  work.charge(3 * game.ents.size() + game.towers.size() + state.names.size() + game.known.size() / 64 + 1);
   state.alive.clear();
   for (const Ent& u : game.ents)
     if (present(u)) state.alive.push_back({u.id, u.kind, script_side(u), u.x, u.y});
@@ -440,7 +488,7 @@ void snapshot_script_world(const Game& game, ScriptState& state, bool init, Scri
   const std::size_t n = std::min(state.scripts.triggers.size(), state.last.size());
   std::optional<std::size_t> waiting_from;
   for (std::size_t i = 0; i < n; ++i) {
-    work.charge(1);
+    work.charge(TRIGGER_LOOK_WORK);
     const auto* timer = std::get_if<trig::Timer>(&state.scripts.triggers[i].kind.t);
     if (timer) {
       state.last[i] = timer_interval(timer->secs);

@@ -20,8 +20,9 @@
 // most one per unit. An event kind keeps no memory, so one whose firings could not be
 // listed is not looked at.
 //
-// Measuring is paid from the run's work budget (work.h): a unit per trigger, per firing
-// and per thing looked at. The kinds whose memory carries over (zones, lines, levels,
+// Measuring is paid from the run's work budget (work.h): units for every trigger looked
+// at, every firing and every thing looked at, as many as what each costs in time (sorted
+// lists cost more than a plain look). The kinds whose memory carries over (zones, lines, levels,
 // timers) wait once measuring has used its share: the next run measures first the one
 // that waited first (`measure_from`), then the others in turn. The event kinds cannot
 // wait, since what they look at is gone at the next run: past the share they see

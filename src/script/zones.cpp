@@ -235,7 +235,21 @@ const std::vector<std::uint64_t>& zone_tiles(const ZoneDoc& zone, ScriptWork& wo
 }
 
 ZonePoints::ZonePoints(const ZoneDoc& zone, ScriptWork& work) : zone_(zone) {
-  if (zone.shape != "tiles" || !zone.tiles) return;
+  // The same cases, in the same order, as zone_contains.
+  if (zone.shape == "line") return;
+  if (zone.shape == "rect") {
+    if (!zone.from || !zone.to) return;
+    const Box r = rect_of(*zone.from, *zone.to);
+    test_ = Test::Box, x0_ = r.x0, x1_ = r.x1, y0_ = r.y0, y1_ = r.y1;
+    return;
+  }
+  if (zone.shape != "tiles") {
+    const Circle c = circle_of(zone);
+    test_ = Test::Circle, x0_ = c.ax, y0_ = c.ay, r2_ = c.r2;
+    return;
+  }
+  if (!zone.tiles) return;
+  test_ = Test::Members;
   auto [it, added] = work.zone_members.try_emplace(&zone);
   if (added) {
     it->second.assign(std::size_t{MAP_SIZE.w} * MAP_SIZE.h, false);
@@ -247,7 +261,12 @@ ZonePoints::ZonePoints(const ZoneDoc& zone, ScriptWork& work) : zone_(zone) {
 }
 
 bool ZonePoints::contains(float x, float y) const {
-  if (!members_) return zone_contains(zone_, x, y);
+  switch (test_) {
+    case Test::Nothing: return false;
+    case Test::Box: return x0_ <= x && x < x1_ + 1.0f && y0_ <= y && y < y1_ + 1.0f;
+    case Test::Circle: return in_circle(Circle{x0_, y0_, 0, r2_}, x, y);
+    case Test::Members: break;
+  }
   const std::int32_t tx = sat_cast<std::int32_t>(std::floor(x)), ty = sat_cast<std::int32_t>(std::floor(y));
   // A point off the map (never a unit's) is looked for in the list itself.
   return in_map(tx, ty) ? bool((*members_)[index_of(tx, ty)]) : zone_contains(zone_, x, y);

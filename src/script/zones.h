@@ -39,15 +39,20 @@ bool zone_contains(const ZoneDoc& zone, float x, float y);
 // zone_contains for many points in a row (every unit of the world, say), at the cost of
 // one work unit each, which the caller pays. A tile list would be searched for every
 // point; here its tiles become one flag per map tile, built once per run and paid for
-// when built.
+// when built. The shape's word and a rectangle's or circle's numbers are read once,
+// not for every point: that reading cost several times the test itself.
 class ZonePoints {
  public:
   ZonePoints(const ZoneDoc& zone, ScriptWork& work);
   bool contains(float x, float y) const;
 
  private:
+  enum class Test : std::uint8_t { Nothing, Members, Box, Circle };
   const ZoneDoc& zone_;
   const std::vector<bool>* members_ = nullptr;
+  Test test_ = Test::Nothing;
+  // The box's corners, or the circle's tile (x0_, y0_) and squared radius (r2_).
+  float x0_ = 0.0f, x1_ = 0.0f, y0_ = 0.0f, y1_ = 0.0f, r2_ = 0.0f;
 };
 
 }  // namespace vt

@@ -245,7 +245,7 @@ TEST(MscriptScheduler, AStormOfFiringsStartsNoMoreThreadsThanTheListKeeps) {
   EXPECT_TRUE(w.state().done[0]);
   EXPECT_FALSE(w.state().done[1]);
   EXPECT_EQ(w.state().log.back().second, "d0");
-  EXPECT_GE(last_script_work(), 64u * SCRIPT_THREAD_MAX);
+  EXPECT_GE(last_script_work(), 128u * SCRIPT_THREAD_MAX);
   EXPECT_LT(last_script_work(), SCRIPT_WORK_BUDGET / 10);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -81,6 +82,13 @@ TEST(MscriptTriggers, ZoneLeaveFiresForTheDeadTheCapturedAndTheLifted) {
   w.at(3).x = 30.5f;
   w.game.ents.erase(w.game.ents.begin() + 3);  // gone from the list: no unit to tell of
   EXPECT_EQ(w.fire(), (std::vector<TriggerFiring>{{0, {}}}));
+  // A list out of id order (an edited save) still tells of the unit that left.
+  w.add(CreatureKind::Bat, false, 25.5f, 27.5f);
+  w.add(CreatureKind::Spider, false, 26.5f, 27.5f);
+  EXPECT_EQ(w.count(), 0u);
+  std::reverse(w.game.ents.begin(), w.game.ents.end());
+  w.game.ents.front().x = 30.5f;
+  EXPECT_EQ(w.fire(), (std::vector<TriggerFiring>{{0, at(CreatureKind::Spider, 30.5f, 27.5f)}}));
 }
 
 TEST(MscriptTriggers, LineCrossFiresPerCrossingWithinTheSpan) {

@@ -101,6 +101,7 @@ TEST_F(MscriptZones, PointsInside) {
       {listed(std::nullopt), 0.5f, 0.5f, false},
       {line({0, 0}, {10, 0}), 5.0f, 0.0f, false},
       {ends("rect", std::nullopt, ZonePoint{1, 1}), 0.5f, 0.5f, false},
+      {ends("blob", std::nullopt, std::nullopt), 0.5f, 0.5f, true},
   };
   for (const Case& c : cases) EXPECT_EQ(zone_contains(c.zone, c.x, c.y), c.inside) << c.zone.shape << c.x << c.y;
   // Looked up many times within a run, a zone gives the same answers; a tile list is
