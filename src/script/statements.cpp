@@ -66,7 +66,7 @@ bool counts_in_rooms(const Tile& t) { return kind_in(ROOM_CENSUS_KINDS, t.k); }
 // script has one), so every step reads at most a name's worth of bytes beyond what it
 // writes, and a text of megabytes costs what its first kilobyte does.
 struct FillCount {
-  std::uint64_t placeholders = 0, lookups = 0, read = 0;
+  std::uint64_t placeholders = 0, lookup_work = 0, read = 0;
 };
 std::string fill_vars(std::string_view text, const std::map<std::string, double, std::less<>>& vars,
                       FillCount& count) {
@@ -107,7 +107,7 @@ std::string fill_vars(std::string_view text, const std::map<std::string, double,
     const std::string_view name = text.substr(open + 1, close - open - 1);
     ++count.placeholders;
     if (!any_last || name != last_name) {
-      ++count.lookups;
+      count.lookup_work += name_lookup_work(name.size(), vars.size());
       any_last = true;
       last_name = name;
       last_shown = nullptr;
@@ -134,13 +134,13 @@ std::string fill_vars(std::string_view text, const std::map<std::string, double,
 }
 
 // The work of filling a text and showing it: a unit per 32 bytes read and written,
-// eight for each placeholder and for each name looked up among the variables, and the
-// new message in the world's list (measured: a unit then costs about what one of a
-// zone-wide statement does).
-constexpr std::uint64_t PLACEHOLDER_WORK = 8, FILL_LOOKUP_WORK = 8, SHOWN_TEXT_WORK = 256;
+// eight for each placeholder, each name looked up among the variables as any look-up of
+// a variable is, and the new message in the world's list (measured: a unit then costs
+// about what one of a zone-wide statement does).
+constexpr std::uint64_t PLACEHOLDER_WORK = 8, SHOWN_TEXT_WORK = 256;
 std::uint64_t fill_work(const std::string& filled, const FillCount& count) {
   return (count.read + filled.size()) / 32 + SHOWN_TEXT_WORK + count.placeholders * PLACEHOLDER_WORK +
-         count.lookups * FILL_LOOKUP_WORK;
+         count.lookup_work;
 }
 
 bool keeps_its_kind(TileKind k) {
