@@ -29,6 +29,12 @@ namespace vt {
 
 inline constexpr std::size_t SCRIPT_LOG_MAX = 60;
 inline constexpr std::size_t SCRIPT_THREAD_MAX = 64;
+// Spell and slap events queued between two runs: a run lists at most SCRIPT_THREAD_MAX
+// firings, so a longer queue could start nothing more; the ones past it are dropped.
+inline constexpr std::size_t SCRIPT_EVENT_MAX = 1024;
+// The frames of one thread: one per nested list, and the reader's depth limit bounds
+// how deep a script's lists can nest.
+inline constexpr std::size_t SCRIPT_FRAME_MAX = 128;
 
 // A unit as the previous run saw it.
 struct Seen {

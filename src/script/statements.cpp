@@ -33,6 +33,9 @@ bool on_hero_ground(const Game& game, float x, float y) {
   const std::uint64_t i = pos_to_tile(x, y);
   return i < game.map.t.size() && game.map.t[i].o == Side::Hero;
 }
+std::size_t living_units(const Game& game) {
+  return static_cast<std::size_t>(std::count_if(game.ents.begin(), game.ents.end(), [](const Ent& u) { return u.alive; }));
+}
 constexpr float ENDLESS_WEATHER = 1e9f;
 constexpr std::int32_t ORE_IN_NEW_GOLD = 800;
 // Pushing units out of a changed tile: looking round it and at what becomes of a unit
@@ -203,8 +206,12 @@ struct Exec {
   }
 
   // The next hero wave comes at once; a mission with a wave limit lets n more come.
+  // Like Spawn, it brings no one while the living units stand at SCRIPT_UNIT_CAP: a Wave
+  // in a loop sends a wave at every run, and the heroes would grow without end.
   void operator()(const blk::Wave& s) {
     const auto n = static_cast<std::uint32_t>(std::clamp<std::int64_t>(script_whole(eval(s.count)), 1, WAVE_MAX));
+    work.charge(game.ents.size());
+    if (living_units(game) >= SCRIPT_UNIT_CAP) return;
     if (game.mission) {
       game.mission->waves = true;
       if (game.mission->wave_limit != 0) {
@@ -398,8 +405,7 @@ struct Exec {
 
     const auto lv = static_cast<std::uint32_t>(std::clamp<std::int64_t>(level, 1, LEVEL_MAX));
     work.charge(game.ents.size());
-    std::size_t living = static_cast<std::size_t>(
-        std::count_if(game.ents.begin(), game.ents.end(), [](const Ent& u) { return u.alive; }));
+    std::size_t living = living_units(game);
     for (std::size_t i = 0; i < points.size() && living < SCRIPT_UNIT_CAP; ++i) {
       const auto [x, y] = points[i];
       if (!in_map(sat_cast<std::int32_t>(x), sat_cast<std::int32_t>(y))) continue;
