@@ -1,5 +1,6 @@
 #include "campaign/campaign_validate.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_set>
 
@@ -81,6 +82,15 @@ void check_scripts(std::vector<std::string>& out, const std::string& head, const
                    const MissionScripts& scripts) {
   check_names(out, head, "zone", zones, [](const ZoneDoc& z) -> const std::string& { return z.name; });
   check_names(out, head, "trigger", scripts.triggers, [](const TriggerDoc& t) -> const std::string& { return t.name; });
+  // A trigger that follows units remembers every unit it saw, and a save keeps them all:
+  // thousands of them fill a save past what can be read back.
+  const auto following = std::ranges::count_if(scripts.triggers, [](const TriggerDoc& t) {
+    return std::holds_alternative<trig::ZoneEnter>(t.kind.t) || std::holds_alternative<trig::ZoneLeave>(t.kind.t) ||
+           std::holds_alternative<trig::LineCross>(t.kind.t);
+  });
+  if (static_cast<std::size_t>(following) > UNIT_TRIGGER_MAX)
+    out.push_back(head + " has more than " + std::to_string(UNIT_TRIGGER_MAX) +
+                  " triggers that follow units (ZoneEnter, ZoneLeave, LineCross): " + std::to_string(following));
   for (const ScriptProblemCount& p : mission_script_problems(zones, scripts)) {
     // A trigger's label holds its name, which may be too long to show.
     const std::string label = p.script.size() > 8 + SCRIPT_NAME_MAX ? std::string(utf8_prefix(p.script, 32)) + "..." : p.script;

@@ -206,6 +206,31 @@ TEST(CampaignValidate, ASavedRunningStateHoldsOnlyWhatAGameKeeps) {
   }
 }
 
+// Each trigger that follows units remembers them in every save: a mission may hold
+// UNIT_TRIGGER_MAX of them, whatever their kind, and no more.
+TEST(CampaignValidate, TriggersThatFollowUnitsAreBounded) {
+  ZoneDoc zone;
+  zone.name = "z";
+  zone.shape = "circle";
+  zone.at = ZonePoint{5, 5};
+  const TriggerKind kinds[] = {{trig::ZoneEnter{.zone = "z", .side = -1, .kind = ""}},
+                               {trig::ZoneLeave{.zone = "z", .side = -1, .kind = ""}},
+                               {trig::LineCross{.zone = "z", .side = -1, .kind = ""}}};
+  const auto trigger = [](std::string name, TriggerKind kind) {
+    TriggerDoc t;
+    t.name = std::move(name);
+    t.kind = std::move(kind);
+    return t;
+  };
+  MissionScripts scripts;
+  for (std::size_t i = 0; i <= UNIT_TRIGGER_MAX; ++i) scripts.triggers.push_back(trigger("t" + std::to_string(i), kinds[i % 3]));
+  scripts.triggers.push_back(trigger("slap", {trig::Slap{}}));
+  const std::string problem = "the saved mission has more than 512 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 513";
+  EXPECT_EQ(validate_script_state(new_script_state(scripts, {zone}, 1, 0)), std::vector<std::string>{problem});
+  scripts.triggers.erase(scripts.triggers.begin());
+  EXPECT_EQ(validate_script_state(new_script_state(scripts, {zone}, 1, 0)), std::vector<std::string>{});
+}
+
 // Every mission the game ships starts scripts that a save of it may bring back.
 TEST(CampaignValidate, TheShippedMissionsScriptsPassAsSaved) {
   std::vector<MissionDoc> story;
