@@ -1,5 +1,6 @@
 #include "campaign/campaign_validate.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_set>
 
@@ -11,6 +12,7 @@
 #include "map/map.h"
 #include "savegame/game_json.h"
 #include "script/blocks/mission_scripts.h"
+#include "script/script_problems.h"
 #include "script/state.h"
 
 namespace vt {
@@ -80,6 +82,15 @@ void check_scripts(std::vector<std::string>& out, const std::string& head, const
                    const MissionScripts& scripts) {
   check_names(out, head, "zone", zones, [](const ZoneDoc& z) -> const std::string& { return z.name; });
   check_names(out, head, "trigger", scripts.triggers, [](const TriggerDoc& t) -> const std::string& { return t.name; });
+  // A trigger that follows units remembers every unit it saw, and a save keeps them all:
+  // thousands of them fill a save past what can be read back.
+  const auto following = std::ranges::count_if(scripts.triggers, [](const TriggerDoc& t) {
+    return std::holds_alternative<trig::ZoneEnter>(t.kind.t) || std::holds_alternative<trig::ZoneLeave>(t.kind.t) ||
+           std::holds_alternative<trig::LineCross>(t.kind.t);
+  });
+  if (static_cast<std::size_t>(following) > UNIT_TRIGGER_MAX)
+    out.push_back(head + " has more than " + std::to_string(UNIT_TRIGGER_MAX) +
+                  " triggers that follow units (ZoneEnter, ZoneLeave, LineCross): " + std::to_string(following));
   for (const ScriptProblemCount& p : mission_script_problems(zones, scripts)) {
     // A trigger's label holds its name, which may be too long to show.
     const std::string label = p.script.size() > 8 + SCRIPT_NAME_MAX ? std::string(utf8_prefix(p.script, 32)) + "..." : p.script;
@@ -141,6 +152,40 @@ void check_mission(std::vector<std::string>& out, const KeySet& all, const Missi
   check_branches(out, all, m);
 }
 
+// What a running game can hold between two runs of its scripts, beyond the scripts
+// themselves: the variables its statements set, a queue of one run's events, threads
+// whose frames follow the scripts' nesting, a log of trigger names. A save holding more
+// was not written by the game, and reading it could cost what no game run does.
+void check_running_state(std::vector<std::string>& out, const std::string& head, const ScriptState& state) {
+  const std::vector<std::string> set = assigned_vars(state.scripts);
+  const std::unordered_set<std::string_view> settable(set.begin(), set.end());
+  for (const auto& [name, value] : state.vars) {
+    if (settable.contains(name)) continue;
+    out.push_back(head + " holds a variable its scripts never set: " + quoted(utf8_prefix(name, 24)));
+    break;
+  }
+  if (state.events.size() > SCRIPT_EVENT_MAX)
+    out.push_back(head + " holds more queued script events than a game keeps: " + std::to_string(state.events.size()));
+  for (const ScriptEvent& e : state.events) {
+    if (e.spell.size() <= SCRIPT_NAME_MAX) continue;
+    out.push_back(head + " holds a queued spell event with too long a name");
+    break;
+  }
+  for (const Thread& t : state.threads) {
+    // Frame k of a thread is k lists deep: its path holds k (statement, branch) pairs.
+    bool nested = t.frames.size() <= SCRIPT_FRAME_MAX;
+    for (std::size_t k = 0; nested && k < t.frames.size(); ++k) nested = t.frames[k].lp.size() == 2 * k;
+    if (nested) continue;
+    out.push_back(head + " holds a script thread deeper than its scripts nest");
+    break;
+  }
+  for (const auto& [time, text] : state.log) {
+    if (text.size() <= SCRIPT_NAME_MAX) continue;
+    out.push_back(head + " holds a script log entry longer than a trigger name");
+    break;
+  }
+}
+
 }  // namespace
 
 bool valid_campaign_key(std::string_view key) {
@@ -167,6 +212,7 @@ std::vector<std::string> validate_script_state(const ScriptState& state) {
   if (state.threads.size() > SCRIPT_THREAD_MAX)
     out.push_back(head + " holds more script threads than a game keeps: " + std::to_string(state.threads.size()));
   if (state.log.size() > SCRIPT_LOG_MAX) out.push_back(head + " holds a longer script log than a game keeps: " + std::to_string(state.log.size()));
+  check_running_state(out, head, state);
   return out;
 }
 

@@ -120,7 +120,7 @@ void run_scripts(Game& game) {
 }
 
 void queue_script_event(Game& game, ScriptEvent event) {
-  if (game.script) game.script->events.push_back(std::move(event));
+  if (game.script && game.script->events.size() < SCRIPT_EVENT_MAX) game.script->events.push_back(std::move(event));
 }
 
 std::uint64_t last_script_work() { return last_work; }

@@ -24,7 +24,8 @@ inline constexpr std::uint64_t SCRIPT_RUN_EVERY = 5;  // simulation steps
 // Called by the simulation step after the world tick, with the player's side current.
 void run_scripts(Game& game);
 
-// Queues a spell or slap event for the next run; nothing when the world has no scripts.
+// Queues a spell or slap event for the next run; nothing when the world has no scripts
+// or SCRIPT_EVENT_MAX events wait already.
 void queue_script_event(Game& game, ScriptEvent event);
 
 // The camera point a Camera statement asked for since the previous look, taken out.

@@ -29,6 +29,15 @@ namespace vt {
 
 inline constexpr std::size_t SCRIPT_LOG_MAX = 60;
 inline constexpr std::size_t SCRIPT_THREAD_MAX = 64;
+// Spell and slap events queued between two runs: a run lists at most SCRIPT_THREAD_MAX
+// firings, so a longer queue could start nothing more; the ones past it are dropped.
+inline constexpr std::size_t SCRIPT_EVENT_MAX = 1024;
+// Triggers of a mission that follow units (ZoneEnter, ZoneLeave, LineCross): each keeps
+// the units it saw in its memory, and the save keeps those.
+inline constexpr std::size_t UNIT_TRIGGER_MAX = 512;
+// The frames of one thread: one per nested list, and the reader's depth limit bounds
+// how deep a script's lists can nest.
+inline constexpr std::size_t SCRIPT_FRAME_MAX = 128;
 
 // A unit as the previous run saw it.
 struct Seen {

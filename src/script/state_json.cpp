@@ -163,6 +163,18 @@ bool read_json(json::Reader& r, ScriptEvent& e) {
   e = ScriptEvent{};
   return read_one_payload(r, SCRIPT_EVENT_NAMES, ScriptEventKind::Spell, e.kind, e.spell);
 }
+// A game queues at most SCRIPT_EVENT_MAX events between two runs; a longer queue is
+// refused while it is read, before millions of them are built.
+bool read_events(json::Reader& r, std::vector<ScriptEvent>& out) {
+  if (!r.begin_array("a sequence")) return false;
+  out.clear();
+  bool first = true;
+  while (r.array_next(first)) {
+    if (out.size() == SCRIPT_EVENT_MAX) return r.fail_here("more queued script events than a game keeps");
+    if (!read_json(r, out.emplace_back())) return r.fail_close(']');
+  }
+  return !r.failed();
+}
 void write_json(json::Writer& w, const ScriptEvent& e) {
   write_one_payload(w, SCRIPT_EVENT_NAMES, ScriptEventKind::Spell, e.kind, e.spell);
 }
@@ -240,7 +252,7 @@ bool read_script_state(json::Reader& r, ScriptState& s) {
                                json::required("towers", s.towers),
                                json::required("rooms", s.rooms),
                                json::required("known", s.known),
-                               json::required("events", s.events),
+                               json::required<read_events>("events", s.events),
                                json::required("names", s.names),
                                json::required("log", s.log),
                                json::required("started", s.started),

@@ -33,6 +33,9 @@ bool on_hero_ground(const Game& game, float x, float y) {
   const std::uint64_t i = pos_to_tile(x, y);
   return i < game.map.t.size() && game.map.t[i].o == Side::Hero;
 }
+std::size_t living_units(const Game& game) {
+  return static_cast<std::size_t>(std::count_if(game.ents.begin(), game.ents.end(), [](const Ent& u) { return u.alive; }));
+}
 constexpr float ENDLESS_WEATHER = 1e9f;
 constexpr std::int32_t ORE_IN_NEW_GOLD = 800;
 // Pushing units out of a changed tile: looking round it and at what becomes of a unit
@@ -66,7 +69,7 @@ bool counts_in_rooms(const Tile& t) { return kind_in(ROOM_CENSUS_KINDS, t.k); }
 // script has one), so every step reads at most a name's worth of bytes beyond what it
 // writes, and a text of megabytes costs what its first kilobyte does.
 struct FillCount {
-  std::uint64_t placeholders = 0, lookups = 0, read = 0;
+  std::uint64_t placeholders = 0, lookup_work = 0, read = 0;
 };
 std::string fill_vars(std::string_view text, const std::map<std::string, double, std::less<>>& vars,
                       FillCount& count) {
@@ -107,7 +110,7 @@ std::string fill_vars(std::string_view text, const std::map<std::string, double,
     const std::string_view name = text.substr(open + 1, close - open - 1);
     ++count.placeholders;
     if (!any_last || name != last_name) {
-      ++count.lookups;
+      count.lookup_work += name_lookup_work(name.size(), vars.size());
       any_last = true;
       last_name = name;
       last_shown = nullptr;
@@ -134,13 +137,13 @@ std::string fill_vars(std::string_view text, const std::map<std::string, double,
 }
 
 // The work of filling a text and showing it: a unit per 32 bytes read and written,
-// eight for each placeholder and for each name looked up among the variables, and the
-// new message in the world's list (measured: a unit then costs about what one of a
-// zone-wide statement does).
-constexpr std::uint64_t PLACEHOLDER_WORK = 8, FILL_LOOKUP_WORK = 8, SHOWN_TEXT_WORK = 256;
+// eight for each placeholder, each name looked up among the variables as any look-up of
+// a variable is, and the new message in the world's list (measured: a unit then costs
+// about what one of a zone-wide statement does).
+constexpr std::uint64_t PLACEHOLDER_WORK = 8, SHOWN_TEXT_WORK = 256;
 std::uint64_t fill_work(const std::string& filled, const FillCount& count) {
   return (count.read + filled.size()) / 32 + SHOWN_TEXT_WORK + count.placeholders * PLACEHOLDER_WORK +
-         count.lookups * FILL_LOOKUP_WORK;
+         count.lookup_work;
 }
 
 bool keeps_its_kind(TileKind k) {
@@ -203,8 +206,12 @@ struct Exec {
   }
 
   // The next hero wave comes at once; a mission with a wave limit lets n more come.
+  // Like Spawn, it brings no one while the living units stand at SCRIPT_UNIT_CAP: a Wave
+  // in a loop sends a wave at every run, and the heroes would grow without end.
   void operator()(const blk::Wave& s) {
     const auto n = static_cast<std::uint32_t>(std::clamp<std::int64_t>(script_whole(eval(s.count)), 1, WAVE_MAX));
+    work.charge(game.ents.size());
+    if (living_units(game) >= SCRIPT_UNIT_CAP) return;
     if (game.mission) {
       game.mission->waves = true;
       if (game.mission->wave_limit != 0) {
@@ -398,8 +405,7 @@ struct Exec {
 
     const auto lv = static_cast<std::uint32_t>(std::clamp<std::int64_t>(level, 1, LEVEL_MAX));
     work.charge(game.ents.size());
-    std::size_t living = static_cast<std::size_t>(
-        std::count_if(game.ents.begin(), game.ents.end(), [](const Ent& u) { return u.alive; }));
+    std::size_t living = living_units(game);
     for (std::size_t i = 0; i < points.size() && living < SCRIPT_UNIT_CAP; ++i) {
       const auto [x, y] = points[i];
       if (!in_map(sat_cast<std::int32_t>(x), sat_cast<std::int32_t>(y))) continue;

@@ -25,8 +25,9 @@ namespace vt {
 
 struct Game;
 
-// A Spawn creates nothing while the world holds this many living units: a hostile
-// mission must not be able to grow the unit list (and every save) without bound.
+// A Spawn creates nothing, and a Wave sends no one, while the world holds this many
+// living units: a hostile mission must not be able to grow the unit list (and every
+// save) without bound.
 inline constexpr std::size_t SCRIPT_UNIT_CAP = 1500;
 inline constexpr std::size_t SCRIPT_MESSAGE_MAX = 50;
 // The longest text a Message, Objective or Hint shows, in bytes: the 200 characters

@@ -48,7 +48,10 @@ struct Interpreter {
     return eval_val(game, state, v, kind, work);
   }
   Frame& top() { return thread.frames.back(); }
+  // A new frame copies its parent's path: a unit per level and the new list's memory.
+  static constexpr std::uint64_t FRAME_WORK = 8;
   void enter(std::uint64_t branch, std::int64_t left, std::uint8_t loop_kind) {
+    work.charge(FRAME_WORK + top().lp.size() / 2);
     thread.frames.push_back(child_frame(top(), top().idx, branch, left, loop_kind));
   }
 
@@ -109,6 +112,7 @@ struct Interpreter {
         return leave();
       case UNTIL_BODY:
       case DO_UNTIL_BODY: {
+        work.charge(f.lp.size() / 2);  // the loop statement is found from the root too
         const Val* cond = loop_condition(root, f);
         if (cond && eval(*cond) == 0.0) {
           top().idx = 0;
@@ -129,8 +133,9 @@ struct Interpreter {
       work.charge(1);
       if (thread.frames.empty()) return ThreadOutcome::Finished;
       const Frame& f = top();
-      // Finding the list walks the path from the root, one level per pair.
-      work.charge(f.lp.size() / 16);
+      // Finding the list walks the path from the root, one level per pair: a unit a
+      // level (each is a look at a statement of another list, most often a cache miss).
+      work.charge(f.lp.size() / 2);
       const BlockList* list = resolve_block_path(root, f.lp.data(), f.lp.size());
       if (!list) return ThreadOutcome::Finished;
       if (f.idx < list->size()) {

@@ -24,13 +24,42 @@ EventInfo unit_event(const Ent& u) { return {u.kind, std::pair{u.x, u.y}}; }
 
 // A sorted copy of ids for membership tests; the lists compared here may hold
 // hundreds of units, and every trigger compares them on every run.
+// Lists built from the unit list are sorted already (units come in id order).
 std::vector<std::uint32_t> sorted_ids(std::vector<std::uint32_t> ids) {
-  std::sort(ids.begin(), ids.end());
+  if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
   return ids;
 }
 bool has_id(const std::vector<std::uint32_t>& sorted, std::uint32_t id) {
   return std::binary_search(sorted.begin(), sorted.end(), id);
 }
+
+// Finds ids in a list sorted by id when they are asked in rising order, as a walk over
+// the unit list asks them: each answer starts from the last, so the walk costs the
+// length of both lists instead of a search per unit. An id below the last one asked
+// (a unit list out of order) is searched for from the start.
+template <class Entry, class IdOf>
+class RisingIdFinder {
+ public:
+  RisingIdFinder(const std::vector<Entry>& sorted, IdOf id_of) : list_(sorted), id_of_(id_of) {}
+  // The first entry with `id`, or null.
+  const Entry* find(std::uint32_t id) {
+    if (id < last_) {
+      at_ = static_cast<std::size_t>(std::lower_bound(list_.begin(), list_.end(), id, [&](const Entry& e, std::uint32_t v) {
+                                       return id_of_(e) < v;
+                                     }) - list_.begin());
+    } else {
+      while (at_ < list_.size() && id_of_(list_[at_]) < id) ++at_;
+    }
+    last_ = id;
+    return at_ < list_.size() && id_of_(list_[at_]) == id ? &list_[at_] : nullptr;
+  }
+
+ private:
+  const std::vector<Entry>& list_;
+  IdOf id_of_;
+  std::size_t at_ = 0;
+  std::uint32_t last_ = 0;
+};
 
 // What changed in the world since the previous snapshot.
 struct WorldChanges {
@@ -161,8 +190,9 @@ const ZoneTileCounts& zone_tile_counts(const Game& game, const ZoneDoc& zone, Sc
       if (kind_in(SOLID_KINDS, tile.k)) c.solid += 1.0;
     });
     // Two units a tile: the visit through the zone's walk and the two looks at the tile
-    // cost about twice what a unit of the other kinds does (measured).
-    work.charge(2 * tiles);
+    // cost about twice what a unit of the other kinds does (measured). The walk also
+    // looks at the places it skips (a tile list's entries off the map).
+    work.charge(2 * std::max(tiles, zone_walk_length(zone)));
   }
   return it->second;
 }
@@ -282,10 +312,11 @@ struct Evaluation {
     // Two units a remembered unit: sorting them, then a look-up among them per unit inside.
     work().charge(2 * state.inside[i].size());
     const std::vector<std::uint32_t> before = sorted_ids(state.inside[i]);
+    RisingIdFinder was_inside(before, [](std::uint32_t id) { return id; });
     std::vector<std::uint32_t> now;
     for_units_in_zone(game, *zone, filter_of(t), work(), [&](const Ent& u) {
       now.push_back(u.id);
-      if (!has_id(before, u.id)) fire(unit_event(u));
+      if (!was_inside.find(u.id)) fire(unit_event(u));
     });
     state.inside[i] = std::move(now);
   }
@@ -322,7 +353,9 @@ struct Evaluation {
       const float len2 = dx * dx + dy * dy;
       if (len2 > 0.0f) {
         auto before = state.sides[i];
-        std::stable_sort(before.begin(), before.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const auto by_id = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(before.begin(), before.end(), by_id)) std::stable_sort(before.begin(), before.end(), by_id);
+        RisingIdFinder remembered(before, [](const auto& e) { return e.first; });
         const UnitFilter f = filter_of(t);
         for (const Ent& u : game.ents) {
           if (!counted(u) || !f.matches(u)) continue;
@@ -330,9 +363,8 @@ struct Evaluation {
           const float along = (dx * rx + dy * ry) / len2;
           if (!(along >= -0.05f && along <= 1.05f)) continue;
           const std::int8_t side = dx * ry - dy * rx > 0.0f ? 1 : -1;
-          const auto was = std::lower_bound(before.begin(), before.end(), u.id,
-                                            [](const auto& e, std::uint32_t id) { return e.first < id; });
-          if (was != before.end() && was->first == u.id && was->second != side) fire(unit_event(u));
+          const auto* was = remembered.find(u.id);
+          if (was && was->second != side) fire(unit_event(u));
           now.push_back({u.id, side});
         }
       }

@@ -52,10 +52,14 @@ inline constexpr std::uint64_t TRIGGER_WORK_SHARE = SCRIPT_WORK_BUDGET / 2;
 inline constexpr std::uint64_t SPAWN_UNIT_WORK = 200;
 // Comparing names: a unit per this many bytes (compared a word at a time).
 inline constexpr std::uint64_t NAME_BYTES_PER_WORK = 64;
-// A look-up of a name among `entries` sorted names: each of the comparisons down the
-// tree may read the whole name.
+// A look-up of a name among `entries` sorted names (a tree): each of the comparisons
+// down the tree may read the whole name, and in a large tree each level is a fetch from
+// memory that costs more than the comparison (measured: about 15 ns a level among
+// 20,000 names, 3 ns among three), so a short name costs its levels too.
+inline constexpr std::uint64_t NAME_LEVEL_WORK = 4;
 inline std::uint64_t name_lookup_work(std::size_t name_bytes, std::size_t entries) {
-  return name_bytes / NAME_BYTES_PER_WORK * (static_cast<std::uint64_t>(std::bit_width(entries)) + 1);
+  const auto levels = static_cast<std::uint64_t>(std::bit_width(entries)) + 1;
+  return levels * (NAME_LEVEL_WORK + name_bytes / NAME_BYTES_PER_WORK);
 }
 
 struct ScriptWork {

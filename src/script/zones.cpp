@@ -183,8 +183,30 @@ void for_zone_tiles(const ZoneDoc& z, const std::function<void(std::uint64_t)>& 
   });
 }
 
+std::uint64_t zone_walk_length(const ZoneDoc& z) {
+  const auto w = static_cast<std::int64_t>(MAP_SIZE.w), h = static_cast<std::int64_t>(MAP_SIZE.h);
+  // The tiles of a box clipped to the map.
+  auto box = [&](std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) -> std::uint64_t {
+    x0 = std::max<std::int64_t>(x0, 0), y0 = std::max<std::int64_t>(y0, 0);
+    x1 = std::min(x1, w - 1), y1 = std::min(y1, h - 1);
+    return x1 < x0 || y1 < y0 ? 0 : static_cast<std::uint64_t>((x1 - x0 + 1) * (y1 - y0 + 1));
+  };
+  if (z.shape == "line") return z.from && z.to ? static_cast<std::uint64_t>(w + h) : 0;
+  if (z.shape == "tiles") return z.tiles ? z.tiles->size() : 0;
+  if (z.shape == "rect") {
+    if (!z.from || !z.to) return 0;
+    const Box r = rect_of(*z.from, *z.to);
+    return box(sat_cast<std::int32_t>(r.x0), sat_cast<std::int32_t>(r.y0), sat_cast<std::int32_t>(r.x1),
+               sat_cast<std::int32_t>(r.y1));
+  }
+  const Circle c = circle_of(z);
+  const std::int64_t tx = sat_cast<std::int32_t>(c.ax), ty = sat_cast<std::int32_t>(c.ay);
+  return box(tx - c.r, ty - c.r, tx + c.r, ty + c.r);
+}
+
 std::vector<std::uint64_t> zone_tiles(const ZoneDoc& z) {
   std::vector<std::uint64_t> out;
+  out.reserve(zone_walk_length(z));
   for_zone_tiles(z, [&](std::uint64_t t) { out.push_back(t); });
   return out;
 }
@@ -230,7 +252,13 @@ const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view nam
 
 const std::vector<std::uint64_t>& zone_tiles(const ZoneDoc& zone, ScriptWork& work) {
   auto [it, added] = work.zone_tiles.try_emplace(&zone);
-  if (added) it->second = zone_tiles(zone);
+  if (added) {
+    // Listing walks every place the shape may cover (a circle's box, every entry of a
+    // tile list, on the map or not) and writes the list: what it costs whether the
+    // zone covers the map or nothing of it.
+    work.charge(ZONE_LIST_WORK * zone_walk_length(zone));
+    it->second = zone_tiles(zone);
+  }
   return it->second;
 }
 

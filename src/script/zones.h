@@ -20,6 +20,10 @@ namespace vt {
 // circles row by row (y, then x, ascending), lines from `from` to `to`, tile lists in
 // their own order (a tile listed twice is listed twice).
 std::vector<std::uint64_t> zone_tiles(const ZoneDoc& zone);
+// How many places listing the zone's tiles looks at: the map part of a rectangle's or
+// a circle's box, every entry of a tile list (on the map or not), the map's width plus
+// height for a line (at most what its walk lists).
+std::uint64_t zone_walk_length(const ZoneDoc& zone);
 // Calls `visit` with every tile zone_tiles lists, in its order, without the list.
 void for_zone_tiles(const ZoneDoc& zone, const std::function<void(std::uint64_t)>& visit);
 
@@ -30,7 +34,9 @@ const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view nam
 const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name, ScriptWork& work);
 
 // The zone's tiles as zone_tiles lists them, listed once per run of the scripts (the
-// zones and the map size do not change within a run). The caller pays for the walk.
+// zones and the map size do not change within a run). Listing is paid here, at
+// ZONE_LIST_WORK a place looked at; the caller pays for its own walk over the list.
+inline constexpr std::uint64_t ZONE_LIST_WORK = 2;
 const std::vector<std::uint64_t>& zone_tiles(const ZoneDoc& zone, ScriptWork& work);
 
 // Whether the point lies in the zone; a line has no inside. The map is not looked at.

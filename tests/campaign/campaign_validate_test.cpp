@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "campaign/builtin_campaign.h"
 #include "campaign/builtin_mission_doc.h"
 #include "campaign/coop_campaign.h"
@@ -147,6 +149,86 @@ TEST(CampaignValidate, ASavesScriptsMeetADocumentsRules) {
   EXPECT_EQ(validate_script_state(crowded),
             (std::vector<std::string>{head + "holds more script threads than a game keeps: 65",
                                       head + "holds a longer script log than a game keeps: 61"}));
+}
+
+// Beyond its scripts, a saved state holds only what a running game can: variables the
+// scripts set, one run's queue of events, threads as deep as the scripts nest, a log
+// of trigger names. Each of these, hand-made, could cost a reader hundreds of megabytes.
+TEST(CampaignValidate, ASavedRunningStateHoldsOnlyWhatAGameKeeps) {
+  const auto file = read_mission_scripts_file(
+      R"({"zones":[],"scripts":{"start":[["Until",["Bool",false],[["If",["Bool",true],[["SetVar","a",["Num",1]]],[]]]]]}})");
+  ASSERT_TRUE(file) << file.error();
+  const ScriptState base = new_script_state(file->scripts, file->zones, 1, 0);
+  const std::string head = "the saved mission ";
+  Thread deep;
+  deep.frames = {Frame{}, Frame{.lp = {0, 0}}, Frame{.lp = {0, 0, 0, 0}}};
+  struct Case {
+    const char* what;
+    std::function<void(ScriptState&)> make;
+    std::vector<std::string> problems;
+  };
+  const Case cases[] = {
+      {"as the game keeps it",
+       [&](ScriptState& s) {
+         s.vars["a"] = 2.0;
+         s.events.resize(SCRIPT_EVENT_MAX);
+         s.threads.push_back(deep);
+         s.log.push_back({1.0f, std::string(SCRIPT_NAME_MAX, 'n')});
+       },
+       {}},
+      {"a variable never set", [](ScriptState& s) { s.vars["b"] = 1.0; },
+       {head + "holds a variable its scripts never set: \"b\""}},
+      {"too many events", [](ScriptState& s) { s.events.resize(SCRIPT_EVENT_MAX + 1); },
+       {head + "holds more queued script events than a game keeps: 1025"}},
+      {"a spell's long name", [](ScriptState& s) { s.events.push_back({ScriptEventKind::Spell, std::string(1 << 20, 's')}); },
+       {head + "holds a queued spell event with too long a name"}},
+      {"a path that skips a level",
+       [&](ScriptState& s) {
+         Thread t = deep;
+         t.frames[2].lp.resize(6);
+         s.threads.push_back(t);
+       },
+       {head + "holds a script thread deeper than its scripts nest"}},
+      {"more frames than lists can nest",
+       [](ScriptState& s) {
+         Thread t;
+         for (std::size_t k = 0; k <= SCRIPT_FRAME_MAX; ++k) t.frames.push_back(Frame{.lp = std::vector<std::uint64_t>(2 * k)});
+         s.threads.push_back(t);
+       },
+       {head + "holds a script thread deeper than its scripts nest"}},
+      {"a log entry longer than a name", [](ScriptState& s) { s.log.push_back({1.0f, std::string(SCRIPT_NAME_MAX + 1, 'n')}); },
+       {head + "holds a script log entry longer than a trigger name"}},
+  };
+  for (const Case& c : cases) {
+    ScriptState s = base;
+    c.make(s);
+    EXPECT_EQ(validate_script_state(s), c.problems) << c.what;
+  }
+}
+
+// Each trigger that follows units remembers them in every save: a mission may hold
+// UNIT_TRIGGER_MAX of them, whatever their kind, and no more.
+TEST(CampaignValidate, TriggersThatFollowUnitsAreBounded) {
+  ZoneDoc zone;
+  zone.name = "z";
+  zone.shape = "circle";
+  zone.at = ZonePoint{5, 5};
+  const TriggerKind kinds[] = {{trig::ZoneEnter{.zone = "z", .side = -1, .kind = ""}},
+                               {trig::ZoneLeave{.zone = "z", .side = -1, .kind = ""}},
+                               {trig::LineCross{.zone = "z", .side = -1, .kind = ""}}};
+  const auto trigger = [](std::string name, TriggerKind kind) {
+    TriggerDoc t;
+    t.name = std::move(name);
+    t.kind = std::move(kind);
+    return t;
+  };
+  MissionScripts scripts;
+  for (std::size_t i = 0; i <= UNIT_TRIGGER_MAX; ++i) scripts.triggers.push_back(trigger("t" + std::to_string(i), kinds[i % 3]));
+  scripts.triggers.push_back(trigger("slap", {trig::Slap{}}));
+  const std::string problem = "the saved mission has more than 512 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 513";
+  EXPECT_EQ(validate_script_state(new_script_state(scripts, {zone}, 1, 0)), std::vector<std::string>{problem});
+  scripts.triggers.erase(scripts.triggers.begin());
+  EXPECT_EQ(validate_script_state(new_script_state(scripts, {zone}, 1, 0)), std::vector<std::string>{});
 }
 
 // Every mission the game ships starts scripts that a save of it may bring back.

@@ -8,6 +8,7 @@
 #include "game/world.h"
 #include "script/state.h"
 #include "script/words.h"
+#include "script/work.h"
 
 namespace vt {
 namespace {
@@ -148,6 +149,15 @@ TEST_F(MscriptEval, RandomDrawsFromTheScriptsGenerator) {
   const double second = xorshift32(expect) % 1000000 + 1;
   state.rng = 0;
   EXPECT_EQ(eval(math("-", random(num(1), num(1000000)), random(num(1), num(1000000)))), first - second);
+}
+
+// A variable is found in a tree of names: among many, every level down it is paid for,
+// however short the name.
+TEST_F(MscriptEval, AVariablePaysForTheLevelsOfItsLookUp) {
+  for (int i = 0; i < 20000; ++i) state.vars["v" + std::to_string(i)] = i;
+  ScriptWork work;
+  EXPECT_EQ(eval_val(game, state, {val::Var{"v12345"}}, NO_CREATURE_KIND, work), 12345.0);
+  EXPECT_GE(work.used, 15u * NAME_LEVEL_WORK);
 }
 
 TEST_F(MscriptEval, DeepTreesStayFinite) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime_fixture.h"
+#include "script/work.h"
 
 namespace vt {
 namespace {
@@ -89,6 +90,17 @@ TEST(MscriptThreads, TheLastAllowedStepMayFinishTheThread) {
     EXPECT_EQ(w.var("n"), static_cast<double>(count));
     EXPECT_EQ(w.state().threads.size(), count == 1999 ? 0u : 1u);
   }
+}
+
+// Every step finds its list from the root, a level at a time, and a deep loop finds its
+// condition the same way: thirty levels down, a step costs at least its thirty levels.
+TEST(MscriptThreads, DeepStepsPayForEveryLevelTheyWalk) {
+  std::string list = R"([["AddVar","n",["Num",1]]])";
+  for (int level = 0; level < 30; ++level) list = R"([["Until",["Bool",false],)" + list + "]]";
+  ScriptWorld w(start_script(list));
+  w.work();
+  EXPECT_EQ(w.state().threads.size(), 1u);
+  EXPECT_GE(last_script_work(), THREAD_STEP_LIMIT * 30u);
 }
 
 // A saved thread whose path or source no longer resolves ends quietly.

@@ -160,6 +160,20 @@ TEST_F(MscriptZones, HugeZonesCostNoMoreThanTheMap) {
   EXPECT_LE(diagonal.size(), 512u);
 }
 
+// Listing a zone's tiles costs the places it looks at, not the tiles it finds: a tile
+// list's entries off the map, a circle's box where the circle reaches no tile.
+TEST_F(MscriptZones, ListingAZonePaysForEveryPlaceItLooksAt) {
+  set_map_size(256, 256);
+  std::vector<ZoneTile> far(100000, ZoneTile{-5, 7});
+  far.push_back({3, 3});
+  ScriptWork work;
+  EXPECT_EQ(zone_tiles(listed(far), work).size(), 1u);
+  EXPECT_GE(work.used, 100000u);
+  ScriptWork ring;
+  EXPECT_TRUE(zone_tiles(circle(ZonePoint{-300, -300}, 400.0f), ring).empty());
+  EXPECT_GE(ring.used, 101u * 101u);
+}
+
 // Looking a zone up by name is paid for by the bytes compared: names of one length that
 // differ only at their ends cost their length each, those of another length one unit.
 TEST(MscriptZoneNames, ALookUpPaysForTheBytesItCompares) {
