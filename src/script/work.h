@@ -72,6 +72,13 @@ struct ScriptWork {
   // tile: a unit is then found in it at once instead of by a search through the list.
   std::unordered_map<const ZoneDoc*, std::vector<bool>> zone_members;
 
+  // One count per map tile of the units a Terrain statement may push out, all 0 between
+  // two statements: kept for the run so that each statement need not clear a new one.
+  std::vector<std::uint32_t> tile_units;
+  // A statement (not a control step) has run in the threads of this run: from then on a
+  // statement starts only when its bound fits into what is left.
+  bool statement_ran = false;
+
   void charge(std::uint64_t units) { used += units; }
   bool spent() const { return used >= SCRIPT_WORK_BUDGET; }
 };
