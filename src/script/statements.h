@@ -7,6 +7,11 @@
 // fails: a zone, trigger or unit-kind name that names nothing makes its statement do
 // nothing (Camera withdraws its request instead).
 //
+// Within a run's work budget a statement is paid for before it runs (see
+// run_statement_in_budget), and a zone-wide Terrain or Reveal may be cut in parts that
+// each leave the world whole: its tiles changed so far, the units caught on them pushed
+// out or burnt, their torches gone, the rooms recounted.
+//
 // Runs with the player's side swapped into the world record (gold, mana, rooms).
 #include <cstdint>
 #include <map>
