@@ -537,6 +537,12 @@ struct Bound {
   const ScriptState& state;
   const MissionScripts& scripts;
   ScriptWork& work;
+  // Value blocks looked at, and the most worth knowing: once the bound passes it the
+  // walk stops, so a value far too big to fit costs no more to turn down than what is
+  // left of the budget.
+  std::uint64_t visited = 0;
+  std::uint64_t limit = UINT64_MAX;
+  std::uint64_t so_far = 0;
 
   std::uint64_t zone_lookup(const std::string& name) const { return lookup_bound(name.size(), state.zones.size()); }
   // The zone's tiles as the statement walks them (listed once per run either way), or
@@ -553,19 +559,28 @@ struct Bound {
   }
   std::uint64_t units() const { return game.ents.size(); }
 
-  std::uint64_t value(const Val& v) { return 1 + std::visit(*this, v.v); }
-  std::uint64_t operator()(const Indirect<Val>& v) { return value(*v); }
-  std::uint64_t operator()(const val::Var& x) const { return name_lookup_work(x.name.size(), state.vars.size() + 1); }
-  std::uint64_t operator()(const val::Creatures&) const { return units(); }
-  std::uint64_t operator()(const val::InZone& x) const { return zone_lookup(x.zone) + zone_points(x.zone) + units(); }
-  std::uint64_t operator()(const val::Random& x) { return value(*x.a) + value(*x.b); }
-  std::uint64_t operator()(const val::Math& x) { return value(*x.a) + value(*x.b); }
-  std::uint64_t operator()(const val::Cmp& x) { return value(*x.a) + value(*x.b); }
-  std::uint64_t operator()(const val::And& x) { return value(*x.a) + value(*x.b); }
-  std::uint64_t operator()(const val::Or& x) { return value(*x.a) + value(*x.b); }
-  std::uint64_t operator()(const val::Not& x) { return value(*x.a); }
+  // A value block costs a unit to evaluate and one to be looked at here; what it looks
+  // up or walks comes on top. Adds to `so_far`.
+  void value(const Val& v) {
+    if (so_far > limit) return;
+    ++visited;
+    so_far += 2;
+    std::visit(*this, v.v);
+  }
+  void operator()(const Indirect<Val>& v) { value(*v); }
+  void operator()(const val::Var& x) { so_far += name_lookup_work(x.name.size(), state.vars.size() + 1); }
+  void operator()(const val::Creatures&) { so_far += units(); }
+  void operator()(const val::InZone& x) { so_far += zone_lookup(x.zone) + zone_points(x.zone) + units(); }
+  void operator()(const val::Random& x) { value(*x.a), value(*x.b); }
+  void operator()(const val::Math& x) { value(*x.a), value(*x.b); }
+  void operator()(const val::Cmp& x) { value(*x.a), value(*x.b); }
+  void operator()(const val::And& x) { value(*x.a), value(*x.b); }
+  void operator()(const val::Or& x) { value(*x.a), value(*x.b); }
+  void operator()(const val::Not& x) { value(*x.a); }
   template <class Leaf>
-  std::uint64_t operator()(const Leaf&) const {
+  void operator()(const Leaf&) {}
+  std::uint64_t values(std::initializer_list<const Val*> vs) {
+    for (const Val* v : vs) value(*v);
     return 0;
   }
 
@@ -580,24 +595,24 @@ struct Bound {
   }
 
   std::uint64_t statement(const Block& b) {
-    return std::visit(
+    const std::uint64_t own = std::visit(
         [&]<class S>(const S& s) -> std::uint64_t {
           if constexpr (std::is_same_v<S, blk::Message> || std::is_same_v<S, blk::Objective> ||
                         std::is_same_v<S, blk::Hint>) {
             return text(s.text);
           } else if constexpr (std::is_same_v<S, blk::Wave>) {
-            return value(s.count);
+            return values({&s.count});
           } else if constexpr (std::is_same_v<S, blk::Repeat>) {
-            return value(s.times);
+            return values({&s.times});
           } else if constexpr (std::is_same_v<S, blk::Gold> || std::is_same_v<S, blk::Mana> ||
                                std::is_same_v<S, blk::TalentXp>) {
-            return value(s.amount);
+            return values({&s.amount});
           } else if constexpr (std::is_same_v<S, blk::SetVar> || std::is_same_v<S, blk::AddVar>) {
-            return name_lookup_work(s.name.size(), state.vars.size() + 1) + value(s.value);
+            return name_lookup_work(s.name.size(), state.vars.size() + 1) + values({&s.value});
           } else if constexpr (std::is_same_v<S, blk::Weather> || std::is_same_v<S, blk::Wait>) {
-            return value(s.secs);
+            return values({&s.secs});
           } else if constexpr (std::is_same_v<S, blk::If> || std::is_same_v<S, blk::Until>) {
-            return value(s.cond);
+            return values({&s.cond});
           } else if constexpr (std::is_same_v<S, blk::Reveal>) {
             // Cut in parts: the first part needs a tile.
             return zone_lookup(s.zone) + 1;
@@ -617,13 +632,14 @@ struct Bound {
           } else if constexpr (std::is_same_v<S, blk::Spawn>) {
             const std::uint64_t place =
                 s.place.kind == PlaceKind::Zone ? zone_lookup(s.place.zone) + zone_walk(s.place.zone) : 0;
-            return value(s.count) + value(s.level) + place + units() +
+            return values({&s.count, &s.level}) + place + units() +
                    static_cast<std::uint64_t>(SPAWN_MAX) * SPAWN_UNIT_WORK;
           } else {
             return 1;  // Win, Lose, DoUntil: a constant step
           }
         },
         b.b);
+    return so_far + own;
   }
 };
 
@@ -652,8 +668,7 @@ StatementRun run_statement_in_budget(Game& game, ScriptState& state, const Missi
                                      const EventInfo& ev, const Block& statement, ScriptWork& work,
                                      std::uint64_t& tiles_done) {
   const bool alone = !work.statement_ran;
-  if (!alone && work.used + statement_work_bound(game, state, scripts, statement, work) > SCRIPT_WORK_BUDGET)
-    return StatementRun::Deferred;
+  if (!statement_fits(game, state, scripts, statement, work)) return StatementRun::Deferred;
   work.statement_ran = true;
   const bool cuts = std::holds_alternative<blk::Terrain>(statement.b) || std::holds_alternative<blk::Reveal>(statement.b);
   if (!cuts) tiles_done = 0;
@@ -667,9 +682,34 @@ std::uint64_t statement_work_bound(const Game& game, const ScriptState& state, c
   return Bound{game, state, scripts, work}.statement(statement);
 }
 
-std::uint64_t value_work_bound(const Game& game, const ScriptState& state, const Val& value, ScriptWork& work) {
+namespace {
+
+// Whether the bound fits into what is left; the look at the values is paid for.
+template <class BoundOf>
+bool fits_in_budget(Bound bound, BoundOf bound_of) {
+  ScriptWork& work = bound.work;
+  if (!work.statement_ran) return true;
+  if (work.spent()) return false;
+  const std::uint64_t left = SCRIPT_WORK_BUDGET - work.used;
+  bound.limit = left;
+  const std::uint64_t need = bound_of(bound);
+  work.charge(bound.visited);
+  return need <= left;
+}
+
+}  // namespace
+
+bool statement_fits(const Game& game, const ScriptState& state, const MissionScripts& scripts, const Block& statement,
+                    ScriptWork& work) {
+  return fits_in_budget(Bound{game, state, scripts, work}, [&](Bound& b) { return b.statement(statement); });
+}
+
+bool value_fits(const Game& game, const ScriptState& state, const Val& value, ScriptWork& work) {
   static const MissionScripts no_scripts;
-  return Bound{game, state, no_scripts, work}.value(value);
+  return fits_in_budget(Bound{game, state, no_scripts, work}, [&](Bound& b) {
+    b.value(value);
+    return b.so_far;
+  });
 }
 
 void push_script_message(Game& game, std::string key, std::vector<std::string> args) {

@@ -71,12 +71,19 @@ StatementRun run_statement_in_budget(Game& game, ScriptState& state, const Missi
 // with its reserve), from what it walks: the names it looks up among the zones,
 // variables or triggers, its zone's tiles (a rect's clipped area, a list's length), the
 // unit list, the map for a room recount, its text's cap, and each value block it holds
-// (a unit, or what its look-up walks). For a control statement, its condition, count or
-// seconds. Cheap: it walks the statement's values but neither the map nor the units.
+// (two units: being looked at here and evaluated, and what its look-up walks). For a
+// control statement, its condition, count or seconds. Cheap: it walks the statement's
+// values but neither the map nor the units.
 std::uint64_t statement_work_bound(const Game& game, const ScriptState& state, const MissionScripts& scripts,
                                    const Block& statement, ScriptWork& work);
-// The same for one value.
-std::uint64_t value_work_bound(const Game& game, const ScriptState& state, const Val& value, ScriptWork& work);
+// Whether a statement (or a control step) may start now: no statement has run yet in
+// this run's threads, or its work bound fits into what is left of the budget. Looking
+// at its values is paid for (a unit a value block, counted in the bound), and stops once
+// the bound passes what is left: turning a huge value down costs no more than that.
+bool statement_fits(const Game& game, const ScriptState& state, const MissionScripts& scripts, const Block& statement,
+                    ScriptWork& work);
+// The same for a loop's condition at the end of its body.
+bool value_fits(const Game& game, const ScriptState& state, const Val& value, ScriptWork& work);
 
 // Appends a message to the world's list whatever side is current, keeping at most 50.
 void push_script_message(Game& game, std::string key, std::vector<std::string> args);

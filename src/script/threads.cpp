@@ -120,12 +120,6 @@ struct Interpreter {
     }
   }
 
-  // A step whose work is at most `bound` may start: it fits into what is left of the
-  // budget, or no statement has run in this run's threads yet (see
-  // run_statement_in_budget).
-  bool fits(std::uint64_t bound) const {
-    return !work.statement_ran || work.used + bound <= SCRIPT_WORK_BUDGET;
-  }
   ThreadOutcome wait_for_next_run() {
     thread.wake = game.time;
     return ThreadOutcome::Waiting;
@@ -146,7 +140,7 @@ struct Interpreter {
         // the statement can be run in place.
         const Block& b = (*list)[f.idx];
         if (is_control(b)) {
-          if (!fits(statement_work_bound(game, state, scripts, b, work))) return wait_for_next_run();
+          if (!statement_fits(game, state, scripts, b, work)) return wait_for_next_run();
           if (control(b)) return ThreadOutcome::Waiting;
         } else {
           // A statement that does not fit, or is cut at the budget, waits where it
@@ -157,7 +151,7 @@ struct Interpreter {
         }
       } else {
         const Val* cond = f.loop_kind == UNTIL_BODY || f.loop_kind == DO_UNTIL_BODY ? loop_condition(root, f) : nullptr;
-        if (cond && !fits(value_work_bound(game, state, *cond, work))) return wait_for_next_run();
+        if (cond && !value_fits(game, state, *cond, work)) return wait_for_next_run();
         if (!end_of_list()) return ThreadOutcome::Finished;
       }
       if (game.state != STATE_PLAYING) return ThreadOutcome::Stopped;
