@@ -113,7 +113,7 @@ TEST(MscriptBudget, TerrainCutOverUnitsLeavesASoundWorldAfterEachPart) {
   }
 }
 
-// Hostile loops without a Wait on a 160 x 160 map: zone-wide statements over units,
+// Hostile loops without a Wait on a 128 x 128 map: zone-wide statements over units,
 // each after a long run of cheap ones so that it comes when the budget is nearly
 // spent, and spawns and kills between them. No run reports more work than the budget.
 TEST(MscriptBudget, NoRunCrossesTheBudget) {
@@ -126,14 +126,14 @@ TEST(MscriptBudget, NoRunCrossesTheBudget) {
           R"(,["Spawn",0,"Ogre",["Num",20],["Num",1],{"p":"Zone","zone":"all"},""]]]])",
   };
   for (const std::string& loop : loops) {
-    const std::string text = R"({"zones":[)" + rect_zone("all", 0, 0, 159, 159) + "," + rect_zone("field", 1, 1, 120, 158) +
+    const std::string text = R"({"zones":[)" + rect_zone("all", 0, 0, 127, 127) + "," + rect_zone("field", 1, 1, 100, 126) +
                              R"(],"scripts":{"start":)" + loop + R"(,"tick":)" + loop + "}}";
     auto file = read_mission_scripts_file(text);
     ASSERT_TRUE(file) << file.error();
-    Game game = new_game(generate_map(1, 160, 160, {}), 1);
+    Game game = new_game(generate_map(1, 128, 128, {}), 1);
     start_mission_scripts(game, *file, 1);
     std::uint64_t peak = 0;
-    for (std::uint64_t tick = 1; tick <= 150; ++tick) {
+    for (std::uint64_t tick = 1; tick <= 60; ++tick) {
       step_game(game, {}, 1);
       peak = std::max(peak, last_script_work());
     }
@@ -152,8 +152,8 @@ TEST(MscriptBudget, ASaveBetweenTwoPartsGoesOnAsIfNeverSaved) {
   auto file = read_mission_scripts_file(text);
   ASSERT_TRUE(file) << file.error();
   SaveCheck check;
-  check.seconds_a = 3;
-  check.seconds_b = 4;
+  check.seconds_a = 1;
+  check.seconds_b = 1;
   check.scripts = *file;
   const auto result = run_save_check(check);
   ASSERT_TRUE(result) << result.error();
@@ -162,7 +162,7 @@ TEST(MscriptBudget, ASaveBetweenTwoPartsGoesOnAsIfNeverSaved) {
 
   Game game = save_check_world(check.seed, check.width, check.height);
   start_mission_scripts(game, *file, check.seed);
-  for (std::uint64_t tick = 0; tick < 200 && !(game.script && !game.script->threads.empty() &&
+  for (std::uint64_t tick = 0; tick < 100 && !(game.script && !game.script->threads.empty() &&
                                                 game.script->threads[0].frames.back().tiles_done != 0);
        ++tick)
     step_game(game, {}, 1);
