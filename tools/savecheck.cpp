@@ -177,6 +177,8 @@ int main(int argc, char** argv) {
   }
   std::printf("saved at %.2f s, wave %u, %zu bytes\n", static_cast<double>(result->cut_time), result->wave,
               result->save_bytes);
+  if (result->cut_statements)
+    std::printf("%zu script threads waited part way through a zone-wide statement\n", result->cut_statements);
   if (result->difference) {
     std::printf("%s\n", result->difference->c_str());
     return 1;

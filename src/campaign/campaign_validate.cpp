@@ -14,6 +14,7 @@
 #include "script/blocks/mission_scripts.h"
 #include "script/script_problems.h"
 #include "script/state.h"
+#include "script/threads.h"
 
 namespace vt {
 
@@ -213,6 +214,22 @@ std::vector<std::string> validate_script_state(const ScriptState& state) {
     out.push_back(head + " holds more script threads than a game keeps: " + std::to_string(state.threads.size()));
   if (state.log.size() > SCRIPT_LOG_MAX) out.push_back(head + " holds a longer script log than a game keeps: " + std::to_string(state.log.size()));
   check_running_state(out, head, state);
+  // Only a Terrain or Reveal is cut in parts, and a thread waits at it in its innermost
+  // list.
+  for (const Thread& t : state.threads)
+    for (std::size_t i = 0; i < t.frames.size(); ++i) {
+      const Frame& f = t.frames[i];
+      if (f.tiles_done == 0) continue;
+      const BlockList* root = thread_root(state.scripts, t.src);
+      const BlockList* list = root ? resolve_block_path(*root, f.lp.data(), f.lp.size()) : nullptr;
+      const bool cut = i + 1 == t.frames.size() && list && f.idx < list->size() &&
+                       (std::holds_alternative<blk::Terrain>((*list)[f.idx].b) ||
+                        std::holds_alternative<blk::Reveal>((*list)[f.idx].b));
+      if (!cut) {
+        out.push_back(head + " holds a script thread part way through a statement that is never cut in parts");
+        return out;
+      }
+    }
   return out;
 }
 

@@ -74,6 +74,9 @@ std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& chec
     for (; cut.tick % SCRIPT_RUN_EVERY != 0; ++ticks_a) step_game(cut, {}, 1);
   result.cut_time = cut.time;
   result.wave = cut.wave;
+  if (cut.script)
+    for (const Thread& t : cut.script->threads)
+      result.cut_statements += std::ranges::any_of(t.frames, [](const Frame& f) { return f.tiles_done != 0; }) ? 1 : 0;
   const std::string saved = save_game_text(cut);
   result.save_bytes = saved.size();
   std::string reason;

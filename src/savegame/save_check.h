@@ -43,6 +43,8 @@ struct SaveCheckResult {
   float cut_time = 0.0f;                  // game time of the save
   std::uint32_t wave = 0;                 // hero wave at the save
   std::size_t save_bytes = 0;
+  // Script threads that waited part way through a zone-wide statement at the save.
+  std::size_t cut_statements = 0;
 };
 
 // The error when the save cannot be read back at all.

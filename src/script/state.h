@@ -65,6 +65,10 @@ struct Frame {
   std::uint64_t idx = 0;    // next statement; at or past the end: the list is done
   std::int64_t left = -1;   // Repeat: passes still to come after this one
   std::uint8_t loop_kind = 0;  // 0 outermost or If, 1 Repeat, 2 Until, 3 DoUntil
+  // A zone-wide statement cut at the end of a run (Terrain, Reveal): how many of its
+  // zone's tiles, in their order, are done. The thread waits at that statement (`idx`)
+  // and the next run goes on from there; 0 for any other statement.
+  std::uint64_t tiles_done = 0;
   bool operator==(const Frame&) const = default;
 };
 

@@ -186,6 +186,7 @@ bool read_json(json::Reader& r, Frame& f) {
                                json::required("idx", f.idx),
                                json::required("left", f.left),
                                json::required("loop_kind", f.loop_kind),
+                               json::defaulted("tiles_done", f.tiles_done),
                            });
 }
 void write_json(json::Writer& w, const Frame& f) {
@@ -194,6 +195,8 @@ void write_json(json::Writer& w, const Frame& f) {
   w.field("idx", f.idx);
   w.field("left", f.left);
   w.field("loop_kind", f.loop_kind);
+  // Only a statement cut in parts writes it, so every other save reads as before.
+  if (f.tiles_done != 0) w.field("tiles_done", f.tiles_done);
   w.end_object();
 }
 

@@ -170,12 +170,46 @@ std::pair<float, float> zone_camera_point(const ZoneDoc& z, TilesOf tiles_of) {
   return {sx / n, sy / n};
 }
 
+// A zone-wide statement run in parts: how far it got before (`tiles_done`), whether it
+// must do a tile even when that crosses the budget (`alone`: nothing else has run in the
+// threads of this run, so without it nothing would move), and what became of it.
+struct StatementPart {
+  std::uint64_t* tiles_done = nullptr;  // null: the whole statement at once
+  bool alone = false;
+  StatementRun outcome = StatementRun::Done;
+};
+
 struct Exec {
   Game& game;
   ScriptState& state;
   const MissionScripts& scripts;
   const EventInfo& ev;
   ScriptWork& work;
+  StatementPart part{};
+
+  // The tile of `tiles` to start from, and the most the work may reach before the part
+  // stops (no limit when the statement runs whole).
+  std::uint64_t first_tile(std::size_t count) const {
+    return part.tiles_done ? std::min<std::uint64_t>(*part.tiles_done, count) : 0;
+  }
+  std::uint64_t work_limit() const { return part.tiles_done ? SCRIPT_WORK_BUDGET : UINT64_MAX; }
+  // Whether a tile costing at most `cost` beyond `reserve` may still be done: always the
+  // first of a part that runs alone, so that each run gets on.
+  bool tile_fits(std::uint64_t reserve, std::uint64_t cost, bool first) const {
+    if (first && part.alone) return true;
+    return work.used + reserve + cost <= work_limit();
+  }
+  // Records where the walk over `count` tiles stopped at `next`.
+  void stopped_at(std::uint64_t next, std::uint64_t from, std::size_t count) {
+    if (!part.tiles_done) return;
+    if (next >= count) {
+      *part.tiles_done = 0;
+      part.outcome = StatementRun::Done;
+    } else {
+      part.outcome = next == from ? StatementRun::Deferred : StatementRun::Cut;
+      *part.tiles_done = next;
+    }
+  }
 
   double eval(const Val& v) {
     return eval_val(game, state, v, ev.kind ? static_cast<std::uint8_t>(*ev.kind) : NO_CREATURE_KIND, work);
@@ -259,13 +293,40 @@ struct Exec {
     const ZoneDoc* zone = zone_named(s.zone);
     if (!zone) return;
     TileFlags& explored = game.map.explored;
-    for (std::uint64_t t : tiles_of(*zone))
-      if (t < explored.size()) explored[t] = 1;
+    const std::vector<std::uint64_t>& tiles = zone_tiles(*zone, work);
+    const std::uint64_t from = first_tile(tiles.size());
+    std::uint64_t k = from;
+    for (; k < tiles.size() && tile_fits(0, 1, k == from); ++k) {
+      work.charge(1);
+      if (tiles[k] < explored.size()) explored[tiles[k]] = 1;
+    }
+    stopped_at(k, from, tiles.size());
   }
 
   void operator()(const blk::Camera& s) {
     const ZoneDoc* zone = zone_named(s.zone);
     state.camera_to = zone ? std::optional(zone_camera_point(*zone, [&](const ZoneDoc& z) -> const auto& { return tiles_of(z); })) : std::nullopt;
+  }
+
+  // How many units a sweep that pushes them out would find on each tile (none when it
+  // does not push): each of them may burn. Paid for as a walk over the unit list.
+  // One count per map tile (the sweep looks every tile up), in the run's scratch list;
+  // `clear_standing` sets it back to 0 before the units move.
+  const std::vector<std::uint32_t>& units_standing(bool evicts) {
+    std::vector<std::uint32_t>& out = work.tile_units;
+    if (!evicts || !part.tiles_done) return out;
+    out.resize(game.map.t.size(), 0);
+    work.charge(game.ents.size());
+    for (const Ent& u : game.ents) {
+      const std::uint64_t t = pos_to_tile(u.x, u.y);
+      if (u.alive && !u.held && !is_flyer(u.kind) && t < out.size()) ++out[t];
+    }
+    return out;
+  }
+  void clear_standing() {
+    std::vector<std::uint32_t>& out = work.tile_units;
+    for (const Ent& u : game.ents)
+      if (const std::uint64_t t = pos_to_tile(u.x, u.y); t < out.size()) out[t] = 0;
   }
 
   // Rooms are recounted once after the last tile, and not at all when this run has
@@ -287,7 +348,28 @@ struct Exec {
                                    !is_walkable_tile(Tile{.k = *ground}));
     std::vector<std::size_t> caught;
     std::vector<Tile> caught_before;
-    for (std::uint64_t i : tiles_of(*zone)) {
+    // A part keeps in reserve what finishing it may cost: the room recount, the torch
+    // pass, pushing out the units caught so far and burning them all. A tile is done
+    // only when it fits beside that, so the part ends within the budget.
+    const std::vector<std::uint64_t>& tiles = zone_tiles(*zone, work);
+    std::uint64_t reserve = torches.size() + game.map.t.size() + (evicts ? game.ents.size() : 0);
+    const std::vector<std::uint32_t>& standing = units_standing(evicts);
+    bool burn_reserved = false;
+    const std::uint64_t from = first_tile(tiles.size());
+    std::uint64_t k = from;
+    for (; k < tiles.size(); ++k) {
+      const std::uint64_t i = tiles[k];
+      std::uint64_t finish = 1;  // the torch pass
+      if (evicts) {
+        const std::uint64_t units = i < standing.size() ? standing[i] : 0;
+        finish += EVICT_STEP_WORK + units * BURN_UNIT_WORK;
+        if (units && !burn_reserved) finish += game.map.t.size() + game.ents.size();
+        burn_reserved = burn_reserved || units;
+      }
+      // Walking the tile and changing it.
+      if (!tile_fits(reserve, 2 + finish, k == from)) break;
+      reserve += finish;
+      work.charge(1);
       if (i >= game.map.t.size() || keeps_its_kind(game.map.t[i].k)) continue;
       const bool counted_before = counts_in_rooms(game.map.t[i]);
       if (!ground) {
@@ -310,6 +392,13 @@ struct Exec {
         if (*ground == TileKind::Gold) tile.g = ORE_IN_NEW_GOLD;
       }
       census_changed = census_changed || counted_before || counts_in_rooms(game.map.t[i]);
+    }
+    stopped_at(k, from, tiles.size());
+    if (evicts && part.tiles_done) clear_standing();
+    if (part.outcome == StatementRun::Deferred) {
+      // Nothing was changed: the torches go back as they were, the thread waits.
+      game.torches = std::move(torches);
+      return;
     }
     if (!caught.empty()) {
       work.charge(caught.size() * EVICT_STEP_WORK + game.ents.size());
@@ -436,6 +525,130 @@ struct Exec {
   void operator()(const blk::Wait&) {}
 };
 
+// ---- what a statement may cost at most -------------------------------------------------
+//
+// Cheap upper bounds of the work a statement or a value charges, from what it walks: the
+// names it looks up, its zone's tiles, the unit list, the map for a recount, its text's
+// cap. Found before the statement runs, so that it starts only when it fits.
+
+// Looking a zone or trigger name up among `entries`: each compared, and the bytes of
+// every one of the same length, in whatever way the look-up reads them.
+std::uint64_t lookup_bound(std::size_t name_bytes, std::size_t entries) {
+  return entries + 1 + name_lookup_work(name_bytes, entries + 1) +
+         static_cast<std::uint64_t>(entries) * name_bytes / NAME_BYTES_PER_WORK;
+}
+
+struct Bound {
+  const Game& game;
+  const ScriptState& state;
+  const MissionScripts& scripts;
+  ScriptWork& work;
+  // Value blocks looked at, and the most worth knowing: once the bound passes it the
+  // walk stops, so a value far too big to fit costs no more to turn down than what is
+  // left of the budget.
+  std::uint64_t visited = 0;
+  std::uint64_t limit = UINT64_MAX;
+  std::uint64_t so_far = 0;
+
+  std::uint64_t zone_lookup(const std::string& name) const { return lookup_bound(name.size(), state.zones.size()); }
+  // The zone's tiles as the statement walks them (listed once per run either way), or
+  // nothing for a name that names no zone.
+  std::uint64_t zone_walk(const std::string& name) {
+    const ZoneDoc* zone = find_zone(state.zones, name);
+    return zone ? zone_tiles(*zone, work).size() : 0;
+  }
+  // Looking units up in the zone: a tile list becomes one flag per map tile.
+  std::uint64_t zone_points(const std::string& name) const {
+    const ZoneDoc* zone = find_zone(state.zones, name);
+    if (!zone || zone->shape != "tiles" || !zone->tiles) return 0;
+    return zone->tiles->size() + game.map.t.size() / 64 + 1;
+  }
+  std::uint64_t units() const { return game.ents.size(); }
+
+  // A value block costs a unit to evaluate and one to be looked at here; what it looks
+  // up or walks comes on top. Adds to `so_far`.
+  void value(const Val& v) {
+    if (so_far > limit) return;
+    ++visited;
+    so_far += 2;
+    std::visit(*this, v.v);
+  }
+  void operator()(const Indirect<Val>& v) { value(*v); }
+  void operator()(const val::Var& x) { so_far += name_lookup_work(x.name.size(), state.vars.size() + 1); }
+  void operator()(const val::Creatures&) { so_far += units(); }
+  void operator()(const val::InZone& x) { so_far += zone_lookup(x.zone) + zone_points(x.zone) + units(); }
+  void operator()(const val::Random& x) { value(*x.a), value(*x.b); }
+  void operator()(const val::Math& x) { value(*x.a), value(*x.b); }
+  void operator()(const val::Cmp& x) { value(*x.a), value(*x.b); }
+  void operator()(const val::And& x) { value(*x.a), value(*x.b); }
+  void operator()(const val::Or& x) { value(*x.a), value(*x.b); }
+  void operator()(const val::Not& x) { value(*x.a); }
+  template <class Leaf>
+  void operator()(const Leaf&) {}
+  std::uint64_t values(std::initializer_list<const Val*> vs) {
+    for (const Val* v : vs) value(*v);
+    return 0;
+  }
+
+  // Filling a text: it is read no further than a name's worth of bytes past each byte
+  // written, and written up to its cap (see fill_vars); each placeholder writes a byte
+  // at least.
+  static std::uint64_t text(const std::string& t) {
+    constexpr std::uint64_t WRITTEN = SCRIPT_TEXT_MAX + 4;
+    const std::uint64_t read = std::min<std::uint64_t>(t.size(), WRITTEN * (SCRIPT_NAME_MAX + 2));
+    const std::uint64_t placeholders = std::min<std::uint64_t>(t.size() / 2 + 1, WRITTEN);
+    return (read + WRITTEN) / 32 + 1 + SHOWN_TEXT_WORK + placeholders * (PLACEHOLDER_WORK + FILL_LOOKUP_WORK);
+  }
+
+  std::uint64_t statement(const Block& b) {
+    const std::uint64_t own = std::visit(
+        [&]<class S>(const S& s) -> std::uint64_t {
+          if constexpr (std::is_same_v<S, blk::Message> || std::is_same_v<S, blk::Objective> ||
+                        std::is_same_v<S, blk::Hint>) {
+            return text(s.text);
+          } else if constexpr (std::is_same_v<S, blk::Wave>) {
+            return values({&s.count});
+          } else if constexpr (std::is_same_v<S, blk::Repeat>) {
+            return values({&s.times});
+          } else if constexpr (std::is_same_v<S, blk::Gold> || std::is_same_v<S, blk::Mana> ||
+                               std::is_same_v<S, blk::TalentXp>) {
+            return values({&s.amount});
+          } else if constexpr (std::is_same_v<S, blk::SetVar> || std::is_same_v<S, blk::AddVar>) {
+            return name_lookup_work(s.name.size(), state.vars.size() + 1) + values({&s.value});
+          } else if constexpr (std::is_same_v<S, blk::Weather> || std::is_same_v<S, blk::Wait>) {
+            return values({&s.secs});
+          } else if constexpr (std::is_same_v<S, blk::If> || std::is_same_v<S, blk::Until>) {
+            return values({&s.cond});
+          } else if constexpr (std::is_same_v<S, blk::Reveal>) {
+            // Cut in parts: the first part needs a tile.
+            return zone_lookup(s.zone) + 1;
+          } else if constexpr (std::is_same_v<S, blk::Terrain>) {
+            // Cut in parts: the first part needs what finishing it keeps in reserve
+            // (the Terrain statement) and its first tile.
+            return zone_lookup(s.zone) + game.torches.size() + game.map.t.size() + 2 * units() + 3 + EVICT_STEP_WORK;
+          } else if constexpr (std::is_same_v<S, blk::Camera>) {
+            // Only a zone without a middle of its own has its tiles walked.
+            const ZoneDoc* zone = find_zone(state.zones, s.zone);
+            const bool walks = zone && !(((zone->shape == "rect" || zone->shape == "line") && zone->from && zone->to) || zone->at);
+            return zone_lookup(s.zone) + (walks ? zone_walk(s.zone) : 0);
+          } else if constexpr (std::is_same_v<S, blk::Kill>) {
+            return zone_lookup(s.zone) + zone_points(s.zone) + units();
+          } else if constexpr (std::is_same_v<S, blk::Trigger>) {
+            return lookup_bound(s.name.size(), scripts.triggers.size());
+          } else if constexpr (std::is_same_v<S, blk::Spawn>) {
+            const std::uint64_t place =
+                s.place.kind == PlaceKind::Zone ? zone_lookup(s.place.zone) + zone_walk(s.place.zone) : 0;
+            return values({&s.count, &s.level}) + place + units() +
+                   static_cast<std::uint64_t>(SPAWN_MAX) * SPAWN_UNIT_WORK;
+          } else {
+            return 1;  // Win, Lose, DoUntil: a constant step
+          }
+        },
+        b.b);
+    return so_far + own;
+  }
+};
+
 }  // namespace
 
 std::int64_t script_whole(double v) { return sat_cast<std::int64_t>(std::round(v)); }
@@ -455,6 +668,54 @@ void exec_statement(Game& game, ScriptState& state, const MissionScripts& script
 void exec_statement(Game& game, ScriptState& state, const MissionScripts& scripts, const EventInfo& ev,
                     const Block& statement, ScriptWork& work) {
   std::visit(Exec{game, state, scripts, ev, work}, statement.b);
+}
+
+StatementRun run_statement_in_budget(Game& game, ScriptState& state, const MissionScripts& scripts,
+                                     const EventInfo& ev, const Block& statement, ScriptWork& work,
+                                     std::uint64_t& tiles_done) {
+  const bool alone = !work.statement_ran;
+  if (!statement_fits(game, state, scripts, statement, work)) return StatementRun::Deferred;
+  work.statement_ran = true;
+  const bool cuts = std::holds_alternative<blk::Terrain>(statement.b) || std::holds_alternative<blk::Reveal>(statement.b);
+  if (!cuts) tiles_done = 0;
+  Exec exec{game, state, scripts, ev, work, StatementPart{cuts ? &tiles_done : nullptr, alone}};
+  std::visit(exec, statement.b);
+  return exec.part.outcome;
+}
+
+std::uint64_t statement_work_bound(const Game& game, const ScriptState& state, const MissionScripts& scripts,
+                                   const Block& statement, ScriptWork& work) {
+  return Bound{game, state, scripts, work}.statement(statement);
+}
+
+namespace {
+
+// Whether the bound fits into what is left; the look at the values is paid for.
+template <class BoundOf>
+bool fits_in_budget(Bound bound, BoundOf bound_of) {
+  ScriptWork& work = bound.work;
+  if (!work.statement_ran) return true;
+  if (work.spent()) return false;
+  const std::uint64_t left = SCRIPT_WORK_BUDGET - work.used;
+  bound.limit = left;
+  const std::uint64_t need = bound_of(bound);
+  work.charge(bound.visited);
+  return need <= left;
+}
+
+}  // namespace
+
+bool statement_fits(const Game& game, const ScriptState& state, const MissionScripts& scripts, const Block& statement,
+                    ScriptWork& work) {
+  return fits_in_budget(Bound{game, state, scripts, work}, [&](Bound& b) { return b.statement(statement); });
+}
+
+bool value_fits(const Game& game, const ScriptState& state, const Val& value, ScriptWork& work) {
+  static const MissionScripts no_scripts;
+  return fits_in_budget(Bound{game, state, no_scripts, work}, [&](Bound& b) {
+    b.value(value);
+    return b.so_far;
+  });
 }
 
 void push_script_message(Game& game, std::string key, std::vector<std::string> args) {

@@ -7,6 +7,11 @@
 // fails: a zone, trigger or unit-kind name that names nothing makes its statement do
 // nothing (Camera withdraws its request instead).
 //
+// Within a run's work budget a statement is paid for before it runs (see
+// run_statement_in_budget), and a zone-wide Terrain or Reveal may be cut in parts that
+// each leave the world whole: its tiles changed so far, the units caught on them pushed
+// out or burnt, their torches gone, the rooms recounted.
+//
 // Runs with the player's side swapped into the world record (gold, mana, rooms).
 #include <cstdint>
 #include <map>
@@ -43,6 +48,43 @@ void exec_statement(Game& game, ScriptState& state, const MissionScripts& script
 // The same within a run's work budget: adds to `work` what the statement touched.
 void exec_statement(Game& game, ScriptState& state, const MissionScripts& scripts, const EventInfo& ev,
                     const Block& statement, ScriptWork& work);
+
+// What became of a statement run within the budget.
+enum class StatementRun : std::uint8_t {
+  Done,      // it ran to its end
+  Cut,       // a zone-wide statement stopped part way at the budget: it goes on next run
+  Deferred,  // it did not start (or its part changed nothing): it waits for the next run
+};
+
+// Runs a statement only when it fits into what is left of the run's budget, as
+// statement_work_bound says, unless it is the first statement of this run's threads:
+// then it is alone, and runs anyway so that the scripts get on. A Terrain or Reveal
+// works through its zone's tiles in their order from `tiles_done` and stops before the
+// tile that would cross the budget (the first one of a part runs alone anyway), keeping
+// in reserve what finishing the part costs: the units caught so far pushed out or
+// burnt, their torches gone, the rooms recounted. Between two parts the world is whole,
+// and `tiles_done` says how far it got (0 once done). Any other statement sets it to 0.
+StatementRun run_statement_in_budget(Game& game, ScriptState& state, const MissionScripts& scripts,
+                                     const EventInfo& ev, const Block& statement, ScriptWork& work,
+                                     std::uint64_t& tiles_done);
+
+// An upper bound of the work a statement charges (a Terrain or Reveal: its first part
+// with its reserve), from what it walks: the names it looks up among the zones,
+// variables or triggers, its zone's tiles (a rect's clipped area, a list's length), the
+// unit list, the map for a room recount, its text's cap, and each value block it holds
+// (two units: being looked at here and evaluated, and what its look-up walks). For a
+// control statement, its condition, count or seconds. Cheap: it walks the statement's
+// values but neither the map nor the units.
+std::uint64_t statement_work_bound(const Game& game, const ScriptState& state, const MissionScripts& scripts,
+                                   const Block& statement, ScriptWork& work);
+// Whether a statement (or a control step) may start now: no statement has run yet in
+// this run's threads, or its work bound fits into what is left of the budget. Looking
+// at its values is paid for (a unit a value block, counted in the bound), and stops once
+// the bound passes what is left: turning a huge value down costs no more than that.
+bool statement_fits(const Game& game, const ScriptState& state, const MissionScripts& scripts, const Block& statement,
+                    ScriptWork& work);
+// The same for a loop's condition at the end of its body.
+bool value_fits(const Game& game, const ScriptState& state, const Val& value, ScriptWork& work);
 
 // Appends a message to the world's list whatever side is current, keeping at most 50.
 void push_script_message(Game& game, std::string key, std::vector<std::string> args);

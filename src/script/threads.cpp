@@ -124,12 +124,14 @@ struct Interpreter {
     }
   }
 
+  ThreadOutcome wait_for_next_run() {
+    thread.wake = game.time;
+    return ThreadOutcome::Waiting;
+  }
+
   ThreadOutcome run() {
     for (std::uint32_t steps = 0;; ++steps) {
-      if (steps == THREAD_STEP_LIMIT || work.spent()) {
-        thread.wake = game.time;
-        return ThreadOutcome::Waiting;
-      }
+      if (steps == THREAD_STEP_LIMIT || work.spent()) return wait_for_next_run();
       work.charge(1);
       if (thread.frames.empty()) return ThreadOutcome::Finished;
       const Frame& f = top();
@@ -143,13 +145,21 @@ struct Interpreter {
         // the statement can be run in place.
         const Block& b = (*list)[f.idx];
         if (is_control(b)) {
+          if (!statement_fits(game, state, scripts, b, work)) return wait_for_next_run();
           if (control(b)) return ThreadOutcome::Waiting;
         } else {
+          // A statement that does not fit, or is cut at the budget, waits where it
+          // stands; its frame keeps how far a cut one got.
+          const StatementRun r = run_statement_in_budget(game, state, scripts, thread.ev, b, work, top().tiles_done);
+          if (r != StatementRun::Done) return wait_for_next_run();
           top().idx += 1;
-          exec_statement(game, state, scripts, thread.ev, b, work);
         }
-      } else if (!end_of_list()) {
-        return ThreadOutcome::Finished;
+      } else {
+        const bool until = f.loop_kind == UNTIL_BODY || f.loop_kind == DO_UNTIL_BODY;
+        if (until) work.charge(f.lp.size() / 2);  // the loop statement, found from the root
+        const Val* cond = until ? loop_condition(root, f) : nullptr;
+        if (cond && !value_fits(game, state, *cond, work)) return wait_for_next_run();
+        if (!end_of_list()) return ThreadOutcome::Finished;
       }
       if (game.state != STATE_PLAYING) return ThreadOutcome::Stopped;
     }

@@ -11,7 +11,12 @@
 // `exec_statement`. One thread takes at most THREAD_STEP_LIMIT steps per run, counting
 // statements as well as entering, restarting and leaving lists, so an endless loop
 // costs a bounded amount per run; the run's work budget (work.h) bounds what the
-// statements of all threads cost together.
+// statements of all threads cost together. A statement, or a control step's condition,
+// starts only when its work bound fits into what is left of the budget (or nothing has
+// run before it in this run); else the thread waits at it, `wake` at the current time.
+// A Terrain or Reveal cut at the budget leaves the thread waiting at that statement,
+// with how far it got in the innermost frame's `tiles_done`: to the game it is a thread
+// that waits for the next run, the world whole around it.
 #include <cstdint>
 
 #include "script/state.h"

@@ -19,17 +19,35 @@
 // memory carries over (zones, lines, levels, timers) then wait for the next run, which
 // measures them first, and the event kinds past the share see nothing of this run (see
 // triggers.h). A run starts at most SCRIPT_THREAD_MAX threads. The threads of one run
-// share what is left in their order. A thread that finds it spent waits with `wake` at
-// the current game time, exactly as one whose allowance is used up, and goes on at the
-// next run. A statement or a trigger is never cut short: the one that crosses the line
-// runs to its end, so a run can pass the budget by what one statement or one trigger
-// costs. That is bounded: a filled text is read and written no further than its cap
-// (SCRIPT_TEXT_MAX bytes, statements.h), a name is compared no further than its length
-// (SCRIPT_NAME_MAX bytes in a checked script), and the rest walk at most a zone's tiles
-// on the map and the unit list (a Terrain statement also the room recount, and each
-// unit it pushes out once, however far the sweep would carry it), so what one
-// statement costs grows with the map and the units, not with the scripts. Ordinary
-// missions use a small fraction of the budget.
+// share what is left in their order, the ones waiting from the run before first. A
+// thread that finds it spent waits with `wake` at the current game time, exactly as one
+// whose allowance is used up, and goes on at the next run.
+//
+// A statement is paid for before it runs: it starts only when a cheap upper bound of
+// what it costs (statement_work_bound, statements.h: the names it looks up, its zone's
+// tiles, the unit list, the map for a recount, its text's cap, its values) fits into
+// what is left; otherwise its thread waits at it for the next run. A Terrain or Reveal
+// is cut instead: it works through its zone's tiles in their order and stops before the
+// tile that would cross the budget, keeping in reserve what finishing the part costs
+// (the units caught pushed out or burnt, their torches, the room recount). Between two
+// parts the world is whole and a save holds how far the statement got (the frame's
+// `tiles_done`); the next run goes on from there. So that nothing stalls, the first
+// statement of a run's threads, and a control step before it, runs whatever its bound
+// (it is alone then; a Terrain or Reveal then does at least one tile). A run therefore
+// crosses the budget only by what that one step costs beyond what measuring the
+// triggers left. That is small: measuring stops at half the budget (past it by what
+// one trigger costs), and a statement's cost is bounded by the map and the unit list,
+// not by the scripts (on 256 x 256 with the unit cap the largest, a Spawn over a
+// map-wide zone, is about 72,000 units; a Terrain's first tile with its reserve about
+// 140,000, up to 230,000 when every unit stands on that tile), except what its values
+// cost: a value tree costs its blocks, each up to a walk over the unit list, so only the
+// script check's cap on a value's size bounds that. Hostile loops of zone-wide
+// statements, spawns and kills, placed after long runs of cheap statements, end every
+// run within the budget.
+// A filled text is read and written no further than its cap (SCRIPT_TEXT_MAX bytes,
+// statements.h), a name is compared no further than its length (SCRIPT_NAME_MAX bytes
+// in a checked script). Ordinary missions use a small fraction of the budget, so none
+// of this ever makes one of their statements wait.
 //
 // What the budget does not promise: it bounds the work, not what the scripts see. A
 // trigger that waited is measured a run later, so a change that comes and goes between
@@ -75,6 +93,13 @@ struct ScriptWork {
   // The tiles of each tile-list zone that a unit was looked for in, as one flag per map
   // tile: a unit is then found in it at once instead of by a search through the list.
   std::unordered_map<const ZoneDoc*, std::vector<bool>> zone_members;
+
+  // One count per map tile of the units a Terrain statement may push out, all 0 between
+  // two statements: kept for the run so that each statement need not clear a new one.
+  std::vector<std::uint32_t> tile_units;
+  // A statement (not a control step) has run in the threads of this run: from then on a
+  // statement starts only when its bound fits into what is left.
+  bool statement_ran = false;
 
   void charge(std::uint64_t units) { used += units; }
   bool spent() const { return used >= SCRIPT_WORK_BUDGET; }

@@ -115,8 +115,9 @@ TEST(MscriptScenario, SavingMidThreadChangesNothing) {
 // Scripts that loop for ever without a Wait, each statement touching the whole map:
 // spawning heroes and killing them in two threads (a new one every run), digging every tile, and
 // revealing every tile. The run's work budget stops them well before the threads' step
-// allowance would (no run does more than the budget and one statement's walk over the
-// map), play goes on, and neither the unit list nor the saved names grow from one second
+// allowance would: each run comes within one statement's walk over the map of the budget
+// and never crosses it (a statement starts only when its bound fits, a zone-wide one is
+// cut), play goes on, and neither the unit list nor the saved names grow from one second
 // to the next.
 TEST(MscriptScenario, LoopsWithoutAWaitCannotStallTheGame) {
   for (const char* name : {"spawn_kill_loop.json", "terrain_loop.json", "reveal_loop.json"}) {
@@ -135,8 +136,8 @@ TEST(MscriptScenario, LoopsWithoutAWaitCannotStallTheGame) {
       peak = std::max(peak, last_script_work());
       if (tick == 250) save_at_5s = game_to_json(game).size();
     }
-    EXPECT_GE(peak, SCRIPT_WORK_BUDGET) << name;
-    EXPECT_LE(peak, SCRIPT_WORK_BUDGET + 4 * 160 * 160) << name;
+    EXPECT_GE(peak, SCRIPT_WORK_BUDGET - 4 * 160 * 160) << name;
+    EXPECT_LE(peak, SCRIPT_WORK_BUDGET) << name;
     EXPECT_EQ(game.state, STATE_PLAYING) << name;
     EXPECT_NEAR(game.time, 10.0f, 0.01f) << name;
     EXPECT_TRUE(game.wave > 0 || game.wave_timer < wave_clock) << name;

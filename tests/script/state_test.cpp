@@ -123,6 +123,16 @@ TEST(MscriptState, EveryMemberSurvivesAWriteAndAReadInBothInputs) {
     EXPECT_TRUE(back->vars.at("a") == kInf && back->vars.at("low") == -kInf && std::isnan(back->vars.at("nan")));
   }
   EXPECT_EQ(json::write(*json::read<ScriptState>(json::write(s, true))), text);
+
+  // How far a cut statement got is written only when it is not 0, and comes back.
+  s.threads[0].frames[1].tiles_done = 4097;
+  const std::string cut = json::write(s);
+  EXPECT_NE(cut.find(R"({"lp":[0,1],"idx":3,"left":2,"loop_kind":1,"tiles_done":4097}])"), std::string::npos) << cut;
+  for (const std::string& form : {cut, json::write(s, true)}) {
+    const auto back = json::read<ScriptState>(form);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back->threads, s.threads);
+  }
 }
 
 // The members of a state in array form, all but the last `drop`.
@@ -174,7 +184,9 @@ TEST(MscriptState, ReadingFormsAndErrors) {
        "invalid type: unit variant, expected newtype variant at line 1 column 234"},
       {threads(R"([{"src":"Stop","frames":[],"wake":0,"ev":{}}])"),
        "unknown variant `Stop`, expected one of `Start`, `Victory`, `Defeat`, `Tick`, `Trigger` at line 1 column 231"},
-      {threads(R"([["Tick",[[[],0,-1]],0,{}]])"), "invalid length 3, expected struct Frame with 4 elements at line 1 column 236"},
+      {threads(R"([["Tick",[[[],0,-1]],0,{}]])"), "invalid length 3, expected struct Frame with 5 elements at line 1 column 236"},
+      // A save from before statements were cut in parts: its frames end at `loop_kind`.
+      {threads(R"([["Tick",[[[],0,-1,0]],0,{}]])"), "ok"},
       {threads(R"([["Tick",[],0]])"), "invalid length 3, expected struct Thread with 4 elements at line 1 column 231"},
       {threads(R"([["Tick",[],0,[null]]])"), "invalid length 1, expected struct EventInfo with 2 elements at line 1 column 237"},
       {threads(R"([["Tick",[[[],0,-1,256]],0,{}]])"), "invalid value: integer `256`, expected u8 at line 1 column 239"},
