@@ -67,7 +67,7 @@ inline constexpr std::uint64_t SCRIPT_WORK_BUDGET = 600'000;
 inline constexpr std::uint64_t TRIGGER_WORK_SHARE = SCRIPT_WORK_BUDGET / 2;
 // A spawned unit: building the unit record, and the place it takes in every later walk
 // over the unit list in the same run.
-inline constexpr std::uint64_t SPAWN_UNIT_WORK = 200;
+inline constexpr std::uint64_t SPAWN_UNIT_WORK = 64;
 // Comparing names: a unit per this many bytes (compared a word at a time).
 inline constexpr std::uint64_t NAME_BYTES_PER_WORK = 64;
 // A look-up of a name among `entries` sorted names (a tree): each of the comparisons
