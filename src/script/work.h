@@ -71,6 +71,9 @@ struct ScriptWork {
   // The tiles of each tile-list zone that a unit was looked for in, as one flag per map
   // tile: a unit is then found in it at once instead of by a search through the list.
   std::unordered_map<const ZoneDoc*, std::vector<bool>> zone_members;
+  // A look-up of a zone or trigger name that missed has indexed that list again in this
+  // run (names.h): later misses of the run trust the index.
+  bool zones_reindexed = false, triggers_reindexed = false;
 
   void charge(std::uint64_t units) { used += units; }
   bool spent() const { return used >= SCRIPT_WORK_BUDGET; }

@@ -210,24 +210,6 @@ const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view nam
   return nullptr;
 }
 
-const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name, ScriptWork& work) {
-  // Names of another length differ at once; those of the same length are compared
-  // byte for byte, up to their whole length when they differ only at the end.
-  std::uint64_t bytes = 0;
-  const ZoneDoc* found = nullptr;
-  for (const ZoneDoc& z : zones) {
-    if (z.name.size() != name.size()) continue;
-    bytes += name.size();
-    if (z.name == name) {
-      found = &z;
-      break;
-    }
-  }
-  const std::uint64_t compared = found ? static_cast<std::uint64_t>(found - zones.data()) + 1 : zones.size();
-  work.charge(compared + bytes / NAME_BYTES_PER_WORK);
-  return found;
-}
-
 const std::vector<std::uint64_t>& zone_tiles(const ZoneDoc& zone, ScriptWork& work) {
   auto [it, added] = work.zone_tiles.try_emplace(&zone);
   if (added) it->second = zone_tiles(zone);

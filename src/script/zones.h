@@ -23,11 +23,9 @@ std::vector<std::uint64_t> zone_tiles(const ZoneDoc& zone);
 // Calls `visit` with every tile zone_tiles lists, in its order, without the list.
 void for_zone_tiles(const ZoneDoc& zone, const std::function<void(std::uint64_t)>& visit);
 
-// The first zone of the list named exactly `name` (byte for byte), or null.
+// The first zone of the list named exactly `name` (byte for byte), or null, by a walk
+// over the list: running scripts look names up through their index (names.h).
 const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name);
-// The same, adding to `work` one unit for every zone it compares and one for every
-// NAME_BYTES_PER_WORK bytes of the names of its length it compares byte for byte.
-const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name, ScriptWork& work);
 
 // The zone's tiles as zone_tiles lists them, listed once per run of the scripts (the
 // zones and the map size do not change within a run). The caller pays for the walk.
