@@ -9,6 +9,8 @@
 
 namespace vt {
 
+static_assert(ZONE_TILES_MAX == MAX_MAP_TILES);
+
 namespace {
 
 // The circle of a zone: its tile, the box half-size r and the squared radius.
@@ -223,7 +225,7 @@ ZonePoints::ZonePoints(const ZoneDoc& zone, ScriptWork& work) : zone_(zone) {
     it->second.assign(std::size_t{MAP_SIZE.w} * MAP_SIZE.h, false);
     for (const auto& [x, y] : *zone.tiles)
       if (in_map(x, y)) it->second[index_of(x, y)] = true;
-    work.charge(zone.tiles->size() + it->second.size() / 64);
+    work.charge(zone_marking_work(zone.tiles->size(), it->second.size()));
   }
   members_ = &it->second;
 }

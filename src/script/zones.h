@@ -34,6 +34,10 @@ const std::vector<std::uint64_t>& zone_tiles(const ZoneDoc& zone, ScriptWork& wo
 // Whether the point lies in the zone; a line has no inside. The map is not looked at.
 bool zone_contains(const ZoneDoc& zone, float x, float y);
 
+// The work of marking a tile list of `listed` tiles on a map of `map_tiles` tiles, one
+// flag per map tile (ZonePoints).
+inline std::uint64_t zone_marking_work(std::size_t listed, std::size_t map_tiles) { return listed + map_tiles / 64; }
+
 // zone_contains for many points in a row (every unit of the world, say), at the cost of
 // one work unit each, which the caller pays. A tile list would be searched for every
 // point; here its tiles become one flag per map tile, built once per run and paid for
