@@ -25,7 +25,10 @@
 // runs to its end, so a run can pass the budget by what one statement or one trigger
 // costs. That is bounded: a filled text is read and written no further than its cap
 // (SCRIPT_TEXT_MAX bytes, statements.h), a name is compared no further than its length
-// (SCRIPT_NAME_MAX bytes in a checked script), and the rest walk at most a zone's tiles
+// (SCRIPT_NAME_MAX bytes in a checked script; zones and triggers are found through an
+// index, names.h), a statement's values cost at most SCRIPT_VALUES_WORK_MAX in a checked
+// script (blocks/value_work.h), a zone lists at most ZONE_TILES_MAX tiles, and the rest
+// walk at most a zone's tiles
 // on the map and the unit list (a Terrain statement also the room recount, and each
 // unit it pushes out once, however far the sweep would carry it), so what one
 // statement costs grows with the map and the units, not with the scripts. Ordinary
