@@ -31,6 +31,7 @@
 #include "platform/os.h"
 #include "savegame/world_check.h"
 #include "script/mscript.h"
+#include "script/script_problems.h"
 #include "script/scripts_file.h"
 #include "script/work.h"
 #include "storage/settings.h"
@@ -58,7 +59,8 @@ constexpr const char* USAGE =
     "                side S: tiles T rooms R creatures C workers W gold G mana M\n"
     "  --scripts FILE runs a mission scripts file {\"zones\": [...], \"scripts\": {...}} on the\n"
     "  world (as mission 0, the seed SEED) and prints every message given, with its time, then\n"
-    "  the script log and the variables, and the most work one run of the scripts took.\n"
+    "  the script log and the variables, and the most work one run of the scripts took. A file\n"
+    "  whose scripts have problems (the lines of doccheck --scripts) is refused, as the game does.\n"
     "  --mission POS starts built-in campaign mission POS (0..29, no carry) in place of the plain\n"
     "  world; its own map size replaces WIDTH and HEIGHT. The report adds its goals, end state\n"
     "  and the carry a win would hand on. The `cheat` lines below reach goals quickly.\n"
@@ -257,6 +259,13 @@ int main(int argc, char** argv) {
         read_mission_scripts_file(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!parsed) {
       std::printf("simrun: %s: %s\n", o.scripts_path, parsed.error().c_str());
+      return 1;
+    }
+    // The game plays no mission whose scripts have problems: neither does simrun, so
+    // that what it measures is what can be played.
+    if (const std::vector<std::string> problems = script_problem_lines(parsed->zones, parsed->scripts);
+        !problems.empty()) {
+      for (const std::string& line : problems) std::printf("simrun: %s: %s\n", o.scripts_path, line.c_str());
       return 1;
     }
     mission_scripts = std::move(*parsed);

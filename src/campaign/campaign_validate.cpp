@@ -92,6 +92,10 @@ void check_scripts(std::vector<std::string>& out, const std::string& head, const
   if (static_cast<std::size_t>(following) > UNIT_TRIGGER_MAX)
     out.push_back(head + " has more than " + std::to_string(UNIT_TRIGGER_MAX) +
                   " triggers that follow units (ZoneEnter, ZoneLeave, LineCross): " + std::to_string(following));
+  for (const ZoneDoc& z : zones)
+    if (!zone_tiles_fit(z))
+      out.push_back(head + " has a zone listing more tiles than a map holds (" + std::to_string(ZONE_TILES_MAX) +
+                    "): " + quoted(utf8_prefix(z.name, 24)) + " lists " + std::to_string(z.tiles->size()));
   for (const ScriptProblemCount& p : mission_script_problems(zones, scripts)) {
     // A trigger's label holds its name, which may be too long to show.
     const std::string label = p.script.size() > 8 + SCRIPT_NAME_MAX ? std::string(utf8_prefix(p.script, 32)) + "..." : p.script;

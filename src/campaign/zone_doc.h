@@ -6,6 +6,7 @@
 // JSON: every member is always written, in declaration order, an absent one as null;
 // reading takes an object (any order, other members skipped) or a positional array, and
 // every member has a default. The tiles a zone covers are script/zones.h.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,11 @@
 #include "json/json.h"
 
 namespace vt {
+
+// The most tiles a zone may list: as many as the largest map holds (MAX_MAP_TILES; a
+// tile listed twice counts twice). Every statement over a zone walks its list, so a list
+// of millions made one statement cost several budgets of the scripts' work.
+inline constexpr std::size_t ZONE_TILES_MAX = 256 * 256;
 
 using ZonePoint = std::pair<float, float>;              // (x, y) in tile units
 using ZoneTile = std::pair<std::int32_t, std::int32_t>;  // (x, y) of a tile
@@ -38,5 +44,7 @@ bool read_json(json::Reader& r, ZoneDoc& out);
 void write_zones(json::Writer& w, const std::vector<ZoneDoc>& zones);
 void write_json(json::Writer& w, const ZoneDoc& z);
 inline ZoneDoc clone_zone_doc(const ZoneDoc& z) { return z; }
+// Whether the zone lists no more than ZONE_TILES_MAX tiles.
+inline bool zone_tiles_fit(const ZoneDoc& z) { return !z.tiles || z.tiles->size() <= ZONE_TILES_MAX; }
 
 }  // namespace vt

@@ -168,8 +168,10 @@ void add_zone(MapEdit& m, MissionDoc& mission, std::int32_t sx, std::int32_t sy,
   if (shape == "tiles" && m.selected_zone < mission.zones.size() && mission.zones[m.selected_zone].shape == "tiles") {
     ZoneDoc& zone = mission.zones[m.selected_zone];
     if (!zone.tiles) zone.tiles.emplace();
+    // A zone lists no more tiles than a map holds: one read in with more stays as it is.
     for (const EditTile& t : brush_tiles(m, x, y))
-      if (std::ranges::find(*zone.tiles, t) == zone.tiles->end()) zone.tiles->push_back(t);
+      if (zone.tiles->size() < ZONE_TILES_MAX && std::ranges::find(*zone.tiles, t) == zone.tiles->end())
+        zone.tiles->push_back(t);
     return;
   }
   const auto taken = [&](std::string_view name) {

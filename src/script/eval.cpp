@@ -47,7 +47,7 @@ struct Eval {
   }
   // Living units inside the zone that are neither held nor captive (chained ones count).
   double operator()(const val::InZone& x) {
-    const ZoneDoc* zone = find_zone(state.zones, x.zone, work);
+    const ZoneDoc* zone = script_zone(state, x.zone, work);
     if (!zone) return 0.0;
     const UnitFilter f = unit_filter(x.side, x.kind);
     const ZonePoints points(*zone, work);

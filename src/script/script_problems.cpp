@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "map/map.h"
+#include "script/zones.h"
+
 namespace vt {
 
 namespace {
@@ -24,7 +27,11 @@ std::vector<std::string> assigned_vars(const MissionScripts& scripts) {
 
 CheckContext mission_check_context(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts) {
   CheckContext context;
-  for (const ZoneDoc& zone : zones) context.zone_names.insert(zone.name);
+  for (const ZoneDoc& zone : zones) {
+    context.zone_names.insert(zone.name);
+    if (zone.shape == "tiles" && zone.tiles)
+      context.zone_points_work.try_emplace(zone.name, zone_marking_work(zone.tiles->size(), MAX_MAP_TILES));
+  }
   for (const TriggerDoc& trigger : scripts.triggers) context.trigger_names.insert(trigger.name);
   std::vector<std::string> names;
   collect_assigned_vars(scripts, names, context.assigned_names);
@@ -113,8 +120,10 @@ std::string block_path_text(const std::vector<std::uint32_t>& path) {
 
 std::vector<std::string> script_problem_lines(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts) {
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < zones.size(); ++i)
+  for (std::size_t i = 0; i < zones.size(); ++i) {
     if (!script_name_fits(zones[i].name)) lines.push_back("zone " + std::to_string(i) + ": blk.err_name");
+    if (!zone_tiles_fit(zones[i])) lines.push_back("zone " + std::to_string(i) + ": blk.err_tiles");
+  }
   for (std::size_t i = 0; i < scripts.triggers.size(); ++i)
     if (!script_name_fits(scripts.triggers[i].name)) lines.push_back("trigger " + std::to_string(i) + ": blk.err_name");
   const CheckContext context = mission_check_context(zones, scripts);

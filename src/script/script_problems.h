@@ -58,7 +58,8 @@ std::string block_path_text(const std::vector<std::uint32_t>& path);
 // One line per problem of every script, in summary order: "start [2,1,0]: blk.err_zone",
 // and "trigger Gate: blk.err_zone" for a trigger naming a missing zone; first a line for
 // each zone and trigger whose own name is longer than SCRIPT_NAME_MAX bytes ("zone 3:
-// blk.err_name", by its number). Such a trigger's lines name it by number too.
+// blk.err_name", by its number) and each zone listing more than ZONE_TILES_MAX tiles
+// ("zone 3: blk.err_tiles"). Such a trigger's lines name it by number too.
 std::vector<std::string> script_problem_lines(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts);
 
 }  // namespace vt

@@ -20,6 +20,7 @@ ScriptState new_script_state(const MissionScripts& scripts, const std::vector<Zo
   s.sides.assign(n, {});
   s.last.assign(n, std::numeric_limits<double>::quiet_NaN());
   s.rng = script_start_rng(seed, index);
+  index_script_names(s);
   return s;
 }
 

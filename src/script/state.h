@@ -2,7 +2,7 @@
 // The running state of a mission's scripts (`ScriptState`): everything the script
 // runtime keeps between two of its runs. It lives in the world record (`Game::script`)
 // and is saved and loaded with it, so a loaded game resumes its scripts exactly where
-// they stood; only `camera_to` is not saved.
+// they stood; only `camera_to` and the name index are not saved.
 //
 // Trigger i is entry i of `scripts.triggers`; `enabled`, `done`, `inside`, `sides` and
 // `last` hold one entry per trigger in that order. A loaded state is not checked against
@@ -24,6 +24,7 @@
 #include "game/units.h"
 #include "json/json.h"
 #include "script/blocks/mission_scripts.h"
+#include "script/names.h"
 
 namespace vt {
 
@@ -121,6 +122,9 @@ struct ScriptState {
   // at the previous run, 0 when none did (triggers.h). Saved only when not 0.
   std::uint64_t measure_from = 0;
   std::optional<std::pair<float, float>> camera_to;  // not saved
+  // The zone and trigger names resolved once (names.h): derived, not saved, and equal
+  // in every state.
+  mutable ScriptNames index;
   bool operator==(const ScriptState&) const = default;
 };
 

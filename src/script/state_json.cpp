@@ -241,7 +241,7 @@ void write_json(json::Writer& w, const Thread& t) {
 
 bool read_script_state(json::Reader& r, ScriptState& s) {
   s = ScriptState{};
-  return json::read_record(r, "ScriptState",
+  const bool read = json::read_record(r, "ScriptState",
                            {
                                json::required<read_mission_scripts>("scripts", s.scripts),
                                json::required<read_zones>("zones", s.zones),
@@ -265,6 +265,8 @@ bool read_script_state(json::Reader& r, ScriptState& s) {
                                json::defaulted("threads", s.threads),
                                json::defaulted("measure_from", s.measure_from),
                            });
+  if (read) index_script_names(s);
+  return read;
 }
 
 void write_json(json::Writer& w, const ScriptState& s) {

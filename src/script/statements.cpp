@@ -221,7 +221,7 @@ struct Exec {
     work.charge(fill_work(filled, count));
     return filled;
   }
-  const ZoneDoc* zone_named(const std::string& name) { return find_zone(state.zones, name, work); }
+  const ZoneDoc* zone_named(const std::string& name) { return script_zone(state, name, work); }
   // The zone's tiles, listed once per run; the statement pays for walking them.
   const std::vector<std::uint64_t>& tiles_of(const ZoneDoc& zone) {
     const std::vector<std::uint64_t>& tiles = zone_tiles(zone, work);
@@ -437,16 +437,9 @@ struct Exec {
 
   // Switching a trigger on also re-arms a `once` trigger that has fired.
   void operator()(const blk::Trigger& s) {
-    const auto& triggers = scripts.triggers;
-    std::uint64_t bytes = 0;
-    const auto it = std::find_if(triggers.begin(), triggers.end(), [&](const TriggerDoc& t) {
-      if (t.name.size() != s.name.size()) return false;
-      bytes += s.name.size();
-      return t.name == s.name;
-    });
-    work.charge(static_cast<std::uint64_t>(it - triggers.begin()) + 1 + bytes / NAME_BYTES_PER_WORK);
-    if (it == triggers.end()) return;
-    const auto i = static_cast<std::size_t>(it - triggers.begin());
+    const std::optional<std::size_t> found = script_trigger(state, scripts.triggers, s.name, work);
+    if (!found) return;
+    const std::size_t i = *found;
     if (i < state.enabled.size()) state.enabled[i] = s.on;
     if (s.on && i < state.done.size()) state.done[i] = false;
   }

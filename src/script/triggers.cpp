@@ -228,7 +228,7 @@ struct Level {
   ScriptWork& work;
   TileCountCache& counts;
 
-  const ZoneDoc* zone(const std::string& name) const { return find_zone(state.zones, name, work); }
+  const ZoneDoc* zone(const std::string& name) const { return script_zone(state, name, work); }
 
   double operator()(const trig::ZoneClaimed& t) const {
     const ZoneDoc* z = zone(t.zone);

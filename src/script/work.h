@@ -46,8 +46,11 @@
 // run within the budget.
 // A filled text is read and written no further than its cap (SCRIPT_TEXT_MAX bytes,
 // statements.h), a name is compared no further than its length (SCRIPT_NAME_MAX bytes
-// in a checked script). Ordinary missions use a small fraction of the budget, so none
-// of this ever makes one of their statements wait.
+// in a checked script; zones and triggers are found through an index, names.h), a
+// statement's values cost at most SCRIPT_VALUES_WORK_MAX in a checked script
+// (blocks/value_work.h), and a zone lists at most ZONE_TILES_MAX tiles. Ordinary
+// missions use a small fraction of the budget, so none of this ever makes one of their
+// statements wait.
 //
 // What the budget does not promise: it bounds the work, not what the scripts see. A
 // trigger that waited is measured a run later, so a change that comes and goes between
@@ -93,6 +96,9 @@ struct ScriptWork {
   // The tiles of each tile-list zone that a unit was looked for in, as one flag per map
   // tile: a unit is then found in it at once instead of by a search through the list.
   std::unordered_map<const ZoneDoc*, std::vector<bool>> zone_members;
+  // A look-up of a zone or trigger name that missed has indexed that list again in this
+  // run (names.h): later misses of the run trust the index.
+  bool zones_reindexed = false, triggers_reindexed = false;
 
   // One count per map tile of the units a Terrain statement may push out, all 0 between
   // two statements: kept for the run so that each statement need not clear a new one.

@@ -9,6 +9,8 @@
 
 namespace vt {
 
+static_assert(ZONE_TILES_MAX == MAX_MAP_TILES);
+
 namespace {
 
 // The circle of a zone: its tile, the box half-size r and the squared radius.
@@ -232,24 +234,6 @@ const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view nam
   return nullptr;
 }
 
-const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name, ScriptWork& work) {
-  // Names of another length differ at once; those of the same length are compared
-  // byte for byte, up to their whole length when they differ only at the end.
-  std::uint64_t bytes = 0;
-  const ZoneDoc* found = nullptr;
-  for (const ZoneDoc& z : zones) {
-    if (z.name.size() != name.size()) continue;
-    bytes += name.size();
-    if (z.name == name) {
-      found = &z;
-      break;
-    }
-  }
-  const std::uint64_t compared = found ? static_cast<std::uint64_t>(found - zones.data()) + 1 : zones.size();
-  work.charge(compared + bytes / NAME_BYTES_PER_WORK);
-  return found;
-}
-
 const std::vector<std::uint64_t>& zone_tiles(const ZoneDoc& zone, ScriptWork& work) {
   auto [it, added] = work.zone_tiles.try_emplace(&zone);
   if (added) {
@@ -283,7 +267,7 @@ ZonePoints::ZonePoints(const ZoneDoc& zone, ScriptWork& work) : zone_(zone) {
     it->second.assign(std::size_t{MAP_SIZE.w} * MAP_SIZE.h, false);
     for (const auto& [x, y] : *zone.tiles)
       if (in_map(x, y)) it->second[index_of(x, y)] = true;
-    work.charge(zone.tiles->size() + it->second.size() / 64);
+    work.charge(zone_marking_work(zone.tiles->size(), it->second.size()));
   }
   members_ = &it->second;
 }

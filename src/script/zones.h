@@ -27,11 +27,9 @@ std::uint64_t zone_walk_length(const ZoneDoc& zone);
 // Calls `visit` with every tile zone_tiles lists, in its order, without the list.
 void for_zone_tiles(const ZoneDoc& zone, const std::function<void(std::uint64_t)>& visit);
 
-// The first zone of the list named exactly `name` (byte for byte), or null.
+// The first zone of the list named exactly `name` (byte for byte), or null, by a walk
+// over the list: running scripts look names up through their index (names.h).
 const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name);
-// The same, adding to `work` one unit for every zone it compares and one for every
-// NAME_BYTES_PER_WORK bytes of the names of its length it compares byte for byte.
-const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name, ScriptWork& work);
 
 // The zone's tiles as zone_tiles lists them, listed once per run of the scripts (the
 // zones and the map size do not change within a run). Listing is paid here, at
@@ -41,6 +39,10 @@ const std::vector<std::uint64_t>& zone_tiles(const ZoneDoc& zone, ScriptWork& wo
 
 // Whether the point lies in the zone; a line has no inside. The map is not looked at.
 bool zone_contains(const ZoneDoc& zone, float x, float y);
+
+// The work of marking a tile list of `listed` tiles on a map of `map_tiles` tiles, one
+// flag per map tile (ZonePoints).
+inline std::uint64_t zone_marking_work(std::size_t listed, std::size_t map_tiles) { return listed + map_tiles / 64; }
 
 // zone_contains for many points in a row (every unit of the world, say), at the cost of
 // one work unit each, which the caller pays. A tile list would be searched for every

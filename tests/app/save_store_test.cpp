@@ -137,25 +137,40 @@ TEST(AppSaveStore, ASaveBringsItsDocumentInOnlyWhenItIsValid) {
 }
 
 // A save's running scripts meet a document's rules before the save is taken in: a
-// trigger name longer than any the editor writes refuses the save with the reason, and
-// the running game stays as it was.
+// trigger name longer than any the editor writes, a zone listing more tiles than a map
+// holds, or a statement whose values could cost a large part of a run's work refuses
+// the save with the reason, and the running game stays as it was.
 TEST(AppSaveStore, ASaveIsTakenInOnlyWhenItsScriptsAreSound) {
   testing::MapSizeGuard guard(64, 64);
-  const auto scripts_named = [](const std::string& name) {
-    const auto file = read_mission_scripts_file(R"({"scripts":{"triggers":[{"name":")" + name +
-                                                R"(","kind":["Slap"],"script":[]}]}})");
+  const auto scripts_of = [](const std::string& zones, const std::string& scripts) {
+    const auto file = read_mission_scripts_file(R"({"zones":)" + zones + R"(,"scripts":)" + scripts + "}");
+    EXPECT_TRUE(file) << file.error();
     return new_script_state(file->scripts, file->zones, 1, 0);
+  };
+  const auto scripts_named = [&](const std::string& name) {
+    return scripts_of("[]", R"({"triggers":[{"name":")" + name + R"(","kind":["Slap"],"script":[]}]})");
+  };
+  std::string tiles = "[0,0]", counts = R"(["Creatures",-1,""])";
+  for (std::size_t i = 0; i < ZONE_TILES_MAX; ++i) tiles += ",[1,1]";
+  for (int i = 0; i < 40; ++i) counts = R"(["Math","+",)" + counts + R"(,["Creatures",-1,""]])";
+  const ScriptState refused[] = {
+      scripts_named(std::string(SCRIPT_NAME_MAX + 1, 't')),
+      scripts_of(R"([{"name":"z","shape":"tiles","tiles":[)" + tiles + "]}]", "{}"),
+      scripts_of("[]", R"({"start":[["SetVar","n",)" + counts + "]]}"),
   };
   Game saved = new_game(earth_pocket_map(3, 64, 64), 5);
   saved.wave = 9;
-  saved.script = scripts_named(std::string(SCRIPT_NAME_MAX + 1, 't'));
   AppState app;
   app.game = new_game(earth_pocket_map(3, 64, 64), 3);
   app.game.wave = 4;
-  load_save(app, save_game_text(saved));
-  EXPECT_EQ(app.status_text, tr_args("save.err_scripts", {joined_problems(validate_script_state(*saved.script))}));
-  EXPECT_EQ(app.game.wave, 4u) << "the running world stays";
-  EXPECT_FALSE(app.game.script);
+  for (const ScriptState& script : refused) {
+    saved.script = script;
+    load_save(app, save_game_text(saved));
+    ASSERT_FALSE(validate_script_state(*saved.script).empty());
+    EXPECT_EQ(app.status_text, tr_args("save.err_scripts", {joined_problems(validate_script_state(*saved.script))}));
+    EXPECT_EQ(app.game.wave, 4u) << "the running world stays";
+    EXPECT_FALSE(app.game.script);
+  }
 
   saved.script = scripts_named(std::string(SCRIPT_NAME_MAX, 't'));
   load_save(app, save_game_text(saved));

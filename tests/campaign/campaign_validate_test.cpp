@@ -8,6 +8,7 @@
 #include "campaign/builtin_mission_doc.h"
 #include "campaign/coop_campaign.h"
 #include "campaign/templates.h"
+#include "script/blocks/value_work.h"
 #include "script/scripts_file.h"
 
 namespace vt {
@@ -37,13 +38,15 @@ TEST(CampaignValidate, EmptyAndValidCampaigns) {
 TEST(CampaignValidate, AMissionThatCouldNotBeSavedIsRefused) {
   std::vector<MissionDoc> doc{mission("m01")};
   ZoneDoc zone;
-  zone.name = "all";
   zone.shape = "tiles";
-  zone.tiles.emplace(std::size_t{2} << 20, ZoneTile{255, 255});  // "[255,255]," each: 20 MiB
-  doc[0].zones = {zone};
+  zone.tiles.emplace(ZONE_TILES_MAX, ZoneTile{255, 255});  // "[255,255]," each: 640 KiB a zone
+  for (int i = 0; i < 32; ++i) {
+    zone.name = "z" + std::to_string(i);
+    doc[0].zones.push_back(zone);
+  }
   EXPECT_EQ(validate_campaign(doc), std::vector<std::string>{
                                         "mission m01 holds too much to be saved: 20 MiB of scripts, zones and map"});
-  doc[0].zones[0].tiles->resize(std::size_t{1} << 20);
+  doc[0].zones.resize(16);
   EXPECT_EQ(validate_campaign(doc), std::vector<std::string>{});
 }
 
@@ -123,6 +126,23 @@ TEST(CampaignValidate, ASavesScriptsMeetADocumentsRules) {
   const auto trigger = [](const std::string& name, const std::string& kind, const std::string& script) {
     return R"({"triggers":[{"name":")" + name + R"(","kind":)" + kind + R"(,"script":)" + script + "}]}";
   };
+  // A tile list zone "t" of `count` tiles, one tile listed again and again.
+  const auto tile_zone = [](std::size_t count) {
+    std::string tiles = "[3,3]";
+    for (std::size_t i = 1; i < count; ++i) tiles += ",[3,3]";
+    return R"([{"name":"t","shape":"tiles","tiles":[)" + tiles + "]}]";
+  };
+  // A value of `count` counts of every unit, and one of `count` numbers added up in a
+  // balanced tree (2 * count - 1 blocks).
+  const auto unit_counts = [](int count) {
+    std::string v = R"(["Creatures",-1,""])";
+    for (int i = 1; i < count; ++i) v = R"(["Math","+",)" + v + R"(,["Creatures",-1,""]])";
+    return v;
+  };
+  const std::function<std::string(std::uint64_t)> numbers = [&](std::uint64_t count) -> std::string {
+    if (count <= 1) return R"(["Num",1])";
+    return R"(["Math","+",)" + numbers(count / 2) + "," + numbers(count - count / 2) + "]";
+  };
   const std::string head = "the saved mission ";
   struct Case {
     std::string zones, scripts;
@@ -140,6 +160,14 @@ TEST(CampaignValidate, ASavesScriptsMeetADocumentsRules) {
       {"[]", R"({"start":[["Spawn",0,"Knight",["Num",1],["Num",1],{"p":"Core"},")" + too_long + R"("]]})",
        {head + "start: 1 problem(s)"}},
       {"[]", R"({"start":[["Camera","nowhere"]]})", {head + "start: 1 problem(s)"}},
+      {tile_zone(ZONE_TILES_MAX), "{}", {}},
+      {tile_zone(ZONE_TILES_MAX + 1), "{}",
+       {head + "has a zone listing more tiles than a map holds (65536): \"t\" lists 65537"}},
+      {"[]", R"({"start":[["SetVar","n",)" + unit_counts(36) + "]]}", {}},
+      {"[]", R"({"tick":[["If",["Cmp",">",)" + unit_counts(37) + R"(,["Num",0]],[]]]})", {head + "tick: 1 problem(s)"}},
+      {"[]", R"({"start":[["SetVar","n",)" + numbers(SCRIPT_VALUES_WORK_MAX / 2) + "]]}", {}},
+      {"[]", R"({"start":[["SetVar","n",)" + numbers(SCRIPT_VALUES_WORK_MAX / 2 + 1) + "]]}",
+       {head + "start: 1 problem(s)"}},
   };
   for (const Case& c : cases) EXPECT_EQ(validate_script_state(state_of(c.zones, c.scripts)), c.problems) << c.scripts;
 

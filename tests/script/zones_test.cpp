@@ -174,26 +174,5 @@ TEST_F(MscriptZones, ListingAZonePaysForEveryPlaceItLooksAt) {
   EXPECT_GE(ring.used, 101u * 101u);
 }
 
-// Looking a zone up by name is paid for by the bytes compared: names of one length that
-// differ only at their ends cost their length each, those of another length one unit.
-TEST(MscriptZoneNames, ALookUpPaysForTheBytesItCompares) {
-  const auto zones_of = [](std::size_t count, std::size_t length) {
-    std::vector<ZoneDoc> zones(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      zones[i].name = std::string(length, 'z');
-      zones[i].name.back() = static_cast<char>('A' + i % 26);
-      zones[i].name[length / 2] = static_cast<char>('A' + i / 26);
-    }
-    return zones;
-  };
-  const std::vector<ZoneDoc> alike = zones_of(200, 4000), short_names = zones_of(200, 8);
-  ScriptWork work;
-  EXPECT_EQ(find_zone(alike, alike.back().name, work), &alike.back());
-  EXPECT_GE(work.used, 200u * 4000u / NAME_BYTES_PER_WORK);
-  ScriptWork other;
-  EXPECT_EQ(find_zone(short_names, alike.back().name, other), nullptr);
-  EXPECT_EQ(other.used, 200u);
-}
-
 }  // namespace
 }  // namespace vt

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "base/utf8_case.h"
+#include "script/blocks/value_work.h"
 #include "script/words.h"
 
 namespace vt {
@@ -76,6 +77,7 @@ struct Checker {
 
   void statement(const Block& block) {
     slots = SLOTS_WANT[block.b.index()];
+    require(statement_values_work(block, context) <= SCRIPT_VALUES_WORK_MAX, "blk.err_values");
     std::visit([&](const auto& s) { row(s); }, block.b);
   }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ struct CheckContext {
   NameSet zone_names;
   NameSet trigger_names;
   NameSet assigned_names;  // variables some script of the mission sets
+  // Tile-list zones by name (the first of a name): the most marking their tiles for a
+  // count of the units in them costs (statement_values_work).
+  std::map<std::string, std::uint64_t, std::less<>> zone_points_work;
 };
 
 // Appends the problems of `list`. `path` is the list's parent path (empty for a whole
