@@ -28,6 +28,9 @@
 
 namespace vt {
 
+// Indexing a list again: each entry is a table node with its own copy of the name, an
+// allocation and an insertion that cost about as much as 64 units of other work.
+inline constexpr std::uint64_t INDEX_ENTRY_WORK = 64;
 // The work of one look-up of a name by the index: hashing it and comparing it once.
 inline std::uint64_t indexed_lookup_work(std::size_t name_bytes) { return 1 + name_bytes / NAME_BYTES_PER_WORK; }
 
@@ -62,7 +65,7 @@ class NameIndex {
     reindexed = true;
     std::uint64_t bytes = 0;
     for (std::size_t i = 0; i < list.size(); ++i) bytes += list[i].name.size();
-    work.charge(list.size() + bytes / NAME_BYTES_PER_WORK);
+    work.charge(list.size() * INDEX_ENTRY_WORK + bytes / NAME_BYTES_PER_WORK);
     build(list);
     return indexed(name);
   }
