@@ -587,11 +587,12 @@ struct Bound {
   // Filling a text: it is read no further than a name's worth of bytes past each byte
   // written, and written up to its cap (see fill_vars); each placeholder writes a byte
   // at least.
-  static std::uint64_t text(const std::string& t) {
+  std::uint64_t text(const std::string& t) const {
     constexpr std::uint64_t WRITTEN = SCRIPT_TEXT_MAX + 4;
     const std::uint64_t read = std::min<std::uint64_t>(t.size(), WRITTEN * (SCRIPT_NAME_MAX + 2));
     const std::uint64_t placeholders = std::min<std::uint64_t>(t.size() / 2 + 1, WRITTEN);
-    return (read + WRITTEN) / 32 + 1 + SHOWN_TEXT_WORK + placeholders * (PLACEHOLDER_WORK + FILL_LOOKUP_WORK);
+    const std::uint64_t lookup = name_lookup_work(SCRIPT_NAME_MAX, state.vars.size());
+    return (read + WRITTEN) / 32 + 1 + SHOWN_TEXT_WORK + placeholders * (PLACEHOLDER_WORK + lookup);
   }
 
   std::uint64_t statement(const Block& b) {

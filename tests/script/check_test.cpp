@@ -25,8 +25,8 @@ Problems check(std::string_view json, const CheckContext& context) {
   return problems;
 }
 
-const CheckContext MISSION{.zone_names = {"den", "cave"}, .trigger_names = {"Gate"}, .assigned_names = {"score"}};
-const CheckContext NO_ZONES{.zone_names = {}, .trigger_names = {}, .assigned_names = {}};
+const CheckContext MISSION{.zone_names = {"den", "cave"}, .trigger_names = {"Gate"}, .assigned_names = {"score"}, .zone_points_work = {}};
+const CheckContext NO_ZONES{.zone_names = {}, .trigger_names = {}, .assigned_names = {}, .zone_points_work = {}};
 
 TEST(BlocksCheck, ReportsEachFaultWithItsPathAndKey) {
   struct Case {
