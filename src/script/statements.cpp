@@ -15,6 +15,7 @@
 #include "game/stats.h"
 #include "game/world.h"
 #include "script/eval.h"
+#include "script/names.h"
 #include "script/words.h"
 #include "script/zones.h"
 
@@ -525,12 +526,10 @@ struct Exec {
 // names it looks up, its zone's tiles, the unit list, the map for a recount, its text's
 // cap. Found before the statement runs, so that it starts only when it fits.
 
-// Looking a zone or trigger name up among `entries`: each compared, and the bytes of
-// every one of the same length, in whatever way the look-up reads them.
-std::uint64_t lookup_bound(std::size_t name_bytes, std::size_t entries) {
-  return entries + 1 + name_lookup_work(name_bytes, entries + 1) +
-         static_cast<std::uint64_t>(entries) * name_bytes / NAME_BYTES_PER_WORK;
-}
+// Looking a zone or trigger name up: through the index, its hashing and one comparison
+// (names.h). A checked script names only zones and triggers that exist; the index is
+// built again only on a miss, which only an unchecked one can make.
+std::uint64_t lookup_bound(std::size_t name_bytes) { return indexed_lookup_work(name_bytes); }
 
 struct Bound {
   const Game& game;
@@ -544,7 +543,12 @@ struct Bound {
   std::uint64_t limit = UINT64_MAX;
   std::uint64_t so_far = 0;
 
-  std::uint64_t zone_lookup(const std::string& name) const { return lookup_bound(name.size(), state.zones.size()); }
+  std::uint64_t zone_lookup(const std::string& name) const { return lookup_bound(name.size()); }
+  // Listing the zone's tiles, when no statement of this run has listed them yet.
+  std::uint64_t zone_listing(const std::string& name) const {
+    const ZoneDoc* zone = find_zone(state.zones, name);
+    return zone && !work.zone_tiles.contains(zone) ? ZONE_LIST_WORK * zone_walk_length(*zone) : 0;
+  }
   // The zone's tiles as the statement walks them (listed once per run either way), or
   // nothing for a name that names no zone.
   std::uint64_t zone_walk(const std::string& name) {
@@ -615,12 +619,13 @@ struct Bound {
           } else if constexpr (std::is_same_v<S, blk::If> || std::is_same_v<S, blk::Until>) {
             return values({&s.cond});
           } else if constexpr (std::is_same_v<S, blk::Reveal>) {
-            // Cut in parts: the first part needs a tile.
-            return zone_lookup(s.zone) + 1;
+            // Cut in parts: the first part needs its zone listed and a tile.
+            return zone_lookup(s.zone) + zone_listing(s.zone) + 1;
           } else if constexpr (std::is_same_v<S, blk::Terrain>) {
             // Cut in parts: the first part needs what finishing it keeps in reserve
             // (the Terrain statement) and its first tile.
-            return zone_lookup(s.zone) + game.torches.size() + game.map.t.size() + 2 * units() + 3 + EVICT_STEP_WORK;
+            return zone_lookup(s.zone) + zone_listing(s.zone) + game.torches.size() + game.map.t.size() + 2 * units() +
+                   3 + EVICT_STEP_WORK;
           } else if constexpr (std::is_same_v<S, blk::Camera>) {
             // Only a zone without a middle of its own has its tiles walked.
             const ZoneDoc* zone = find_zone(state.zones, s.zone);
@@ -629,7 +634,7 @@ struct Bound {
           } else if constexpr (std::is_same_v<S, blk::Kill>) {
             return zone_lookup(s.zone) + zone_points(s.zone) + units();
           } else if constexpr (std::is_same_v<S, blk::Trigger>) {
-            return lookup_bound(s.name.size(), scripts.triggers.size());
+            return lookup_bound(s.name.size());
           } else if constexpr (std::is_same_v<S, blk::Spawn>) {
             const std::uint64_t place =
                 s.place.kind == PlaceKind::Zone ? zone_lookup(s.place.zone) + zone_walk(s.place.zone) : 0;

@@ -70,7 +70,7 @@ TEST(MscriptBudget, TerrainCutInPartsEndsAsTheWholeOne) {
     ScriptWork probe;
     probe.statement_ran = true;
     const std::uint64_t bound = statement_work_bound(cut.game, cut.state(), cut.state().scripts, b, probe);
-    EXPECT_LT(bound, SCRIPT_WORK_BUDGET / 50) << kind;
+    EXPECT_LT(bound, SCRIPT_WORK_BUDGET / 25) << kind;
     EXPECT_GT(run_in_parts(cut, b, bound + 900), 2u) << kind;
     EXPECT_EQ(game_to_json(cut.game), game_to_json(whole.game)) << kind;
   }
@@ -94,7 +94,7 @@ TEST(MscriptBudget, TerrainCutOverUnitsLeavesASoundWorldAfterEachPart) {
     do {
       // A part that does not fit beside others waits for a run in which it comes first.
       ScriptWork work;
-      work.used = deferred ? 0 : SCRIPT_WORK_BUDGET - 9000;
+      work.used = deferred ? 0 : SCRIPT_WORK_BUDGET - 18000;
       work.statement_ran = !deferred;
       const StatementRun r = run_statement_in_budget(w.game, w.state(), w.state().scripts, {}, b, work, tiles_done);
       ASSERT_LE(work.used, SCRIPT_WORK_BUDGET) << kind;
