@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "map/map.h"
+#include "script/names.h"
 #include "script/state.h"
 #include "script/zones.h"
 
@@ -27,7 +28,8 @@ std::vector<std::uint64_t> objective_tiles(const Game& game) {
     const auto* dug = std::get_if<trig::ZoneDug>(&triggers[i].kind.t);
     const auto* claimed = std::get_if<trig::ZoneClaimed>(&triggers[i].kind.t);
     if ((!dug && !claimed) || !sets_objective(triggers[i])) continue;
-    const ZoneDoc* zone = find_zone(s.zones, dug ? dug->zone : claimed->zone);
+    ScriptWork unpaid;  // drawing only: nothing of the world's budget
+    const ZoneDoc* zone = script_zone(s, dug ? dug->zone : claimed->zone, unpaid);
     if (!zone) continue;
     for (const std::uint64_t t : zone_tiles(*zone)) {
       if (t >= game.map.t.size() || listed[t]) continue;

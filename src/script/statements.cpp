@@ -546,18 +546,18 @@ struct Bound {
   std::uint64_t zone_lookup(const std::string& name) const { return lookup_bound(name.size()); }
   // Listing the zone's tiles, when no statement of this run has listed them yet.
   std::uint64_t zone_listing(const std::string& name) const {
-    const ZoneDoc* zone = find_zone(state.zones, name);
+    const ZoneDoc* zone = script_zone(state, name, work);
     return zone && !work.zone_tiles.contains(zone) ? ZONE_LIST_WORK * zone_walk_length(*zone) : 0;
   }
   // The zone's tiles as the statement walks them (listed once per run either way), or
   // nothing for a name that names no zone.
   std::uint64_t zone_walk(const std::string& name) {
-    const ZoneDoc* zone = find_zone(state.zones, name);
+    const ZoneDoc* zone = script_zone(state, name, work);
     return zone ? zone_tiles(*zone, work).size() : 0;
   }
   // Looking units up in the zone: a tile list becomes one flag per map tile.
   std::uint64_t zone_points(const std::string& name) const {
-    const ZoneDoc* zone = find_zone(state.zones, name);
+    const ZoneDoc* zone = script_zone(state, name, work);
     if (!zone || zone->shape != "tiles" || !zone->tiles) return 0;
     return zone->tiles->size() + game.map.t.size() / 64 + 1;
   }
@@ -628,7 +628,7 @@ struct Bound {
                    3 + EVICT_STEP_WORK;
           } else if constexpr (std::is_same_v<S, blk::Camera>) {
             // Only a zone without a middle of its own has its tiles walked.
-            const ZoneDoc* zone = find_zone(state.zones, s.zone);
+            const ZoneDoc* zone = script_zone(state, s.zone, work);
             const bool walks = zone && !(((zone->shape == "rect" || zone->shape == "line") && zone->from && zone->to) || zone->at);
             return zone_lookup(s.zone) + (walks ? zone_walk(s.zone) : 0);
           } else if constexpr (std::is_same_v<S, blk::Kill>) {
