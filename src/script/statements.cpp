@@ -41,8 +41,8 @@ constexpr float ENDLESS_WEATHER = 1e9f;
 constexpr std::int32_t ORE_IN_NEW_GOLD = 800;
 // Pushing units out of a changed tile: looking round it and at what becomes of a unit
 // pushed on (measured: about 70 ns a caught tile); burning a unit: its sparks, its
-// message and its place among the fallen (about a microsecond).
-constexpr std::uint64_t EVICT_STEP_WORK = 32, BURN_UNIT_WORK = 512;
+// message and its place among the fallen (about half a microsecond, most of it sparks).
+constexpr std::uint64_t EVICT_STEP_WORK = 32, BURN_UNIT_WORK = 256;
 
 // A script number as the world's 32-bit field holds it. Beyond the f32 range it stops
 // at the largest finite value: an infinity would be saved as null and not come back.

@@ -39,9 +39,9 @@
 // one trigger costs), and a statement's cost is bounded by the map and the unit list,
 // not by the scripts (on 256 x 256 with the unit cap the largest, a Spawn over a
 // map-wide zone, is about 72,000 units; a Terrain's first tile with its reserve about
-// 140,000, up to 230,000 when every unit stands on that tile), except what its values
-// cost: a value tree costs its blocks, each up to a walk over the unit list, so only the
-// script check's cap on a value's size bounds that. Hostile loops of zone-wide
+// 140,000, up to about 450,000 when all 1,500 units stand on that tile, each burnt
+// there), except what its values cost: a value tree costs its blocks, each up to a walk
+// over the unit list, so only the script check's cap on a value's size bounds that. Hostile loops of zone-wide
 // statements, spawns and kills, placed after long runs of cheap statements, end every
 // run within the budget.
 // A filled text is read and written no further than its cap (SCRIPT_TEXT_MAX bytes,

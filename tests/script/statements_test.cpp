@@ -419,9 +419,9 @@ TEST(MscriptStatements, TerrainOverAZoneFullOfUnitsCostsItsTilesAndUnitsOnly) {
     ASSERT_TRUE(list) << list.error();
     ScriptWork work;
     exec_statement(w.game, w.state(), w.state().scripts, {}, list->at(0), work);
-    // A fixed price for each unit burnt (its sparks and its message cost a microsecond),
+    // A fixed price for each unit burnt (its sparks and its message: half a microsecond),
     // the rest a small part of the budget: nothing grows with tiles times units.
-    EXPECT_LT(work.used, 600 * SCRIPT_UNIT_CAP + SCRIPT_WORK_BUDGET / 4) << c.zone << " " << c.ground;
+    EXPECT_LT(work.used, 300 * SCRIPT_UNIT_CAP + SCRIPT_WORK_BUDGET / 4) << c.zone << " " << c.ground;
     ASSERT_EQ(w.game.ents.size(), sweep.ents.size());
     std::size_t alive = 0;
     for (std::size_t i = 0; i < w.game.ents.size(); ++i) {
