@@ -41,9 +41,9 @@
 // map-wide zone, is about 72,000 units; a Terrain's first tile with its reserve about
 // 140,000, up to about 450,000 when all 1,500 units stand on that tile, each burnt
 // there), except what its values cost: a value tree costs its blocks, each up to a walk
-// over the unit list, so only the script check's cap on a value's size bounds that. Hostile loops of zone-wide
-// statements, spawns and kills, placed after long runs of cheap statements, end every
-// run within the budget.
+// over the unit list, so only the script check's cap on a value's size bounds that.
+// Hostile loops of zone-wide statements, spawns and kills, placed after long runs of
+// cheap statements, end every run within the budget.
 // A filled text is read and written no further than its cap (SCRIPT_TEXT_MAX bytes,
 // statements.h), a name is compared no further than its length (SCRIPT_NAME_MAX bytes
 // in a checked script; zones and triggers are found through an index, names.h), a
