@@ -85,11 +85,8 @@ void check_scripts(std::vector<std::string>& out, const std::string& head, const
   check_names(out, head, "trigger", scripts.triggers, [](const TriggerDoc& t) -> const std::string& { return t.name; });
   // A trigger that follows units remembers every unit it saw, and a save keeps them all:
   // thousands of them fill a save past what can be read back.
-  const auto following = std::ranges::count_if(scripts.triggers, [](const TriggerDoc& t) {
-    return std::holds_alternative<trig::ZoneEnter>(t.kind.t) || std::holds_alternative<trig::ZoneLeave>(t.kind.t) ||
-           std::holds_alternative<trig::LineCross>(t.kind.t);
-  });
-  if (static_cast<std::size_t>(following) > UNIT_TRIGGER_MAX)
+  const std::size_t following = unit_following_triggers(scripts);
+  if (following > UNIT_TRIGGER_MAX)
     out.push_back(head + " has more than " + std::to_string(UNIT_TRIGGER_MAX) +
                   " triggers that follow units (ZoneEnter, ZoneLeave, LineCross): " + std::to_string(following));
   for (const ZoneDoc& z : zones)

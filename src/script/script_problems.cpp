@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "map/map.h"
+#include "script/state.h"
 #include "script/zones.h"
 
 namespace vt {
@@ -118,6 +119,13 @@ std::string block_path_text(const std::vector<std::uint32_t>& path) {
   return out + "]";
 }
 
+std::size_t unit_following_triggers(const MissionScripts& scripts) {
+  return static_cast<std::size_t>(std::ranges::count_if(scripts.triggers, [](const TriggerDoc& t) {
+    return std::holds_alternative<trig::ZoneEnter>(t.kind.t) || std::holds_alternative<trig::ZoneLeave>(t.kind.t) ||
+           std::holds_alternative<trig::LineCross>(t.kind.t);
+  }));
+}
+
 std::vector<std::string> script_problem_lines(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts) {
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < zones.size(); ++i) {
@@ -126,6 +134,9 @@ std::vector<std::string> script_problem_lines(const std::vector<ZoneDoc>& zones,
   }
   for (std::size_t i = 0; i < scripts.triggers.size(); ++i)
     if (!script_name_fits(scripts.triggers[i].name)) lines.push_back("trigger " + std::to_string(i) + ": blk.err_name");
+  if (const std::size_t following = unit_following_triggers(scripts); following > UNIT_TRIGGER_MAX)
+    lines.push_back("triggers: " + std::to_string(following) + " follow units, more than " +
+                    std::to_string(UNIT_TRIGGER_MAX) + " do");
   const CheckContext context = mission_check_context(zones, scripts);
   std::size_t number = 0;
   for_each_script(scripts, [&](const std::string& named, const BlockList& list, const TriggerDoc* trigger) {

@@ -19,6 +19,10 @@
 
 namespace vt {
 
+// The triggers that follow units (ZoneEnter, ZoneLeave, LineCross): each remembers every
+// unit it saw in every save, so a mission may hold UNIT_TRIGGER_MAX of them (state.h).
+std::size_t unit_following_triggers(const MissionScripts& scripts);
+
 // Every valid variable name the scripts set, once each, in order of first appearance:
 // start, victory, defeat, tick, then each trigger's script.
 std::vector<std::string> assigned_vars(const MissionScripts& scripts);

@@ -9,6 +9,7 @@
 #include "campaign/coop_campaign.h"
 #include "campaign/templates.h"
 #include "script/blocks/value_work.h"
+#include "script/script_problems.h"
 #include "script/scripts_file.h"
 
 namespace vt {
@@ -255,8 +256,11 @@ TEST(CampaignValidate, TriggersThatFollowUnitsAreBounded) {
   scripts.triggers.push_back(trigger("slap", {trig::Slap{}}));
   const std::string problem = "the saved mission has more than 512 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 513";
   EXPECT_EQ(validate_script_state(new_script_state(scripts, {zone}, 1, 0)), std::vector<std::string>{problem});
+  // The scripts checker of the tools says so too.
+  EXPECT_EQ(script_problem_lines({zone}, scripts), std::vector<std::string>{"triggers: 513 follow units, more than 512 do"});
   scripts.triggers.erase(scripts.triggers.begin());
   EXPECT_EQ(validate_script_state(new_script_state(scripts, {zone}, 1, 0)), std::vector<std::string>{});
+  EXPECT_EQ(script_problem_lines({zone}, scripts), std::vector<std::string>{});
 }
 
 // Every mission the game ships starts scripts that a save of it may bring back.
