@@ -13,8 +13,8 @@
 // As in a walk over the list, the first of two equal names wins.
 //
 // What a look-up is charged does not depend on the state of the cache (built, shared or
-// rebuilt): one unit and a unit per NAME_BYTES_PER_WORK bytes of the name, and a
-// rebuild on a miss its own walk, on every machine and after every load alike.
+// rebuilt): indexed_lookup_work for the name, and a rebuild on a miss its own walk, on
+// every machine and after every load alike.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,8 +31,10 @@ namespace vt {
 // Indexing a list again: each entry is a table node with its own copy of the name, an
 // allocation and an insertion that cost about as much as 64 units of other work.
 inline constexpr std::uint64_t INDEX_ENTRY_WORK = 64;
-// The work of one look-up of a name by the index: hashing it and comparing it once.
-inline std::uint64_t indexed_lookup_work(std::size_t name_bytes) { return 1 + name_bytes / NAME_BYTES_PER_WORK; }
+// The work of one look-up of a name by the index: hashing it, a byte at a time, and
+// comparing it once (measured: a unit per eight bytes of the name).
+inline constexpr std::uint64_t HASHED_BYTES_PER_WORK = 8;
+inline std::uint64_t indexed_lookup_work(std::size_t name_bytes) { return 2 + name_bytes / HASHED_BYTES_PER_WORK; }
 
 // Name to the position of its first entry in one list.
 class NameIndex {
