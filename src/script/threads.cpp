@@ -129,10 +129,12 @@ struct Interpreter {
     return ThreadOutcome::Waiting;
   }
 
+  static constexpr std::uint64_t STEP_WORK = 2;
   ThreadOutcome run() {
     for (std::uint32_t steps = 0;; ++steps) {
       if (steps == THREAD_STEP_LIMIT || work.spent()) return wait_for_next_run();
-      work.charge(1);
+      // A step: finding its frame and statement, testing that it fits and handing it on.
+      work.charge(STEP_WORK);
       if (thread.frames.empty()) return ThreadOutcome::Finished;
       const Frame& f = top();
       // Finding the list walks the path from the root, one level per pair: a unit a
