@@ -129,11 +129,12 @@ struct Interpreter {
     return ThreadOutcome::Waiting;
   }
 
-  static constexpr std::uint64_t STEP_WORK = 2;
+  static constexpr std::uint64_t STEP_WORK = 4;
   ThreadOutcome run() {
     for (std::uint32_t steps = 0;; ++steps) {
       if (steps == THREAD_STEP_LIMIT || work.spent()) return wait_for_next_run();
-      // A step: finding its frame and statement, testing that it fits and handing it on.
+      // A step: finding its frame and statement, testing that it fits and handing it on
+      // (measured against a zone's tile: about four units).
       work.charge(STEP_WORK);
       if (thread.frames.empty()) return ThreadOutcome::Finished;
       const Frame& f = top();
