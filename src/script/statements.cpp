@@ -462,6 +462,11 @@ struct Exec {
     if (k == NO_CREATURE_KIND) return;
     const auto kind = static_cast<CreatureKind>(k);
     const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(count, 1, SPAWN_MAX));
+    // At the cap nothing is made, so the places are not looked for: a Spawn in a loop
+    // at the cap would otherwise copy and sift a map-wide zone's tiles every time.
+    work.charge(game.ents.size());
+    std::size_t living = living_units(game);
+    if (living >= SCRIPT_UNIT_CAP) return;
 
     std::vector<std::pair<float, float>> points;
     switch (s.place.kind) {
@@ -469,6 +474,7 @@ struct Exec {
         const ZoneDoc* zone = zone_named(s.place.zone);
         if (!zone) return;
         std::vector<std::uint64_t> tiles = tiles_of(*zone);
+        work.charge(tiles.size());  // sifting them for the kind
         keep_spawnable_tiles(tiles, game.map.t, kind);
         points = pick_spawn_points(tiles, state.rng, n);
         break;
@@ -488,8 +494,6 @@ struct Exec {
     }
 
     const auto lv = static_cast<std::uint32_t>(std::clamp<std::int64_t>(level, 1, LEVEL_MAX));
-    work.charge(game.ents.size());
-    std::size_t living = living_units(game);
     for (std::size_t i = 0; i < points.size() && living < SCRIPT_UNIT_CAP; ++i) {
       const auto [x, y] = points[i];
       if (!in_map(sat_cast<std::int32_t>(x), sat_cast<std::int32_t>(y))) continue;
@@ -637,7 +641,7 @@ struct Bound {
             return lookup_bound(s.name.size());
           } else if constexpr (std::is_same_v<S, blk::Spawn>) {
             const std::uint64_t place =
-                s.place.kind == PlaceKind::Zone ? zone_lookup(s.place.zone) + zone_walk(s.place.zone) : 0;
+                s.place.kind == PlaceKind::Zone ? zone_lookup(s.place.zone) + 2 * zone_walk(s.place.zone) : 0;
             return values({&s.count, &s.level}) + place + units() +
                    static_cast<std::uint64_t>(SPAWN_MAX) * SPAWN_UNIT_WORK;
           } else {
