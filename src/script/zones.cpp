@@ -45,15 +45,34 @@ Box rect_of(const ZonePoint& a, const ZonePoint& b) {
           std::fmax(a.second, b.second)};
 }
 
-// Calls f(x, y) for the tiles of the box [x0, x1] x [y0, y1] that lie in the map, row by row.
-template <class F>
-void each_box_tile(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, F&& f) {
+// The part of the tile box [x0, x1] x [y0, y1] that lies in the map.
+struct TileBox {
+  std::int64_t x0, y0, x1, y1;
+  std::uint64_t tiles() const {
+    return x1 < x0 || y1 < y0 ? 0 : static_cast<std::uint64_t>((x1 - x0 + 1) * (y1 - y0 + 1));
+  }
+};
+TileBox clipped_box(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
   const auto w = static_cast<std::int64_t>(MAP_SIZE.w);
   const auto h = static_cast<std::int64_t>(MAP_SIZE.h);
-  x0 = std::max<std::int64_t>(x0, 0), y0 = std::max<std::int64_t>(y0, 0);
-  x1 = std::min(x1, w - 1), y1 = std::min(y1, h - 1);
-  for (std::int64_t y = y0; y <= y1; ++y)
-    for (std::int64_t x = x0; x <= x1; ++x) f(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+  return {std::max<std::int64_t>(x0, 0), std::max<std::int64_t>(y0, 0), std::min(x1, w - 1), std::min(y1, h - 1)};
+}
+
+// Calls f(x, y) for the tiles of the box that lie in the map, row by row.
+template <class F>
+void each_box_tile(const TileBox& box, F&& f) {
+  for (std::int64_t y = box.y0; y <= box.y1; ++y)
+    for (std::int64_t x = box.x0; x <= box.x1; ++x) f(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+}
+
+// The map tiles a rectangle's or a circle's walk looks at.
+TileBox rect_box(const Box& r) {
+  return clipped_box(sat_cast<std::int32_t>(r.x0), sat_cast<std::int32_t>(r.y0), sat_cast<std::int32_t>(r.x1),
+                     sat_cast<std::int32_t>(r.y1));
+}
+TileBox circle_box(const Circle& c) {
+  const std::int64_t tx = sat_cast<std::int32_t>(c.ax), ty = sat_cast<std::int32_t>(c.ay);
+  return clipped_box(tx - c.r, ty - c.r, tx + c.r, ty + c.r);
 }
 
 std::uint64_t index_of(std::int32_t x, std::int32_t y) {
@@ -171,39 +190,23 @@ void for_zone_tiles(const ZoneDoc& z, const std::function<void(std::uint64_t)>& 
   if (z.shape == "rect") {
     if (!z.from || !z.to) return;
     const Box r = rect_of(*z.from, *z.to);
-    each_box_tile(sat_cast<std::int32_t>(r.x0), sat_cast<std::int32_t>(r.y0), sat_cast<std::int32_t>(r.x1),
-                  sat_cast<std::int32_t>(r.y1), [&](std::int32_t x, std::int32_t y) {
+    each_box_tile(rect_box(r), [&](std::int32_t x, std::int32_t y) {
                     const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
                     if (r.x0 <= cx && cx < r.x1 + 1.0f && r.y0 <= cy && cy < r.y1 + 1.0f) visit(index_of(x, y));
                   });
     return;
   }
   const Circle c = circle_of(z);
-  const std::int64_t tx = sat_cast<std::int32_t>(c.ax), ty = sat_cast<std::int32_t>(c.ay);
-  each_box_tile(tx - c.r, ty - c.r, tx + c.r, ty + c.r, [&](std::int32_t x, std::int32_t y) {
+  each_box_tile(circle_box(c), [&](std::int32_t x, std::int32_t y) {
     if (in_circle(c, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)) visit(index_of(x, y));
   });
 }
 
 std::uint64_t zone_walk_length(const ZoneDoc& z) {
-  const auto w = static_cast<std::int64_t>(MAP_SIZE.w), h = static_cast<std::int64_t>(MAP_SIZE.h);
-  // The tiles of a box clipped to the map.
-  auto box = [&](std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) -> std::uint64_t {
-    x0 = std::max<std::int64_t>(x0, 0), y0 = std::max<std::int64_t>(y0, 0);
-    x1 = std::min(x1, w - 1), y1 = std::min(y1, h - 1);
-    return x1 < x0 || y1 < y0 ? 0 : static_cast<std::uint64_t>((x1 - x0 + 1) * (y1 - y0 + 1));
-  };
-  if (z.shape == "line") return z.from && z.to ? static_cast<std::uint64_t>(w + h) : 0;
+  if (z.shape == "line") return z.from && z.to ? std::uint64_t{MAP_SIZE.w} + MAP_SIZE.h : 0;
   if (z.shape == "tiles") return z.tiles ? z.tiles->size() : 0;
-  if (z.shape == "rect") {
-    if (!z.from || !z.to) return 0;
-    const Box r = rect_of(*z.from, *z.to);
-    return box(sat_cast<std::int32_t>(r.x0), sat_cast<std::int32_t>(r.y0), sat_cast<std::int32_t>(r.x1),
-               sat_cast<std::int32_t>(r.y1));
-  }
-  const Circle c = circle_of(z);
-  const std::int64_t tx = sat_cast<std::int32_t>(c.ax), ty = sat_cast<std::int32_t>(c.ay);
-  return box(tx - c.r, ty - c.r, tx + c.r, ty + c.r);
+  if (z.shape == "rect") return z.from && z.to ? rect_box(rect_of(*z.from, *z.to)).tiles() : 0;
+  return circle_box(circle_of(z)).tiles();
 }
 
 std::vector<std::uint64_t> zone_tiles(const ZoneDoc& z) {
