@@ -1,7 +1,9 @@
 #include "game/start_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "game/messages.h"
 #include "game/sides.h"
@@ -58,24 +60,139 @@ constexpr std::int32_t START_GUARD_FREE = 8;
 // How far apart the cores of two masters who are foes start (in x or in y).
 constexpr std::int32_t START_FOE_CORE_DISTANCE = 24;
 
+std::optional<TilePos> side_core(const Game& game, std::uint8_t side) {
+  if (game.side == side) return game.map.core;
+  for (const MasterState& m : game.masters)
+    if (m.side == side) return m.core;
+  return std::nullopt;
+}
+
+std::vector<std::uint16_t> danger_mask(const Game& game) {
+  std::vector<std::uint16_t> mask;
+  fill_danger_mask(game, mask);
+  return mask;
+}
+
+// How far the heroes' circle around a start's core reaches to either side of the
+// centre column, by row from the centre row: the most |dx| with dx² + dy² below
+// START_FOE_DISTANCE².
+constexpr auto HERO_FREE_ROWS = static_cast<std::int32_t>(START_FOE_DISTANCE);
+constexpr auto HERO_FREE_HALF_WIDTHS = [] {
+  std::array<std::int32_t, HERO_FREE_ROWS> widths{};
+  for (std::int32_t dy = 0; dy < HERO_FREE_ROWS; ++dy) {
+    std::int32_t& dx = widths[static_cast<std::size_t>(dy)];
+    while ((dx + 1) * (dx + 1) + dy * dy < HERO_FREE_ROWS * HERO_FREE_ROWS) ++dx;
+  }
+  return widths;
+}();
+
+// Counts of tiles of one sort over any rectangle of the map, in constant time: the
+// sum over the rectangle from (0, 0) to each tile (a summed-area table). The start
+// search asks the same questions of thousands of candidate squares that overlap; the
+// table answers each one without walking its tiles again.
+class TileCounts {
+ public:
+  template <class F>
+  TileCounts(std::int32_t w, std::int32_t h, F value) : w_(w), h_(h), sum_(static_cast<std::size_t>(w + 1) * static_cast<std::size_t>(h + 1), 0) {
+    for (std::int32_t y = 0; y < h; ++y) {
+      std::int64_t row = 0;
+      for (std::int32_t x = 0; x < w; ++x) {
+        row += value(tile_index(x, y));
+        sum_[at(x + 1, y + 1)] = sum_[at(x + 1, y)] + row;
+      }
+    }
+  }
+  // Over the inclusive rectangle, clipped to the map.
+  std::int64_t count(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) const {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, w_ - 1);
+    y1 = std::min(y1, h_ - 1);
+    if (x0 > x1 || y0 > y1) return 0;
+    return sum_[at(x1 + 1, y1 + 1)] - sum_[at(x0, y1 + 1)] - sum_[at(x1 + 1, y0)] + sum_[at(x0, y0)];
+  }
+
+ private:
+  std::size_t at(std::int32_t x, std::int32_t y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w_ + 1) + static_cast<std::size_t>(x); }
+  std::int32_t w_, h_;
+  std::vector<std::int64_t> sum_;
+};
+
+// Everything the start search asks of the map for one side, worked out once: the map
+// does not change while the search runs, and every candidate reads the same tiles.
+struct StartSearch {
+  const Game& game;
+  std::uint8_t side;
+  std::int64_t ore_gold;
+  std::int32_t w, h;
+  std::vector<std::uint16_t> danger = danger_mask(game);
+  std::vector<TilePos> foe_cores;
+  // The search of the ground the Workers reach: a tile is seen in this search when
+  // its mark is the search's number, so no list is cleared between candidates.
+  std::vector<std::uint32_t> seen;
+  std::uint32_t search_number = 0;
+  std::vector<std::size_t> open;
+
+  StartSearch(const Game& g, std::uint8_t s, std::int64_t gold)
+      : game(g), side(s), ore_gold(gold), w(static_cast<std::int32_t>(MAP_SIZE.w)),
+        h(static_cast<std::int32_t>(MAP_SIZE.h)), seen(g.map.t.size(), 0) {
+    for (const std::uint8_t other : all_sides(game)) {
+      // (A side being placed exists in no team yet: all-allied is the only alliance.)
+      if (other == side || game.all_allied || are_allies(game, side, other)) continue;
+      if (const std::optional<TilePos> at = side_core(game, other)) foe_cores.push_back(*at);
+    }
+  }
+
+  bool guarded(std::size_t i) const { return guarded_near(danger, i, side); }
+  // Ground the Workers walk on or dig through, that no foe guards.
+  bool open_to_workers(std::size_t i) const {
+    const Tile& t = game.map.t[i];
+    return (kind_in(WORKER_GROUND, t.k) || is_walkable_tile(t)) && !guarded(i);
+  }
+
+  const TileCounts owned{w, h, [&](std::size_t i) { return game.map.t[i].o != Side::None; }};
+  const TileCounts unfit{w, h, [&](std::size_t i) { return !kind_in(START_KINDS, game.map.t[i].k); }};
+  const TileCounts guarded_tiles{w, h, [&](std::size_t i) { return guarded(i); }};
+  const TileCounts heroes{w, h, [&](std::size_t i) { return game.map.t[i].o == Side::Hero; }};
+  const TileCounts open_tiles{w, h, [&](std::size_t i) { return open_to_workers(i); }};
+  const TileCounts open_ore{w, h, [&](std::size_t i) { return open_to_workers(i) && kind_in(ORE_KINDS, game.map.t[i].k); }};
+  const TileCounts open_gold{w, h, [&](std::size_t i) {
+    const Tile& t = game.map.t[i];
+    return open_to_workers(i) && kind_in(ORE_KINDS, t.k) ? std::int64_t{std::max(t.g, 0)} : 0;
+  }};
+
+  bool ground_is_clear(TilePos core);
+  bool ore_within_reach(TilePos core, const StartGround& g);
+};
+
 // The ore the start's Workers can get at: counted over the ground they can walk
 // or dig to from the start's square, within START_ORE_REACH of the core, without
 // crossing ground the side's foes guard. Ore across a river, behind plain rock or
 // past a den is no income. And that ground must lead on past START_ORE_REACH: a
 // pocket closed by rivers, rock, the border or guarded ground holds only the ore
 // inside it, and once that is mined out the master has no tunnel to more.
-bool ore_within_reach(const Game& game, std::span<const std::uint16_t> danger, std::uint8_t side, TilePos core,
-                      const StartGround& g, std::int64_t ore_gold) {
+bool StartSearch::ore_within_reach(TilePos core, const StartGround& g) {
+  const std::int32_t bx0 = core.x - START_ORE_REACH, by0 = core.y - START_ORE_REACH;
+  const std::int32_t bx1 = core.x + START_ORE_REACH, by1 = core.y + START_ORE_REACH;
+  // What the whole reach holds outside the square is the most the Workers can find:
+  // most candidates without enough ore are turned down here, without a search.
+  const auto outside = [&](const TileCounts& c) { return c.count(bx0, by0, bx1, by1) - c.count(g.x0, g.y0, g.x1, g.y1); };
+  const std::int64_t rim = open_tiles.count(bx0, by0, bx1, by1) - open_tiles.count(bx0 + 1, by0 + 1, bx1 - 1, by1 - 1);
+  if (outside(open_ore) < START_ORE_NEEDED || outside(open_gold) < ore_gold || rim == 0) return false;
+
   const auto inside = [&](std::int32_t x, std::int32_t y) {
-    return std::abs(x - core.x) <= START_ORE_REACH && std::abs(y - core.y) <= START_ORE_REACH && in_map(x, y);
+    return x >= bx0 && x <= bx1 && y >= by0 && y <= by1 && in_map(x, y);
   };
   const auto on_ground = [&](std::int32_t x, std::int32_t y) { return x >= g.x0 && x <= g.x1 && y >= g.y0 && y <= g.y1; };
-  std::vector<std::uint8_t> seen(game.map.t.size(), 0);
-  std::vector<std::size_t> open;
+  if (++search_number == 0) {  // the marks wrapped: start them afresh
+    std::fill(seen.begin(), seen.end(), 0);
+    search_number = 1;
+  }
+  open.clear();
   for (std::int32_t y = g.y0; y <= g.y1; ++y)
     for (std::int32_t x = g.x0; x <= g.x1; ++x)
       if (in_map(x, y)) {
-        seen[tile_index(x, y)] = 1;
+        seen[tile_index(x, y)] = search_number;
         open.push_back(tile_index(x, y));
       }
   std::int32_t found = 0;
@@ -88,9 +205,9 @@ bool ore_within_reach(const Game& game, std::span<const std::uint16_t> danger, s
       const std::int32_t x = static_cast<std::int32_t>(p.x) + d.dx, y = static_cast<std::int32_t>(p.y) + d.dy;
       if (!inside(x, y) || on_ground(x, y)) continue;
       const std::size_t i = tile_index(x, y);
+      if (seen[i] == search_number || !open_to_workers(i)) continue;
+      seen[i] = search_number;
       const Tile& t = game.map.t[i];
-      if (seen[i] || !(kind_in(WORKER_GROUND, t.k) || is_walkable_tile(t)) || guarded_near(danger, i, side)) continue;
-      seen[i] = 1;
       if (kind_in(ORE_KINDS, t.k)) {
         ++found;
         gold += std::max(t.g, 0);
@@ -103,54 +220,31 @@ bool ore_within_reach(const Game& game, std::span<const std::uint16_t> danger, s
   return false;
 }
 
-std::optional<TilePos> side_core(const Game& game, std::uint8_t side) {
-  if (game.side == side) return game.map.core;
-  for (const MasterState& m : game.masters)
-    if (m.side == side) return m.core;
-  return std::nullopt;
-}
-
-bool ground_is_clear(const Game& game, std::span<const std::uint16_t> danger, std::uint8_t side, TilePos core,
-                     std::int64_t ore_gold) {
-  const auto w = static_cast<std::int32_t>(MAP_SIZE.w), h = static_cast<std::int32_t>(MAP_SIZE.h);
+bool StartSearch::ground_is_clear(TilePos core) {
   const StartGround g = start_ground(core);
   // The square keeps two tiles off the border, and the portal needs its room.
   if (g.x0 < 2 || g.y0 < 2 || g.x1 > w - 4 || g.y1 > h - 3) return false;
-  for (std::int32_t y = g.y0 - START_MARGIN; y <= g.y1 + START_MARGIN; ++y) {
-    for (std::int32_t x = g.x0 - START_MARGIN; x <= g.x1 + START_MARGIN; ++x) {
-      const Tile* t = tile_at(game.map.t, x, y);
-      if (t == nullptr) continue;
-      if (t->o != Side::None) return false;
-      const bool on_ground = x >= g.x0 && x <= g.x1 && y >= g.y0 && y <= g.y1;
-      if (on_ground && !kind_in(START_KINDS, t->k)) return false;
-    }
-  }
+  if (owned.count(g.x0 - START_MARGIN, g.y0 - START_MARGIN, g.x1 + START_MARGIN, g.y1 + START_MARGIN) != 0 ||
+      unfit.count(g.x0, g.y0, g.x1, g.y1) != 0)
+    return false;
   // The first ground reaches START_GUARD_FREE tiles from the core's centre: none of
   // it may lie where the side's foes guard (their reach takes them START_FOE_DISTANCE
   // from the core). The heroes' own ground (a fort, a raid's landing zone) is where
-  // they stand.
+  // they stand: none of it closer than START_FOE_DISTANCE to the core's centre, row
+  // by row across that circle.
   const TilePos c{core.x + 1, core.y + 1};
-  const float cx = static_cast<float>(core.x) + 1.5f, cy = static_cast<float>(core.y) + 1.5f;
-  const auto reach = static_cast<std::int32_t>(START_FOE_DISTANCE);
-  for (std::int32_t y = c.y - reach; y <= c.y + reach + 1; ++y) {
-    for (std::int32_t x = c.x - reach; x <= c.x + reach + 1; ++x) {
-      if (!in_map(x, y)) continue;
-      const std::size_t i = tile_index(x, y);
-      const bool guarded = std::max(std::abs(x - c.x), std::abs(y - c.y)) <= START_GUARD_FREE && guarded_near(danger, i, side);
-      const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
-      const bool heroes = game.map.t[i].o == Side::Hero && dx * dx + dy * dy < START_FOE_DISTANCE * START_FOE_DISTANCE;
-      if (guarded || heroes) return false;
-    }
+  if (guarded_tiles.count(c.x - START_GUARD_FREE, c.y - START_GUARD_FREE, c.x + START_GUARD_FREE,
+                          c.y + START_GUARD_FREE) != 0)
+    return false;
+  for (std::int32_t dy = 1 - HERO_FREE_ROWS; dy < HERO_FREE_ROWS; ++dy) {
+    const std::int32_t dx = HERO_FREE_HALF_WIDTHS[static_cast<std::size_t>(std::abs(dy))];
+    if (heroes.count(c.x - dx, c.y + dy, c.x + dx, c.y + dy) != 0) return false;
   }
   // A foe's dungeon keeps its distance: two masters that start side by side fight
   // over one patch of ore before either has a creature.
-  for (const std::uint8_t other : all_sides(game)) {
-    // (A side being placed exists in no team yet: all-allied is the only alliance.)
-    if (other == side || game.all_allied || are_allies(game, side, other)) continue;
-    const std::optional<TilePos> at = side_core(game, other);
-    if (at && std::max(std::abs(at->x - core.x), std::abs(at->y - core.y)) < START_FOE_CORE_DISTANCE) return false;
-  }
-  return ore_within_reach(game, danger, side, core, g, ore_gold);
+  for (const TilePos& at : foe_cores)
+    if (std::max(std::abs(at.x - core.x), std::abs(at.y - core.y)) < START_FOE_CORE_DISTANCE) return false;
+  return ore_within_reach(core, g);
 }
 
 }  // namespace
@@ -158,18 +252,18 @@ bool ground_is_clear(const Game& game, std::span<const std::uint16_t> danger, st
 StartGround start_ground(TilePos core) { return {core.x - 3, core.y - 3, core.x + 8, core.y + 5}; }
 
 TilePos clear_start_near(const Game& game, std::uint8_t side, TilePos wanted, std::int64_t ore_gold) {
-  std::vector<std::uint16_t> danger;
-  fill_danger_mask(game, danger);
+  StartSearch search(game, side, ore_gold);
   const auto reach = static_cast<std::int32_t>(std::max(MAP_SIZE.w, MAP_SIZE.h));
   for (std::int32_t r = 0; r < reach; ++r) {
     std::optional<TilePos> best;
     std::int64_t best_d = 0;
     for (std::int32_t dy = -r; dy <= r; ++dy) {
-      for (std::int32_t dx = -r; dx <= r; ++dx) {
-        if (std::max(std::abs(dx), std::abs(dy)) != r) continue;  // the ring only
+      // The ring only: its top and bottom rows whole, its sides' two tiles between.
+      const std::int32_t step = std::abs(dy) == r ? 1 : std::max(2 * r, 1);
+      for (std::int32_t dx = -r; dx <= r; dx += step) {
         const std::int64_t d = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
         const TilePos at{wanted.x + dx, wanted.y + dy};
-        if ((best && d >= best_d) || !ground_is_clear(game, danger, side, at, ore_gold)) continue;
+        if ((best && d >= best_d) || !search.ground_is_clear(at)) continue;
         best = at;
         best_d = d;
       }

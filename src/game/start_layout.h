@@ -44,6 +44,10 @@ inline constexpr float START_FOE_DISTANCE = 16.0f;
 // their raids inside it, one without ore it can get at (under the swept open sky,
 // on an island between rivers) never earns its first creature, and one in a pocket
 // closed by rivers, rock, the border or a den is poor for good once it is mined out.
+// The search counts the map's owned, unfit, guarded, heroes' and open ore tiles once,
+// in tables that answer each candidate's rectangles in constant time; only a
+// candidate that passes them and has the ore within its reach walks its Workers'
+// ground. A start on a 256 x 256 map so costs about what its generation does.
 TilePos clear_start_near(const Game& game, std::uint8_t side, TilePos wanted, std::int64_t ore_gold = 0);
 // The gold a free game's rival asks of the ore around its start: eight tiles of a
 // thin vein hold about 3,000, which a master has spent on its first rooms and

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
+#include "economy/soak_match.h"
 #include "game/sides.h"
 #include "game/step.h"
 #include "game/world.h"
+#include "game/world_tick.h"
 #include "economy/rival_fixture.h"
 #include "game_fixture.h"
 
@@ -135,6 +140,110 @@ TEST(GameStartSearch, AStartNeedsOreItsWorkersCanGetAtAndRoomFromFoes) {
     const TilePos wanted{40, 28};
     const TilePos got = clear_start_near(game, 3, wanted, FREE_GAME_START_ORE_GOLD);
     EXPECT_EQ(got == wanted, c.stays) << c.what << ": " << got.x << ", " << got.y;
+  }
+}
+
+// Whether a master of `side` may start with its core at `core`, asked of the tiles
+// one by one as the rule reads: a square inside the border on ground nobody owns,
+// with nothing guarded within 8 tiles of the core's centre, no heroes' ground within
+// 16, no foe's core within 24, and 8 tiles of ore holding `gold` that the Workers
+// reach from the square within 16 tiles of the core, on ground that leads on.
+bool start_fits(const Game& game, const std::vector<std::uint16_t>& danger, std::uint8_t side, TilePos core,
+                std::int64_t gold) {
+  const auto w = static_cast<std::int32_t>(MAP_SIZE.w), h = static_cast<std::int32_t>(MAP_SIZE.h);
+  const StartGround g = start_ground(core);
+  if (g.x0 < 2 || g.y0 < 2 || g.x1 > w - 4 || g.y1 > h - 3) return false;
+  const auto on_square = [&](std::int32_t x, std::int32_t y) { return x >= g.x0 && x <= g.x1 && y >= g.y0 && y <= g.y1; };
+  const TilePos c{core.x + 1, core.y + 1};
+  for (std::int32_t y = std::max(c.y - 16, 0); y <= std::min(c.y + 16, h - 1); ++y) {
+    for (std::int32_t x = std::max(c.x - 16, 0); x <= std::min(c.x + 16, w - 1); ++x) {
+      const Tile& t = game.map.t[tile_index(x, y)];
+      const std::int32_t dx = x - c.x, dy = y - c.y;
+      const bool near_square = x >= g.x0 - 2 && x <= g.x1 + 2 && y >= g.y0 - 2 && y <= g.y1 + 2;
+      if (near_square && t.o != Side::None) return false;
+      const bool plain = t.k == Rock || t.k == Earth || t.k == Gold || t.k == Silver || t.k == Ruby || t.k == Diamond ||
+                         t.k == Obsidian || t.k == Floor || t.k == Mushroom || t.k == Tree || t.k == Grove ||
+                         t.k == Portal;
+      if (on_square(x, y) && !plain) return false;
+      if (std::max(std::abs(dx), std::abs(dy)) <= 8 && guarded_near(danger, tile_index(x, y), side)) return false;
+      if (t.o == Side::Hero && dx * dx + dy * dy < 256) return false;
+    }
+  }
+  for (const std::uint8_t other : all_sides(game)) {
+    if (other == side || game.all_allied) continue;
+    const TilePos at = other == game.side ? game.map.core
+                                           : std::find_if(game.masters.begin(), game.masters.end(), [&](const MasterState& m) {
+                                               return m.side == other;
+                                             })->core;
+    if (std::max(std::abs(at.x - core.x), std::abs(at.y - core.y)) < 24) return false;
+  }
+  // The Workers' ground: flood it from the square, kept to the 33 x 33 box.
+  std::vector<bool> reached(game.map.t.size(), false);
+  std::vector<TilePos> open;
+  for (std::int32_t y = g.y0; y <= g.y1; ++y)
+    for (std::int32_t x = g.x0; x <= g.x1; ++x) open.push_back({x, y});
+  std::int64_t ore = 0, ore_gold = 0;
+  bool leads_on = false;
+  while (!open.empty()) {
+    const TilePos p = open.back();
+    open.pop_back();
+    for (const TilePos n : {TilePos{p.x + 1, p.y}, TilePos{p.x - 1, p.y}, TilePos{p.x, p.y + 1}, TilePos{p.x, p.y - 1}}) {
+      const std::int32_t far = std::max(std::abs(n.x - core.x), std::abs(n.y - core.y));
+      if (far > 16 || !in_map(n.x, n.y) || on_square(n.x, n.y) || reached[tile_index(n.x, n.y)]) continue;
+      const Tile& t = game.map.t[tile_index(n.x, n.y)];
+      const bool diggable = t.k == Earth || t.k == Gold || t.k == Silver || t.k == Ruby || t.k == Diamond ||
+                            t.k == Mushroom || t.k == Tree;
+      if (!(diggable || is_walkable_tile(t)) || guarded_near(danger, tile_index(n.x, n.y), side)) continue;
+      reached[tile_index(n.x, n.y)] = true;
+      if (t.k == Gold || t.k == Silver || t.k == Ruby || t.k == Diamond) {
+        ++ore;
+        ore_gold += std::max(t.g, 0);
+      }
+      leads_on = leads_on || far == 16;
+      open.push_back(n);
+    }
+  }
+  return ore >= 8 && ore_gold >= gold && leads_on;
+}
+
+// On generated free games of many sizes, tiny, odd and long ones among them, with and
+// without the surface band and among foes already placed: the start found is the one
+// a walk over every candidate finds, ring by ring around the spot, the nearest in its
+// ring first; on a map without any it is the spot itself.
+TEST(GameStartSearch, FindsTheNearestStartWhereEveryCandidateWouldBeAskedInTurn) {
+  struct Case {
+    std::uint32_t w, h, seed;
+    bool surface;
+  };
+  const Case cases[] = {
+      {64, 64, 1, false},   {64, 64, 2, true},    {65, 67, 3, true},   {64, 256, 4, false},
+      {256, 64, 5, true},   {97, 181, 6, false},  {131, 129, 7, true}, {163, 201, 8, true},
+      {256, 256, 9, true},  {256, 256, 10, false}, {199, 199, 11, true}, {72, 90, 12, false},
+  };
+  for (const Case& c : cases) {
+    // Two rivals placed as the soak places them; the third is looked for here.
+    const Game game = soak_match(c.seed, c.w, c.h, 2, c.surface);
+    std::vector<std::uint16_t> danger;
+    fill_danger_mask(game, danger);
+    const auto w = static_cast<std::int32_t>(c.w), h = static_cast<std::int32_t>(c.h);
+    const TilePos wanted{w / 2 - 1, h - 15};
+    std::optional<TilePos> expected;
+    for (std::int32_t r = 0; r < std::max(w, h) && !expected; ++r) {
+      std::int64_t best_d = 0;
+      for (std::int32_t dy = -r; dy <= r; ++dy)
+        for (std::int32_t dx = -r; dx <= r; ++dx) {
+          const TilePos at{wanted.x + dx, wanted.y + dy};
+          const std::int64_t d = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
+          if (std::max(std::abs(dx), std::abs(dy)) != r || (expected && d >= best_d)) continue;
+          if (!start_fits(game, danger, 4, at, FREE_GAME_START_ORE_GOLD)) continue;
+          expected = at;
+          best_d = d;
+        }
+    }
+    const TilePos got = clear_start_near(game, 4, wanted, FREE_GAME_START_ORE_GOLD);
+    const TilePos want = expected.value_or(wanted);
+    EXPECT_EQ(got, want) << c.w << " x " << c.h << " seed " << c.seed << ": " << got.x << ", " << got.y << " for "
+                         << want.x << ", " << want.y;
   }
 }
 
