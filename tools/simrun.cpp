@@ -29,6 +29,7 @@
 #include "game/world.h"
 #include "mapgen/mapgen.h"
 #include "platform/os.h"
+#include "savegame/save_doc.h"
 #include "savegame/world_check.h"
 #include "script/mscript.h"
 #include "script/script_problems.h"
@@ -43,7 +44,8 @@ constexpr const char* USAGE =
     "              [--scripts FILE] [--mission POS | --doc FILE KEY]\n"
     "  Builds a world on a generated map (WIDTH and HEIGHT 64..256), applies the commands of the file\n"
     "  COMMANDS at their times, runs SECONDS of game time and prints a report and a\n"
-    "  hash of the tiles and units. COMMANDS holds one command per line:\n"
+    "  hash of the tiles and units, and how many commands were given and which of them the game\n"
+    "  refused (left the world as the same step without them). COMMANDS holds one command per line:\n"
     "    TIME dig|sell|steel|wall|drawbridge X0 Y0 X1 Y1\n"
     "    TIME room KIND X0 Y0 X1 Y1      KIND Treasury, Lair, ... Altar or 0..13\n"
     "    TIME tower Arrow|Cannon|Magic|Rune X Y\n"
@@ -293,14 +295,33 @@ int main(int argc, char** argv) {
   RunEvents events;
   if (o.report_every != 0) report_sides(game);
   const double start = os::monotonic_seconds();
+  std::size_t given_commands = 0;
+  std::vector<std::string> refused;  // "line N at T s" of each command the game refused
   for (std::uint64_t tick = 0; tick < total; ++tick) {
     std::vector<Command> commands;
+    std::vector<std::size_t> numbers;  // the script line of each command
     for (; next < script.size() && script[next].time <= game.time + 1e-4f; ++next) {
       if (script[next].workers > 0) add_workers(game, script[next].workers);
       if (script[next].setup) script[next].setup(game);
-      if (script[next].act) commands.push_back(Command{*script[next].act, game.command_seq++, game.local_side});
+      if (script[next].act) {
+        commands.push_back(Command{*script[next].act, game.command_seq++, game.local_side});
+        numbers.push_back(script[next].number);
+      }
     }
     if (o.ai_player) player.think(game);
+    // A command that leaves the saved world as the same step without it does is one
+    // the game refused (no gold, no room for it, the wrong ground): a run that means to
+    // show what commands do says so.
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      ++given_commands;
+      Game with = game, without = game;
+      step_game(with, {commands[i]}, 1);
+      step_game(without, {}, 1);
+      if (save_game_text(with) != save_game_text(without)) continue;
+      char at[64];
+      std::snprintf(at, sizeof at, "line %zu at %.2f s", numbers[i], static_cast<double>(game.time));
+      refused.emplace_back(at);
+    }
     step_game(game, std::move(commands), 1);
     events.observe(game);
     if (o.report_every != 0 && (tick + 1) % (std::uint64_t{o.report_every} * 50) == 0) report_sides(game);
@@ -350,6 +371,8 @@ int main(int argc, char** argv) {
   std::printf("weather changes %u, now %u\n", events.weather_changes, static_cast<unsigned>(game.weather.kind));
   std::printf("trader visits %u\n", events.trader_visits);
   std::printf("gold stolen %lld\n", static_cast<long long>(events.gold_stolen()));
+  std::printf("commands %zu, refused %zu\n", given_commands, refused.size());
+  for (const std::string& line : refused) std::printf("refused %s\n", line.c_str());
   std::printf("steps %llu in %.3f s (%.0f steps/s)\n", static_cast<unsigned long long>(total), elapsed,
               elapsed > 0.0 ? static_cast<double>(total) / elapsed : 0.0);
   if (doc_run) {

@@ -147,6 +147,7 @@ std::expected<std::vector<ScriptLine>, std::string> parse_sim_script(std::string
     if (words.empty()) continue;
     auto line = parse_line(words);
     if (!line) return std::unexpected("line " + std::to_string(number) + ": " + line.error());
+    line->number = number;
     lines.push_back(std::move(*line));
   }
   std::stable_sort(lines.begin(), lines.end(), [](const ScriptLine& a, const ScriptLine& b) { return a.time < b.time; });

@@ -26,6 +26,7 @@ Map earth_pocket_map(std::uint32_t seed, std::uint32_t width, std::uint32_t heig
 // above 0, that many more Workers beside the core, or a set-up step of a verb
 // from the extra-verb table (a creature arriving, a hero placed, ...).
 struct ScriptLine {
+  std::size_t number = 0;  // the line's number in the script's text, from 1
   float time = 0.0f;
   std::optional<Action> act;
   std::uint32_t workers = 0;

@@ -66,7 +66,7 @@ std::string coop_text(MenuState& menu) {
     return tr("net.coop_editor_none");
   }
   if (const auto key = builtin_mission_title_key(menu.coop_mission))
-    return tr_args("net.coop_editor_mission", {tr("net.coop_builtin"), std::to_string(menu.coop_mission + 1), "@" + *key});
+    return tr_args("net.coop_mission", {std::to_string(menu.coop_mission + 1), "@" + *key});
   return {};
 }
 

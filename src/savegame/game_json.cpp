@@ -2,6 +2,7 @@
 
 #include "game/prisoners.h"
 #include "game/rules.h"
+#include "game/sides.h"
 #include "map/fog.h"
 #include "savegame/ents_json.h"
 #include "savegame/enums_json.h"
@@ -306,6 +307,10 @@ void write_game(json::Writer& w, const Game& g) {
 
 void ready_read_game(Game& game) {
   apply_map_size(game.map);
+  // The thread's current side may still be another master's from the running match:
+  // the read world's own side is current from here on, as in a new world, or its
+  // creatures would count as a stranger's and the units it spawns go to that side.
+  load_side(game, store_side(game));
   for (Trap& t : game.traps)
     if (t.side == TRAP_SIDE_UNREAD) t.side = side_of_team(game, static_cast<std::uint8_t>(game.map.t[t.tile].o)).value_or(0);
   recount_rooms(game);

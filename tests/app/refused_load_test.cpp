@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/save_files.h"
+#include "game/sides.h"
 #include "game/step.h"
 #include "game/world.h"
 #include "i18n/i18n.h"
@@ -21,10 +22,11 @@ namespace vt {
 namespace {
 
 // A save is refused whole, whichever of its checks refuses it: a 128 x 128 save with
-// a broken campaign document (read and made ready before the document is looked at),
-// a world the checks refuse, a later version. The running 64 x 64 game, the map size
-// its tiles are indexed by, the current side and the language stay as they were, and
-// the game plays on, its rivals thinking over its own tiles.
+// a broken campaign document or running scripts that break a document's rules (read
+// and made ready before they are looked at), a world the checks refuse, a later version. The running 64 x 64 game, the map size
+// its tiles are indexed by, the current side (a rival's, not the default) and the
+// language (not English) stay as they were, and the game plays on, its rivals thinking
+// over its own tiles.
 TEST(AppSaveFiles, ARefusedSaveOfAnotherSizeChangesNothing) {
   testing::MapSizeGuard guard(64, 64);
   testing::KeptLanguage kept_language;
@@ -34,8 +36,10 @@ TEST(AppSaveFiles, ARefusedSaveOfAnotherSizeChangesNothing) {
   AppState app;
   app.game = save_check_world(4, 64, 64);  // makes its own size the one in use
   ASSERT_FALSE(app.game.rivals.empty());
+  swap_in_side(app.game, app.game.rivals.front().side);
   const std::string running = save_game_text(app.game);
   const ThreadValues before = thread_values();
+  ASSERT_NE(before.side, 0);
   for (const std::string& save : refused) {
     load_save(app, save);
     ASSERT_TRUE(app.status_text);

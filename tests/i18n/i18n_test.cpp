@@ -5,7 +5,9 @@
 
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/assets.h"
 
@@ -41,22 +43,56 @@ TEST(I18nFile, ParsesLinesCommentsAndRepeats) {
   EXPECT_EQ(texts["last"], "no newline");
 }
 
-TEST(I18nFile, EnglishDefinesExactlyTheListedKeys) {
+// The key table: "== part N" opens a group of N keys that start with "part." ("more"
+// takes any part); a key is listed once.
+std::vector<std::string> listed_keys() {
   std::ifstream list(std::string(VT_SOURCE_DIR) + "/tests/fixtures/lang_keys.txt");
-  ASSERT_TRUE(list.good());
-  std::set<std::string> expected;
+  EXPECT_TRUE(list.good());
+  std::vector<std::string> keys;
+  std::set<std::string> seen;
+  std::string part;
+  std::size_t announced = 0, in_group = 0;
+  const auto close_group = [&] { EXPECT_EQ(in_group, announced) << "keys in group " << part; };
   for (std::string line; std::getline(list, line);) {
     if (line.empty() || line[0] == '#') continue;
-    EXPECT_TRUE(expected.insert(line).second) << "listed twice: " << line;
+    if (line.starts_with("== ")) {
+      if (!part.empty()) close_group();
+      std::istringstream heading(line.substr(3));
+      heading >> part >> announced;
+      EXPECT_FALSE(heading.fail()) << line;
+      in_group = 0;
+      continue;
+    }
+    ++in_group;
+    EXPECT_FALSE(part.empty()) << "a key before the first group: " << line;
+    if (part != "more") {
+      EXPECT_TRUE(line.starts_with(part + ".")) << line << " in group " << part;
+    }
+    EXPECT_TRUE(seen.insert(line).second) << "listed twice: " << line;
+    keys.push_back(line);
   }
+  close_group();
+  return keys;
+}
 
-  std::set<std::string> defined;
-  for (const auto& [key, text] : parse_language_file(english_file())) {
-    defined.insert(key);
-    EXPECT_FALSE(text.empty()) << key;
+TEST(I18nFile, EveryLanguageDefinesExactlyTheListedKeys) {
+  const std::vector<std::string> listed = listed_keys();
+  ASSERT_FALSE(listed.empty());
+  const std::set<std::string> expected(listed.begin(), listed.end());
+  for (std::string_view code : LANGUAGE_CODES) {
+    SCOPED_TRACE(code);
+    auto bytes = embedded_asset("lang/" + std::string(code) + ".txt");
+    const LangTexts texts = parse_language_file(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    for (const std::string& key : listed) {
+      auto it = texts.find(key);
+      if (it == texts.end()) {
+        ADD_FAILURE() << "missing: " << key;
+        continue;
+      }
+      EXPECT_FALSE(it->second.empty()) << key;
+    }
+    for (const auto& [key, text] : texts) EXPECT_TRUE(expected.contains(key)) << "not listed: " << key;
   }
-  for (const std::string& key : expected) EXPECT_TRUE(defined.count(key)) << "missing: " << key;
-  for (const std::string& key : defined) EXPECT_TRUE(expected.count(key)) << "not listed: " << key;
 }
 
 TEST(I18nFile, EnglishBeginsWithFormatHeaderAndName) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "../storage/temp_data_dir.h"
@@ -181,6 +182,27 @@ TEST_F(MenuOnlinePages, TheLeagueLineNamesWhatContinueStartsAndEveryButtonSaysWh
   draw(PageKind::Lobby);
   EXPECT_TRUE(rects_of(ma::CoopSolo).empty());
   EXPECT_FALSE(has_line(tr_args("net.coop_resume_about", {"1", league.missions[0].title})));
+}
+
+// The story campaign's mission line: its number and its title, in the words of the language.
+TEST_F(MenuOnlinePages, TheStoryMissionLineNamesTheMissionByNumberAndTitle) {
+  ASSERT_FALSE(coop_document_mode(menu));
+  struct Case {
+    std::string lang;
+    std::uint64_t mission;
+    std::string line_start;  // the words before the title
+  };
+  const Case cases[] = {{"en", 0, "Mission 1: "}, {"de", 4, "Mission 5: "}, {"hu", 11, "12. küldetés: "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    choose_language(c.lang);
+    menu.coop_mission = c.mission;
+    draw(PageKind::Lobby);
+    const std::optional<std::string> key = builtin_mission_title_key(c.mission);
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(has_line(c.line_start + tr(*key)));
+  }
+  choose_language("en");
 }
 
 TEST_F(MenuOnlinePages, TheChosenCoopCampaignIsStoredAndRestored) {

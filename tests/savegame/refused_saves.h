@@ -1,7 +1,8 @@
 #pragma once
 // Saves of a 128 x 128 world that the game refuses at different steps of the load:
-// a broken campaign document (looked at after the world is read and made ready, so
-// the save's map size is already in use), a world the checks refuse, a later version.
+// a broken campaign document and running scripts that break the rules of a document's
+// (both looked at after the world is read and made ready, so the save's map size and
+// side are already in use), a world the checks refuse, a later version.
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "savegame/save_check.h"
 #include "savegame/save_doc.h"
 #include "savegame/save_kind.h"
+#include "script/blocks/check.h"
+#include "script/scripts_file.h"
+#include "script/state.h"
 
 namespace vt::testing {
 
@@ -31,9 +35,14 @@ inline std::vector<std::string> refused_saves_of_another_size() {
   broken_doc.doc->missions = {mission};
   Game off_map = big;
   off_map.ents.at(0).x = -3.0f;
+  Game broken_scripts = big;
+  const auto file = read_mission_scripts_file(R"({"zones":[],"scripts":{"triggers":[{"name":")" +
+                                              std::string(SCRIPT_NAME_MAX + 1, 't') +
+                                              R"(","kind":["Slap"],"script":[]}]}})");
+  if (file) broken_scripts.script = new_script_state(file->scripts, file->zones, 1, 0);
   std::string later = save_game_text(big);
   later.replace(later.find("\"version\":2"), 11, "\"version\":3");
-  return {save_game_text(big, broken_doc), save_game_text(off_map), later};
+  return {save_game_text(big, broken_doc), save_game_text(broken_scripts), save_game_text(off_map), later};
 }
 
 }  // namespace vt::testing

@@ -4,9 +4,13 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "game/evict.h"
 #include "game/rules.h"
+#include "game/step.h"
+#include "game/units.h"
 #include "game/world.h"
 #include "runtime_fixture.h"
 #include "script/words.h"
@@ -144,7 +148,8 @@ TEST(MscriptStatements, SpawnSidesMakeHeroesRivalsOrThePlayersUnits) {
 }
 
 // A named hero put on the heroes' own ground holds it as its post (a boss in its
-// hall); unnamed heroes, named ones elsewhere and other sides' units come on.
+// hall): after a minute of play it still stands there. Unnamed heroes and named ones
+// elsewhere come on for the core, four tiles off; other sides' units hold no post.
 TEST(MscriptStatements, NamedHeroesOnTheirOwnGroundHoldTheirPost) {
   struct Case {
     const char* side;
@@ -162,9 +167,23 @@ TEST(MscriptStatements, NamedHeroesOnTheirOwnGroundHoldTheirPost) {
       for (int x = 25; x <= 27; ++x) w.game.map.t[tile_index(x, y)].o = c.ground;
     w.run(spawn(c.side, "Paladin", "2", "10", zone("den"), c.name));
     ASSERT_EQ(w.units(), 2u);
+    std::vector<std::pair<std::uint32_t, std::pair<float, float>>> spawned;  // id, where put
     for (const Ent& u : w.game.ents) {
       EXPECT_EQ(u.guard, c.holds);
       EXPECT_EQ(u.home, c.holds ? std::optional(std::pair{u.x, u.y}) : std::nullopt);
+      spawned.push_back({u.id, {u.x, u.y}});
+    }
+    if (std::string_view(c.side) != "1") continue;
+    step_game(w.game, {}, static_cast<std::uint32_t>(60.0f / TICK));
+    for (const auto& [id, at] : spawned) {
+      const Ent* u = find_unit(w.game, id);
+      ASSERT_TRUE(u && u->alive);
+      const float moved = std::hypot(u->x - at.first, u->y - at.second);
+      if (c.holds) {
+        EXPECT_LT(moved, 1.0f) << "the hero left its post";
+      } else {
+        EXPECT_GT(moved, 2.0f) << "the hero stayed where it was put";
+      }
     }
   }
 }
