@@ -154,12 +154,9 @@ TEST_F(GameBuild, DigMarksNoWorkerCanReachAreSaidOnceWhenMade) {
 // Row y 40, x 5-11: rock, water, lava, the rival's floor, earth the rival marked,
 // earth, nobody's floor.
 TEST_F(GameBuild, DigMarksRefusedSayWhyOncePerDrag) {
-  at(6, 40) = Tile{.k = Water};
-  at(7, 40) = Tile{.k = Lava};
-  at(8, 40) = Tile{.k = Floor, .o = Side::Rival1};
-  at(9, 40) = Tile{.k = Earth, .m = true, .mb = mark_code(Side::Rival1)};
-  at(10, 40) = Tile{.k = Earth};
-  at(11, 40) = Tile{.k = Floor};
+  const Tile row[] = {Tile{.k = Rock}, Tile{.k = Water}, Tile{.k = Lava}, Tile{.k = Floor, .o = Side::Rival1},
+                      Tile{.k = Earth, .m = true, .mb = mark_code(Side::Rival1)}, Tile{.k = Earth}, Tile{.k = Floor}};
+  for (std::int32_t k = 0; k < static_cast<std::int32_t>(std::size(row)); ++k) at(5 + k, 40) = row[k];
   at(11, 41) = Tile{.k = Obsidian};
   struct Case {
     const char* what;
