@@ -141,7 +141,8 @@ void hud_goals_page(PageSetup& p) {
 }
 
 // A mission's current objective (the tutorial's longest) over a KillAll goal whose
-// heroes are still to come, and the feed telling of a dig mark out of reach.
+// heroes are still to come, and the feed telling of a dig mark out of reach, said
+// for five marks in a row, and of a mark refused on rock.
 void hud_objective_page(PageSetup& p) {
   MissionState m;
   m.goals = {{GoalKind::KillAll, 0}};
@@ -149,7 +150,8 @@ void hud_objective_page(PageSetup& p) {
   Game& game = p.app.game;
   game.mission = m;
   game.objective = tr("tut.obj1");
-  p.app.hud.feed = {{"msg.script_objective", {tr("tut.obj1")}, 1.0}, {"msg.dig_unreachable", {}, 2.0}};
+  p.app.hud.feed = {{"msg.script_objective", {tr("tut.obj1")}, 1.0}, {"msg.dig_unreachable", {}, 2.0, 5},
+                    {"msg.dig_rock", {}, 2.5}};
 }
 
 // The info box about a worker under the pointer.
@@ -199,7 +201,7 @@ void hud_fallen_page(PageSetup& p) {
 // in a big treasury, the wage bill and the army of a hundred level-10 creatures, a
 // full hand, three rivals, the gate, a time limit, a wave, the longest research name
 // of the language) and a full feed of long messages, the newest the refusal of a
-// tool the mission does not offer.
+// tool the mission does not offer, said twelve times.
 void fullest_match(PageSetup& p) {
   Game& game = p.app.game;
   MissionState m;
@@ -245,7 +247,7 @@ void fullest_match(PageSetup& p) {
   game.researchable.assign(TOOL_COUNT, true);
   game.known[RESEARCH_ORDER[longest].tool] = false;
   p.app.hud.feed = {{"tut.obj5", {}, 1.0}, {"tut.slap", {}, 1.5}, {"hint.punch_where", {}, 2.0},
-                    {"goal.survive", {"5"}, 2.5}, {"msg.tool_locked", {}, 2.9}};
+                    {"msg.portal_short", {}, 2.5}, {"msg.tool_locked", {}, 2.9, 12}};
 }
 void hud_full_page(PageSetup& p) { fullest_match(p); }
 template <std::uint64_t Category>

@@ -42,6 +42,7 @@
 #include "storage/file_dialog.h"
 #include "storage/store.h"
 #include "ui/hud_button.h"
+#include "ui/hud_message_log.h"
 #include "ui/hud_tools.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
@@ -108,8 +109,10 @@ bool spoken(std::string_view key) {
 void take_messages(AppState& app) {
   for (Message& m : app.game.messages) {
     name_speaker_once(m.key, m.args);
-    if (app.settings.voice && spoken(m.key)) queue_babble(app.babble_queue, tr_args(m.key, m.args), app.time, 12);
-    app.hud.feed.push_back(FeedEntry{std::move(m.key), std::move(m.args), app.time});
+    std::string said = app.settings.voice && spoken(m.key) ? tr_args(m.key, m.args) : std::string();
+    // A repeat refreshes its line and is not spoken again.
+    if (!add_to_feed(app.hud, FeedEntry{std::move(m.key), std::move(m.args), app.time}) && !said.empty())
+      queue_babble(app.babble_queue, said, app.time, 12);
   }
   app.game.messages.clear();
   const float volume = app.settings.muted ? 0.0f : std::max(app.settings.volume, 0.0f) * 0.75f;

@@ -10,6 +10,7 @@
 #include "savegame/save_doc.h"
 #include "savegame/save_load.h"
 #include "storage/store.h"
+#include "ui/hud_message_log.h"
 
 namespace vt {
 
@@ -93,7 +94,7 @@ void load_save(AppState& app, std::string_view bytes) {
   restore_kind(app, std::move(loaded->kind));
   app.menu.page.reset();
   app.hud.hidden = false;
-  app.hud.feed.push_back(FeedEntry{"save.loaded", {}, app.time});
+  add_to_feed(app.hud, FeedEntry{"save.loaded", {}, app.time});
   app.status_text.reset();
 }
 

@@ -1,5 +1,6 @@
 #include "campaign/portal_way.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -110,6 +111,31 @@ std::size_t open_way_to_portal(Map& map) {
     ++opened;
   }
   return opened;
+}
+
+std::vector<std::size_t> way_to_portal(const Map& map) {
+  const Way way = cheapest_way(map, NO_STEP);
+  std::vector<std::size_t> tiles;
+  if (!way.portal) return tiles;
+  for (std::size_t i = *way.portal; i < map.t.size() && way.cost[i] > 0; i = way.from[i]) tiles.push_back(i);
+  std::reverse(tiles.begin(), tiles.end());
+  return tiles;
+}
+
+std::size_t show_way_to_portal(Map& map) {
+  if (map.explored.size() != map.t.size()) return 0;  // fog is off: everything shows
+  std::size_t shown = 0;
+  const auto w = static_cast<std::int32_t>(map.w), h = static_cast<std::int32_t>(map.h);
+  for (const std::size_t i : way_to_portal(map)) {
+    const auto x = static_cast<std::int32_t>(i % map.w), y = static_cast<std::int32_t>(i / map.w);
+    for (std::int32_t ny = std::max(y - 1, 0); ny <= std::min(y + 1, h - 1); ++ny)
+      for (std::int32_t nx = std::max(x - 1, 0); nx <= std::min(x + 1, w - 1); ++nx) {
+        std::uint8_t& seen = map.explored[static_cast<std::size_t>(ny) * map.w + static_cast<std::size_t>(nx)];
+        if (seen == 0) ++shown;
+        seen = 1;
+      }
+  }
+  return shown;
 }
 
 }  // namespace vt

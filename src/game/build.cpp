@@ -1,7 +1,9 @@
 #include "game/build.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,24 +127,52 @@ float room_tile_cost(const Game& game, std::size_t room) {
   return std::round(static_cast<float>(ROOM_COST[room]) * (1.0f - 0.1f * builder));
 }
 
+namespace {
+
+// Why a tile takes no dig mark, in the order the reasons are told; none for ground
+// with nothing to dig (floor, rooms of the marking side or of nobody).
+enum class NoDig : std::uint8_t { Rock, Liquid, Foreign, Count };
+constexpr const char* NO_DIG_KEYS[] = {"msg.dig_rock", "msg.dig_liquid", "msg.dig_foreign"};
+
+std::optional<NoDig> why_no_dig(const Tile& t, Side team, std::uint8_t code) {
+  if (t.m && t.mb != code) return NoDig::Foreign;  // another side's mark
+  if (markable(t)) return std::nullopt;
+  if (t.k == Rock || t.k == Obsidian) return NoDig::Rock;
+  if (t.k == Water || t.k == Lava) return NoDig::Liquid;
+  if (t.o != Side::None && t.o != team) return NoDig::Foreign;
+  return std::nullopt;
+}
+
+}  // namespace
+
 void mark_dig(Game& game, const Rect& r) {
   // The first corner decides: a drag that starts on a marked tile unmarks.
   const Tile* first = tile_at(game.map.t, r.x0, r.y0);
   const bool mark = first != nullptr && !first->m;
   const std::uint8_t code = mark_code(team_of(game));
   std::vector<std::size_t> marked;
+  std::array<bool, static_cast<std::size_t>(NoDig::Count)> refused{};
   for_rect(r, [&](std::size_t i) {
     Tile& t = game.map.t[i];
-    if (!markable(t) || (t.m && t.mb != code)) return;
+    if (const auto why = why_no_dig(t, team_of(game), code)) {
+      refused[static_cast<std::size_t>(*why)] = true;
+      return;
+    }
+    if (!markable(t)) return;
     if (mark && !t.m) marked.push_back(i);
     t.m = mark;
     t.mb = code;
   });
+  if (!mark || game.side != game.local_side) return;
+  // A mark refused is said once for the drag, each reason once: otherwise a drag
+  // over rock or a neighbour's ground leaves nothing on the map and nothing saying why.
+  for (std::size_t k = 0; k < refused.size(); ++k)
+    if (refused[k]) post_message(game, NO_DIG_KEYS[k]);
+  if (marked.empty() && std::ranges::find(refused, true) != refused.end()) play_sound(game, REFUSAL_SOUND);
   // New marks no Worker can ever reach are said once, as they are made: otherwise
   // the Workers stand idle beside them with nothing on screen saying why. Only the
   // side at the screen is told, so nobody else pays for the search.
-  if (!marked.empty() && game.side == game.local_side && !unreachable_dig_marks(game, marked).empty())
-    post_message(game, "msg.dig_unreachable");
+  if (!marked.empty() && !unreachable_dig_marks(game, marked).empty()) post_message(game, "msg.dig_unreachable");
 }
 
 void build_room(Game& game, std::size_t room, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {

@@ -60,4 +60,31 @@ std::vector<std::size_t> unreachable_dig_marks(const Game& game, std::span<const
   return out;
 }
 
+bool stops_short_of_portal(const Game& game, std::size_t dug) {
+  const std::vector<Tile>& tiles = game.map.t;
+  if (dug >= tiles.size()) return false;
+  const std::uint8_t code = mark_code(static_cast<Side>(game.team));
+  const TileXY d = tile_xy(dug);
+  const auto dx = static_cast<std::int32_t>(d.x), dy = static_cast<std::int32_t>(d.y);
+  for (const TilePos& p : game.map.portals) {
+    // Portals are three tiles square; the ring is the tiles around them.
+    if (dx < p.x - 2 || dx > p.x + 4 || dy < p.y - 2 || dy > p.y + 4) continue;
+    const Tile* portal = tile_at(tiles, p.x, p.y);
+    if (portal == nullptr || static_cast<std::uint8_t>(portal->o) == game.team) continue;
+    bool open_side = false, gap_marked = false;
+    for (std::int32_t y = p.y - 1; y <= p.y + 3; ++y) {
+      for (std::int32_t x = p.x - 1; x <= p.x + 3; ++x) {
+        const bool inside = x >= p.x && x <= p.x + 2 && y >= p.y && y <= p.y + 2;
+        const Tile* t = inside ? nullptr : tile_at(tiles, x, y);
+        if (t == nullptr) continue;
+        const bool corner = (x == p.x - 1 || x == p.x + 3) && (y == p.y - 1 || y == p.y + 3);
+        gap_marked = gap_marked || team_mark(*t, code);
+        open_side = open_side || (!corner && is_walkable_tile(*t));
+      }
+    }
+    if (!open_side && !gap_marked) return true;
+  }
+  return false;
+}
+
 }  // namespace vt

@@ -19,4 +19,10 @@ namespace vt {
 // is out of reach.
 std::vector<std::size_t> unreachable_dig_marks(const Game& game, std::span<const std::size_t> marks);
 
+// Whether the tile just dug leaves the tunnel short of a portal the team does not
+// hold: the tile lies within two tiles of the portal, no walkable ground touches the
+// portal's sides (the Workers claim a portal from ground beside it, not from a
+// corner) and none of the team's marks lies around it to close the gap.
+bool stops_short_of_portal(const Game& game, std::size_t dug);
+
 }  // namespace vt

@@ -5,6 +5,7 @@
 
 #include "economy/bridges.h"
 #include "game/dig.h"
+#include "game/dig_reach.h"
 #include "game/messages.h"
 #include "game/movement.h"
 #include "game/searches.h"
@@ -149,6 +150,9 @@ void dig(Game& game, const Turn& turn) {
     if (tile.k == Tree || tile.k == Mushroom) fell_tree(game, t);
     dig_tile(game, t);
     idle(game.ents[turn.unit]);
+    // A tunnel dug to a portal that ends beside it on the diagonal or a tile short
+    // never lets the Workers claim it; the player, who thinks the way is done, is told.
+    if (game.side == game.local_side && stops_short_of_portal(game, t)) post_message(game, "msg.portal_short");
   }
   if (game.ents[turn.unit].carry >= 300) {
     give_up(game, turn);

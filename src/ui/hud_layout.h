@@ -45,7 +45,8 @@ struct HoverLine {
 struct FeedEntry {
   std::string key;
   std::vector<std::string> args;
-  double time = 0.0;
+  double time = 0.0;      // when it was last said
+  std::uint32_t said = 1;  // how often it was said, repeats within a few seconds included
 };
 
 struct ChatLine {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -38,6 +39,30 @@ void trim(std::vector<T>& list) {
 }  // namespace
 
 float message_alpha(double age) { return static_cast<float>(std::clamp((age - 11.0) / -3.0 + 1.0, 0.2, 1.0)); }
+
+bool add_to_feed(HudLayout& layout, FeedEntry entry) {
+  std::vector<FeedEntry>& feed = layout.feed;
+  const auto same = std::find_if(feed.rbegin(), feed.rend(), [&](const FeedEntry& e) {
+    return e.key == entry.key && e.args == entry.args && entry.time - e.time < REPEAT_SECONDS;
+  });
+  if (same == feed.rend()) {
+    feed.push_back(std::move(entry));
+    return false;
+  }
+  // The refreshed line moves to the end, so the list stays in the order of time
+  // that the trimming keeps the newest of.
+  const auto at = std::prev(same.base());
+  at->time = std::max(at->time, entry.time);
+  at->said += 1;
+  std::rotate(at, at + 1, feed.end());
+  return true;
+}
+
+std::string feed_text(const FeedEntry& entry) {
+  std::string text = tr_args(entry.key, entry.args);
+  if (entry.said > 1) text = tr_args("log.repeated", {std::move(text), std::to_string(entry.said)});
+  return text;
+}
 
 void trim_messages(HudLayout& layout) {
   trim(layout.feed);
@@ -101,7 +126,7 @@ void draw_message_log(const HudFrame& f, HudLayout& layout, const HudAssets& ass
   std::vector<Entry> entries;
   for (const FeedEntry& e : layout.feed)
     if (history || now - e.time < MESSAGE_SECONDS)
-      entries.push_back({tr_args(e.key, e.args), e.time, faded(HUD_PALE, now - e.time)});
+      entries.push_back({feed_text(e), e.time, faded(HUD_PALE, now - e.time)});
   for (const ChatLine& c : layout.chat_lines) {
     if (!history && !(now - c.time < MESSAGE_SECONDS)) continue;
     entries.push_back({c.name + ": " + c.text, c.time, faded(side_text_colour(c.side), now - c.time)});

@@ -4,12 +4,22 @@
 // buttons, the line being typed and the send button.
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "ui/hud_frame.h"
 
 namespace vt {
 
 inline constexpr double MESSAGE_SECONDS = 14.0;
+
+// A message said again this soon after its last saying is not a new line: the line
+// it has comes back to the newest place, fresh, and counts the times ("x5").
+inline constexpr double REPEAT_SECONDS = 6.0;
+// Appends a message to the feed, or refreshes the line of the same message (same key
+// and arguments) said less than REPEAT_SECONDS before. True when it was a repeat.
+bool add_to_feed(HudLayout& layout, FeedEntry entry);
+// The text of a feed entry as the log shows it, its count after it when said more than once.
+std::string feed_text(const FeedEntry& entry);
 
 // The alpha of an entry of this age: 1 up to 11 s, down to 0.2 at 13.4 s, then 0.2.
 float message_alpha(double age);

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 
 #include "campaign/campaign_texts.h"
@@ -16,6 +20,7 @@
 #include "economy/side_tally.h"
 #include "game/cheat_play.h"
 #include "game/rules.h"
+#include "game/searches.h"
 #include "game/sides.h"
 #include "game/start_layout.h"
 #include "game/step.h"
@@ -84,7 +89,7 @@ TEST(CoopCampaign, EveryPartnerStartsOnClearGround) {
       if (!u.alive || !((u.hero && u.captive == 0) || u.side == SIDE_WILD)) continue;
       EXPECT_GE(std::hypot(u.x - cx, u.y - cy), 16.0f) << creature_kind_name(u.kind) << " at " << u.x << ", " << u.y;
     }
-    for (const ZoneDoc& z : m.zones) {
+    for (const ZoneDoc& z : std::span(m.zones).first(3)) {  // the raid zones
       for (std::uint64_t t : zone_tiles(z)) {
         const TileXY p = tile_xy(t);
         const float x = static_cast<float>(p.x) + 0.5f, y = static_cast<float>(p.y) + 0.5f;
@@ -104,6 +109,108 @@ TEST(CoopCampaign, EveryMissionIsWonByCheats) {
     for (const Goal& goal : game.mission->goals)
       EXPECT_TRUE(goal_met_any_side(game, goal.kind, goal.arg)) << goal_to_text(goal);
   }
+}
+
+// League mission 2 played from what the screen shows: the river drowns the portal on
+// the player's bank, and a ford of earth leads to it. Marking only explored ground on
+// a way from the player's ground to a free portal, with a Lair and a Garden on the
+// first ground, fields creatures within ten minutes.
+TEST(CoopCampaign, RiverPostFieldsCreaturesFromWhatTheScreenShows) {
+  Game game = league_mission(1);
+  const Map& map = game.map;
+  ASSERT_EQ(map.explored.size(), map.t.size());
+  // The shortest way over explored tiles the Workers walk or dig.
+  const std::size_t n = map.t.size();
+  std::vector<std::size_t> from(n, n);
+  std::vector<bool> seen(n, false);
+  std::deque<std::size_t> open;
+  std::vector<std::size_t> floor;
+  for (std::size_t i = 0; i < n; ++i)
+    if (map.t[i].o == Side::Player && is_walkable_tile(map.t[i])) {
+      seen[i] = true;
+      open.push_back(i);
+      if (map.t[i].k == TileKind::Floor) floor.push_back(i);
+    }
+  std::optional<std::size_t> portal;
+  while (!open.empty() && !portal) {
+    const std::size_t i = open.front();
+    open.pop_front();
+    const TileXY p = tile_xy(i);
+    for (const Dir& d : DIRS4) {
+      const std::int32_t x = static_cast<std::int32_t>(p.x) + d.dx, y = static_cast<std::int32_t>(p.y) + d.dy;
+      if (!in_map(x, y) || seen[tile_index(x, y)] || !map.explored[tile_index(x, y)]) continue;
+      const std::size_t j = tile_index(x, y);
+      const Tile& t = map.t[j];
+      seen[j] = true;
+      if (t.k == TileKind::Portal && (t.o == Side::None || t.o == Side::Player)) {
+        from[j] = i;
+        portal = j;
+        break;
+      }
+      if (t.o != Side::None && t.o != Side::Player) continue;
+      if (!is_walkable_tile(t) && !worker_can_dig(t)) continue;
+      from[j] = i;
+      open.push_back(j);
+    }
+  }
+  ASSERT_TRUE(portal) << "no way to a portal over what the screen shows";
+  std::vector<Command> orders;
+  for (std::size_t i = from[*portal]; i < n && from[i] < n; i = from[i]) {
+    if (!worker_can_dig(map.t[i])) continue;
+    const TileXY p = tile_xy(i);
+    const auto x = static_cast<std::int32_t>(p.x), y = static_cast<std::int32_t>(p.y);
+    orders.push_back(Command{act::Dig{Rect{x, y, x, y}}, game.command_seq++, SIDE_PLAYER});
+  }
+  ASSERT_GE(floor.size(), 12u);
+  for (std::size_t k = 0; k < 12; ++k) {
+    const TileXY p = tile_xy(floor[k]);
+    const auto x = static_cast<std::int32_t>(p.x), y = static_cast<std::int32_t>(p.y);
+    const auto room = static_cast<std::uint8_t>(k < 6 ? ROOM_LAIR : ROOM_FARM);
+    orders.push_back(Command{act::Room{room, Rect{x, y, x, y}}, game.command_seq++, SIDE_PLAYER});
+  }
+  step_game(game, std::move(orders), 1);
+  for (int second = 0; second < 600; ++second) step_game(game, {}, 50);
+  ASSERT_EQ(game.state, STATE_PLAYING);
+  const auto fielded = std::ranges::count_if(game.ents, [](const Ent& u) {
+    return u.alive && !u.hero && u.side == SIDE_PLAYER && u.kind != CreatureKind::Worker;
+  });
+  EXPECT_GT(fielded, 0);
+}
+
+// Its bridge hint comes when the player's ground first touches the river: on its
+// timer it came at 90 s, when no water was near the player's ground.
+TEST(CoopCampaign, RiverPostBridgeHintComesWhenThePlayersGroundTouchesWater) {
+  Game game = league_mission(1);
+  const std::string bridge = tr("coop.m02.t1");
+  const auto hinted = [&] {
+    const bool said = std::ranges::any_of(game.messages, [&](const Message& m) {
+      return m.key == "msg.script_hint" && m.args == std::vector<std::string>{bridge};
+    });
+    game.messages.clear();
+    return said;
+  };
+  for (int second = 0; second < 120; ++second) {
+    step_game(game, {}, 50);
+    ASSERT_FALSE(hinted()) << "at " << second << " s";
+  }
+  // The player's Workers claim a tile of the river's bank.
+  std::optional<std::size_t> bank;
+  for (std::size_t i = 0; i < game.map.t.size() && !bank; ++i) {
+    const TileXY p = tile_xy(i);
+    if (game.map.t[i].k != TileKind::Floor || game.map.t[i].o != Side::None) continue;
+    for (const Dir& d : DIRS4) {
+      const Tile* t = tile_at(game.map.t, static_cast<std::int32_t>(p.x) + d.dx, static_cast<std::int32_t>(p.y) + d.dy);
+      if (t != nullptr && t->k == TileKind::Water) bank = i;
+    }
+  }
+  ASSERT_TRUE(bank);
+  game.map.t[*bank].o = Side::Player;
+  bool said = false;
+  for (int second = 0; second < 2; ++second) {
+    step_game(game, {}, 50);
+    said = said || hinted();
+  }
+  EXPECT_TRUE(said);
 }
 
 // Ten minutes of every mission with nobody playing at the player's side, whose core

@@ -6,6 +6,7 @@
 
 #include "game/commands.h"
 #include "game/dig.h"
+#include "game/messages.h"
 #include "game/rules.h"
 #include "game/sides.h"
 #include "game/world.h"
@@ -146,6 +147,52 @@ TEST_F(GameBuild, DigMarksNoWorkerCanReachAreSaidOnceWhenMade) {
   forget();
   as_rival([&] { run(act::Dig{Rect{5, 40, 5, 40}}); });
   EXPECT_FALSE(said("msg.dig_unreachable"));
+}
+
+// A mark the Workers cannot make says why, once for the drag: a drag over rock,
+// water or another side's ground left nothing on the map and nothing on screen.
+// Row y 40, x 5-11: rock, water, lava, the rival's floor, earth the rival marked,
+// earth, nobody's floor.
+TEST_F(GameBuild, DigMarksRefusedSayWhyOncePerDrag) {
+  const Tile row[] = {Tile{.k = Rock}, Tile{.k = Water}, Tile{.k = Lava}, Tile{.k = Floor, .o = Side::Rival1},
+                      Tile{.k = Earth, .m = true, .mb = mark_code(Side::Rival1)}, Tile{.k = Earth}, Tile{.k = Floor}};
+  for (std::int32_t k = 0; k < static_cast<std::int32_t>(std::size(row)); ++k) at(5 + k, 40) = row[k];
+  at(11, 41) = Tile{.k = Obsidian};
+  struct Case {
+    const char* what;
+    Rect drag;
+    std::vector<std::string> said;
+    bool refusal_sound;
+  };
+  const Case cases[] = {
+      {"rock", Rect{5, 40, 5, 40}, {"msg.dig_rock"}, true},
+      {"obsidian is rock", Rect{11, 41, 11, 41}, {"msg.dig_rock"}, true},
+      {"water and lava", Rect{6, 40, 7, 40}, {"msg.dig_liquid"}, true},
+      {"the rival's floor", Rect{8, 40, 8, 40}, {"msg.dig_foreign"}, true},
+      {"the rival's mark, earth beside it marked", Rect{10, 40, 9, 40}, {"msg.dig_foreign"}, false},
+      {"every reason once, earth marked beside them", Rect{5, 40, 11, 41},
+       {"msg.dig_rock", "msg.dig_liquid", "msg.dig_foreign"}, false},
+      {"nobody's floor has nothing to dig", Rect{11, 40, 11, 40}, {}, false},
+      {"the player's own floor has nothing to dig", Rect{30, 26, 33, 27}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    at(10, 40).m = false;
+    forget();
+    run(act::Dig{c.drag});
+    std::vector<std::string> said;
+    for (const Message& m : game.messages)
+      if (m.key != "msg.dig_unreachable") said.push_back(m.key);
+    EXPECT_EQ(said, c.said);
+    EXPECT_EQ(sounded(REFUSAL_SOUND), c.refusal_sound);
+  }
+  // An unmarking drag refuses nothing; nor is the rival told of the player's ground.
+  run(act::Dig{Rect{10, 40, 10, 40}});
+  forget();
+  run(act::Dig{Rect{10, 40, 5, 40}});
+  EXPECT_FALSE(at(10, 40).m);
+  as_rival([&] { run(act::Dig{Rect{30, 30, 30, 30}}); });
+  EXPECT_TRUE(game.messages.empty());
 }
 
 TEST_F(GameBuild, DiggingOutATileClearsItsMarkSoItCanBeMarkedAgain) {

@@ -67,6 +67,44 @@ TEST(GameWorkers, DigRectangleIsDugClaimedMinedAndLit) {
   for (const Tile& t : game.map.t) EXPECT_EQ(t.r, 0u);
 }
 
+// A tunnel dug toward a portal that ends a tile short of it, or at its corner, never
+// lets the Workers claim it (they claim from ground beside a side), and a mission
+// with no other way to creatures was lost with nothing saying so. East of the pocket:
+// two columns of earth (x 38, 39), then a portal (x 40..42, y 30..32).
+TEST(GameWorkers, ATunnelThatStopsShortOfAPortalSaysSo) {
+  struct Case {
+    const char* what;
+    std::vector<Rect> marks;
+    Side portal_owner;
+    bool said;
+  };
+  const Case cases[] = {
+      {"one tile short", {Rect{38, 31, 38, 31}}, Side::None, true},
+      {"up to the portal's side", {Rect{38, 31, 39, 31}}, Side::None, false},
+      {"up to the portal's corner", {Rect{38, 29, 39, 29}}, Side::None, true},
+      {"short of a portal already the player's", {Rect{38, 31, 38, 31}}, Side::Player, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game game = claimed_pocket_with_earth();
+    game.map.t[tile_index(39, 31)] = Tile{.k = Earth, .h = 2.0f};
+    for (std::int32_t y = 30; y <= 32; ++y)
+      for (std::int32_t x = 40; x <= 42; ++x) game.map.t[tile_index(x, y)] = Tile{.k = Portal, .o = c.portal_owner};
+    game.map.portals = {TilePos{40, 30}};
+    std::vector<Command> marks;
+    for (const Rect& r : c.marks) marks.push_back(Command{act::Dig{r}, game.command_seq++, 0});
+    step_game(game, marks, 0);
+    bool said = false;
+    for (int second = 0; second < 60; ++second) {
+      run_seconds(game, 1.0f);
+      said = said || std::ranges::any_of(game.messages, [](const Message& m) { return m.key == "msg.portal_short"; });
+      game.messages.clear();
+    }
+    for (const Rect& r : c.marks) EXPECT_EQ(game.map.t[tile_index(r.x1, r.y1)].k, Floor) << "the marks were dug";
+    EXPECT_EQ(said, c.said);
+  }
+}
+
 }  // namespace
 }  // namespace vt
 

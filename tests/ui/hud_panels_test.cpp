@@ -400,6 +400,44 @@ TEST_F(UiHudPanels, MessageLogStaysReadableOverOpenPanels) {
     }
 }
 
+// A message said again within a few seconds is one line that counts its sayings:
+// five marks made one after another said "cannot reach" five times, ten lines.
+TEST_F(UiHudPanels, MessageLogSaysARepeatOnce) {
+  struct Said {
+    const char* key;
+    std::vector<std::string> args;
+    double time;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Said> said;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"five sayings in two seconds",
+       {{"goal.survive", {"3"}, 8.0}, {"goal.survive", {"3"}, 8.5}, {"goal.survive", {"3"}, 9.0},
+        {"goal.survive", {"3"}, 9.5}, {"goal.survive", {"3"}, 10.0}},
+       {"Beat 3 waves (\u00d75)"}},
+      {"other arguments are another message",
+       {{"goal.survive", {"3"}, 9.0}, {"goal.survive", {"4"}, 9.5}},
+       {"Beat 3 waves", "Beat 4 waves"}},
+      {"said again after a pause", {{"goal.survive", {"3"}, 1.0}, {"goal.survive", {"3"}, 8.0}},
+       {"Beat 3 waves", "Beat 3 waves"}},
+      {"a repeat comes back as the newest line",
+       {{"goal.survive", {"3"}, 8.0}, {"goal.killall", {}, 8.5}, {"goal.survive", {"3"}, 9.0}},
+       {"Defeat all knights", "Beat 3 waves (\u00d72)"}},
+  };
+  for (const Case& c : cases) {
+    layout = HudLayout{};
+    std::size_t repeats = 0;
+    for (const Said& s : c.said) repeats += add_to_feed(layout, FeedEntry{s.key, s.args, s.time}) ? 1 : 0;
+    EXPECT_EQ(layout.feed.size() + repeats, c.said.size()) << c.what;
+    draw(screen_of(100), 10.0);
+    ASSERT_FALSE(layout.panel_rects.empty()) << c.what;
+    EXPECT_EQ(texts_in(layout.panel_rects.back()), c.shown) << c.what;
+  }
+}
+
 TEST_F(UiHudPanels, MessageListsTrimAbove100) {
   for (int i = 0; i < 100; ++i) layout.feed.push_back({"chat.all", {}, static_cast<double>(i)});
   draw(screen_of(100), 200.0);
