@@ -145,6 +145,11 @@ TEST_F(AppPointerInput, TheGoalsPanelOpensTheBriefingOfEveryPlayedMission) {
       EXPECT_EQ(app.menu.page->index, app.game.mission->index) << c.what;
     } else {
       EXPECT_TRUE(app.menu.text_resumes) << c.what << ": its button resumes play";
+      // The document's own mission: its title and story.
+      const MissionDoc& told = app.campaign_run ? app.campaign_run->doc.missions[app.campaign_run->mission]
+                                                : app.played_doc->doc.missions[*app.played_doc->mission];
+      EXPECT_EQ(app.menu.text_title, told.title) << c.what;
+      EXPECT_NE(app.menu.text_body.find(told.story), std::string::npos) << c.what;
       if (app.game.objective) {
         EXPECT_NE(app.menu.text_body.find(*app.game.objective), std::string::npos) << c.what;
       }
