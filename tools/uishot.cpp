@@ -36,10 +36,12 @@
 #include "app/overlays.h"
 #include "app/render_frame.h"
 #include "app/frame_loop.h"
+#include "app/match_start.h"
 #include "app/mission_start.h"
 #include "campaign/campaign_run.h"
 #include "campaign/builtin_mission_doc.h"
 #include "campaign/coop_campaign.h"
+#include "campaign/doc_mission.h"
 #include "campaign/templates.h"
 #include "editor/map.h"
 #include "editor/mod.h"
@@ -123,6 +125,19 @@ void hud_tools_page(PageSetup& p) {
   p.lay_out();
   for (const HudButton& b : p.app.hud.buttons)
     if (b.kind == HudButtonKind::Tool && b.id_arg == 3) p.pointer = {b.rect.x + b.rect.w / 2.0f, b.rect.y + b.rect.h / 2.0f};
+}
+
+// The towers panel of a side that has not researched the cannon, the pointer on it.
+void hud_greyed_tooltip_page(PageSetup& p) {
+  Game& game = p.app.game;
+  game.known.assign(TOOL_COUNT, true);
+  game.known[15] = false;
+  game.researchable.assign(TOOL_COUNT, true);
+  p.app.hud.panel_open = true;
+  p.app.hud.open_category = 3;
+  p.lay_out();
+  for (const HudButton& b : p.app.hud.buttons)
+    if (b.kind == HudButtonKind::Tool && b.id_arg == 15) p.pointer = {b.rect.x + b.rect.w / 2.0f, b.rect.y + b.rect.h / 2.0f};
 }
 
 // A mission with every kind of goal, some met.
@@ -452,6 +467,12 @@ void end_mission_page(PageSetup& p) {
   end_page(p, STATE_WON);
   mission_of(p.app.game, 4);
 }
+// The tutorial won: the story campaign comes next.
+void end_tutorial_page(PageSetup& p) {
+  end_page(p, STATE_WON);
+  mission_of(p.app.game, 0);
+  p.app.hud.tutorial = true;
+}
 // The built-in campaign's last mission won, the pointer on the first button.
 void end_epilogue_page(PageSetup& p) {
   end_page(p, STATE_WON);
@@ -517,7 +538,15 @@ void lang_picker_page(PageSetup& p) {
   p.app.lang_pick = true;
   p.app.hud.text_entry_mode = true;
 }
-void help_page(PageSetup& p) { p.app.hud.hidden = true; }
+void help_page(PageSetup& p) {
+  p.app.hud.hidden = true;
+  p.app.hud.help_opener = HelpOpener::NewGame;
+}
+void help_menu_page(PageSetup& p) {
+  p.app.hud.hidden = true;
+  p.app.hud.help_opener = HelpOpener::Menu;
+  p.app.menu.page = page_of(PageKind::Pause);
+}
 void help_touch_page(PageSetup& p) {
   p.app.hud.hidden = true;
   p.touch = true;
@@ -574,6 +603,15 @@ void briefing_page(PageSetup& p) {
 }
 
 // A document mission's story, longer than the page.
+// The goals panel's briefing of the generated league's first mission: its story,
+// objective and goals on the text page over the match.
+void goals_briefing_page(PageSetup& p) {
+  CampaignDoc doc = coop_campaign();
+  const std::uint64_t first = cycle_match_doc_mission(doc.missions, 0, 0);
+  if (!start_league_match(p.app, std::move(doc), first, 11, {})) return;
+  p.app.pending_text.reset();
+  show_running_briefing(p.app);
+}
 void text_page_page(PageSetup& p) {
   p.app.menu.page = page_of(PageKind::TextPage);
   p.app.menu.text_title = tr("camp.m07.title");
@@ -694,6 +732,7 @@ constexpr ShotPage PAGES[] = {
     {"hud", "the HUD over the world", hud_page},
     {"hud-tools", "the rooms panel open, a room's tooltip under the pointer", hud_tools_page},
     {"hud-goals", "the goals panel of a mission with every goal kind", hud_goals_page},
+    {"hud-greyed-tooltip", "the towers panel, the tooltip of a tower not yet researched", hud_greyed_tooltip_page},
     {"hud-objective", "the objective over a goal still waiting for its heroes, a dig mark out of reach", hud_objective_page},
     {"hud-info", "the info box about the thing under the pointer", hud_info_page},
     {"hud-chat", "messages, chat lines and the open chat bar", hud_chat_page},
@@ -731,6 +770,7 @@ constexpr ShotPage PAGES[] = {
     {"end-victory", "the end screen of a won free game, with its graph", end_victory_page},
     {"end-defeat", "the end screen of a lost free game", end_defeat_page},
     {"end-mission", "the end screen of a won mission", end_mission_page},
+    {"end-tutorial", "the end screen of the won tutorial", end_tutorial_page},
     {"end-epilogue", "the story campaign's last mission won, a button under the pointer", end_epilogue_page},
     {"end-league", "the result panel of a lost league mission", end_league_page},
     {"end-coop-wait", "the co-op guest waiting for the host's next mission", end_coop_wait_page},
@@ -738,6 +778,7 @@ constexpr ShotPage PAGES[] = {
     {"hover-tile", "the info box about a library tile under the pointer", hover_tile_page},
     {"lang-picker", "the language picker of the first start", lang_picker_page, false, true},
     {"help", "the help overlay", help_page},
+    {"help-menu", "the help overlay opened from the pause menu", help_menu_page},
     {"help-touch", "the help overlay in touch mode", help_touch_page},
     {"campaign-manager", "the campaign manager's overview of the demo campaign", campaign_manager_page},
     {"pause-box", "the pause box of a paused match", pause_box_page},
@@ -749,6 +790,7 @@ constexpr ShotPage PAGES[] = {
     {"bestiary-tower", "the bestiary: the cannon tower at level 3", bestiary_tower_page},
     {"bestiary-ranks", "the bestiary: the rank of level 10", bestiary_ranks_page},
     {"text-page", "the text page with a document mission's story", text_page_page},
+    {"goals-briefing", "the goals panel's briefing of a league mission", goals_briefing_page},
     {"campaign-map", "the campaign map with six missions done", campaign_map_page},
     {"briefing", "the briefing of mission 8 from the campaign map", briefing_page},
     {"debug", "a test-played demo mission with every debug display on", debug_page},

@@ -100,10 +100,14 @@ void run_app_command(AppState& app, AppCommand command) {
       app.demo_seed = next_demo_seed(app.demo_seed);
       start_game(app, new_free_game(app.settings, app.demo_seed));
       app.hud.hidden = true;  // the help overlay greets a new game
+      app.hud.help_opener = HelpOpener::NewGame;
       break;
     case K::RunLoad: load_game(app); break;
     case K::RunSave: save_game(app); break;
-    case K::RunHelp: app.hud.hidden = true; break;
+    case K::RunHelp:
+      app.hud.hidden = true;
+      app.hud.help_opener = HelpOpener::Menu;
+      break;
     case K::RunLeaveToTitle: leave_to_title(app); break;
     case K::RunSettingsChanged: app.settings_changed = true; break;
     case K::RunSaveToFile: save_to_file(app); break;

@@ -65,7 +65,10 @@ void escape(AppState& app) {
 void named_actions(AppState& app, const Input& in) {
   const Settings& s = app.settings_view;
   using A = NamedAction;
-  if (bound_pressed(in, s, BindAction::action(A::Help))) app.hud.hidden = true;
+  if (bound_pressed(in, s, BindAction::action(A::Help))) {
+    app.hud.hidden = true;
+    app.hud.help_opener = HelpOpener::Game;
+  }
   if (bound_pressed(in, s, BindAction::action(A::Pause)) && app.game.state == STATE_PLAYING)
     app.game.paused = !app.game.paused;
   const auto change = [&](auto&& edit) {
@@ -78,6 +81,17 @@ void named_actions(AppState& app, const Input& in) {
     change([](Settings& x) { x.volume = std::min(x.volume + 0.1f, 1.0f); });
   if (bound_pressed(in, s, BindAction::action(A::VolumeDown)) || key_pressed(in, Key::KpSubtract))
     change([](Settings& x) { x.volume = std::max(x.volume - 0.1f, 0.0f); });
+}
+
+// A tool that may not be chosen says why and leaves the Hand in the player's
+// grip: the tool chosen before it would otherwise answer the next click on the
+// map, which the player no longer meant.
+void refuse_tool(AppState& app, std::uint64_t t) {
+  app.game.messages.push_back({std::string(locked_tool_message(app.game, t)), {}});
+  app.hud.selected_tool = TOOL_LIST[HAND_TOOL];
+  app.hud.panel_open = false;
+  app.input.press_tile.reset();
+  ui_sound(app.game, SOUND_REFUSE);
 }
 
 void new_free_game_in_place(AppState& app) {
@@ -101,11 +115,15 @@ void game_keys(AppState& app, const Input& in) {
     app.hud.chat_input.clear();
     return;
   }
-  for (std::size_t t = 0; t < TOOL_COUNT; ++t)
-    if (bound_pressed(in, app.settings_view, BindAction::tool_slot(t)) && tool_available(app.game, t)) {
-      app.hud.selected_tool = TOOL_LIST[t];
-      app.hud.panel_open = false;
+  for (std::size_t t = 0; t < TOOL_COUNT; ++t) {
+    if (!bound_pressed(in, app.settings_view, BindAction::tool_slot(t))) continue;
+    if (!tool_available(app.game, t)) {
+      refuse_tool(app, t);
+      continue;
     }
+    app.hud.selected_tool = TOOL_LIST[t];
+    app.hud.panel_open = false;
+  }
   named_actions(app, in);
   if (key_pressed(in, Key::N) && app.game.state != STATE_PLAYING) new_free_game_in_place(app);
 }
@@ -131,16 +149,13 @@ void act_on_hud_click(AppState& app, const HudClick& click, const PointerView& v
     app.hud.selected_tool = pick->tool;
     ui_sound(app.game, SOUND_SELECT);
   } else if (std::holds_alternative<ToolLocked>(click)) {
-    app.game.messages.push_back({std::string(locked_tool_message(app.game, app.hud.locked_tool.value_or(0))), {}});
-    ui_sound(app.game, SOUND_REFUSE);
+    refuse_tool(app, app.hud.locked_tool.value_or(0));
   } else if (std::holds_alternative<Retry>(click)) {
     end_retry(app);
   } else if (std::holds_alternative<Leave>(click)) {
     end_leave(app);
   } else if (std::holds_alternative<Goals>(click)) {
-    // A built-in mission has its briefing page; a played document (the tutorial)
-    // tells its story and objective again.
-    if (!open_running_briefing(app.menu)) show_played_briefing(app);
+    show_running_briefing(app);
   } else if (std::holds_alternative<OpenMenu>(click)) {
     app.menu.page = page_of(PageKind::Pause);
   } else if (const auto* jump = std::get_if<JumpTo>(&click)) {

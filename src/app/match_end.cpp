@@ -43,12 +43,17 @@ std::optional<std::uint64_t> league_follow_up(std::uint64_t played, bool won) {
   return next > played ? std::optional(next) : std::nullopt;
 }
 
-// Retry in a played document: the tutorial won goes back to the title; otherwise the
-// mission booked to come next starts on the run's seed, and a won mission that leads
-// nowhere ends the play as Leave does.
+// Retry in a played document: the tutorial won leads on to the story campaign's
+// map, the step its end names; otherwise the mission booked to come next starts on
+// the run's seed, and a won mission that leads nowhere ends the play as Leave does.
 void retry_played_doc(AppState& app) {
   PlayedDoc& played = *app.played_doc;
-  if (played.tutorial && app.game.state == STATE_WON) return end_leave(app);
+  if (played.tutorial && app.game.state == STATE_WON) {
+    end_leave(app);
+    app.menu.page = page_of(PageKind::CampaignMap);
+    app.menu.list_scroll = 0;
+    return;
+  }
   const std::optional<std::uint64_t> next = played.run.next;
   if (!next || *next >= played.doc.missions.size()) return end_leave(app);
   start_played_mission(app, std::move(played), *next);
@@ -99,6 +104,7 @@ void set_end_screen_fields(AppState& app) {
   else hud.coop_next = league_follow_up(game.mission ? game.mission->index : 0, game.state == STATE_WON).has_value();
   hud.coop_next_requested = false;  // asked for over the lobby, which this build never connects
   hud.builtin_campaign = game.mission && !coop && !app.played_doc;
+  hud.tutorial = !coop && app.played_doc && app.played_doc->tutorial;
 }
 
 void end_retry(AppState& app) {

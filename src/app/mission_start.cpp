@@ -9,6 +9,8 @@
 #include "campaign/mission_setup.h"
 #include "campaign/templates.h"
 #include "i18n/i18n.h"
+#include "menu/goal_text.h"
+#include "menu/menu_dispatch.h"
 #include "menu/menu_state.h"
 #include "render3d/cam.h"
 #include "render3d/chunk_cache.h"
@@ -58,15 +60,46 @@ void show_pending_text(AppState& app) {
   app.pending_text.reset();
 }
 
-bool show_played_briefing(AppState& app) {
-  if (!app.played_doc || !app.played_doc->mission) return false;
-  const std::optional<StoryText> story = mission_story(app.played_doc->doc.missions, *app.played_doc->mission);
+namespace {
+
+// The document and its mission index behind the running world, if a document's.
+std::optional<std::pair<const CampaignDoc*, std::uint64_t>> running_doc_mission(const AppState& app) {
+  if (app.played_doc && app.played_doc->mission) return std::pair{&app.played_doc->doc, *app.played_doc->mission};
+  if (app.campaign_run) return std::pair{&app.campaign_run->doc, app.campaign_run->mission};
+  return std::nullopt;
+}
+
+// The story, the objective and the goals of a mission, as the text page shows them.
+std::string briefing_body(const std::optional<StoryText>& story, const Game& game) {
   std::string body = story ? story->story : std::string();
-  if (app.game.objective)
-    body += (body.empty() ? "" : "\n\n") + tr_args("msg.script_objective", {*app.game.objective});
+  const auto paragraph = [&](const std::string& text) { body += (body.empty() ? "" : "\n\n") + text; };
+  if (game.objective) paragraph(tr_args("msg.script_objective", {*game.objective}));
+  if (!game.mission->goals.empty()) {
+    std::string goals = tr("camp.goals");
+    for (const Goal& goal : game.mission->goals) goals += "\n\u25BA " + goal_display_text(goal.kind, goal.arg);
+    paragraph(goals);
+  }
+  return body;
+}
+
+}  // namespace
+
+bool show_running_briefing(AppState& app) {
+  if (open_running_briefing(app.menu)) return true;
+  if (!app.game.mission) return false;
+  const auto doc = running_doc_mission(app);
+  if (!doc && app.mission_match) {
+    // A built-in mission played as a match keeps the built-in mission's index.
+    app.menu.page = Page{.kind = PageKind::Briefing, .opener = 1, .index = app.game.mission->index};
+    app.menu.list_scroll = 0;
+    return true;
+  }
+  const std::vector<MissionDoc>* missions = doc ? &doc->first->missions : nullptr;
+  const std::uint64_t index = doc ? doc->second : 0;
+  const bool known = missions && index < missions->size();
+  std::string body = briefing_body(known ? mission_story(*missions, index) : std::nullopt, app.game);
   if (body.empty()) return false;
-  const std::uint64_t index = *app.played_doc->mission;
-  app.menu.text_title = index < app.played_doc->doc.missions.size() ? app.played_doc->doc.missions[index].title : "";
+  app.menu.text_title = known ? (*missions)[index].title : tr("menu.goals");
   app.menu.text_body = std::move(body);
   app.menu.text_resumes = true;
   app.menu.page = page_of(PageKind::TextPage);

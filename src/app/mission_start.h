@@ -35,11 +35,13 @@ void start_briefed_mission(AppState& app, std::uint64_t n);
 // A story waiting in `pending_text` goes to the text page, scrolled to its top.
 void show_pending_text(AppState& app);
 
-// The played document's mission told again while it runs (the HUD's goals panel):
-// its story and the script's current objective on the text page, whose button
-// resumes play. False, and nothing changes, without a played mission or anything
-// to tell.
-bool show_played_briefing(AppState& app);
+// The running mission told again while it runs (the HUD's goals panel), whatever
+// started it: a mission of the story campaign, or a built-in mission played as a
+// league match, on its briefing page over the game; a mission of a document (one
+// played on its own, the tutorial, the league's) with its story, the script's
+// current objective and its goals on the text page, whose button resumes play.
+// False, and nothing changes, without a mission or anything to tell.
+bool show_running_briefing(AppState& app);
 
 // Mission `index` of a played document replaces the running world on the run's seed
 // and play begins, its story page first; the document, its run and the mission

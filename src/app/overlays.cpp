@@ -11,6 +11,7 @@
 #include "base/utf8.h"
 #include "game/world.h"
 #include "i18n/i18n.h"
+#include "menu/keys.h"
 #include "menu/language_flag.h"
 #include "ui/draw_log.h"
 #include "ui/end_screen.h"
@@ -109,11 +110,11 @@ void draw_language_picker(const Grid& g, HudLayout& layout, const UiFont& font) 
   layout.panel_rects.push_back({0.0f, 0.0f, W, H});
 }
 
-void draw_help(const Grid& g, const UiFont& font) {
+void draw_help(const Grid& g, const UiFont& font, HelpOpener opener) {
   const std::int32_t cols = std::min(g.cols(), HELP_MAX_COLS);
   const auto width = static_cast<std::size_t>(std::max(cols - 6, 0));
   std::vector<HoverLine> lines;
-  for (const HelpRow& row : help_rows(g.screen.touch)) {
+  for (const HelpRow& row : help_rows(g.screen.touch, opener)) {
     if (row.key.empty()) {
       lines.push_back({"", row.colour});
       continue;
@@ -155,9 +156,11 @@ float pause_box_y(const Grid& g, std::span<const ScreenRect> panels, float box_x
 
 // The box is 24 cells wide unless its hint needs more: wider up to the screen,
 // then the hint wraps and the box grows downwards.
-void draw_pause_box(const Grid& g, const UiFont& font, std::span<const ScreenRect> panels) {
+void draw_pause_box(const Grid& g, const UiFont& font, std::span<const ScreenRect> panels, std::string_view bound) {
   const float s = g.s;
-  const std::string title = tr("ui.pause"), hint = tr("ui.pause_hint");
+  // Drawn without the HUD (which names the bound key) the box names the default key.
+  const std::string key(bound.empty() ? key_name(key_binding({}, BindAction::action(NamedAction::Pause))) : bound);
+  const std::string title = tr("ui.pause"), hint = tr_args("ui.pause_hint", {key});
   const auto needed = static_cast<std::int32_t>(std::max(utf8_length(hint), 2 * utf8_length(title))) + 4;
   const std::int32_t cols = std::max(std::min(std::max(PAUSE_COLS, needed), g.cols()), 5);
   const std::vector<std::string> hint_lines = word_wrap(hint, static_cast<std::size_t>(cols - 4));
@@ -185,7 +188,16 @@ PickerGrid picker_grid(float w, float h, std::uint32_t s, std::size_t languages)
   return g;
 }
 
-std::vector<HelpRow> help_rows(bool touch) {
+namespace {
+// The overlay's last line by opener, for the mouse and for touch.
+constexpr std::string_view HELP_END[][2] = {
+    {"help.start", "help.start_touch"},
+    {"help.back_game", "help.back_game_touch"},
+    {"help.back_menu", "help.back_menu_touch"},
+};
+}  // namespace
+
+std::vector<HelpRow> help_rows(bool touch, HelpOpener opener) {
   std::vector<HelpRow> rows = {{"help.goal", GOAL}, {"", TEXT}};
   if (touch)
     for (std::string_view key : TOUCH_ROWS) rows.push_back({key, TEXT});
@@ -200,7 +212,7 @@ std::vector<HelpRow> help_rows(bool touch) {
                            {"", TEXT},
                            {"help.font", MUTED},
                            {"", TEXT},
-                           {touch ? "help.start_touch" : "help.start", GOLD}});
+                           {HELP_END[static_cast<std::size_t>(opener)][touch ? 1 : 0], GOLD}});
   return rows;
 }
 
@@ -221,8 +233,8 @@ void draw_overlays_on(const HudScreen& screen, const Game& game, HudLayout& layo
     draw_end_screen_on(screen, layout, game, font);
     return;
   }
-  if (layout.hidden) draw_help(g, font);
-  else if (game.paused) draw_pause_box(g, font, layout.panel_rects);
+  if (layout.hidden) draw_help(g, font, layout.help_opener);
+  else if (game.paused) draw_pause_box(g, font, layout.panel_rects, layout.pause_key);
 }
 
 }  // namespace vt

@@ -30,7 +30,8 @@ struct HelpRow {
   std::string_view key;
   Color colour;
 };
-std::vector<HelpRow> help_rows(bool touch);
+// The last row tells how the overlay closes where it was opened.
+std::vector<HelpRow> help_rows(bool touch, HelpOpener opener);
 
 // The first `count` characters of a text.
 std::string cut_text(std::string_view text, std::size_t count);

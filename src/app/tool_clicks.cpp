@@ -77,19 +77,7 @@ void hand_at(Game& game, HudLayout& hud, const PointerView& view, glm::vec2 at, 
   }
 }
 
-// The tools research can bring.
-constexpr bool researchable_tool(std::uint64_t t) {
-  return t == 5 || (t >= 10 && t <= 13) || t == 15 || t == 16 || t == 18 || t == 19 || (t >= 21 && t <= 44) ||
-         t == 47 || t == 48 || t == 50 || t == 51;
-}
-
 }  // namespace
-
-std::string_view locked_tool_message(const Game& game, std::uint64_t t) {
-  const bool researched = t < game.known.size() && game.known[t];
-  const bool can_research = t < game.researchable.size() && game.researchable[t];
-  return !researched && can_research && researchable_tool(t) ? "msg.tool_research" : "msg.tool_locked";
-}
 
 ToolTarget tool_target(const Game& game, ToolTag tag, const PointerView& view, glm::vec2 pointer) {
   ToolTarget out;

@@ -44,9 +44,6 @@ void click_tool_at_pointer(Game& game, HudLayout& hud, PointerState& pointer, co
 void apply_tool_at_pointer(Game& game, Tool tool, std::int32_t x0, std::int32_t y0, const PointerView& view,
                            glm::vec2 at);
 
-// The message for a press on locked tool t: "msg.tool_research" when research in
-// this mission can still bring it, else "msg.tool_locked".
-std::string_view locked_tool_message(const Game& game, std::uint64_t tool);
 
 // "saves.default_name" with wave + 1 and the UTC date and time "YYYY-MM-DD hh:mm".
 std::string default_save_name(std::uint32_t wave);

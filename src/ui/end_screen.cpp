@@ -102,6 +102,7 @@ EndTexts end_texts(const HudLayout& layout, const Game& game) {
   }
   if (!mission_played(game)) return won ? EndTexts{"end.victory", "end.victory_sub"} : EndTexts{"end.defeat", "end.defeat_sub"};
   if (!won) return {"end.mission_lost", "end.mission_lost_sub"};
+  if (layout.tutorial) return {"end.mission_won", "end.tutorial_won_sub"};
   return {"end.mission_won", last_builtin_mission(layout, game) ? "camp.epilogue" : "end.mission_won_sub"};
 }
 
@@ -110,6 +111,9 @@ EndButtonRow end_button_row(const HudLayout& layout, const Game& game) {
   const bool won = game.state == STATE_WON;
   if (layout.end_mode == END_SOLO) {
     if (!mission_played(game)) return {{{"end.new", NewGame}}};
+    // The tutorial is no mission of a campaign: it leads on to the story campaign,
+    // and leaving it goes to the title menu.
+    if (layout.tutorial) return {{{won ? "end.to_campaign" : "end.again", Retry}, {"menu.main", Leave}}};
     if (!won) return {{{"end.again", Retry}, {"end.campaign", Leave}}};
     return {{{last_builtin_mission(layout, game) ? "end.to_campaign" : "end.next", Retry}, {"end.campaign", Leave}}};
   }

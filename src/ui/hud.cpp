@@ -55,6 +55,7 @@ void draw_hud_on(const HudScreen& screen, HudLayout& layout, const Game& game, c
   HudFrame frame = make_hud_frame(screen);  // 2. screen, scale, cells, pointer
   for (std::size_t i = 0; i < TOOL_COUNT; ++i)
     frame.key_texts[i] = std::string(key_name(key_binding(settings.keys, BindAction::tool_slot(i))));
+  layout.pause_key = key_name(key_binding(settings.keys, BindAction::action(NamedAction::Pause)));
 
   draw_top_bar(frame, layout, game, assets, settings);  // 3
   draw_boss_bar(frame, layout, game, assets);

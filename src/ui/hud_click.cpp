@@ -21,14 +21,16 @@ using namespace hud_click_result;
 
 HudClick pick_tool(std::uint64_t t, HudLayout& layout, const Game& game, double now) {
   if (t >= TOOL_COUNT) std::abort();  // the tool bar only records ids of TOOL_LIST
+  // A finger that picked the tool cannot hover for its tooltip, which also says
+  // why a greyed one was refused.
+  layout.tip_hold = true;
+  layout.tip_slot = t;
+  layout.tip_time = now;
   if (!tool_available(game, t)) {
     layout.locked_tool = t;
     return ToolLocked{};
   }
   layout.panel_open = false;
-  layout.tip_hold = true;  // a finger that picked the tool cannot hover for its tooltip
-  layout.tip_slot = t;
-  layout.tip_time = now;
   return SelectTool{TOOL_LIST[t]};
 }
 

@@ -84,6 +84,10 @@ struct EndButton {
 // The end screen's co-op state, set by the frame loop every frame.
 inline constexpr std::uint8_t END_COOP_GUEST = 0, END_COOP_HOST = 1, END_SOLO = 2;
 
+// Where the help overlay was opened, which its last line names: a new game it
+// greets, the game it was called up over, or a menu page it returns to.
+enum class HelpOpener : std::uint8_t { NewGame, Game, Menu };
+
 struct HudLayout {
   std::optional<std::uint64_t> locked_tool;
   bool panel_open = false;
@@ -117,7 +121,9 @@ struct HudLayout {
   std::optional<ScreenRect> overview_rect;
   std::optional<ScreenRect> talents_rect;
   float top_bar_h = 0.0f;
-  bool hidden = false;
+  bool hidden = false;  // the help overlay is up
+  HelpOpener help_opener = HelpOpener::Game;
+  std::string pause_key;  // the bound pause key's name, written by draw_hud for the pause box
   bool overview_open = false;
   bool master_open = false;
   bool fallen_tab = false;
@@ -127,11 +133,13 @@ struct HudLayout {
   // Set by the frame loop every frame for the end screen: the co-op role
   // (END_*), whether the co-op run has a next mission and whether it was asked
   // for, and whether the match is a mission of the built-in campaign (only its
-  // last mission ends with the epilogue).
+  // last mission ends with the epilogue), or the tutorial (which leads to the
+  // story campaign when won, else to the title menu).
   std::uint8_t end_mode = END_SOLO;
   bool coop_next = false;
   bool coop_next_requested = false;
   bool builtin_campaign = false;
+  bool tutorial = false;
 };
 
 // The panels that show one match's state (the tool panel with its held tooltip,

@@ -62,6 +62,26 @@ bool tool_available(const Game& game, std::size_t t) {
   return t >= tools.size() || tools[t];
 }
 
+namespace {
+// The tools research can bring.
+constexpr bool researchable_tool(std::uint64_t t) {
+  return t == 5 || (t >= 10 && t <= 13) || t == 15 || t == 16 || t == 18 || t == 19 || (t >= 21 && t <= 44) ||
+         t == 47 || t == 48 || t == 50 || t == 51;
+}
+}  // namespace
+
+std::string_view locked_tool_message(const Game& game, std::uint64_t t) {
+  const bool researched = t < game.known.size() && game.known[t];
+  const bool can_research = t < game.researchable.size() && game.researchable[t];
+  return !researched && can_research && researchable_tool(t) ? "msg.tool_research" : "msg.tool_locked";
+}
+
+std::string_view tool_greyed_reason(const Game& game, std::size_t t) {
+  if (!tool_available(game, t)) return locked_tool_message(game, t);
+  if ((t == RAM_TOOL || t == CATAPULT_TOOL) && game.counts[ROOM_FORGE] == 0) return "msg.tool_forge";
+  return {};
+}
+
 bool category_locked(const Game& game, std::size_t category) {
   return std::ranges::none_of(CATEGORY_TOOLS[category].tools, [&](std::uint8_t t) { return tool_available(game, t); });
 }
@@ -174,7 +194,6 @@ void draw_tool_panel(HudFrame& f, HudLayout& layout, const Game& game, const Hud
                     2.0f * s, false, HUD_TITLE, HUD_PANEL_FILL, tr(CATEGORY_TOOLS[category].label_key), HUD_TITLE);
   layout.panel_rects.push_back({px, py, pw, ph});
 
-  const bool forge = game.counts[ROOM_FORGE] > 0;
   for (std::int32_t i = 0; i < n; ++i) {
     const std::uint8_t t = tools[static_cast<std::size_t>(i)];
     const float bx = px + 12.0f * s + static_cast<float>(i % pr) * f.bw;
@@ -182,7 +201,7 @@ void draw_tool_panel(HudFrame& f, HudLayout& layout, const Game& game, const Hud
     const ToolInfo info = tool_info(TOOL_LIST[t]);
     const bool hot = hovering(f, bx, f.bw, by);
     if (hot) f.hovered_tool = t;
-    const bool locked = !tool_available(game, t) || ((t == RAM_TOOL || t == CATAPULT_TOOL) && !forge);
+    const bool locked = !tool_greyed_reason(game, t).empty();
     const std::string_view key = f.screen.touch ? "" : std::string_view(f.key_texts[t]);
     const ScreenRect rect =
         draw_hud_button(assets, f.screen.s, {s, f.blink, same_tool(TOOL_LIST[t], layout.selected_tool), hot, locked},

@@ -37,12 +37,19 @@ inline constexpr std::array<ToolCategory, 7> CATEGORY_TOOLS = {{
     {"cat.orders", category_rows::ORDERS},
 }};
 
-inline constexpr std::size_t RUNE_TOWER_TOOL = 20, RAM_TOOL = 50, CATAPULT_TOOL = 51;
+inline constexpr std::size_t HAND_TOOL = 1, RUNE_TOWER_TOOL = 20, RAM_TOOL = 50, CATAPULT_TOOL = 51;
 
 // Whether the current side may use tool t: its `known` list decides when it has
 // one, else the mission's tool list (every tool without a mission); ids beyond
 // either list are available.
 bool tool_available(const Game& game, std::size_t t);
+// Why tool t is drawn greyed, as a language key: not in this mission, not
+// researched yet, or a siege engine without a Forge; empty when it is not greyed.
+// Prices grey nothing: a tool the side cannot afford shows its price instead.
+std::string_view tool_greyed_reason(const Game& game, std::size_t t);
+// The refusal of a tool that is not available (a click or key on it): not
+// researched yet where research can bring it, else not in this mission.
+std::string_view locked_tool_message(const Game& game, std::uint64_t t);
 // No tool of the category is available.
 bool category_locked(const Game& game, std::size_t category);
 // Whether two tools are the same for the tool bar: the tag, and the room kind or the

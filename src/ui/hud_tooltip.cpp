@@ -9,6 +9,7 @@
 #include "menu/tool_cost.h"
 #include "ui/hud_frame.h"
 #include "ui/hud_tooltip.h"
+#include "ui/hud_tools.h"
 #include "ui/tool_info.h"
 
 namespace vt {
@@ -52,6 +53,8 @@ void draw_tooltip(const HudFrame& f, const Game& game, const HudAssets& assets, 
     for (std::string& piece : word_wrap(text, wrap)) lines.push_back({std::move(piece), colour});
   };
   add(info.desc, HUD_PALE);
+  // A greyed tool says why before its price, which it would not help to pay.
+  if (const std::string_view why = tool_greyed_reason(game, tool); !why.empty()) add(tr(why), HUD_RED);
   if (const std::string cost = tooltip_cost_text(game, tool); !cost.empty()) add(tr_args("ui.cost", {cost}), HUD_GOLD);
   if (!f.screen.touch) add(tr_args("ui.key", {f.key_texts[tool]}), HUD_DIM);
 

@@ -223,7 +223,8 @@ TEST_F(AppMatchEnd, RetryFollowsThePlayedDocument) {
   EXPECT_EQ(app.menu.page->kind, PageKind::Main);
   EXPECT_EQ(app.demo_seed, next_demo_seed(demo_seed));
 
-  // The tutorial: a defeat plays it again with its story, a win goes back to the title.
+  // The tutorial: a defeat plays it again with its story; a win leads on to the story
+  // campaign's map, over the title's world.
   start_tutorial(app);
   end_as(STATE_LOST);
   app.pending_text.reset();
@@ -236,7 +237,7 @@ TEST_F(AppMatchEnd, RetryFollowsThePlayedDocument) {
   end_retry(app);
   EXPECT_FALSE(app.played_doc);
   EXPECT_TRUE(app.game.demo);
-  EXPECT_EQ(app.menu.page->kind, PageKind::Main);
+  EXPECT_EQ(app.menu.page->kind, PageKind::CampaignMap);
 
   // A test play of the whole campaign whose won mission leads nowhere goes back to the editor.
   play_doc(doc, 2);
@@ -310,6 +311,7 @@ TEST_F(AppMatchEnd, TheEndScreenShowsTheKindOfMatch) {
     t.app.league_match = t.app.mission_match = true;
     t.app.campaign_run = DocRun{doc, {}, 0, 9};
   };
+  const auto tutorial = [](AppMatchEnd& t, std::uint64_t) { start_tutorial(t.app); };
   const std::uint64_t last = BUILTIN_MISSION_COUNT - 1;
   const Case cases[] = {
       {"a free game", [](AppMatchEnd& t, std::uint64_t) { t.app.game.mission.reset(); }, 0, STATE_WON, END_SOLO,
@@ -326,6 +328,8 @@ TEST_F(AppMatchEnd, TheEndScreenShowsTheKindOfMatch) {
        "end.league_done_sub"},
       {"a league document run won at its end", league_run, 0, STATE_WON, END_COOP_HOST, {"net.coop_run_over"},
        "end.league_done_sub"},
+      {"the tutorial won", tutorial, 0, STATE_WON, END_SOLO, {"end.to_campaign", "menu.main"}, "end.tutorial_won_sub"},
+      {"the tutorial lost", tutorial, 0, STATE_LOST, END_SOLO, {"end.again", "menu.main"}, "end.mission_lost_sub"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

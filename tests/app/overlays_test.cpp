@@ -8,6 +8,8 @@
 #include "../ui/hud_fixture.h"
 #include "app/overlays.h"
 #include "base/utf8.h"
+#include "menu/keys.h"
+#include "platform/input.h"
 #include "ui/hud_click.h"
 
 namespace vt {
@@ -59,7 +61,7 @@ TEST(AppPickerGrid, ColumnsRowsAndVisibleRows) {
 }
 
 TEST(AppHelpRows, TouchAndMouseRows) {
-  const std::vector<HelpRow> touch = help_rows(true), mouse = help_rows(false);
+  const std::vector<HelpRow> touch = help_rows(true, HelpOpener::NewGame), mouse = help_rows(false, HelpOpener::NewGame);
   EXPECT_EQ(touch.size(), 2u + 6u + 10u);
   EXPECT_EQ(mouse.size(), 2u + 10u + 10u);
   EXPECT_EQ(touch.back().key, "help.start_touch");
@@ -154,20 +156,35 @@ TEST_F(AppOverlays, WhichLayersShowTogether) {
   }
 }
 
-TEST_F(AppOverlays, HelpEndsWithTheStartLineOfTheInput) {
+// The help's last line tells how it closes where it was opened: a new game starts,
+// the game or the menu page it was called up over comes back.
+TEST_F(AppOverlays, HelpEndsWithTheLineOfItsOpenerAndInput) {
+  struct Case {
+    HelpOpener opener;
+    bool touch;
+    const char* end;
+  };
+  const Case cases[] = {
+      {HelpOpener::NewGame, true, "help.start_touch"}, {HelpOpener::NewGame, false, "help.start"},
+      {HelpOpener::Game, true, "help.back_game_touch"}, {HelpOpener::Game, false, "help.back_game"},
+      {HelpOpener::Menu, true, "help.back_menu_touch"}, {HelpOpener::Menu, false, "help.back_menu"},
+  };
+  const char* ends[] = {"help.start", "help.start_touch", "help.back_game", "help.back_game_touch", "help.back_menu",
+                        "help.back_menu_touch"};
   layout.hidden = true;
-  screen.touch = true;
-  draw_overlays_now();
-  EXPECT_TRUE(shows(tr("help.start_touch")));
-  EXPECT_TRUE(shows(tr("help.t_tools")));
-  EXPECT_FALSE(shows(tr("help.k_zoom")));
-  const LoggedFrame* box = frame_titled("Vellorinthas");
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->cols, 74);
-  screen.touch = false;
-  draw_overlays_now();
-  EXPECT_TRUE(shows(tr("help.start")));
-  EXPECT_TRUE(shows(tr("help.k_zoom")));
+  for (const Case& c : cases) {
+    layout.help_opener = c.opener;
+    screen.touch = c.touch;
+    draw_overlays_now();
+    for (const char* end : ends) EXPECT_EQ(shows(tr(end)), std::string_view(end) == c.end) << c.end << " / " << end;
+    EXPECT_EQ(shows(tr("help.t_tools")), c.touch) << c.end;
+    EXPECT_EQ(shows(tr("help.k_zoom")), !c.touch) << c.end;
+    const LoggedFrame* box = frame_titled("Vellorinthas");
+    ASSERT_NE(box, nullptr);
+    if (c.touch) {
+      EXPECT_EQ(box->cols, 74);
+    }
+  }
 }
 
 TEST_F(AppOverlays, PauseBoxHoldsItsHint) {
@@ -180,6 +197,21 @@ TEST_F(AppOverlays, PauseBoxHoldsItsHint) {
     EXPECT_LE(log.frames.front().rect.x + log.frames.front().rect.w, w);
     EXPECT_TRUE(check_logged_text(log, w, 800.0f).empty()) << "no text on the border at " << w;
     EXPECT_TRUE(shows(tr("ui.pause")));
+  }
+}
+
+// The pause box names the key that resumes: the one bound to the pause, also after
+// the player has rebound it.
+TEST_F(AppOverlays, PauseBoxNamesTheBoundPauseKey) {
+  game.paused = true;
+  const BindAction pause = BindAction::action(NamedAction::Pause);
+  for (const bool rebound : {false, true}) {
+    if (rebound) rebind_key(settings.keys, pause, static_cast<std::uint16_t>(Key::F7));
+    draw(screen);  // the HUD reads the bindings
+    draw_overlays_now();
+    const std::string key(key_name(key_binding(settings.keys, pause)));
+    EXPECT_EQ(key == "F7", rebound);
+    EXPECT_TRUE(shows(tr_args("ui.pause_hint", {key}))) << key;
   }
 }
 

@@ -7,17 +7,25 @@
 
 #include "../ui/ui_test_font.h"
 #include "app/frame_loop.h"
+#include "app/game_input.h"
+#include "app/match_start.h"
+#include "app/mission_start.h"
+#include "campaign/builtin_campaign.h"
+#include "campaign/coop_campaign.h"
+#include "campaign/doc_mission.h"
 #include "app/overlays.h"
 #include "app/pointer_input.h"
 #include "app/render_frame.h"
 #include "app/tool_clicks.h"
 #include "game/command.h"
 #include "i18n/i18n.h"
+#include "menu/keys.h"
 #include "menu/menu_state.h"
 #include "platform/input.h"
 #include "storage/temp_data_dir.h"
 #include "ui/draw_log.h"
 #include "ui/hud.h"
+#include "ui/hud_tools.h"
 #include "ui/ui_values.h"
 
 namespace vt {
@@ -95,6 +103,100 @@ TEST_F(AppPointerInput, ASlowFramesClickDigsTheTileUnderThePress) {
   const auto* dig = std::get_if<act::Dig>(&app.game.pending[0].act);
   ASSERT_NE(dig, nullptr);
   EXPECT_EQ(dig->r, (Rect{tile->x, tile->y, tile->x, tile->y}));
+}
+
+// The goals panel of every kind of played mission opens that mission's briefing,
+// and the click stays the panel's: the room tool in hand builds nothing behind it.
+TEST_F(AppPointerInput, TheGoalsPanelOpensTheBriefingOfEveryPlayedMission) {
+  struct Case {
+    const char* what;
+    void (*start)(AppState&);
+    PageKind page;
+  };
+  const Case cases[] = {
+      {"a mission of the story campaign", [](AppState& a) { start_briefed_mission(a, 0); }, PageKind::Briefing},
+      {"the tutorial", [](AppState& a) { start_tutorial(a); }, PageKind::TextPage},
+      {"a built-in mission of the league",
+       [](AppState& a) { ASSERT_TRUE(start_league_match(a, std::nullopt, cycle_match_mission(0, 0), 11, {})); },
+       PageKind::Briefing},
+      {"a mission of the generated league",
+       [](AppState& a) {
+         CampaignDoc doc = coop_campaign();
+         const std::uint64_t first = cycle_match_doc_mission(doc.missions, 0, 0);
+         ASSERT_TRUE(start_league_match(a, std::move(doc), first, 11, {}));
+       },
+       PageKind::TextPage},
+  };
+  for (const Case& c : cases) {
+    c.start(app);
+    app.pending_text.reset();  // the opening story has been read
+    app.menu.page.reset();
+    app.hud.selected_tool = TOOL_LIST[3];  // a Lair
+    draw_hud_now(screen);
+    const ScreenRect goals = app.hud.goals_rect;
+    ASSERT_GT(goals.w, 0.0f) << c.what << ": the panel is drawn";
+    app.game.pending.clear();
+    app.game.messages.clear();
+    pointer_frame(app, slow_click(goals.x + goals.w / 2.0f, goals.y + goals.h / 2.0f), 0.1f);
+    ASSERT_TRUE(app.menu.page) << c.what;
+    EXPECT_EQ(app.menu.page->kind, c.page) << c.what;
+    if (c.page == PageKind::Briefing) {
+      EXPECT_EQ(app.menu.page->opener, 1) << c.what << ": over the running game";
+      EXPECT_EQ(app.menu.page->index, app.game.mission->index) << c.what;
+    } else {
+      EXPECT_TRUE(app.menu.text_resumes) << c.what << ": its button resumes play";
+      // The document's own mission: its title and story.
+      const MissionDoc& told = app.campaign_run ? app.campaign_run->doc.missions[app.campaign_run->mission]
+                                                : app.played_doc->doc.missions[*app.played_doc->mission];
+      EXPECT_EQ(app.menu.text_title, told.title) << c.what;
+      EXPECT_NE(app.menu.text_body.find(told.story), std::string::npos) << c.what;
+      if (app.game.objective) {
+        EXPECT_NE(app.menu.text_body.find(*app.game.objective), std::string::npos) << c.what;
+      }
+      if (!app.game.mission->goals.empty()) {
+        EXPECT_NE(app.menu.text_body.find(tr("camp.goals")), std::string::npos) << c.what;
+      }
+    }
+    EXPECT_TRUE(app.game.pending.empty()) << c.what << ": nothing is built behind the panel";
+    EXPECT_FALSE(app.input.press_tile) << c.what;
+  }
+}
+
+// A tool the mission leaves out, chosen by its button or its key, is refused with
+// the reason and leaves the Hand in the player's grip: the Garden chosen before it
+// builds nothing on the next click on the floor.
+TEST_F(AppPointerInput, ARefusedToolLeavesTheHandNotTheToolBefore) {
+  constexpr std::size_t CANNON = 15, GARDEN = 4;
+  for (const bool by_key : {false, true}) {
+    app.game.known.assign(TOOL_COUNT, true);
+    app.game.known[CANNON] = false;
+    app.game.researchable.assign(TOOL_COUNT, false);  // nor can research bring it here
+    app.game.messages.clear();
+    app.hud.selected_tool = TOOL_LIST[GARDEN];
+    app.hud.panel_open = true;
+    app.hud.open_category = 3;  // the towers
+    draw_hud_now(screen);
+    if (by_key) {
+      Input in;
+      in.keys_pressed[key_binding(app.settings_view.keys, BindAction::tool_slot(CANNON))] = true;
+      game_keys(app, in);
+    } else {
+      const auto b = std::ranges::find_if(app.hud.buttons, [](const HudButton& x) {
+        return x.kind == HudButtonKind::Tool && x.id_arg == CANNON;
+      });
+      ASSERT_NE(b, app.hud.buttons.end());
+      pointer_frame(app, slow_click(b->rect.x + b->rect.w / 2.0f, b->rect.y + b->rect.h / 2.0f), 0.1f);
+    }
+    ASSERT_FALSE(app.game.messages.empty()) << by_key;
+    EXPECT_EQ(app.game.messages.back().key, "msg.tool_locked") << by_key;
+    EXPECT_EQ(app.hud.selected_tool, TOOL_LIST[HAND_TOOL]) << by_key;
+    app.hud.panel_open = false;
+    draw_hud_now(screen);
+    app.game.pending.clear();
+    pointer_frame(app, slow_click(640.0f, 300.0f), 0.1f);
+    EXPECT_TRUE(std::ranges::none_of(app.game.pending, [](const Command& c) { return std::holds_alternative<act::Room>(c.act); }))
+        << by_key << ": no room is built";
+  }
 }
 
 // At 1024 x 600 and scale 2 the picker shows four rows of one language each: the

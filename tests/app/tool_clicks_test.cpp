@@ -13,6 +13,7 @@
 #include "i18n/i18n.h"
 #include "render3d/picking.h"
 #include "ui/hud_layout.h"
+#include "ui/hud_tools.h"
 
 namespace vt {
 namespace {

@@ -421,6 +421,16 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
   const std::vector<LoggedLine> lines = logged_lines(log);
   EXPECT_TRUE(std::ranges::any_of(lines, [](const LoggedLine& l) { return l.text == tr("end.mission_won"); }))
       << "the end screen says so";
+  // It names what comes next, the story campaign, and its first button leads there.
+  std::string story;
+  for (const LoggedLine& l : lines) story += l.text + " ";
+  EXPECT_NE(story.find(tr("end.tutorial_won_sub").substr(0, 20)), std::string::npos) << story;
+  const auto on = std::ranges::find(app.hud.end_buttons, EndButtonKind::Retry, &EndButton::kind);
+  ASSERT_NE(on, app.hud.end_buttons.end());
+  EXPECT_TRUE(std::ranges::any_of(log.buttons, [](const LoggedButton& b) { return b.label == tr("end.to_campaign"); }));
+  click(centre(on->rect));
+  ASSERT_TRUE(app.menu.page);
+  EXPECT_EQ(app.menu.page->kind, PageKind::CampaignMap) << "the button does what it says";
 }
 
 }  // namespace tutorial_by_hand_gl_test

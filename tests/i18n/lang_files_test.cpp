@@ -109,5 +109,31 @@ TEST(LangFiles, LookupUsesTheChosenLanguageWithEnglishFallback) {
   choose_language("en");
 }
 
+// The German tutorial speaks to the player as the rest of the German interface
+// does, with "du": Krummfinger's "Ihr" and "Euch" belong to the story campaign's
+// briefings, and mixed into the tutorial they read as two voices.
+TEST(LangFiles, TheGermanTutorialSaysDuThroughout) {
+  const std::set<std::string> formal = {"Ihr", "Euch", "Euer", "Eure", "Euren", "Eurem", "Eurer", "Eures"};
+  const std::string text = file_text("de");
+  std::size_t tutorial_lines = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.starts_with("tut.")) continue;
+    ++tutorial_lines;
+    std::string word;
+    for (const char c : line + " ") {
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        word += c;
+        continue;
+      }
+      EXPECT_FALSE(formal.contains(word)) << word << " in " << line;
+      word.clear();
+    }
+  }
+  EXPECT_GE(tutorial_lines, 10u);
+}
+
 }  // namespace
 }  // namespace vt

@@ -132,6 +132,53 @@ TEST_F(UiHud, SiegeToolsWaitForAForge) {
   EXPECT_FALSE(locked(catapult));
 }
 
+// The tooltip of a greyed tool says why it is greyed, before its price; a tool
+// that is not greyed says nothing of the kind.
+TEST_F(UiHud, AGreyedToolsTooltipSaysWhy) {
+  struct Case {
+    const char* what;
+    std::size_t tool, category;
+    void (*setup)(Game&);
+    std::string_view reason;  // empty: none
+  };
+  const Case cases[] = {
+      {"a tower this mission leaves out", 15, 3,
+       [](Game& g) { g.mission = mission_with(std::vector<bool>(TOOL_COUNT, true)), g.mission->tools[15] = false; },
+       "msg.tool_locked"},
+      {"a spell the library can still discover", 10, 5,
+       [](Game& g) { g.known.assign(TOOL_COUNT, true), g.known[10] = false, g.researchable.assign(TOOL_COUNT, true); },
+       "msg.tool_research"},
+      {"a ram without a Forge", RAM_TOOL, 4, [](Game& g) { g.known.assign(TOOL_COUNT, true), g.counts[8] = 0; },
+       "msg.tool_forge"},
+      {"a ram beside a Forge", RAM_TOOL, 4, [](Game& g) { g.known.assign(TOOL_COUNT, true), g.counts[8] = 4; }, ""},
+      {"a room too dear for the gold", 6, 2, [](Game& g) { g.known.assign(TOOL_COUNT, true), g.gold = 0.0f; }, ""},
+  };
+  const std::string reasons[] = {tr("msg.tool_locked"), tr("msg.tool_research"), tr("msg.tool_forge")};
+  for (const Case& c : cases) {
+    game = new_game(testing::pocket_map(), 3);
+    c.setup(game);
+    layout.panel_open = true;
+    layout.open_category = c.category;
+    HudScreen screen = screen_of(100);
+    draw(screen);
+    const auto button = std::ranges::find_if(layout.buttons, [&](const HudButton& b) {
+      return b.kind == HudButtonKind::Tool && b.id_arg == c.tool;
+    });
+    ASSERT_NE(button, layout.buttons.end()) << c.what;
+    const auto drawn = std::ranges::find(log.buttons, tool_info(TOOL_LIST[c.tool]).label, &LoggedButton::label);
+    ASSERT_NE(drawn, log.buttons.end()) << c.what;
+    EXPECT_EQ(drawn->locked, !c.reason.empty()) << c.what << ": greyed";
+    screen.pointer = {button->rect.x + button->rect.w / 2.0f, button->rect.y + button->rect.h / 2.0f};
+    draw(screen);
+    const LoggedFrame* tip = frame_titled(tool_info(TOOL_LIST[c.tool]).name);
+    ASSERT_NE(tip, nullptr) << c.what;
+    std::string text;
+    for (const std::string& line : texts_in(tip->rect)) text += line + " ";
+    for (const std::string& reason : reasons)
+      EXPECT_EQ(text.find(reason) != std::string::npos, !c.reason.empty() && reason == tr(c.reason)) << c.what << ": " << text;
+  }
+}
+
 TEST_F(UiHud, TouchModeNeitherHoversNorShowsKeys) {
   HudScreen screen = screen_of(60);
   screen.touch = true;
