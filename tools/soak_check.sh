@@ -18,7 +18,8 @@
 # - grew: every master that is not being overrun (it lost a twentieth of its ground
 #   or more) and has fewer than 40 creatures owns at least 20 more tiles, or at
 #   least 20 more room tiles, than ten minutes before;
-# - stood still: every master owns more ground or more creatures than before;
+# - stood still: every master that is not being overrun owns more ground or more
+#   creatures than before (one losing a war on a smaller map owns less of both);
 # - hoarded: no master holds more than 10,000 gold at two reports in a row without
 #   having grown (20 tiles or 20 room tiles) between them: gold that lies unspent
 #   while the dungeon stands still is rooms and digging its master did not order.
@@ -34,7 +35,7 @@ soak_growth() {  # soak_growth FILE SIZE
         at = "side " s " at " t " s: tiles " was_tiles[s] " -> " tiles ", room tiles " was_rooms[s] " -> " rooms \
              ", creatures " was_creatures[s] " -> " creatures ", gold " was_gold[s] " -> " gold
         if (!grew && !overrun && creatures < 40 && slow == "") slow = at
-        if (!(tiles > was_tiles[s] || creatures > was_creatures[s]) && still == "") still = at
+        if (!overrun && !(tiles > was_tiles[s] || creatures > was_creatures[s]) && still == "") still = at
         if (!grew && gold > 10000 && was_gold[s] > 10000 && hoard == "") hoard = at
       }
       was_tiles[s] = tiles; was_rooms[s] = rooms; was_creatures[s] = creatures; was_gold[s] = gold

@@ -199,50 +199,6 @@ MissionScripts mission_scripts(std::size_t i, const Row& row) {
   return s;
 }
 
-// A story hint that speaks of the map is told when what it speaks of is true for the
-// player: c02's bridge when the player's ground first touches the river, c16's lava
-// bridge when it first touches lava. On a timer they came while the player's ground
-// was nowhere near either. Where the player's ground touches it from the start, the
-// timer stands.
-struct MapHint {
-  std::size_t mission;
-  std::string_view trigger;
-  TileKind liquid;
-  std::string_view zone;  // the tiles beside the liquid, that the player claims
-};
-constexpr MapHint MAP_HINTS[] = {
-    {1, "story1", TileKind::Water, "river_bank"},
-    {15, "story2", TileKind::Lava, "lava_bank"},
-};
-
-// The tiles beside the liquid (orthogonally) that are no liquid themselves.
-std::vector<ZoneTile> bank_tiles(const Map& map, TileKind liquid) {
-  std::vector<ZoneTile> bank;
-  for (std::int32_t y = 0; y < static_cast<std::int32_t>(map.h); ++y)
-    for (std::int32_t x = 0; x < static_cast<std::int32_t>(map.w); ++x) {
-      const Tile* t = tile_at(map.t, x, y);
-      if (t == nullptr || t->k == liquid) continue;
-      if (std::ranges::any_of(DIRS4, [&](Dir d) {
-            const Tile* n = tile_at(map.t, x + d.dx, y + d.dy);
-            return n != nullptr && n->k == liquid;
-          }))
-        bank.emplace_back(x, y);
-    }
-  return bank;
-}
-
-void tell_at_bank(MissionDoc& m, const Map& map, const MapHint& h) {
-  std::vector<ZoneTile> bank = bank_tiles(map, h.liquid);
-  if (std::ranges::any_of(bank, [&](ZoneTile p) { return tile_at(map.t, p.first, p.second)->o == Side::Player; }))
-    return;
-  for (TriggerDoc& t : m.scripts.triggers) {
-    if (t.name != h.trigger) continue;
-    t.kind = TriggerKind{trig::ZoneClaimed{std::string(h.zone)}};
-    m.zones.push_back(tiles_zone(std::string(h.zone), std::move(bank)));
-    return;
-  }
-}
-
 // The mission's clearings (the k-th with seed + k) and captive cells.
 void stamp_features(Game& world, const Row& row, std::uint32_t seed) {
   std::uint32_t clearings = 0;
@@ -314,8 +270,6 @@ MissionDoc coop_mission(std::size_t i) {
   refresh_torches(world);
   reset_fog(world);
   show_way_to_portal(world.map);
-  for (const MapHint& h : MAP_HINTS)
-    if (h.mission == i) tell_at_bank(m, world.map, h);
   store_fixed_map(m, world);
   return m;
 }

@@ -11,7 +11,6 @@
 #include <deque>
 #include <optional>
 #include <set>
-#include <span>
 #include <string>
 
 #include "campaign/campaign_texts.h"
@@ -89,7 +88,7 @@ TEST(CoopCampaign, EveryPartnerStartsOnClearGround) {
       if (!u.alive || !((u.hero && u.captive == 0) || u.side == SIDE_WILD)) continue;
       EXPECT_GE(std::hypot(u.x - cx, u.y - cy), 16.0f) << creature_kind_name(u.kind) << " at " << u.x << ", " << u.y;
     }
-    for (const ZoneDoc& z : std::span(m.zones).first(3)) {  // the raid zones
+    for (const ZoneDoc& z : m.zones) {
       for (std::uint64_t t : zone_tiles(z)) {
         const TileXY p = tile_xy(t);
         const float x = static_cast<float>(p.x) + 0.5f, y = static_cast<float>(p.y) + 0.5f;
@@ -175,42 +174,6 @@ TEST(CoopCampaign, RiverPostFieldsCreaturesFromWhatTheScreenShows) {
     return u.alive && !u.hero && u.side == SIDE_PLAYER && u.kind != CreatureKind::Worker;
   });
   EXPECT_GT(fielded, 0);
-}
-
-// Its bridge hint comes when the player's ground first touches the river: on its
-// timer it came at 90 s, when no water was near the player's ground.
-TEST(CoopCampaign, RiverPostBridgeHintComesWhenThePlayersGroundTouchesWater) {
-  Game game = league_mission(1);
-  const std::string bridge = tr("coop.m02.t1");
-  const auto hinted = [&] {
-    const bool said = std::ranges::any_of(game.messages, [&](const Message& m) {
-      return m.key == "msg.script_hint" && m.args == std::vector<std::string>{bridge};
-    });
-    game.messages.clear();
-    return said;
-  };
-  for (int second = 0; second < 120; ++second) {
-    step_game(game, {}, 50);
-    ASSERT_FALSE(hinted()) << "at " << second << " s";
-  }
-  // The player's Workers claim a tile of the river's bank.
-  std::optional<std::size_t> bank;
-  for (std::size_t i = 0; i < game.map.t.size() && !bank; ++i) {
-    const TileXY p = tile_xy(i);
-    if (game.map.t[i].k != TileKind::Floor || game.map.t[i].o != Side::None) continue;
-    for (const Dir& d : DIRS4) {
-      const Tile* t = tile_at(game.map.t, static_cast<std::int32_t>(p.x) + d.dx, static_cast<std::int32_t>(p.y) + d.dy);
-      if (t != nullptr && t->k == TileKind::Water) bank = i;
-    }
-  }
-  ASSERT_TRUE(bank);
-  game.map.t[*bank].o = Side::Player;
-  bool said = false;
-  for (int second = 0; second < 2; ++second) {
-    step_game(game, {}, 50);
-    said = said || hinted();
-  }
-  EXPECT_TRUE(said);
 }
 
 // Ten minutes of every mission with nobody playing at the player's side, whose core

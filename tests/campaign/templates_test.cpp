@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <set>
-#include <span>
 #include <variant>
 
 #include "campaign/campaign_doc.h"
@@ -198,10 +197,8 @@ TEST_F(CampaignTemplates, CoopLeagueChainsTwentyMissionsWithHeroRaidGround) {
     }
     const auto world = game_from_json(m.map.game);
     ASSERT_TRUE(world) << m.key;
-    // The three raid zones; after them only the banks that story hints wait for.
-    ASSERT_GE(m.zones.size(), 3u);
-    for (std::size_t k = 3; k < m.zones.size(); ++k) EXPECT_TRUE(m.zones[k].name.ends_with("_bank")) << m.key;
-    for (const ZoneDoc& z : std::span(m.zones).first(3)) {
+    ASSERT_EQ(m.zones.size(), 3u);
+    for (const ZoneDoc& z : m.zones) {
       const std::vector<std::uint64_t> tiles = zone_tiles(z);
       EXPECT_EQ(tiles.size(), 25u) << m.key << " " << z.name;
       for (std::uint64_t i : tiles) {
