@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "app/save_files.h"
 #include "campaign/zone_doc.h"
 #include "economy/research.h"
+#include "game/step.h"
 #include "game/units.h"
 #include "game/world.h"
 #include "i18n/i18n.h"
@@ -388,24 +390,42 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
       if (const glm::vec2 at = on_screen(k->x, 0.3f, k->y); in_the_open(at)) return std::pair{k->id, at};
     return std::nullopt;
   };
-  // The own creatures whose job is to attack the knight.
-  const auto attackers = [&](std::uint32_t knight) {
-    std::vector<std::uint32_t> out;
-    for (const Ent& u : app.game.ents)
-      if (u.alive && is_own_creature(u) && u.job == Job::of(JobKind::Attack, knight)) out.push_back(u.id);
-    return out;
-  };
   ASSERT_TRUE(knight_at()) << "a knight is on the screen";
+  // Creatures also turn on a knight by themselves: what the click sends is what its
+  // frames do beyond the same frames played on a copy of the world without it.
+  const auto without_the_click = [&](Game world) {
+    for (int i = 0; i < 2; ++i) update_game(world, static_cast<float>(FRAME_SECONDS) * app.settings.game_speed);
+    return world;
+  };
   bool sent = false;
   for (int round = 0; round < 200 && app.game.state == STATE_PLAYING; ++round) {
     // A knight that walked out of the view is followed with the minimap.
     if (!knight_at() && !knights().empty()) bring_into_view(knights().front()->x, knights().front()->y);
     if (const auto knight = knight_at()) {
-      const std::vector<std::uint32_t> before = attackers(knight->first);
+      const Game unclicked = without_the_click(app.game);
+      app.hud.feed.clear();  // the message log then holds what these frames said
       click(knight->second);
-      // The order turns creatures that were about other business on the clicked knight.
-      for (const std::uint32_t id : attackers(knight->first))
-        if (std::ranges::find(before, id) == before.end()) sent = true;
+      ASSERT_EQ(app.game.tick, unclicked.tick) << "the copy played the click's frames";
+      const auto attackers_in = [&](const Game& world) {
+        std::vector<std::uint32_t> out;
+        for (const Ent& u : world.ents)
+          if (u.alive && is_own_creature(u) && u.job == Job::of(JobKind::Attack, knight->first)) out.push_back(u.id);
+        return out;
+      };
+      // The order says how many creatures it sent; they all attack the clicked knight,
+      // some of them creatures that would not have turned on it in these frames.
+      std::optional<std::size_t> ordered;
+      for (const FeedEntry& f : app.hud.feed) {
+        std::size_t n = 0;
+        if (f.key == "msg.order_attack" && !f.args.empty() &&
+            std::from_chars(f.args[0].data(), f.args[0].data() + f.args[0].size(), n).ec == std::errc{})
+          ordered = n;
+      }
+      const std::vector<std::uint32_t> by_themselves = attackers_in(unclicked), now = attackers_in(app.game);
+      std::size_t turned = 0;
+      for (const std::uint32_t id : now)
+        if (std::ranges::find(by_themselves, id) == by_themselves.end()) ++turned;
+      if (ordered && now.size() >= *ordered && turned > 0) sent = true;
     }
     frames(6);
   }
