@@ -55,8 +55,8 @@ TEST(UiText, WordWrapCountsCharacters) {
 TEST(UiText, WordWrapOfManyOpenGroupsMatchesPlainWrapping) {
   std::string open, plain;
   for (int i = 0; i < 2000; ++i) open += "(a ", plain += "xa ";
-  // At 60 columns the lines end where the words do; at the others the last line's
-  // words are not a line of their own.
+  // At 60 columns the last 60 bytes begin a line of their own; at 58 they do not, and
+  // an open group taken whole to the paragraph's end would move them to a new line.
   for (const std::size_t width : {60, 58, 7}) {
     Lines lines = word_wrap(open, width);
     for (std::string& l : lines) std::replace(l.begin(), l.end(), '(', 'x');
