@@ -93,14 +93,20 @@ TEST(MscriptThreads, TheLastAllowedStepMayFinishTheThread) {
 }
 
 // Every step finds its list from the root, a level at a time, and a deep loop finds its
-// condition the same way: thirty levels down, a step costs at least its thirty levels.
+// condition the same way: the same loop thirty levels down costs each of its steps the
+// 29 levels more than it does one level down, and each round of the loop its condition's
+// walk on top (a round is two steps: a quarter of the steps stands in for those walks).
 TEST(MscriptThreads, DeepStepsPayForEveryLevelTheyWalk) {
-  std::string list = R"([["AddVar","n",["Num",1]]])";
-  for (int level = 0; level < 30; ++level) list = R"([["Until",["Bool",false],)" + list + "]]";
-  ScriptWorld w(start_script(list));
-  w.work();
-  EXPECT_EQ(w.state().threads.size(), 1u);
-  EXPECT_GE(last_script_work(), THREAD_STEP_LIMIT * 30u);
+  const auto work_at = [](int levels) {
+    std::string list = R"([["AddVar","n",["Num",1]]])";
+    for (int level = 0; level < levels; ++level) list = R"([["Until",["Bool",false],)" + list + "]]";
+    ScriptWorld w(start_script(list));
+    w.work();
+    EXPECT_EQ(w.state().threads.size(), 1u) << levels;
+    return last_script_work();
+  };
+  const std::uint64_t shallow = work_at(1);
+  EXPECT_GE(work_at(30), shallow + (THREAD_STEP_LIMIT + THREAD_STEP_LIMIT / 4) * 29u);
 }
 
 // A saved thread whose path or source no longer resolves ends quietly.

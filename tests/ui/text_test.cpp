@@ -42,6 +42,7 @@ TEST(UiText, WordWrapCountsCharacters) {
       // The ")" found for one group is kept for the words after it.
       {"(a (b c) d", 6, {"(a", "(b c)", "d"}},
       {"(a b) (c d)", 5, {"(a b)", "(c d)"}},
+      {"(a b) x (c d)", 5, {"(a b)", "x", "(c d)"}},
       {"(ab (cd) e", 4, {"(ab", "(cd)", "e"}},
       {"(a (b c (d e) f", 5, {"(a (b", "c", "(d e)", "f"}},
   };
@@ -54,9 +55,13 @@ TEST(UiText, WordWrapCountsCharacters) {
 TEST(UiText, WordWrapOfManyOpenGroupsMatchesPlainWrapping) {
   std::string open, plain;
   for (int i = 0; i < 2000; ++i) open += "(a ", plain += "xa ";
-  Lines lines = word_wrap(open, 60);
-  for (std::string& l : lines) std::replace(l.begin(), l.end(), '(', 'x');
-  EXPECT_EQ(lines, word_wrap(plain, 60));
+  // At 60 columns the last 60 bytes begin a line of their own; at 58 they do not, and
+  // an open group taken whole to the paragraph's end would move them to a new line.
+  for (const std::size_t width : {60, 58, 7}) {
+    Lines lines = word_wrap(open, width);
+    for (std::string& l : lines) std::replace(l.begin(), l.end(), '(', 'x');
+    EXPECT_EQ(lines, word_wrap(plain, width)) << width;
+  }
   EXPECT_EQ(word_wrap("(" + std::string(300, 'a') + " b c) d", 4).back(), "c) d");
 }
 
