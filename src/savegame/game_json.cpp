@@ -2,6 +2,7 @@
 
 #include "game/prisoners.h"
 #include "game/rules.h"
+#include "game/units.h"
 #include "map/fog.h"
 #include "savegame/ents_json.h"
 #include "savegame/enums_json.h"
@@ -306,6 +307,13 @@ void write_game(json::Writer& w, const Game& g) {
 
 void ready_read_game(Game& game) {
   apply_map_size(game.map);
+  // Saves of old may hold a unit or a home at the far edge (x = w or y = h), which the
+  // checks accept so that they load: it has no tile, so it is read onto the map by the
+  // rule every move of a unit follows. A place on the map stays as it is.
+  for (Ent& u : game.ents) {
+    place_unit(u, game.map, u.x, u.y);
+    if (u.home) u.home = home_on_ground(game.map, u.home->first, u.home->second);
+  }
   for (Trap& t : game.traps)
     if (t.side == TRAP_SIDE_UNREAD) t.side = side_of_team(game, static_cast<std::uint8_t>(game.map.t[t.tile].o)).value_or(0);
   recount_rooms(game);
