@@ -1,7 +1,8 @@
 #pragma once
-// What the play tools (simrun, savecheck) share: a campaign document named on the
-// command line, read as the game reads a document file, and one of its missions
-// started as the game starts it.
+// What the play tools (simrun, savecheck, doccheck) share: a campaign document named on
+// the command line, read as the game reads a document file, and one of its missions
+// started as the game starts it; a mission scripts file, checked as the game checks
+// scripts.
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "campaign/campaign_doc.h"
 #include "campaign/coop_campaign.h"
@@ -16,6 +18,8 @@
 #include "campaign/templates.h"
 #include "game/world.h"
 #include "platform/os.h"
+#include "script/script_problems.h"
+#include "script/scripts_file.h"
 #include "storage/settings.h"
 
 namespace vt::tools {
@@ -68,6 +72,23 @@ inline std::expected<DocRun, std::string> start_doc_run(const char* path, std::s
   std::optional<Game> world = league_world(*doc, *index, seed, Settings{}.difficulty);
   if (!world) return std::unexpected("coop: mission \"" + it.key + "\" cannot be played as a match");
   return DocRun{std::move(*world), it.key, *index, count};
+}
+
+// A mission scripts file named on the command line: the error when it cannot be read,
+// else the file with the lines of its problems (script_problem_lines), none when the
+// game would play its scripts. Every tool that takes such a file asks the one check
+// the game's document and save readers ask.
+struct CheckedScripts {
+  MissionScriptsFile file;
+  std::vector<std::string> problems;
+};
+inline std::expected<CheckedScripts, std::string> read_scripts_file(const char* path) {
+  auto bytes = os::read_file(path);
+  if (!bytes) return std::unexpected(bytes.error());
+  auto file = read_mission_scripts_file(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (!file) return std::unexpected(file.error());
+  std::vector<std::string> problems = script_problem_lines(file->zones, file->scripts);
+  return CheckedScripts{std::move(*file), std::move(problems)};
 }
 
 }  // namespace vt::tools

@@ -1,6 +1,7 @@
 // doccheck: gives the game's verdict on a campaign document, or with --scripts checks
 // the block scripts of a mission scripts file ({"zones": [...], "scripts": {...}}, the
-// file simrun takes) and prints one line per problem, "start [2,1,0]: blk.err_zone".
+// file simrun takes) as the game checks scripts and prints one line per refusal or
+// problem, "the mission has an unnamed or duplicate zone: \"\"", "start [2,1,0]: blk.err_zone".
 // Exit 0 and "ok" when clean, 1 with problems, 2 when the file cannot be read.
 #include <cstdio>
 #include <cstring>
@@ -8,9 +9,8 @@
 
 #include "campaign/campaign_doc.h"
 #include "campaign/campaign_validate.h"
+#include "doc_support.h"
 #include "platform/os.h"
-#include "script/script_problems.h"
-#include "script/scripts_file.h"
 
 namespace {
 
@@ -19,24 +19,19 @@ constexpr const char* USAGE =
     "       doccheck --scripts FILE\n"
     "  Checks a campaign document as the game does before playing it: every validation\n"
     "  problem, then each script problem prefixed by its mission's key.\n"
-    "  Checks every script of a mission scripts file against its zones, triggers and\n"
-    "  variables and prints one line per problem (script, block path, language key).\n";
+    "  Checks a mission scripts file as the game checks the scripts of a document or a\n"
+    "  save: why it would refuse them (names, counts, sizes), then one line per problem\n"
+    "  of every script against its zones, triggers and variables (script, block path,\n"
+    "  language key).\n";
 
 int check_scripts_file(const char* path) {
-  const auto bytes = vt::os::read_file(path);
-  if (!bytes) {
-    std::printf("%s\n", bytes.error().c_str());
+  const auto checked = vt::tools::read_scripts_file(path);
+  if (!checked) {
+    std::printf("%s\n", checked.error().c_str());
     return 2;
   }
-  const auto file =
-      vt::read_mission_scripts_file(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-  if (!file) {
-    std::printf("%s\n", file.error().c_str());
-    return 2;
-  }
-  const std::vector<std::string> lines = vt::script_problem_lines(file->zones, file->scripts);
-  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
-  if (!lines.empty()) return 1;
+  for (const std::string& line : checked->problems) std::printf("%s\n", line.c_str());
+  if (!checked->problems.empty()) return 1;
   std::printf("ok\n");
   return 0;
 }

@@ -150,18 +150,15 @@ int main(int argc, char** argv) {
     check.world = std::move(*world);
   }
   if (scripts_path) {
-    auto bytes = vt::os::read_file(scripts_path);
-    if (!bytes) {
-      std::printf("savecheck: %s\n", bytes.error().c_str());
-      return 1;
-    }
-    auto parsed =
-        vt::read_mission_scripts_file(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    // Scripts the game would refuse are refused here too: a save of them proves nothing.
+    auto parsed = vt::tools::read_scripts_file(scripts_path);
     if (!parsed) {
       std::printf("savecheck: %s: %s\n", scripts_path, parsed.error().c_str());
       return 1;
     }
-    check.scripts = std::move(*parsed);
+    for (const std::string& line : parsed->problems) std::printf("savecheck: %s: %s\n", scripts_path, line.c_str());
+    if (!parsed->problems.empty()) return 1;
+    check.scripts = std::move(parsed->file);
   }
   if (timers) {
     // The timers are those of the world as both runs start it: scripts given on the

@@ -252,25 +252,16 @@ int main(int argc, char** argv) {
   }
   std::optional<MissionScriptsFile> mission_scripts;
   if (o.scripts_path) {
-    auto bytes = os::read_file(o.scripts_path);
-    if (!bytes) {
-      std::printf("simrun: %s\n", bytes.error().c_str());
-      return 1;
-    }
-    auto parsed =
-        read_mission_scripts_file(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    auto parsed = tools::read_scripts_file(o.scripts_path);
     if (!parsed) {
       std::printf("simrun: %s: %s\n", o.scripts_path, parsed.error().c_str());
       return 1;
     }
     // The game plays no mission whose scripts have problems: neither does simrun, so
     // that what it measures is what can be played.
-    if (const std::vector<std::string> problems = script_problem_lines(parsed->zones, parsed->scripts);
-        !problems.empty()) {
-      for (const std::string& line : problems) std::printf("simrun: %s: %s\n", o.scripts_path, line.c_str());
-      return 1;
-    }
-    mission_scripts = std::move(*parsed);
+    for (const std::string& line : parsed->problems) std::printf("simrun: %s: %s\n", o.scripts_path, line.c_str());
+    if (!parsed->problems.empty()) return 1;
+    mission_scripts = std::move(parsed->file);
   }
 
   std::optional<tools::DocRun> doc_run;

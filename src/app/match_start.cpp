@@ -25,6 +25,7 @@
 #include "mapgen/surface.h"
 #include "mapgen/wilds.h"
 #include "render3d/cam.h"
+#include "savegame/thread_values.h"
 
 namespace vt {
 
@@ -153,12 +154,12 @@ bool start_generated_match(AppState& app, const MatchLaunch& launch) {
 }  // namespace
 
 bool apply_player_slots(AppState& app, Game world, const MatchLaunch& launch) {
-  if (!seat_allied_masters(world, launch.sides, launch.remote_sides, local_side_of(launch), launch.difficulty)) {
-    // Building the refused world made its size the one in use; the running world's
-    // tiles are indexed by its own.
-    set_map_size(app.game.map.w, app.game.map.h);
+  // Building the world made its size the one in use: a refused one gives the running
+  // world its own back, by which its tiles are indexed.
+  KeptThreadValues running(thread_values_of(app.game));
+  if (!seat_allied_masters(world, launch.sides, launch.remote_sides, local_side_of(launch), launch.difficulty))
     return false;
-  }
+  running.take();
   for (const auto& [side, carry] : launch.carry) hand_over_carry(world, side, carry);
   swap_in_side(world, world.local_side);
   const Cam camera = opening_cam(world.map);

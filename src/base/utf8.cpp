@@ -1,5 +1,7 @@
 #include "base/utf8.h"
 
+#include <cstdio>
+
 namespace vt {
 
 namespace {
@@ -92,6 +94,32 @@ std::string_view utf8_prefix(std::string_view s, std::size_t count) {
   std::size_t pos = 0;
   for (std::size_t n = 0; n < count && pos < s.size(); ++n) utf8_next(s, pos);
   return s.substr(0, pos);
+}
+
+std::string quoted_text(std::string_view s) {
+  std::string out = "\"";
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    const std::size_t start = pos;
+    const char32_t c = utf8_next(s, pos);
+    switch (c) {
+      case U'"': out += "\\\""; break;
+      case U'\\': out += "\\\\"; break;
+      case U'\t': out += "\\t"; break;
+      case U'\r': out += "\\r"; break;
+      case U'\n': out += "\\n"; break;
+      case U'\0': out += "\\0"; break;
+      default:
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0)) {
+          char hex[16];
+          std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(c));
+          out += hex;
+        } else {
+          out.append(s.substr(start, pos - start));
+        }
+    }
+  }
+  return out + "\"";
 }
 
 }  // namespace vt

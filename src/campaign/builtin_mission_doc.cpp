@@ -10,6 +10,7 @@
 #include "i18n/i18n.h"
 #include "map/map.h"
 #include "savegame/game_json.h"
+#include "savegame/thread_values.h"
 
 namespace vt {
 
@@ -43,11 +44,13 @@ MissionDoc builtin_mission_doc(std::uint64_t position, const std::vector<Mission
   const MissionSpec& spec = missions[static_cast<std::size_t>(std::min<std::uint64_t>(position, BUILTIN_MISSION_COUNT - 1))];
 
   // Building a world makes its map the one in use; the editor's map stays in use.
-  const MapSize in_use = map_size();
-  Game world = start_builtin_mission(position, std::nullopt, false);
-  world.messages.clear();
-  std::string game_text = game_to_json(world);
-  MAP_SIZE = in_use;
+  std::string game_text;
+  {
+    const KeptThreadValues in_use;
+    Game world = start_builtin_mission(position, std::nullopt, false);
+    world.messages.clear();
+    game_text = game_to_json(world);
+  }
 
   MissionDoc doc;
   doc.key = unique_key(spec.id, existing);

@@ -8,45 +8,20 @@
 #include "base/utf8_case.h"
 #include "campaign/campaign_texts.h"
 #include "campaign/zone_doc.h"
+#include "game/world.h"
 #include "json/json.h"
 #include "map/map.h"
 #include "savegame/game_json.h"
+#include "savegame/thread_values.h"
 #include "script/blocks/mission_scripts.h"
 #include "script/script_problems.h"
 #include "script/state.h"
+#include "script/statements.h"  // SCRIPT_UNIT_CAP
 #include "script/threads.h"
 
 namespace vt {
 
 namespace {
-
-// A value between double quotes with its special characters escaped, so that blanks,
-// empty texts and control characters in a bad key can be seen in the message.
-std::string quoted(std::string_view s) {
-  std::string out = "\"";
-  std::size_t pos = 0;
-  while (pos < s.size()) {
-    const std::size_t start = pos;
-    const char32_t c = utf8_next(s, pos);
-    switch (c) {
-      case U'"': out += "\\\""; break;
-      case U'\\': out += "\\\\"; break;
-      case U'\t': out += "\\t"; break;
-      case U'\r': out += "\\r"; break;
-      case U'\n': out += "\\n"; break;
-      case U'\0': out += "\\0"; break;
-      default:
-        if (c < 0x20 || (c >= 0x7f && c < 0xa0)) {
-          char hex[16];
-          std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(c));
-          out += hex;
-        } else {
-          out.append(s.substr(start, pos - start));
-        }
-    }
-  }
-  return out + "\"";
-}
 
 bool blank(std::string_view s) { return utf8_trim_space(s).empty(); }
 
@@ -61,38 +36,10 @@ KeySet all_keys(const std::vector<MissionDoc>& missions) {
 }
 bool has_key(const KeySet& keys, std::string_view key) { return keys.contains(key); }
 
-// "unnamed or duplicate" names of one kind within a mission, in list order.
-template <class List, class NameOf>
-void check_names(std::vector<std::string>& out, const std::string& head, std::string_view what, const List& list,
-                 NameOf name_of) {
-  std::unordered_set<std::string_view> seen;
-  for (const auto& item : list) {
-    const std::string& name = name_of(item);
-    if (!script_name_fits(name)) {
-      // The name itself may be megabytes long: its start is enough to find it.
-      out.push_back(head + " has a " + std::string(what) + " name longer than " + std::to_string(SCRIPT_NAME_MAX) +
-                    " bytes: " + quoted(utf8_prefix(name, 24)) + "...");
-    } else if (blank(name) || !seen.insert(name).second) {
-      out.push_back(head + " has an unnamed or duplicate " + std::string(what) + ": " + quoted(name));
-    }
-  }
-}
-
 // The rules for a mission's zones and scripts, which a save's running scripts meet too.
 void check_scripts(std::vector<std::string>& out, const std::string& head, const std::vector<ZoneDoc>& zones,
                    const MissionScripts& scripts) {
-  check_names(out, head, "zone", zones, [](const ZoneDoc& z) -> const std::string& { return z.name; });
-  check_names(out, head, "trigger", scripts.triggers, [](const TriggerDoc& t) -> const std::string& { return t.name; });
-  // A trigger that follows units remembers every unit it saw, and a save keeps them all:
-  // thousands of them fill a save past what can be read back.
-  const std::size_t following = unit_following_triggers(scripts);
-  if (following > UNIT_TRIGGER_MAX)
-    out.push_back(head + " has more than " + std::to_string(UNIT_TRIGGER_MAX) +
-                  " triggers that follow units (ZoneEnter, ZoneLeave, LineCross): " + std::to_string(following));
-  for (const ZoneDoc& z : zones)
-    if (!zone_tiles_fit(z))
-      out.push_back(head + " has a zone listing more tiles than a map holds (" + std::to_string(ZONE_TILES_MAX) +
-                    "): " + quoted(utf8_prefix(z.name, 24)) + " lists " + std::to_string(z.tiles->size()));
+  for (std::string& refusal : script_refusals(head, zones, scripts)) out.push_back(std::move(refusal));
   for (const ScriptProblemCount& p : mission_script_problems(zones, scripts)) {
     // A trigger's label holds its name, which may be too long to show.
     const std::string label = p.script.size() > 8 + SCRIPT_NAME_MAX ? std::string(utf8_prefix(p.script, 32)) + "..." : p.script;
@@ -103,10 +50,10 @@ void check_scripts(std::vector<std::string>& out, const std::string& head, const
 void check_branches(std::vector<std::string>& out, const KeySet& all, const MissionDoc& m) {
   const std::string head = "mission " + m.key;
   for (const BranchDoc& b : m.branches) {
-    if (!valid_campaign_key(b.id)) out.push_back(head + " has an invalid branch id: " + quoted(b.id));
+    if (!valid_campaign_key(b.id)) out.push_back(head + " has an invalid branch id: " + quoted_text(b.id));
     if (!parse_goal(b.goal)) out.push_back(head + " branch " + b.id + " has an unknown goal: " + b.goal);
     if (!valid_campaign_key(b.next)) {
-      out.push_back(head + " branch " + b.id + " has an invalid next mission: " + quoted(b.next));
+      out.push_back(head + " branch " + b.id + " has an invalid next mission: " + quoted_text(b.next));
     } else if (!has_key(all, b.next)) {
       out.push_back(head + " branch " + b.id + " points to an unknown mission: " + b.next);
     }
@@ -116,17 +63,11 @@ void check_branches(std::vector<std::string>& out, const KeySet& all, const Miss
 // What a mission brings into the world it starts, as the world's save writes it: its
 // block scripts and zones (kept in the script state), its texts, and its fixed map read
 // and written again (a short positional form can stand for a far longer record).
-std::size_t mission_save_bytes(const MissionDoc& m) {
-  json::Writer w(false, 128);
-  w.begin_object();
-  write_mission_scripts(w, m.scripts);
-  write_zones(w, m.zones);
-  w.end_object();
-  std::size_t bytes = w.take().size() + m.title.size() + m.story.size();
+std::size_t mission_save_bytes(const MissionDoc& m, std::size_t scripts_bytes) {
+  std::size_t bytes = scripts_bytes + m.title.size() + m.story.size();
   if (m.map.kind == MapDoc::Kind::Fixed) {
-    const MapSize before = map_size();  // reading a world sets the thread's map size
+    const KeptThreadValues kept;  // reading a world sets the thread's map size
     if (const auto world = game_from_json(m.map.game)) bytes += game_to_json(*world).size();
-    set_map_size(before.w, before.h);
   }
   return bytes;
 }
@@ -134,7 +75,7 @@ std::size_t mission_save_bytes(const MissionDoc& m) {
 void check_mission(std::vector<std::string>& out, const KeySet& all, const MissionDoc& m, KeySet& keys) {
   const std::string head = "mission " + m.key;
   if (!valid_campaign_key(m.key)) {
-    out.push_back("invalid mission key: " + quoted(m.key));
+    out.push_back("invalid mission key: " + quoted_text(m.key));
   } else if (!keys.insert(m.key).second) {
     out.push_back("duplicate mission key: " + m.key);
   }
@@ -142,12 +83,15 @@ void check_mission(std::vector<std::string>& out, const KeySet& all, const Missi
   const auto [w, h] = m.size;
   if (w < 32 || w > 512 || h < 32 || h > 512)
     out.push_back(head + " has an out-of-range size: " + std::to_string(w) + "x" + std::to_string(h));
-  if (const std::size_t bytes = mission_save_bytes(m); bytes > MAX_MISSION_SAVE_BYTES)
-    out.push_back(head + " holds too much to be saved: " + std::to_string(bytes >> 20) + " MiB of scripts, zones and map");
+  // Scripts and zones too large on their own are the scripts' refusal.
+  if (const std::size_t scripts = mission_scripts_save_bytes(m.zones, m.scripts); scripts <= MAX_MISSION_SAVE_BYTES)
+    if (const std::size_t bytes = mission_save_bytes(m, scripts); bytes > MAX_MISSION_SAVE_BYTES)
+      out.push_back(head + " holds too much to be saved: " + std::to_string(bytes >> 20) +
+                    " MiB of scripts, zones and map");
   for (const std::string& g : m.goals)
     if (!parse_goal(g)) out.push_back(head + " has an unknown goal: " + g);
   if (m.next) {
-    if (!valid_campaign_key(*m.next)) out.push_back(head + " has an invalid next mission: " + quoted(*m.next));
+    if (!valid_campaign_key(*m.next)) out.push_back(head + " has an invalid next mission: " + quoted_text(*m.next));
     if (!has_key(all, *m.next)) out.push_back(head + " has an unknown next mission: " + *m.next);
   }
   check_scripts(out, head, m.zones, m.scripts);
@@ -163,7 +107,7 @@ void check_running_state(std::vector<std::string>& out, const std::string& head,
   const std::unordered_set<std::string_view> settable(set.begin(), set.end());
   for (const auto& [name, value] : state.vars) {
     if (settable.contains(name)) continue;
-    out.push_back(head + " holds a variable its scripts never set: " + quoted(utf8_prefix(name, 24)));
+    out.push_back(head + " holds a variable its scripts never set: " + quoted_text(utf8_prefix(name, 24)));
     break;
   }
   if (state.events.size() > SCRIPT_EVENT_MAX)
@@ -188,7 +132,55 @@ void check_running_state(std::vector<std::string>& out, const std::string& head,
   }
 }
 
+// What a running game remembers of its world between two runs of its scripts: units
+// (`alive`, the Spawn labels in `names`, the units in a zone or beside a line of each
+// trigger that follows them), towers and room counts. Each list of units holds units
+// the world held at the last run: the units it holds now, and a margin for those that
+// have left since (dead units leave at every step, and a Kill can take many at once).
+// So each costs a run no more than the world's own units do.
+void check_memories(std::vector<std::string>& out, const std::string& head, const ScriptState& state,
+                    const Game& world) {
+  const std::size_t triggers = state.scripts.triggers.size();
+  if (state.enabled.size() > triggers || state.done.size() > triggers || state.inside.size() > triggers ||
+      state.sides.size() > triggers || state.last.size() > triggers)
+    out.push_back(head + " remembers more triggers than its scripts hold");
+  const std::size_t units = world.ents.size() + SCRIPT_UNIT_CAP;
+  const auto too_many = [&](std::string_view what, std::size_t n) {
+    out.push_back(head + " remembers more " + std::string(what) + " than its world could have made: " +
+                  std::to_string(n) + ", more than " + std::to_string(units));
+  };
+  if (state.alive.size() > units) too_many("units", state.alive.size());
+  if (state.names.size() > units) too_many("units spawned with a name", state.names.size());
+  // A trigger that follows no units keeps no list of them.
+  for (std::size_t i = 0; i < state.inside.size() || i < state.sides.size(); ++i) {
+    const TriggerKind* kind = i < triggers ? &state.scripts.triggers[i].kind : nullptr;
+    const bool zone = kind && (std::holds_alternative<trig::ZoneEnter>(kind->t) ||
+                               std::holds_alternative<trig::ZoneLeave>(kind->t));
+    const bool line = kind && std::holds_alternative<trig::LineCross>(kind->t);
+    const std::size_t in = i < state.inside.size() ? state.inside[i].size() : 0;
+    const std::size_t beside = i < state.sides.size() ? state.sides[i].size() : 0;
+    if ((in > 0 && !zone) || (beside > 0 && !line)) {
+      out.push_back(head + " remembers units for a trigger that follows none: trigger " + std::to_string(i));
+      break;
+    }
+    if (in > units || beside > units) {
+      too_many("units for a trigger", std::max(in, beside));
+      break;
+    }
+  }
+  if (state.towers.size() > world.map.t.size()) too_many("towers", state.towers.size());
+  if (state.rooms.size() > ROOM_TILE_KINDS.size())
+    out.push_back(head + " remembers more kinds of room than there are: " + std::to_string(state.rooms.size()));
+}
+
 }  // namespace
+
+std::vector<std::string> validate_saved_scripts(const Game& world) {
+  if (!world.script) return {};
+  std::vector<std::string> out = validate_script_state(*world.script);
+  check_memories(out, "the saved mission", *world.script, world);
+  return out;
+}
 
 bool valid_campaign_key(std::string_view key) {
   if (key.empty() || key.size() > 48) return false;
@@ -203,13 +195,6 @@ std::vector<std::string> validate_script_state(const ScriptState& state) {
   std::vector<std::string> out;
   const std::string head = "the saved mission";
   check_scripts(out, head, state.zones, state.scripts);
-  json::Writer w(false, 128);
-  w.begin_object();
-  write_mission_scripts(w, state.scripts);
-  write_zones(w, state.zones);
-  w.end_object();
-  if (const std::size_t bytes = w.text().size(); bytes > MAX_MISSION_SAVE_BYTES)
-    out.push_back(head + " holds too much to be saved: " + std::to_string(bytes >> 20) + " MiB of scripts and zones");
   // A running game keeps no more than these between two runs of its scripts.
   if (state.threads.size() > SCRIPT_THREAD_MAX)
     out.push_back(head + " holds more script threads than a game keeps: " + std::to_string(state.threads.size()));
@@ -255,7 +240,7 @@ std::string joined_problems(const std::vector<std::string>& problems) {
 std::vector<std::string> campaign_problem_lines(const std::vector<MissionDoc>& missions) {
   std::vector<std::string> lines = validate_campaign(missions);
   for (const MissionDoc& m : missions)
-    for (const std::string& line : script_problem_lines(m)) lines.push_back(m.key + " " + line);
+    for (const std::string& line : script_block_lines(m)) lines.push_back(m.key + " " + line);
   return lines;
 }
 

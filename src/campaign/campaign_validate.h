@@ -13,20 +13,23 @@
 
 namespace vt {
 
-// Besides the rules of its fields, a mission may bring at most this much into the world
-// it starts (its scripts, zones, texts and fixed map, as a save writes them): the rest
-// of the save's size cap (json::MAX_DOCUMENT_BYTES) is room for the world's own growth,
-// so that every mission the game accepts can also be saved and loaded again.
-inline constexpr std::size_t MAX_MISSION_SAVE_BYTES = std::size_t{16} << 20;
+struct Game;
 
+// Besides the rules of its fields, a mission may bring at most MAX_MISSION_SAVE_BYTES
+// (script_problems.h) into the world it starts.
 std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missions);
 
 // The problems of the mission scripts a saved game runs, by the rules its document's
-// mission meets (zone and trigger names unnamed, duplicate or longer than
-// SCRIPT_NAME_MAX bytes, problems of its scripts, its size in a save), and what a
+// mission meets (script_refusals, the problems of its scripts), and what a
 // running game never keeps (more than SCRIPT_THREAD_MAX threads or SCRIPT_LOG_MAX log
 // entries). A hand-made save must not bring in scripts a document could not.
 std::vector<std::string> validate_script_state(const ScriptState& state);
+// The script state of a saved world (none: no problems): validate_script_state, and
+// memories no larger than play makes them: per-trigger lists no longer than the
+// triggers, lists of units no longer than the world's units and SCRIPT_UNIT_CAP more,
+// kept only by triggers that follow units, at most one tower a tile and a count for
+// each kind of room.
+std::vector<std::string> validate_saved_scripts(const Game& world);
 
 // The problems as one line, joined by " | ", as the status line shows them.
 std::string joined_problems(const std::vector<std::string>& problems);
@@ -38,8 +41,8 @@ bool valid_campaign_key(std::string_view key);
 inline std::vector<ScriptProblemCount> mission_script_problems(const MissionDoc& m) {
   return mission_script_problems(m.zones, m.scripts);
 }
-inline std::vector<std::string> script_problem_lines(const MissionDoc& m) {
-  return script_problem_lines(m.zones, m.scripts);
+inline std::vector<std::string> script_block_lines(const MissionDoc& m) {
+  return script_block_lines(m.zones, m.scripts);
 }
 
 // The whole verdict on a document as `doccheck` prints it: every validation problem,

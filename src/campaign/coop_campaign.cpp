@@ -255,7 +255,7 @@ MissionDoc coop_mission(std::size_t i) {
   m.pos = {static_cast<float>((i % 5) * 220 + 40), static_cast<float>((i / 5) * 140 + 40)};
   m.scripts = mission_scripts(i, row);
 
-  const MapSizeGuard guard;
+  const KeptThreadValues kept;
   Game world = template_world(m, i, seed);
   stamp_features(world, row, seed);
   m.zones = raid_zones(world.map.w, world.map.h);

@@ -1,7 +1,7 @@
 #pragma once
 // What the campaign builders of code (demo, tutorial, co-op league) share: short
 // constructors for script blocks, values and triggers so that a builder reads like
-// the script it writes, the story-text rule, the guard that gives MAP_SIZE back, and
+// the script it writes, the story-text rule and
 // the two ends of a fixed map (the mission's world built from its record, and the
 // world stored back into the record as its Fixed map).
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "campaign/campaign_doc.h"
 #include "game/world.h"
 #include "map/map.h"
+#include "savegame/thread_values.h"
 #include "script/blocks/mission_scripts.h"
 
 namespace vt::build {
@@ -65,17 +66,8 @@ ZoneDoc line_zone(std::string name, ZoneTile from, ZoneTile to);
 ZoneDoc tiles_zone(std::string name, std::vector<ZoneTile> tiles);
 
 // ---- worlds
-// Puts MAP_SIZE back as it was when the guard was made.
-class MapSizeGuard {
- public:
-  MapSizeGuard() : saved_(map_size()) {}
-  ~MapSizeGuard() { set_map_size(saved_.w, saved_.h); }
-  MapSizeGuard(const MapSizeGuard&) = delete;
-  MapSizeGuard& operator=(const MapSizeGuard&) = delete;
-
- private:
-  MapSize saved_;
-};
+// A builder shapes its world under a KeptThreadValues (savegame/thread_values.h), so
+// that building it leaves the thread's map size, side and language as they were.
 
 // The world a builder shapes into mission `index`'s fixed map: the mission as a
 // document mission would start, with the seed value `r`, not as a match. Sets MAP_SIZE.

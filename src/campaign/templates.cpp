@@ -148,7 +148,7 @@ MissionDoc demo_mission_1() {
   m.pos = {40.0f, 60.0f};
   m.scripts = demo_scripts();
 
-  const MapSizeGuard guard;
+  const KeptThreadValues kept;
   Game world = template_world(m, 0, m.seed);
   m.zones = demo_zones(frame_of(world, 2));
   carve_demo(world, m.zones);
@@ -280,7 +280,7 @@ MissionDoc tutorial_mission() {
   m.pos = {40.0f, 60.0f};
   m.scripts = tutorial_scripts();
 
-  const MapSizeGuard guard;
+  const KeptThreadValues kept;
   Game world = template_world(m, 0, m.seed);
   const Frame f = frame_of(world, 3);
   const TutorialPlaces places = tutorial_places(f);

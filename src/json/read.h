@@ -67,6 +67,20 @@ bool read_json(Reader& r, std::vector<T>& out) {
   return !r.failed();
 }
 
+// At most `max` elements: the reader fails with `too_many` where the one past them
+// starts, before it is built, so that a hostile list costs no more than `max` do.
+template <class T>
+bool read_json_upto(Reader& r, std::vector<T>& out, std::size_t max, std::string_view too_many) {
+  if (!r.begin_array("a sequence")) return false;
+  out.clear();
+  bool first = true;
+  while (r.array_next(first)) {
+    if (out.size() == max) return r.fail_here(std::string(too_many));
+    if (!read_json(r, out.emplace_back())) return r.fail_close(']');
+  }
+  return !r.failed();
+}
+
 // null is none; anything else is the value.
 template <class T>
 bool read_json(Reader& r, std::optional<T>& out) {

@@ -162,7 +162,9 @@ inline bool open_to_sky(const Map& map, std::size_t i) { return i < map.sky.size
 
 // Where a unit may stand: on a tile of the map, 0 <= x < w and 0 <= y < h in tile
 // units. A point at x = w, or a little below 0, has no tile of its own (truncation
-// would still find column 0 for -0.5), and a save holding such a unit is refused.
+// would still find column 0 for -0.5). A save holding a unit at x = w or y = h (older
+// games left some there) loads with the unit held on the ground; one further off is
+// refused.
 //
 // held_on_ground holds one coordinate on the map's tiles: below 0 (and NaN) gives 0,
 // w and beyond give the last value below w. A value on the map is kept as it is, so

@@ -3,6 +3,7 @@
 #include "game/prisoners.h"
 #include "game/rules.h"
 #include "game/sides.h"
+#include "game/units.h"
 #include "map/fog.h"
 #include "savegame/ents_json.h"
 #include "savegame/enums_json.h"
@@ -311,6 +312,13 @@ void ready_read_game(Game& game) {
   // the read world's own side is current from here on, as in a new world, or its
   // creatures would count as a stranger's and the units it spawns go to that side.
   load_side(game, store_side(game));
+  // Saves of old may hold a unit or a home at the far edge (x = w or y = h), which the
+  // checks accept so that they load: it has no tile, so it is read onto the map by the
+  // rule every move of a unit follows. A place on the map stays as it is.
+  for (Ent& u : game.ents) {
+    place_unit(u, game.map, u.x, u.y);
+    if (u.home) u.home = home_on_ground(game.map, u.home->first, u.home->second);
+  }
   for (Trap& t : game.traps)
     if (t.side == TRAP_SIDE_UNREAD) t.side = side_of_team(game, static_cast<std::uint8_t>(game.map.t[t.tile].o)).value_or(0);
   recount_rooms(game);

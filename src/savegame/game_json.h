@@ -54,7 +54,8 @@ bool read_game_object(json::Reader& r, Game& out);
 void start_read_game(Game& game);
 
 // Makes a read and checked world ready for use: MAP_SIZE from its map (a legacy
-// single portal moves into an empty portal list), the current team's room and spring
+// single portal moves into an empty portal list), units and homes at the map's far
+// edge held on its tiles (place_unit), the current team's room and spring
 // counts, and the run-time list of sides out of the match (rivals whose heart fell),
 // which no key stores.
 void ready_read_game(Game& game);

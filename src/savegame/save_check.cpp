@@ -79,9 +79,9 @@ std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& chec
       result.cut_statements += std::ranges::any_of(t.frames, [](const Frame& f) { return f.tiles_done != 0; }) ? 1 : 0;
   const std::string saved = save_game_text(cut);
   result.save_bytes = saved.size();
-  std::string reason;
-  auto loaded = read_save(saved, &reason);
-  if (!loaded) return std::unexpected("the save does not load: " + loaded.error() + ": " + reason);
+  // Read back as the game's Load reads it, the checks of what it brings included.
+  auto loaded = read_checked_save(saved);
+  if (!loaded) return std::unexpected("the save does not load: " + loaded.error());
   Game resumed = std::move(loaded->game);
   // The world record does not carry a match's seating: the game seats a league
   // partner again from the save's kind, as this does from the world that was saved.
@@ -126,8 +126,8 @@ std::expected<std::uint64_t, std::string> check_save_bytes(std::string_view byte
   game.popups_on = defaults.debug_command_markers;
   play(game, std::uint64_t{seconds} * TICKS_PER_SECOND);
   const std::string saved = save_game_text(game);
-  auto again = read_save(saved, &reason);
-  if (!again) return std::unexpected("after play, the world's save does not load: " + again.error() + ": " + reason);
+  if (auto again = read_checked_save(saved); !again)
+    return std::unexpected("after play, the world's save does not load: " + again.error());
   return world_hash(game);
 }
 

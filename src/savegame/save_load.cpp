@@ -1,5 +1,6 @@
 #include "savegame/save_load.h"
 
+#include <string>
 #include <vector>
 
 #include "campaign/campaign_validate.h"
@@ -13,18 +14,24 @@ std::optional<std::string> refused_contents(const LoadedSave& loaded) {
     if (const std::vector<std::string> problems = validate_campaign(loaded.kind->doc->missions); !problems.empty())
       return tr_args("campaign.invalid", {joined_problems(problems)});
   }
-  // Its running scripts meet the rules of a document's too.
-  if (loaded.game.script) {
-    if (const std::vector<std::string> problems = validate_script_state(*loaded.game.script); !problems.empty())
-      return tr_args("save.err_scripts", {joined_problems(problems)});
-  }
+  // Its running scripts meet the rules of a document's too, and remember no more than
+  // play makes.
+  if (const std::vector<std::string> problems = validate_saved_scripts(loaded.game); !problems.empty())
+    return tr_args("save.err_scripts", {joined_problems(problems)});
   return std::nullopt;
 }
 
 std::expected<LoadedSave, std::string> read_checked_save(std::string_view bytes) {
   KeptThreadValues running;
-  auto loaded = read_save(bytes);
-  if (!loaded) return std::unexpected(tr(loaded.error()));
+  // The player is told why, as for a refused document: the text of the reader or of
+  // the check that refused it.
+  std::string reason;
+  auto loaded = read_save(bytes, &reason);
+  if (!loaded) {
+    if (loaded.error() == "save.err_invalid" && !reason.empty())
+      return std::unexpected(tr_args("save.err_invalid_why", {reason}));
+    return std::unexpected(tr(loaded.error()));
+  }
   if (auto refused = refused_contents(*loaded)) return std::unexpected(std::move(*refused));
   running.take();
   return loaded;

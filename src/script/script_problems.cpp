@@ -1,6 +1,11 @@
 #include "script/script_problems.h"
 
 #include <algorithm>
+#include <unordered_set>
+
+#include "base/utf8.h"
+#include "base/utf8_case.h"
+#include "json/json.h"
 
 #include "map/map.h"
 #include "script/state.h"
@@ -126,17 +131,68 @@ std::size_t unit_following_triggers(const MissionScripts& scripts) {
   }));
 }
 
-std::vector<std::string> script_problem_lines(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts) {
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < zones.size(); ++i) {
-    if (!script_name_fits(zones[i].name)) lines.push_back("zone " + std::to_string(i) + ": blk.err_name");
-    if (!zone_tiles_fit(zones[i])) lines.push_back("zone " + std::to_string(i) + ": blk.err_tiles");
+std::size_t mission_scripts_save_bytes(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts) {
+  json::Writer w(false, 128);
+  w.begin_object();
+  write_mission_scripts(w, scripts);
+  write_zones(w, zones);
+  w.end_object();
+  return w.text().size();
+}
+
+namespace {
+
+// Names of one kind within a mission, in list order: too long, blank or repeated.
+template <class List, class NameOf>
+void refuse_names(std::vector<std::string>& out, std::string_view head, std::string_view what, const List& list,
+                  NameOf name_of) {
+  std::unordered_set<std::string_view> seen;
+  for (const auto& item : list) {
+    const std::string& name = name_of(item);
+    if (!script_name_fits(name)) {
+      // The name itself may be megabytes long: its start is enough to find it.
+      out.push_back(std::string(head) + " has a " + std::string(what) + " name longer than " +
+                    std::to_string(SCRIPT_NAME_MAX) + " bytes: " + quoted_text(utf8_prefix(name, 24)) + "...");
+    } else if (utf8_trim_space(name).empty() || !seen.insert(name).second) {
+      out.push_back(std::string(head) + " has an unnamed or duplicate " + std::string(what) + ": " + quoted_text(name));
+    }
   }
-  for (std::size_t i = 0; i < scripts.triggers.size(); ++i)
-    if (!script_name_fits(scripts.triggers[i].name)) lines.push_back("trigger " + std::to_string(i) + ": blk.err_name");
-  if (const std::size_t following = unit_following_triggers(scripts); following > UNIT_TRIGGER_MAX)
-    lines.push_back("triggers: " + std::to_string(following) + " follow units, more than " +
-                    std::to_string(UNIT_TRIGGER_MAX) + " do");
+}
+
+}  // namespace
+
+std::vector<std::string> script_refusals(std::string_view head, const std::vector<ZoneDoc>& zones,
+                                         const MissionScripts& scripts) {
+  std::vector<std::string> out;
+  const std::string h(head);
+  refuse_names(out, head, "zone", zones, [](const ZoneDoc& z) -> const std::string& { return z.name; });
+  refuse_names(out, head, "trigger", scripts.triggers, [](const TriggerDoc& t) -> const std::string& { return t.name; });
+  // Every trigger is looked at on every run; one that follows units remembers every
+  // unit it saw, and a save keeps them all.
+  if (scripts.triggers.size() > SCRIPT_TRIGGER_MAX)
+    out.push_back(h + " has more than " + std::to_string(SCRIPT_TRIGGER_MAX) +
+                  " triggers: " + std::to_string(scripts.triggers.size()));
+  const std::size_t following = unit_following_triggers(scripts);
+  if (following > UNIT_TRIGGER_MAX)
+    out.push_back(h + " has more than " + std::to_string(UNIT_TRIGGER_MAX) +
+                  " triggers that follow units (ZoneEnter, ZoneLeave, LineCross): " + std::to_string(following));
+  for (const ZoneDoc& z : zones)
+    if (!zone_tiles_fit(z))
+      out.push_back(h + " has a zone listing more tiles than a map holds (" + std::to_string(ZONE_TILES_MAX) +
+                    "): " + quoted_text(utf8_prefix(z.name, 24)) + " lists " + std::to_string(z.tiles->size()));
+  if (const std::size_t bytes = mission_scripts_save_bytes(zones, scripts); bytes > MAX_MISSION_SAVE_BYTES)
+    out.push_back(h + " holds too much to be saved: " + std::to_string(bytes >> 20) + " MiB of scripts and zones");
+  return out;
+}
+
+std::vector<std::string> script_problem_lines(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts) {
+  std::vector<std::string> lines = script_refusals("the mission", zones, scripts);
+  for (std::string& line : script_block_lines(zones, scripts)) lines.push_back(std::move(line));
+  return lines;
+}
+
+std::vector<std::string> script_block_lines(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts) {
+  std::vector<std::string> lines;
   const CheckContext context = mission_check_context(zones, scripts);
   std::size_t number = 0;
   for_each_script(scripts, [&](const std::string& named, const BlockList& list, const TriggerDoc* trigger) {

@@ -12,12 +12,33 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "campaign/zone_doc.h"
 #include "script/blocks.h"
 
 namespace vt {
+
+// A mission may bring at most this much into the world it starts (its scripts, zones,
+// texts and fixed map, as a save writes them): the rest of the save's size cap
+// (json::MAX_DOCUMENT_BYTES) is room for the world's own growth, so that every mission
+// the game accepts can also be saved and loaded again.
+inline constexpr std::size_t MAX_MISSION_SAVE_BYTES = std::size_t{16} << 20;
+
+// The bytes a mission's scripts and zones take in a save.
+std::size_t mission_scripts_save_bytes(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts);
+
+// Why the game refuses a mission's zones and scripts, one text each, every one starting
+// with `head` ("mission m01", "the saved mission"): zone and trigger names that are
+// blank, repeated or longer than SCRIPT_NAME_MAX bytes, more than UNIT_TRIGGER_MAX
+// triggers that follow units or SCRIPT_TRIGGER_MAX triggers in all, a zone listing more
+// than ZONE_TILES_MAX tiles, more than MAX_MISSION_SAVE_BYTES of them in a save. The
+// one check wherever scripts come from: a campaign document's mission, the running
+// scripts of a save, the scripts file the tools run; so what one of them takes, the
+// others take too.
+std::vector<std::string> script_refusals(std::string_view head, const std::vector<ZoneDoc>& zones,
+                                         const MissionScripts& scripts);
 
 // The triggers that follow units (ZoneEnter, ZoneLeave, LineCross): each remembers every
 // unit it saw in every save, so a mission may hold UNIT_TRIGGER_MAX of them (state.h).
@@ -60,10 +81,11 @@ std::vector<ScriptProblemCount> mission_script_problems(const std::vector<ZoneDo
 // "[2,1,0]": a problem's path as the tools print it.
 std::string block_path_text(const std::vector<std::uint32_t>& path);
 // One line per problem of every script, in summary order: "start [2,1,0]: blk.err_zone",
-// and "trigger Gate: blk.err_zone" for a trigger naming a missing zone; first a line for
-// each zone and trigger whose own name is longer than SCRIPT_NAME_MAX bytes ("zone 3:
-// blk.err_name", by its number) and each zone listing more than ZONE_TILES_MAX tiles
-// ("zone 3: blk.err_tiles"). Such a trigger's lines name it by number too.
+// and "trigger Gate: blk.err_zone" for a trigger naming a missing zone. A trigger whose
+// own name is longer than SCRIPT_NAME_MAX bytes is named by its number ("trigger 3").
+std::vector<std::string> script_block_lines(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts);
+// The verdict of the tools on a scripts file: its refusals (script_refusals, headed "the
+// mission"), then its block lines. Empty when the game would play it.
 std::vector<std::string> script_problem_lines(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts);
 
 }  // namespace vt

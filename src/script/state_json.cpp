@@ -166,14 +166,7 @@ bool read_json(json::Reader& r, ScriptEvent& e) {
 // A game queues at most SCRIPT_EVENT_MAX events between two runs; a longer queue is
 // refused while it is read, before millions of them are built.
 bool read_events(json::Reader& r, std::vector<ScriptEvent>& out) {
-  if (!r.begin_array("a sequence")) return false;
-  out.clear();
-  bool first = true;
-  while (r.array_next(first)) {
-    if (out.size() == SCRIPT_EVENT_MAX) return r.fail_here("more queued script events than a game keeps");
-    if (!read_json(r, out.emplace_back())) return r.fail_close(']');
-  }
-  return !r.failed();
+  return json::read_json_upto(r, out, SCRIPT_EVENT_MAX, "more queued script events than a game keeps");
 }
 void write_json(json::Writer& w, const ScriptEvent& e) {
   write_one_payload(w, SCRIPT_EVENT_NAMES, ScriptEventKind::Spell, e.kind, e.spell);

@@ -65,17 +65,18 @@ TEST(AppSaveStore, LoadingReplacesTheWorldOrOnlyReportsTheRefusal) {
   app.hud.feed.push_back({"msg.old", {}, 1.0});
   app.status_text = "old status";
 
+  // A document that is no save says why, as a refused campaign document does.
   struct Refusal {
-    std::string doc, key;
+    std::string doc, status;
   };
   const Refusal refusals[] = {
-      {"{\"format\":\"vellorinthas-save\",\"version\":9}", "save.err_version"},
-      {"{\"name\":\"a campaign\"}", "save.err_invalid"},
-      {"not json", "save.err_invalid"},
+      {"{\"format\":\"vellorinthas-save\",\"version\":9}", tr("save.err_version")},
+      {"{\"name\":\"a campaign\"}", tr_args("save.err_invalid_why", {"missing field `format` at line 1 column 21"})},
+      {"not json", tr_args("save.err_invalid_why", {"expected ident at line 1 column 2"})},
   };
   for (const Refusal& r : refusals) {
     load_save(app, r.doc);
-    EXPECT_EQ(app.status_text, tr(r.key)) << r.doc;
+    EXPECT_EQ(app.status_text, r.status) << r.doc;
     EXPECT_EQ(app.game.wave, 4u) << "the running world stays";
     EXPECT_TRUE(app.menu.page && app.menu.page->kind == PageKind::Pause);
   }
@@ -319,7 +320,9 @@ TEST(AppSaveStore, AFileTakenWhileTheMenuWaitsForACampaignIsReadAsOne) {
   app.editor.reset();
   app.menu.page = page_of(PageKind::Main);
   take_picked_file(app, write_campaign(tale));
-  EXPECT_EQ(app.status_text, tr("save.err_invalid"));
+  std::string reason;
+  ASSERT_FALSE(read_save(write_campaign(tale), &reason));
+  EXPECT_EQ(app.status_text, tr_args("save.err_invalid_why", {reason}));
   EXPECT_FALSE(app.editor);
 }
 

@@ -7,6 +7,7 @@
 #include "campaign/builtin_campaign.h"
 #include "campaign/builtin_mission_doc.h"
 #include "campaign/coop_campaign.h"
+#include "campaign/campaign_doc.h"
 #include "campaign/templates.h"
 #include "script/blocks/value_work.h"
 #include "script/script_problems.h"
@@ -46,7 +47,7 @@ TEST(CampaignValidate, AMissionThatCouldNotBeSavedIsRefused) {
     doc[0].zones.push_back(zone);
   }
   EXPECT_EQ(validate_campaign(doc), std::vector<std::string>{
-                                        "mission m01 holds too much to be saved: 20 MiB of scripts, zones and map"});
+                                        "mission m01 holds too much to be saved: 20 MiB of scripts and zones"});
   doc[0].zones.resize(16);
   EXPECT_EQ(validate_campaign(doc), std::vector<std::string>{});
 }
@@ -257,10 +258,122 @@ TEST(CampaignValidate, TriggersThatFollowUnitsAreBounded) {
   const std::string problem = "the saved mission has more than 512 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 513";
   EXPECT_EQ(validate_script_state(new_script_state(scripts, {zone}, 1, 0)), std::vector<std::string>{problem});
   // The scripts checker of the tools says so too.
-  EXPECT_EQ(script_problem_lines({zone}, scripts), std::vector<std::string>{"triggers: 513 follow units, more than 512 do"});
+  EXPECT_EQ(script_problem_lines({zone}, scripts),
+            std::vector<std::string>{
+                "the mission has more than 512 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 513"});
   scripts.triggers.erase(scripts.triggers.begin());
   EXPECT_EQ(validate_script_state(new_script_state(scripts, {zone}, 1, 0)), std::vector<std::string>{});
   EXPECT_EQ(script_problem_lines({zone}, scripts), std::vector<std::string>{});
+}
+
+// Zones and scripts built to slip between the checks: a campaign document's mission, the
+// running scripts of a save and the scripts file of the tools are refused for the same
+// reason, or taken alike.
+TEST(CampaignValidate, ScriptsAreRefusedAlikeWhereverTheyComeFrom) {
+  const auto zone = [](std::string name, std::size_t tiles = 0) {
+    ZoneDoc z;
+    z.name = std::move(name);
+    if (tiles == 0) {
+      z.shape = "circle";
+      z.at = ZonePoint{5, 5};
+    } else {
+      z.shape = "tiles";
+      z.tiles.emplace(tiles, ZoneTile{255, 255});
+    }
+    return z;
+  };
+  const auto trigger = [](std::string name, TriggerKind kind = {trig::Slap{}}) {
+    TriggerDoc t;
+    t.name = std::move(name);
+    t.kind = std::move(kind);
+    return t;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<ZoneDoc>&, MissionScripts&)> make;
+    std::string reason;  // after the head; empty: taken everywhere
+  };
+  const Case cases[] = {
+      {"as a mission holds them", [](auto&, auto&) {}, ""},
+      {"an unnamed zone", [&](auto& z, auto&) { z.push_back(zone("")); }, "has an unnamed or duplicate zone: \"\""},
+      {"a zone named by blanks", [&](auto& z, auto&) { z.push_back(zone(" \t")); },
+       "has an unnamed or duplicate zone: \" \\t\""},
+      {"two zones of one name", [&](auto& z, auto&) { z.push_back(zone("z")); }, "has an unnamed or duplicate zone: \"z\""},
+      {"two triggers of one name", [&](auto&, auto& s) { s.triggers.push_back(trigger("t")); },
+       "has an unnamed or duplicate trigger: \"t\""},
+      {"a trigger name one byte too long", [&](auto&, auto& s) { s.triggers.push_back(trigger(std::string(SCRIPT_NAME_MAX + 1, 'n'))); },
+       "has a trigger name longer than 96 bytes: \"" + std::string(24, 'n') + "\"..."},
+      {"513 triggers that follow units",
+       [&](auto&, auto& s) {
+         for (std::size_t i = 1; i <= UNIT_TRIGGER_MAX; ++i)
+           s.triggers.push_back(trigger("f" + std::to_string(i), {trig::LineCross{.zone = "z", .side = -1, .kind = ""}}));
+       },
+       "has more than 512 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 513"},
+      {"a zone of more tiles than a map holds", [&](auto& z, auto&) { z.push_back(zone("big", ZONE_TILES_MAX + 1)); },
+       "has a zone listing more tiles than a map holds (65536): \"big\" lists 65537"},
+      {"zones too large to be saved",
+       [&](auto& z, auto&) {
+         for (int i = 0; i < 28; ++i) z.push_back(zone("w" + std::to_string(i), ZONE_TILES_MAX));
+       },
+       "holds too much to be saved: 17 MiB of scripts and zones"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ZoneDoc> zones{zone("z")};
+    MissionScripts scripts;
+    scripts.triggers.push_back(trigger("t", {trig::ZoneEnter{.zone = "z", .side = -1, .kind = ""}}));
+    c.make(zones, scripts);
+    MissionDoc m = mission("m01");
+    m.zones = zones;
+    m.scripts = scripts;
+    const std::vector<std::string> document = validate_campaign({m});
+    const std::vector<std::string> save = validate_script_state(new_script_state(scripts, zones, 1, 0));
+    const std::vector<std::string> tools = script_problem_lines(zones, scripts);
+    if (c.reason.empty()) {
+      EXPECT_EQ(document, std::vector<std::string>{}) << c.what;
+      EXPECT_EQ(save, std::vector<std::string>{}) << c.what;
+      EXPECT_EQ(tools, std::vector<std::string>{}) << c.what;
+      continue;
+    }
+    EXPECT_EQ(document, std::vector<std::string>{"mission m01 " + c.reason}) << c.what;
+    EXPECT_EQ(save, std::vector<std::string>{"the saved mission " + c.reason}) << c.what;
+    EXPECT_EQ(tools, std::vector<std::string>{"the mission " + c.reason}) << c.what;
+  }
+}
+
+// Every trigger is looked at on every run: a list of more than SCRIPT_TRIGGER_MAX is
+// refused while it is read, with its reason, whether it comes in a scripts file, a
+// campaign document or a save, before the rest of it is built.
+TEST(CampaignValidate, TriggerCountsAreBoundedWhereverScriptsAreRead) {
+  // Timers that never fire, in their shortest form.
+  const auto triggers = [](std::size_t n) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < n; ++i) list += (i ? ",[\"t" : "[\"t") + std::to_string(i) + "\",[\"Timer\",1e9,false]]";
+    return list + "]";
+  };
+  CampaignDoc doc = default_campaign_doc();
+  doc.missions.resize(1);
+  const std::string doc_text = write_campaign_compact(doc);
+  const std::size_t at = doc_text.find("\"triggers\":[]");
+  ASSERT_NE(at, std::string::npos);
+  const std::string too_many = "more than 32768 triggers";
+  for (const std::size_t n : {SCRIPT_TRIGGER_MAX, SCRIPT_TRIGGER_MAX + 1, std::size_t{300000}}) {
+    const std::string list = triggers(n);
+    const bool taken = n <= SCRIPT_TRIGGER_MAX;
+    const auto file = read_mission_scripts_file(R"({"scripts":{"triggers":)" + list + "}}");
+    EXPECT_EQ(file.has_value(), taken) << n;
+    if (file) {
+      EXPECT_EQ(script_problem_lines(file->zones, file->scripts), std::vector<std::string>{}) << n;
+    } else {
+      EXPECT_NE(file.error().find(too_many), std::string::npos) << file.error();
+    }
+    std::string text = doc_text;
+    text.replace(at, 13, "\"triggers\":" + list);
+    const auto read_doc = read_campaign_file(text);
+    EXPECT_EQ(read_doc.has_value(), taken) << n;
+    if (!read_doc) {
+      EXPECT_NE(read_doc.error().find(too_many), std::string::npos) << read_doc.error();
+    }
+  }
 }
 
 // Every mission the game ships starts scripts that a save of it may bring back.

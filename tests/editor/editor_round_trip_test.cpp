@@ -111,7 +111,7 @@ TEST_F(EditorRoundTrip, EditedDocumentSavesAndReadsBackExactly) {
   // What is left to do: the counting trigger names no zone yet.
   std::vector<std::string> problems = validate_campaign(state.doc.missions);
   for (const MissionDoc& m : state.doc.missions)
-    for (const std::string& line : script_problem_lines(m)) problems.push_back(m.key + " " + line);
+    for (const std::string& line : script_block_lines(m)) problems.push_back(m.key + " " + line);
   EXPECT_EQ(problems,
             (std::vector<std::string>{"mission m03 trigger late: 1 problem(s)", "m03 trigger late: blk.err_zone"}));
 }

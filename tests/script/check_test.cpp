@@ -145,22 +145,27 @@ TEST(ScriptProblems, SummaryCountsEachScriptInOrderWithTheMissionsNames) {
   EXPECT_EQ(mission_script_problems(zones, s),
             (std::vector<ScriptProblemCount>{{"tick", 2}, {"trigger Enter", 1}, {"trigger Late", 1}}));
   EXPECT_EQ(script_problem_lines(zones, s),
-            (std::vector<std::string>{"tick [0]: blk.err_text", "tick [1]: blk.err_zone", "trigger Enter: blk.err_zone",
+            (std::vector<std::string>{"the mission has an unnamed or duplicate trigger: \"Late\"", "tick [0]: blk.err_text",
+                                      "tick [1]: blk.err_zone", "trigger Enter: blk.err_zone",
                                       "trigger Late [1]: blk.err_trigger"}));
   EXPECT_TRUE(mission_script_problems({zone("cave")}, MissionScripts{}).empty());
   EXPECT_TRUE(assigned_vars(MissionScripts{}).empty());
 }
 
 // A name longer than SCRIPT_NAME_MAX bytes is a problem wherever it stands: a zone's or
-// a trigger's own (listed by number, the name may be megabytes) or in a trigger's kind.
+// a trigger's own (a refusal showing its start, the name may be megabytes) or in a
+// trigger's kind.
 TEST(ScriptProblems, NamesLongerThanTheLimitAreProblems) {
   const std::string fits(SCRIPT_NAME_MAX, 'x'), too_long(SCRIPT_NAME_MAX + 1, 'x');
   const std::vector<ZoneDoc> zones = {zone(fits), zone(too_long)};
   const MissionScripts s = scripts(R"({"triggers":[{"name":")" + too_long + R"(","kind":["Slap"],"script":[]},)"
                                    R"({"name":"dies","kind":["UnitDies",-1,"",")" + too_long + R"("],"script":[]},)"
                                    R"({"name":"in","kind":["ZoneEnter",")" + fits + R"(",-1,""],"script":[]}]})");
+  const std::string start = "\"" + std::string(24, 'x') + "\"...";
   EXPECT_EQ(script_problem_lines(zones, s),
-            (std::vector<std::string>{"zone 1: blk.err_name", "trigger 0: blk.err_name", "trigger dies: blk.err_name"}));
+            (std::vector<std::string>{"the mission has a zone name longer than 96 bytes: " + start,
+                                      "the mission has a trigger name longer than 96 bytes: " + start,
+                                      "trigger dies: blk.err_name"}));
   EXPECT_EQ(mission_script_problems(zones, s), (std::vector<ScriptProblemCount>{{"trigger dies", 1}}));
 }
 

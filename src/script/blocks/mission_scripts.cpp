@@ -38,6 +38,13 @@ bool read_json(json::Reader& r, TriggerDoc& out) {
                            });
 }
 
+namespace {
+bool read_triggers(json::Reader& r, std::vector<TriggerDoc>& out) {
+  return json::read_json_upto(r, out, SCRIPT_TRIGGER_MAX,
+                              "more than " + std::to_string(SCRIPT_TRIGGER_MAX) + " triggers");
+}
+}  // namespace
+
 bool read_mission_scripts(json::Reader& r, MissionScripts& out) {
   out = MissionScripts{};
   return json::read_record(r, "MissionScripts",
@@ -46,7 +53,7 @@ bool read_mission_scripts(json::Reader& r, MissionScripts& out) {
                                json::defaulted("victory", out.victory),
                                json::defaulted("defeat", out.defeat),
                                json::defaulted("tick", out.tick),
-                               json::defaulted("triggers", out.triggers),
+                               json::defaulted<read_triggers>("triggers", out.triggers),
                            });
 }
 

@@ -8,6 +8,7 @@
 //
 // JSON: every key has a default (empty lists; a trigger's `once` and `enabled` true)
 // except a trigger's "name" and "kind". Objects or positional arrays; other keys skipped.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,13 @@ struct TriggerDoc {
   BlockList script;
   bool operator==(const TriggerDoc&) const = default;
 };
+
+// The triggers a mission may hold. Each is looked at on every run of the scripts, so
+// that many cost about a tenth of a run's work budget (work.h) before any fires; the
+// largest missions the game builds hold a few hundred. A longer list is refused while
+// it is read, wherever scripts come from (documents, saves, scripts files), before its
+// triggers are built.
+inline constexpr std::size_t SCRIPT_TRIGGER_MAX = 32768;
 
 struct MissionScripts {
   BlockList start;
