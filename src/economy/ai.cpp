@@ -666,7 +666,8 @@ void steer_by_progress(View& v, bool partner) {
   if (!partner && !v.rival.attacking && !v.rival.defending && game.flag && *game.flag < v.guarded.size() &&
       !v.guarded[*game.flag])
     game.flag.reset();
-  if (!note_progress(game, v.rival)) return;
+  // A partner plays beside its ally and follows the ally's flag: its course is the ally's.
+  if (!note_progress(game, v.rival) || partner) return;
   if (const std::optional<std::size_t> door = door_tile(v)) change_course(game, v.rival, v.guarded, *door);
 }
 
