@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/num.h"
+#include "economy/ai_course.h"
 #include "economy/orders.h"
 #include "economy/research.h"
 #include "economy/rival.h"
@@ -36,13 +37,6 @@ constexpr std::array<CreatureKind, 5> AERIE_USERS = {CreatureKind::Bat, Creature
                                                      CreatureKind::Wyrm, CreatureKind::Fairy};
 constexpr KindSet RICH_ORE = kind_bit(Gold) | kind_bit(Silver) | kind_bit(Ruby) | kind_bit(Diamond);
 constexpr KindSet DIGGABLE_GROUND = RICH_ORE | kind_bit(Earth);
-
-// The TOOL_LIST id of the tool that builds a room kind.
-constexpr std::size_t room_tool(std::size_t room) {
-  for (std::size_t i = 0; i < TOOL_LIST.size(); ++i)
-    if (TOOL_LIST[i].tag == ToolTag::Room && TOOL_LIST[i].wide == room) return i;
-  return TOOL_LIST.size();
-}
 
 // The flagged tiles grown by `steps` king-steps (Chebyshev distance): breadth-first
 // over eight neighbours through any ground is that distance, so the flags are
@@ -541,12 +535,15 @@ bool defend(View& v) {
   const std::size_t tile = pos_to_tile(px, py);
   if (is_walkable_tile(game.map.t[tile]) && game.flag != tile) game.flag = tile;
 
-  if (game.mana >= 50.0f * warlock_factor(game) + 40.0f && spell_known(game, TOOL_LIGHTNING))
+  // The spells leave the mana for one Worker: a raid that takes every Worker would
+  // otherwise leave the master waiting a minute for the mana to summon the next.
+  if (game.mana >= 50.0f * warlock_factor(game) + WORKER_RESERVE && spell_known(game, TOOL_LIGHTNING))
     cast_lightning(game, px, py);
   for (const Ent& u : game.ents) {
     if (!u.alive || !is_own_creature(u) || !(u.hp < 0.5f * u.max_hp)) continue;
     if (!((u.x - px) * (u.x - px) + (u.y - py) * (u.y - py) < 36.0f)) continue;
-    if (game.mana >= 60.0f * warlock_factor(game) + 40.0f && spell_known(game, TOOL_HEAL)) cast_heal(game, u.x, u.y);
+    if (game.mana >= 60.0f * warlock_factor(game) + WORKER_RESERVE && spell_known(game, TOOL_HEAL))
+      cast_heal(game, u.x, u.y);
     break;
   }
   return true;
@@ -661,6 +658,19 @@ void spend_talents(Game& game, const Rival& rival) {
   }
 }
 
+// The course of a master that has stopped growing (ai_course.h). A rally flag
+// planted with no attack or defence under way is the course's, sending the army at
+// the guards of a way; it is lifted once nobody guards that ground.
+void steer_by_progress(View& v, bool partner) {
+  Game& game = v.game;
+  if (!partner && !v.rival.attacking && !v.rival.defending && game.flag && *game.flag < v.guarded.size() &&
+      !v.guarded[*game.flag])
+    game.flag.reset();
+  // A partner plays beside its ally and follows the ally's flag: its course is the ally's.
+  if (!note_progress(game, v.rival) || partner) return;
+  if (const std::optional<std::size_t> door = door_tile(v)) change_course(game, v.rival, v.guarded, *door);
+}
+
 View view_of(Game& game, Rival& rival) {
   const auto team = static_cast<Side>(game.team);
   return View{game,
@@ -686,9 +696,15 @@ void tunnel_to_free_portal(Game& game, Rival& rival) {
   View v = view_of(game, rival);
   const std::optional<std::size_t> start = door_tile(v);
   if (!start) return;
-  const std::optional<Path> way =
-      far_tunnel(v, *start, [&](std::size_t i) { return tiles[i].k == Portal && tiles[i].o == Side::None && !exposed(v, i); });
-  if (!way) return;
+  // The way keeps to ground the Workers can claim, so that the own ground reaches the
+  // portal: across a grove they would walk to it and never claim it. Beasts or guards
+  // on the way are fought once there is an army; water and lava are bridged.
+  const bool army = count_creatures(game) >= 4;
+  const std::optional<Path> way = find_way(game, v.guarded, *start, true, army, [&](std::size_t i) {
+    return tiles[i].k == Portal && tiles[i].o == Side::None && (army || !exposed(v, i));
+  });
+  // A way that waits for gold, wood or an army leaves the Workers to their digging.
+  if (!way || !work_way(game, rival, v.guarded, *way)) return;
   // The Workers turn to this way and to claiming alone: beside a dig mark they would
   // claim only now and then, and a portal beside the own ground could wait for good.
   std::vector<std::uint8_t> on_way(tiles.size(), 0);
@@ -697,6 +713,12 @@ void tunnel_to_free_portal(Game& game, Rival& rival) {
     Tile& t = game.map.t[i];
     if (t.m && t.mb == v.code && !on_way[i]) t.m = false;
   }
+}
+
+std::size_t room_tool(std::size_t room) {
+  for (std::size_t i = 0; i < TOOL_LIST.size(); ++i)
+    if (TOOL_LIST[i].tag == ToolTag::Room && TOOL_LIST[i].wide == room) return i;
+  return TOOL_LIST.size();
 }
 
 const RivalTables& rival_tables(std::uint8_t difficulty) { return RIVAL_TABLES[std::min<std::size_t>(difficulty, 2)]; }
@@ -852,6 +874,7 @@ void rival_think(Game& game, Rival& rival) {
 
   const float strength = side_strength(game, rival.side);
   const bool partner = is_partner(game, rival);
+  steer_by_progress(v, partner);
   // A partner fights what stands on its own ground first, as any master does: left
   // to the ally's flag alone, it would watch raids take its Workers and its core.
   // With its ground clear it follows the ally's flag.

@@ -65,6 +65,8 @@ void rival_think(Game& game, Rival& rival);
 // elsewhere starts without one.
 void tunnel_to_free_portal(Game& game, Rival& rival);
 
+// The TOOL_LIST id of the tool that builds a room kind (ROOM_TILE_KINDS index).
+std::size_t room_tool(std::size_t room);
 // Whether the current side may use the tool of that TOOL_LIST id.
 bool rival_tool_available(const Game& game, std::size_t tool);
 // The top-left tile of a w x h rectangle of own Floor near (cx, cy), the nearest

@@ -124,7 +124,8 @@ bool read_rival(json::Reader& r, Rival& v) {
        required("spawn_t", v.spawn_t), required("attack_t", v.attack_t), required("difficulty", v.difficulty),
        required("power", v.power), defaulted("gift_t", v.gift_t), defaulted("think_t", v.think_t),
        defaulted("attacking", v.attacking), defaulted("army0", v.army0), defaulted("focus", v.focus),
-       defaulted("defending", v.defending)});
+       defaulted("defending", v.defending), defaulted("grown_tiles", v.grown_tiles),
+       defaulted("grown_rooms", v.grown_rooms), defaulted("grown_t", v.grown_t)});
 }
 
 bool read_trap(json::Reader& r, Trap& t) {
@@ -412,6 +413,9 @@ void write_rivals(json::Writer& w, std::span<const Rival> list) {
     o.field("army0", v.army0);
     o.field("focus", v.focus);
     o.field("defending", v.defending);
+    o.field("grown_tiles", v.grown_tiles);
+    o.field("grown_rooms", v.grown_rooms);
+    o.field("grown_t", v.grown_t);
     o.end_object();
   });
 }

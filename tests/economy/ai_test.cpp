@@ -546,6 +546,7 @@ TEST(EconomyAi, DefendsWithLightningAndHealsTheWoundedNearTheIntruder) {
   const Case cases[] = {
       {"mana and spells", 1000.0f, true, true},
       {"no mana", 0.0f, true, false},
+      {"mana for a Worker and a spell but not for a Worker beside", 200.0f, true, false},
       {"spells not learnt", 1000.0f, false, false},
   };
   for (const Case& c : cases) {

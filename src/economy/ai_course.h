@@ -1,0 +1,54 @@
+#pragma once
+// A master that has stopped growing changes course. Each master keeps a short record
+// of its progress in its `Rival` record (its own tiles and room tiles when it last
+// grew, and when that was); the record is world state and is saved with it. A master
+// that stands, is not losing ground and has not grown by GROWTH_STEP tiles or room
+// tiles for STUCK_SECONDS is stuck, and the think step then turns to what holds it:
+// gold it cannot spend goes into rooms beyond its plan and a wider dig; without
+// income its Workers are sent to the nearest ore however far, across water and lava
+// on bridges it lays and through ground beasts or guards hold, which its army clears
+// first. The same ways bring a master without a portal to one.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "map/path.h"
+
+namespace vt {
+
+struct Game;
+struct Rival;
+
+// Growth that counts: this many more own tiles, or room tiles, than at the last growth.
+inline constexpr std::uint32_t GROWTH_STEP = 20;
+// A master that has not grown for this long is stuck.
+inline constexpr float STUCK_SECONDS = 180.0f;
+// The mana the think step keeps for summoning one Worker: its spells never spend it,
+// so a master that loses every Worker summons the next at once.
+inline constexpr float WORKER_RESERVE = 80.0f;
+
+// Notes the current side's progress in `rival` at this think (game time now): a
+// master that grew, or is losing ground (being overrun), starts its count afresh.
+// True when it is stuck.
+bool note_progress(Game& game, Rival& rival);
+
+// The stuck master's course (its side current): rooms and digging when it has gold
+// to spare, a way to ore when it has none.
+void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door);
+
+// The cheapest way from `start` to the nearest tile passing `goal` that the current
+// side's Workers can open: earth and ore to dig, trees to fell, water and lava to
+// bridge, open ground to walk; never through another master's ground or marks.
+// Ground foes guard (`guarded`) costs much more and is crossed only when `fight`.
+// With `claim` the way keeps to ground the Workers can claim once opened, so that
+// the own ground reaches its end (a grove is walked, never claimed).
+std::optional<Path> find_way(const Game& game, std::span<const std::uint8_t> guarded, std::size_t start, bool claim,
+                             bool fight, TileTest goal);
+// Works on a way found by `find_way`: marks its ground to dig and fell, bridges its
+// liquid tiles beside the own ground as far as gold and wood pay, and, where foes
+// guard it, plants the rally flag on the nearest of them for the army. False when the
+// way waits: for the gold or wood of its next bridge, or for an army to clear it.
+bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::span<const std::size_t> path);
+
+}  // namespace vt

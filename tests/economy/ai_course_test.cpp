@@ -1,0 +1,141 @@
+#include "economy/ai_course.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "economy/rival.h"
+#include "game/rules.h"
+#include "game/world.h"
+#include "rival_fixture.h"
+
+namespace vt {
+namespace {
+
+using testing::RIVAL_X;
+using testing::RIVAL_Y;
+using testing::RivalWorld;
+
+Tile& ground(RivalWorld& w, std::int32_t x, std::int32_t y) { return w.game.map.t[tile_index(x, y)]; }
+
+std::uint32_t team_tiles(const Game& game, Side team) {
+  return static_cast<std::uint32_t>(
+      std::count_if(game.map.t.begin(), game.map.t.end(), [&](const Tile& t) { return t.o == team; }));
+}
+
+// A master whose ground stays, grows by less than a step, grows by a step, or shrinks
+// by a twentieth between two notes three minutes apart.
+TEST(EconomyAiCourse, AMasterIsStuckOnlyWhenItNeitherGrewNorLostGroundForThreeMinutes) {
+  struct Case {
+    const char* what;
+    std::int32_t tiles_gained;  // own Floor tiles added (negative: taken away)
+    bool stuck;
+  };
+  const Case cases[] = {
+      {"no change", 0, true},
+      {"less than a step", static_cast<std::int32_t>(GROWTH_STEP) - 1, true},
+      {"a step", static_cast<std::int32_t>(GROWTH_STEP), false},
+      {"overrun", -5, false},
+  };
+  for (const Case& c : cases) {
+    RivalWorld w(TileKind::Earth);
+    w.as_rival([&] {
+      Game& g = w.game;
+      Rival& r = w.rival();
+      g.time = 10.0f;
+      EXPECT_FALSE(note_progress(g, r)) << c.what;  // the first note counts as growth
+      EXPECT_EQ(r.grown_tiles, team_tiles(g, Side::Rival1)) << c.what;
+      g.time += STUCK_SECONDS;
+      const std::int32_t n = std::abs(c.tiles_gained);
+      // The start's own tiles lie around (RIVAL_X, RIVAL_Y); new ones in a row below it,
+      // lost ones taken from its top rows.
+      for (std::int32_t k = 0, x = 2, y = 50; k < n; ++k, ++x) {
+        if (c.tiles_gained > 0) {
+          ground(w, x, y) = Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
+        } else {
+          for (std::size_t i = 0; i < g.map.t.size(); ++i)
+            if (g.map.t[i].o == Side::Rival1) {
+              g.map.t[i].o = Side::None;
+              break;
+            }
+        }
+      }
+      EXPECT_EQ(note_progress(g, r), c.stuck) << c.what;
+      g.time += 1.0f;
+      // A master that grew or was overrun counts afresh from then.
+      EXPECT_EQ(note_progress(g, r), c.stuck) << c.what;
+    });
+  }
+}
+
+// Own ground west of a grove, a portal east of it: a way that must end in claimed
+// ground goes round the grove, where a walk goes straight through.
+TEST(EconomyAiCourse, AClaimingWayGoesRoundAGrove) {
+  RivalWorld w(TileKind::Earth, 1, false);
+  for (std::int32_t x = 30; x <= 40; ++x) ground(w, x, 30) = Tile{.k = TileKind::Floor, .o = Side::Player, .h = 3.0f};
+  for (std::int32_t y = 26; y <= 34; ++y)
+    for (std::int32_t x = 41; x <= 43; ++x) ground(w, x, y) = Tile{.k = TileKind::Grove, .h = 3.0f};
+  ground(w, 44, 30) = Tile{.k = TileKind::Portal, .h = 3.0f};
+  const std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
+  const auto portal = [&](std::size_t i) { return i == tile_index(44, 30); };
+  const auto grove = [&](std::size_t i) { return w.game.map.t[i].k == TileKind::Grove; };
+  const std::optional<Path> walk = find_way(w.game, guarded, tile_index(30, 30), false, false, portal);
+  const std::optional<Path> claim = find_way(w.game, guarded, tile_index(30, 30), true, false, portal);
+  ASSERT_TRUE(walk && claim);
+  EXPECT_TRUE(std::any_of(walk->begin(), walk->end(), grove));
+  EXPECT_TRUE(std::none_of(claim->begin(), claim->end(), grove));
+}
+
+// Own ground on the west bank of a lava river three tiles wide, ore on the east bank:
+// the way crosses the river, and working it lays one bridge tile from the own bank
+// when the gold pays for it.
+TEST(EconomyAiCourse, AWayOverLavaIsBridgedFromTheOwnBankWhenTheGoldPays) {
+  struct Case {
+    float gold;
+    bool bridged;
+  };
+  for (const Case c : {Case{75.0f, true}, Case{74.0f, false}}) {
+    RivalWorld w(TileKind::Rock, 1, false);
+    for (std::int32_t x = 30; x <= 33; ++x) ground(w, x, 30) = Tile{.k = TileKind::Floor, .o = Side::Player, .h = 3.0f};
+    for (std::int32_t x = 34; x <= 36; ++x) ground(w, x, 30) = Tile{.k = TileKind::Lava, .h = 3.0f};
+    ground(w, 37, 30) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+    w.game.gold = c.gold;
+    const std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
+    const std::optional<Path> way = find_way(w.game, guarded, tile_index(30, 30), false, false,
+                                             [](std::size_t i) { return i == tile_index(37, 30); });
+    ASSERT_TRUE(way) << c.gold;
+    Rival record;
+    EXPECT_EQ(work_way(w.game, record, guarded, *way), c.bridged) << c.gold;
+    EXPECT_EQ(ground(w, 34, 30).k, c.bridged ? TileKind::LavaBridge : TileKind::Lava) << c.gold;
+    EXPECT_EQ(ground(w, 35, 30).k, TileKind::Lava) << c.gold;  // one tile at a time
+    EXPECT_EQ(ground(w, 34, 30).o, c.bridged ? Side::Player : Side::None) << c.gold;
+  }
+}
+
+// A beast guards the way to ore: with an army the master sends it there with the rally
+// flag before its Workers; without one the way waits.
+TEST(EconomyAiCourse, GuardsOnAWayAreFoughtByTheArmyFirst) {
+  for (const int ogres : {4, 3}) {
+    RivalWorld w(TileKind::Floor, 1, false);
+    const std::size_t beast = w.add(CreatureKind::CaveBear, 45.5f, 30.5f, 0);
+    w.game.ents[beast].side = SIDE_WILD;
+    for (int k = 0; k < ogres; ++k) w.add(CreatureKind::Ogre, 12.5f + static_cast<float>(k), 33.5f, 0);
+    std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
+    for (std::int32_t y = 2; y <= 61; ++y)  // a band across the map: no way round
+      for (std::int32_t x = 40; x <= 50; ++x) guarded[tile_index(x, y)] = 1;
+    ground(w, 52, 30) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+    const auto ore = [](std::size_t i) { return i == tile_index(52, 30); };
+    EXPECT_FALSE(find_way(w.game, guarded, tile_index(14, 30), false, false, ore)) << ogres;
+    const std::optional<Path> way = find_way(w.game, guarded, tile_index(14, 30), false, true, ore);
+    ASSERT_TRUE(way) << ogres;
+    Rival record;
+    EXPECT_EQ(work_way(w.game, record, guarded, *way), ogres >= 4) << ogres;
+    const std::optional<std::uint64_t> flag =
+        ogres >= 4 ? std::optional<std::uint64_t>(pos_to_tile(w.game.ents[beast].x, w.game.ents[beast].y)) : std::nullopt;
+    EXPECT_EQ(w.game.flag, flag) << ogres;
+    EXPECT_FALSE(ground(w, 52, 30).m) << ogres;  // the Workers wait behind the army
+  }
+}
+
+}  // namespace
+}  // namespace vt
