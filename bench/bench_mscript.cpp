@@ -241,7 +241,7 @@ std::string zone_shapes_loop() {
                             R"(,{"name":"slant","shape":"line","from":[0,0],"to":[255,200]})";
   return with_zones(zones, R"({"start":[["Until",["Bool",false],[["Terrain","everywhere","grove"],["Reveal","scattered"],)"
                            R"(["Camera","scattered"],["Reveal","ring"],["Camera","slant"],["Terrain","scattered","gold"],)"
-                           R"(["Terrain","ring","grove"],["Reveal","everywhere"]]]]}})");
+                           R"(["Terrain","ring","grove"],["Reveal","everywhere"]]]]})");
 }
 
 // The generated 256 x 256 world the kinds run in, generated once.
