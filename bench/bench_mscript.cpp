@@ -224,6 +224,26 @@ std::string trigger_switching() {
                                     last + R"(",true]]]],"triggers":[)" + triggers + "]}");
 }
 
+// Every tile of the map once, in an order of their own, as zone "scattered".
+std::string scattered_zone() {
+  std::string tiles;
+  for (std::uint32_t k = 0, t = 0; k < 256 * 256; ++k) {
+    t = (t + 40503) % (256 * 256);
+    tiles += (k ? ",[" : "[") + std::to_string(t % 256) + "," + std::to_string(t / 256) + "]";
+  }
+  return R"({"name":"scattered","shape":"tiles","tiles":[)" + tiles + "]}";
+}
+// Map-wide zones of every shape, each one listed afresh in every run: Terrain, Reveal
+// and Camera over them.
+std::string zone_shapes_loop() {
+  const std::string zones = std::string(EVERYWHERE) + "," + scattered_zone() +
+                            R"(,{"name":"ring","shape":"circle","at":[128,128],"radius":190})"
+                            R"(,{"name":"slant","shape":"line","from":[0,0],"to":[255,200]})";
+  return with_zones(zones, R"({"start":[["Until",["Bool",false],[["Terrain","everywhere","grove"],["Reveal","scattered"],)"
+                           R"(["Camera","scattered"],["Reveal","ring"],["Camera","slant"],["Terrain","scattered","gold"],)"
+                           R"(["Terrain","ring","grove"],["Reveal","everywhere"]]]]})");
+}
+
 // The generated 256 x 256 world the kinds run in, generated once.
 const vt::Game& generated_world() {
   static const vt::Game generated = [] {
@@ -289,6 +309,13 @@ const CostKind COST_KINDS[] = {
                                          SPAWN_KILL + "]}]}");
      }},
     {"terrain", [] { return endless(R"(["Terrain","everywhere","floor"])"); }},
+    // Ground that neither digs nor pushes out, over the map in rows and in a scattered order.
+    {"terrain_grove", [] { return endless(R"(["Terrain","everywhere","grove"])"); }},
+    {"terrain_scattered",
+     [] { return with_zones(scattered_zone(), R"({"start":[["Until",["Bool",false],[["Terrain","scattered","grove"]]]]})"); }},
+    {"zone_shapes", zone_shapes_loop},
+    {"camera_scattered",
+     [] { return with_zones(scattered_zone(), R"({"start":[["Until",["Bool",false],[["Camera","scattered"]]]]})"); }},
     // Ground that pushes units out, first with none to push, then with units spawned at
     // the core and caught by lava, so that they burn.
     {"terrain_evict", [] { return field_terrain(""); }},

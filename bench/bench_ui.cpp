@@ -5,12 +5,18 @@
 // stay well under a millisecond.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
 #include "game/step.h"
 #include "game/world.h"
+#include "mapgen/mapgen.h"
 #include "mapgen/sample_world.h"
 #include "platform/draw.h"
 #include "platform/window.h"
 #include "render3d/texture_set.h"
+#include "script/objective_tiles.h"
+#include "script/scripts_file.h"
 #include "ui/draw_log.h"
 #include "ui/hud.h"
 #include "ui/text.h"
@@ -100,5 +106,36 @@ void BM_WordWrapOpenBrackets(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_WordWrapOpenBrackets)->Unit(benchmark::kMicrosecond);
+
+// What a frame does to mark the objective's tiles (finding them and handing them to the
+// overlay) on a generated 256 x 256 world whose mission has `triggers` waiting triggers
+// that set an objective when a map-wide zone is dug; with `switching`, one of them is
+// switched off and on between two frames, so that the zones are listed again each time.
+// The goal: within a millisecond of the world without such triggers.
+void BM_FrameObjectiveTiles(benchmark::State& state) {
+  const auto triggers = static_cast<int>(state.range(0));
+  const bool switching = state.range(1) != 0;
+  Game game = new_game(generate_map(1, 256, 256, {}), 1);
+  std::string doc = R"({"zones":[{"name":"everywhere","shape":"rect","from":[0,0],"to":[255,255]}],"scripts":{"triggers":[)";
+  for (int i = 0; i < triggers; ++i)
+    doc += std::string(i ? "," : "") + R"({"name":"t)" + std::to_string(i) +
+           R"(","kind":["ZoneDug","everywhere"],"once":true,"script":[["Objective","Dig!"]]})";
+  doc += "]}}";
+  const auto file = read_mission_scripts_file(doc);
+  if (!file) {
+    state.SkipWithError(file.error().c_str());
+    return;
+  }
+  start_mission_scripts(game, *file, 1);
+  game.objective = "Dig!";
+  std::vector<std::uint64_t> overlay;
+  for (auto _ : state) {
+    if (switching && triggers > 0) game.script->enabled[0] = !game.script->enabled[0];
+    overlay = objective_tiles(game);
+    benchmark::DoNotOptimize(overlay.data());
+  }
+  state.counters["tiles"] = static_cast<double>(overlay.size());
+}
+BENCHMARK(BM_FrameObjectiveTiles)->Args({0, 0})->Args({5000, 0})->Args({5000, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

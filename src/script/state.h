@@ -25,6 +25,7 @@
 #include "json/json.h"
 #include "script/blocks/mission_scripts.h"
 #include "script/names.h"
+#include "script/objective_cache.h"
 
 namespace vt {
 
@@ -125,6 +126,8 @@ struct ScriptState {
   // The zone and trigger names resolved once (names.h): derived, not saved, and equal
   // in every state.
   mutable ScriptNames index;
+  // The objective's tiles as the screen last asked for them (objective_tiles.h).
+  mutable ObjectiveCache objective_tiles;
   bool operator==(const ScriptState&) const = default;
 };
 

@@ -172,6 +172,34 @@ std::pair<float, float> zone_camera_point(const ZoneDoc& z, TilesOf tiles_of) {
   return {sx / n, sy / n};
 }
 
+// The per-tile memory of the Terrain statement, kept for the thread and reused by every
+// statement (as the path search keeps its arrays): a list the size of the map made for
+// each statement, and the sort of the changed tiles, cost several times what the tiles
+// are charged. A tile changed by the statement being run carries its `serial`, so no
+// statement clears the marks of the one before; `standing` counts the units on each
+// tile and is all 0 between two statements.
+struct TerrainScratch {
+  std::vector<std::uint32_t> changed;
+  std::uint32_t serial = 0;
+  std::vector<std::uint32_t> standing;
+  std::vector<std::size_t> caught;
+  std::vector<Tile> caught_before;
+
+  // Starts a statement on a map of `tiles` tiles: no tile is marked changed.
+  void start(std::size_t tiles) {
+    if (changed.size() < tiles) changed.resize(tiles, 0);
+    if (++serial == 0) {
+      std::ranges::fill(changed, 0u);
+      serial = 1;
+    }
+    caught.clear();
+    caught_before.clear();
+  }
+  void mark_changed(std::uint64_t i) { changed[i] = serial; }
+  bool was_changed(std::uint64_t i) const { return i < changed.size() && changed[i] == serial; }
+};
+thread_local TerrainScratch terrain_scratch;
+
 // A zone-wide statement run in parts: how far it got before (`tiles_done`), whether it
 // must do a tile even when that crosses the budget (`alone`: nothing else has run in the
 // threads of this run, so without it nothing would move), and what became of it.
@@ -312,21 +340,21 @@ struct Exec {
 
   // How many units a sweep that pushes them out would find on each tile (none when it
   // does not push): each of them may burn. Paid for as a walk over the unit list.
-  // One count per map tile (the sweep looks every tile up), in the run's scratch list;
+  // One count per map tile (the sweep looks every tile up), in the thread's scratch;
   // `clear_standing` sets it back to 0 before the units move.
   const std::vector<std::uint32_t>& units_standing(bool evicts) {
-    std::vector<std::uint32_t>& out = work.tile_units;
+    std::vector<std::uint32_t>& out = terrain_scratch.standing;
     if (!evicts || !part.tiles_done) return out;
-    out.resize(game.map.t.size(), 0);
+    if (out.size() < game.map.t.size()) out.resize(game.map.t.size(), 0);
     work.charge(game.ents.size());
     for (const Ent& u : game.ents) {
       const std::uint64_t t = pos_to_tile(u.x, u.y);
-      if (u.alive && !u.held && !is_flyer(u.kind) && t < out.size()) ++out[t];
+      if (u.alive && !u.held && !is_flyer(u.kind) && t < game.map.t.size()) ++out[t];
     }
     return out;
   }
   void clear_standing() {
-    std::vector<std::uint32_t>& out = work.tile_units;
+    std::vector<std::uint32_t>& out = terrain_scratch.standing;
     for (const Ent& u : game.ents)
       if (const std::uint64_t t = pos_to_tile(u.x, u.y); t < out.size()) out[t] = 0;
   }
@@ -342,14 +370,15 @@ struct Exec {
     // The torches of the changed tiles go in one pass at the end, in place of a search
     // through every torch for every tile: nothing in between looks at them.
     std::vector<Torch> torches = std::exchange(game.torches, {});
-    std::vector<std::uint64_t> changed;
+    TerrainScratch& scratch = terrain_scratch;
+    scratch.start(game.map.t.size());
     // Units caught on new water, lava, rock, earth or ore are pushed out once all tiles
     // have changed, as if after each tile (see evict_units_after_sweep); left inside new
     // ground, they would stand in solid ground for good.
     const bool evicts = ground && (*ground == TileKind::Water || *ground == TileKind::Lava ||
                                    !is_walkable_tile(Tile{.k = *ground}));
-    std::vector<std::size_t> caught;
-    std::vector<Tile> caught_before;
+    std::vector<std::size_t>& caught = scratch.caught;
+    std::vector<Tile>& caught_before = scratch.caught_before;
     // A part keeps in reserve what finishing it may cost: the room recount, the torch
     // pass, pushing out the units caught so far and burning them all. A tile is done
     // only when it fits beside that, so the part ends within the budget.
@@ -377,11 +406,11 @@ struct Exec {
       if (!ground) {
         if (!kind_in(SOLID_KINDS, game.map.t[i].k)) continue;
         work.charge(1);
-        changed.push_back(i);
+        scratch.mark_changed(i);
         dig_tile(game, i);
       } else {
         work.charge(1);
-        changed.push_back(i);
+        scratch.mark_changed(i);
         Tile& tile = game.map.t[i];
         if (evicts) {
           caught.push_back(i);
@@ -407,9 +436,8 @@ struct Exec {
       const std::size_t burnt = evict_units_after_sweep(game, caught, caught_before);
       if (burnt) work.charge(burnt * BURN_UNIT_WORK + game.map.t.size() + game.ents.size());
     }
-    std::ranges::sort(changed);
-    work.charge(torches.size() + changed.size());
-    std::erase_if(torches, [&](const Torch& t) { return std::ranges::binary_search(changed, std::uint64_t{t.wall}); });
+    work.charge(torches.size());
+    std::erase_if(torches, [&](const Torch& t) { return scratch.was_changed(t.wall); });
     // Whatever the statement's own steps added comes after the torches that stay.
     torches.insert(torches.end(), game.torches.begin(), game.torches.end());
     game.torches = std::move(torches);
@@ -553,11 +581,15 @@ struct Bound {
     const ZoneDoc* zone = script_zone(state, name, work);
     return zone && !work.zone_tiles.contains(zone) ? ZONE_LIST_WORK * zone_walk_length(*zone) : 0;
   }
-  // The zone's tiles as the statement walks them (listed once per run either way), or
-  // nothing for a name that names no zone.
-  std::uint64_t zone_walk(const std::string& name) {
+  // At most how many tiles the statement walks: the zone's list when this run has it,
+  // else the places listing it looks at (never fewer than it lists), or nothing for a
+  // name that names no zone. Nothing is listed here: a listing charged while the bound
+  // is reckoned came after the test of what was left, and the run ended past its budget.
+  std::uint64_t zone_walk(const std::string& name) const {
     const ZoneDoc* zone = script_zone(state, name, work);
-    return zone ? zone_tiles(*zone, work).size() : 0;
+    if (!zone) return 0;
+    const auto listed = work.zone_tiles.find(zone);
+    return listed != work.zone_tiles.end() ? listed->second.size() : zone_walk_length(*zone);
   }
   // Looking units up in the zone: a tile list becomes one flag per map tile.
   std::uint64_t zone_points(const std::string& name) const {
@@ -634,14 +666,16 @@ struct Bound {
             // Only a zone without a middle of its own has its tiles walked.
             const ZoneDoc* zone = script_zone(state, s.zone, work);
             const bool walks = zone && !(((zone->shape == "rect" || zone->shape == "line") && zone->from && zone->to) || zone->at);
-            return zone_lookup(s.zone) + (walks ? zone_walk(s.zone) : 0);
+            return zone_lookup(s.zone) + (walks ? zone_listing(s.zone) + zone_walk(s.zone) : 0);
           } else if constexpr (std::is_same_v<S, blk::Kill>) {
             return zone_lookup(s.zone) + zone_points(s.zone) + units();
           } else if constexpr (std::is_same_v<S, blk::Trigger>) {
             return lookup_bound(s.name.size());
           } else if constexpr (std::is_same_v<S, blk::Spawn>) {
             const std::uint64_t place =
-                s.place.kind == PlaceKind::Zone ? zone_lookup(s.place.zone) + 2 * zone_walk(s.place.zone) : 0;
+                s.place.kind == PlaceKind::Zone
+                    ? zone_lookup(s.place.zone) + zone_listing(s.place.zone) + 2 * zone_walk(s.place.zone)
+                    : 0;
             return values({&s.count, &s.level}) + place + units() +
                    static_cast<std::uint64_t>(SPAWN_MAX) * SPAWN_UNIT_WORK;
           } else {
@@ -700,11 +734,11 @@ bool fits_in_budget(Bound bound, BoundOf bound_of) {
   ScriptWork& work = bound.work;
   if (!work.statement_ran) return true;
   if (work.spent()) return false;
-  const std::uint64_t left = SCRIPT_WORK_BUDGET - work.used;
-  bound.limit = left;
+  bound.limit = SCRIPT_WORK_BUDGET - work.used;
   const std::uint64_t need = bound_of(bound);
   work.charge(bound.visited);
-  return need <= left;
+  // What is left after the look: the names it looked up were paid for on the way.
+  return !work.spent() && need <= SCRIPT_WORK_BUDGET - work.used;
 }
 
 }  // namespace

@@ -132,7 +132,12 @@ struct Interpreter {
   static constexpr std::uint64_t STEP_WORK = 4;
   ThreadOutcome run() {
     for (std::uint32_t steps = 0;; ++steps) {
-      if (steps == THREAD_STEP_LIMIT || work.spent()) return wait_for_next_run();
+      // Once a statement has run in this run, a step starts only when what it is charged
+      // before its statement's own test (below, at most this) fits too.
+      const std::uint64_t step_most = STEP_WORK + (thread.frames.empty() ? 0 : top().lp.size());
+      if (steps == THREAD_STEP_LIMIT || work.spent() ||
+          (work.statement_ran && work.used + step_most > SCRIPT_WORK_BUDGET))
+        return wait_for_next_run();
       // A step: finding its frame and statement, testing that it fits and handing it on
       // (measured against a zone's tile: about four units).
       work.charge(STEP_WORK);

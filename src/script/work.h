@@ -26,7 +26,9 @@
 // A statement is paid for before it runs: it starts only when a cheap upper bound of
 // what it costs (statement_work_bound, statements.h: the names it looks up, its zone's
 // tiles, the unit list, the map for a recount, its text's cap, its values) fits into
-// what is left; otherwise its thread waits at it for the next run. A Terrain or Reveal
+// what is left; otherwise its thread waits at it for the next run. Reckoning the bound
+// lists no zone (a zone not yet listed in the run counts its listing in the bound), and
+// what its name look-ups are charged is taken off before the bound is compared. A Terrain or Reveal
 // is cut instead: it works through its zone's tiles in their order and stops before the
 // tile that would cross the budget, keeping in reserve what finishing the part costs
 // (the units caught pushed out or burnt, their torches, the room recount). Between two
@@ -91,7 +93,8 @@ struct ScriptWork {
   bool rooms_fresh = false;
   // The tiles of each zone a statement of this run walked, listed once: a loop over a
   // map-wide zone would otherwise build the same long list again for every statement.
-  // The zones and the map size stay as they are for the whole run.
+  // The zones and the map size stay as they are for the whole run. The lists' memory is
+  // reused by the thread's next runs.
   std::unordered_map<const ZoneDoc*, std::vector<std::uint64_t>> zone_tiles;
   // The tiles of each tile-list zone that a unit was looked for in, as one flag per map
   // tile: a unit is then found in it at once instead of by a search through the list.
@@ -100,12 +103,17 @@ struct ScriptWork {
   // run (names.h): later misses of the run trust the index.
   bool zones_reindexed = false, triggers_reindexed = false;
 
-  // One count per map tile of the units a Terrain statement may push out, all 0 between
-  // two statements: kept for the run so that each statement need not clear a new one.
-  std::vector<std::uint32_t> tile_units;
   // A statement (not a control step) has run in the threads of this run: from then on a
   // statement starts only when its bound fits into what is left.
   bool statement_ran = false;
+
+  ScriptWork() = default;
+  ScriptWork(const ScriptWork&) = default;
+  ScriptWork(ScriptWork&&) = default;
+  ScriptWork& operator=(const ScriptWork&) = default;
+  ScriptWork& operator=(ScriptWork&&) = default;
+  // Gives the zones' lists to the thread's next runs (zones.cpp).
+  ~ScriptWork();
 
   void charge(std::uint64_t units) { used += units; }
   bool spent() const { return used >= SCRIPT_WORK_BUDGET; }

@@ -175,7 +175,12 @@ class LineSamples {
 
 }  // namespace
 
-void for_zone_tiles(const ZoneDoc& z, const std::function<void(std::uint64_t)>& visit) {
+namespace {
+
+// The walk behind zone_tiles and for_zone_tiles, with the visit inlined: a call through
+// std::function for every tile cost as much as the rest of the listing.
+template <class Visit>
+void each_zone_tile(const ZoneDoc& z, Visit&& visit) {
   if (z.shape == "line") {
     if (!z.from || !z.to) return;
     for (std::uint64_t t : LineSamples(*z.from, *z.to).tiles()) visit(t);
@@ -202,6 +207,10 @@ void for_zone_tiles(const ZoneDoc& z, const std::function<void(std::uint64_t)>& 
   });
 }
 
+}  // namespace
+
+void for_zone_tiles(const ZoneDoc& z, const std::function<void(std::uint64_t)>& visit) { each_zone_tile(z, visit); }
+
 std::uint64_t zone_walk_length(const ZoneDoc& z) {
   if (z.shape == "line") return z.from && z.to ? std::uint64_t{MAP_SIZE.w} + MAP_SIZE.h : 0;
   if (z.shape == "tiles") return z.tiles ? z.tiles->size() : 0;
@@ -209,10 +218,15 @@ std::uint64_t zone_walk_length(const ZoneDoc& z) {
   return circle_box(circle_of(z)).tiles();
 }
 
+void list_zone_tiles(const ZoneDoc& z, std::vector<std::uint64_t>& out) {
+  out.clear();
+  out.reserve(zone_walk_length(z));
+  each_zone_tile(z, [&](std::uint64_t t) { out.push_back(t); });
+}
+
 std::vector<std::uint64_t> zone_tiles(const ZoneDoc& z) {
   std::vector<std::uint64_t> out;
-  out.reserve(zone_walk_length(z));
-  for_zone_tiles(z, [&](std::uint64_t t) { out.push_back(t); });
+  list_zone_tiles(z, out);
   return out;
 }
 
@@ -237,6 +251,39 @@ const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view nam
   return nullptr;
 }
 
+namespace {
+
+// The lists of runs that ended, kept for the thread's next runs (as the path search
+// keeps its arrays): a run that lists a map-wide zone asked the system for fresh pages
+// every time, and touching them cost a third of what the listing is charged. At most
+// SPARE_TILES_MAX entries are kept.
+constexpr std::size_t SPARE_TILES_MAX = std::size_t{1} << 20;
+struct SpareLists {
+  std::vector<std::vector<std::uint64_t>> lists;
+  std::size_t tiles = 0;  // their capacity together
+};
+thread_local SpareLists spare_lists;
+
+std::vector<std::uint64_t> take_spare_list() {
+  if (spare_lists.lists.empty()) return {};
+  std::vector<std::uint64_t> list = std::move(spare_lists.lists.back());
+  spare_lists.lists.pop_back();
+  spare_lists.tiles -= list.capacity();
+  return list;
+}
+
+void keep_spare_list(std::vector<std::uint64_t>&& list) {
+  if (list.capacity() == 0 || spare_lists.tiles + list.capacity() > SPARE_TILES_MAX) return;
+  spare_lists.tiles += list.capacity();
+  spare_lists.lists.push_back(std::move(list));
+}
+
+}  // namespace
+
+ScriptWork::~ScriptWork() {
+  for (auto& [zone, tiles] : zone_tiles) keep_spare_list(std::move(tiles));
+}
+
 const std::vector<std::uint64_t>& zone_tiles(const ZoneDoc& zone, ScriptWork& work) {
   auto [it, added] = work.zone_tiles.try_emplace(&zone);
   if (added) {
@@ -244,7 +291,8 @@ const std::vector<std::uint64_t>& zone_tiles(const ZoneDoc& zone, ScriptWork& wo
     // tile list, on the map or not) and writes the list: what it costs whether the
     // zone covers the map or nothing of it.
     work.charge(ZONE_LIST_WORK * zone_walk_length(zone));
-    it->second = zone_tiles(zone);
+    it->second = take_spare_list();
+    list_zone_tiles(zone, it->second);
   }
   return it->second;
 }

@@ -20,6 +20,8 @@ namespace vt {
 // circles row by row (y, then x, ascending), lines from `from` to `to`, tile lists in
 // their own order (a tile listed twice is listed twice).
 std::vector<std::uint64_t> zone_tiles(const ZoneDoc& zone);
+// The same into `out` (cleared first), reusing its memory.
+void list_zone_tiles(const ZoneDoc& zone, std::vector<std::uint64_t>& out);
 // How many places listing the zone's tiles looks at: the map part of a rectangle's or
 // a circle's box, every entry of a tile list (on the map or not), the map's width plus
 // height for a line (at most what its walk lists).

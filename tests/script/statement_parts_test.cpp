@@ -142,6 +142,45 @@ TEST(MscriptBudget, NoRunCrossesTheBudget) {
   }
 }
 
+// Whatever is left of the budget when a zone-wide statement comes, and whatever the
+// zone's shape, the run ends within the budget: the zone is listed in this run for the
+// first time, and listing it is part of what the statement must fit (a Camera or
+// Spawn over a zone listed while its bound was reckoned ended runs past the budget by
+// twice the zone's size).
+TEST(MscriptBudget, AZoneWideStatementEndsWithinTheBudgetWhateverIsLeft) {
+  // Every tile of the map once, in an order of their own.
+  std::string scattered;
+  for (std::uint32_t k = 0, t = 0; k < 64 * 64; ++k) {
+    t = (t + 2477) % (64 * 64);
+    scattered += (k ? ",[" : "[") + std::to_string(t % 64) + "," + std::to_string(t / 64) + "]";
+  }
+  const std::string zones = "[" + rect_zone("all", 0, 0, 63, 63) + R"(,{"name":"scattered","shape":"tiles","tiles":[)" +
+                            scattered + R"(]},{"name":"ring","shape":"circle","at":[31,31],"radius":40},)" +
+                            R"({"name":"slant","shape":"line","from":[0,3],"to":[63,60]}])";
+  const char* statements[] = {R"(["Camera","Z"])", R"(["Reveal","Z"])", R"(["Terrain","Z","grove"])",
+                              R"(["Terrain","Z","lava"])", R"(["Spawn",0,"Knight",["Num",20],["Num",1],{"p":"Zone","zone":"Z"},""])"};
+  for (const char* zone : {"all", "scattered", "ring", "slant"}) {
+    for (std::string statement : statements) {
+      statement.replace(statement.find("\"Z\""), 3, std::string("\"") + zone + "\"");
+      SCOPED_TRACE(statement);
+      ScriptWorld w("{}", zones);
+      auto list = read_blocks("[" + statement + "]");
+      ASSERT_TRUE(list) << list.error();
+      std::uint64_t tiles_done = 0;
+      std::size_t ran = 0;
+      for (std::uint64_t left = 0; left <= 40'000; left += 1013) {
+        ScriptWork work;
+        work.used = SCRIPT_WORK_BUDGET - left;
+        work.statement_ran = true;
+        const StatementRun r = run_statement_in_budget(w.game, w.state(), w.state().scripts, {}, list->at(0), work, tiles_done);
+        EXPECT_LE(work.used, SCRIPT_WORK_BUDGET) << left << " left";
+        ran += r != StatementRun::Deferred;
+      }
+      EXPECT_GT(ran, 0u) << "a case that never runs shows nothing";
+    }
+  }
+}
+
 // A save taken while a thread waits part way through a Terrain passes the checks of a
 // saved mission, loads, and goes on exactly as the game never saved; a save whose
 // thread claims to be part way through a statement that is never cut is refused.
