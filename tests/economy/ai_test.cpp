@@ -42,15 +42,25 @@ void think(RivalWorld& w) {
   w.as_rival([&] { rival_think(w.game, 0); });
 }
 
+// Up to four Workers a summon takes only its cost (80); a fifth or later one (cost 100
+// for the sixth) also leaves 80 behind, the mana for the next Worker lost to a raid.
 TEST(EconomyAi, SummonsAWorkerAtEightyManaNotSeventyNine) {
-  for (const float mana : {80.0f, 79.0f}) {
+  struct Case {
+    std::uint32_t workers;
+    float mana;
+    bool summoned;
+  };
+  for (const Case c : {Case{4, 80.0f, true}, Case{4, 79.0f, false}, Case{5, 180.0f, true}, Case{5, 179.0f, false}}) {
     RivalWorld w(TileKind::Rock);  // nothing to dig, nothing to build on but the start
-    parked_state(w.game, 2)->mana = mana;
+    // The start's 81 tiles allow a sixth Worker.
+    const TilePos core = w.rival().core;
+    for (std::uint32_t n = 4; n < c.workers; ++n)
+      w.add(CreatureKind::Worker, static_cast<float>(core.x) - 1.5f, static_cast<float>(core.y) - 1.5f, 2);
+    parked_state(w.game, 2)->mana = c.mana;
     parked_state(w.game, 2)->gold = 0.0f;
     think(w);
-    const bool summoned = mana >= 80.0f;
-    EXPECT_EQ(workers_of(w.game, 2), summoned ? 5u : 4u) << mana;
-    if (summoned) {
+    EXPECT_EQ(workers_of(w.game, 2), c.workers + (c.summoned ? 1u : 0u)) << c.workers << " " << c.mana;
+    if (c.summoned) {
       const Ent& u = w.game.ents.back();
       EXPECT_EQ(u.x, static_cast<float>(w.rival().core.x) + 1.5f);
       EXPECT_EQ(u.y, static_cast<float>(w.rival().core.y) + 3.5f);
