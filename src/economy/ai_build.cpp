@@ -1,0 +1,226 @@
+// The think step's building: the rooms of the build plan and beyond it, and towers
+// at the edge of the dungeon where they cut no corridor.
+#include <algorithm>
+#include <cstdlib>
+
+#include "economy/ai.h"
+#include "economy/ai_view.h"
+#include "economy/research.h"
+#include "game/build.h"
+#include "game/rules.h"
+#include "game/sides.h"
+
+namespace vt {
+
+using enum TileKind;
+
+namespace ai {
+
+namespace {
+
+constexpr std::size_t TOOL_ARROW_TOWER = 14;
+constexpr std::array<CreatureKind, 5> AERIE_USERS = {CreatureKind::Bat, CreatureKind::Gargoyle, CreatureKind::Owl,
+                                                     CreatureKind::Wyrm, CreatureKind::Fairy};
+
+// The next room of the build plan still to build, if any.
+const RivalRoomRow* next_plan_row(const Game& game) {
+  for (const RivalRoomRow& row : RIVAL_BUILD_PLAN) {
+    if (!rival_tool_available(game, room_tool(row.room))) continue;
+    if (game.counts[row.room] < static_cast<std::uint64_t>(row.count * row.w * row.h)) return &row;
+  }
+  return nullptr;
+}
+
+// The gold a room of the plan asks for: the room and the margin kept beside it.
+float plan_row_cost(const RivalRoomRow& row) { return static_cast<float>(ROOM_COST[row.room] * row.w * row.h + 200); }
+
+void build_one_room(View& v, std::size_t room, std::int32_t w, std::int32_t h) {
+  if (const std::optional<TilePos> at = find_build_spot(v.game, v.c.x, v.c.y, w, h))
+    build_room(v.game, room, at->x, at->y, at->x + w - 1, at->y + h - 1);
+}
+
+}  // namespace
+
+float next_plan_cost(const Game& game) {
+  const RivalRoomRow* row = next_plan_row(game);
+  return row != nullptr ? plan_row_cost(*row) : 0.0f;
+}
+
+void build_rooms(View& v) {
+  Game& game = v.game;
+  if (const RivalRoomRow* row = next_plan_row(game)) {
+    if (game.gold >= plan_row_cost(*row)) build_one_room(v, row->room, row->w, row->h);
+    return;
+  }
+
+  // The plan is done: more treasury while the gold nears the limit, else more beds.
+  const float treasury = static_cast<float>(game.counts[ROOM_TREASURY]);
+  const float f = room_level_factor(game.room_level, ROOM_TREASURY);
+  if (game.gold >= 940.0f && game.gold > 0.85f * (500.0f * treasury * f + 2000.0f)) {
+    if (const std::optional<TilePos> at = find_build_spot(game, v.c.x, v.c.y, 3, 3)) {
+      build_room(game, ROOM_TREASURY, at->x, at->y, at->x + 2, at->y + 2);
+      return;
+    }
+  }
+  const std::uint64_t lair = game.counts[ROOM_LAIR];
+  if (lair >= v.table.lair_tile_limit) return;
+  std::int64_t flyers = 0, n = 0;
+  for (const Ent& u : game.ents) {
+    if (!u.alive || !is_own_creature(u)) continue;
+    ++n;
+    if (std::find(AERIE_USERS.begin(), AERIE_USERS.end(), u.kind) != AERIE_USERS.end()) ++flyers;
+  }
+  const std::int64_t room = std::max<std::int64_t>(0, 100 - n);
+  const std::int64_t aerie_free = std::max<std::int64_t>(0, static_cast<std::int64_t>(game.counts[ROOM_AERIE]) - flyers);
+  const std::int64_t lair_free = std::max<std::int64_t>(0, static_cast<std::int64_t>(lair) + flyers - n);
+  if (std::min(room, aerie_free) + std::min(room, lair_free) > 2) return;
+  const std::size_t kind = 10 * game.counts[ROOM_FARM] < 6 * lair ? ROOM_FARM : ROOM_LAIR;
+  if (game.gold >= static_cast<float>(ROOM_COST[kind] * 12 + 400)) build_one_room(v, kind, 4, 3);
+}
+
+void build_towers(View& v) {
+  Game& game = v.game;
+  const std::size_t towers = static_cast<std::size_t>(std::count_if(game.towers.begin(), game.towers.end(), [&](const auto& t) {
+    return !t.hero && t.tile < game.map.t.size() && own(v, game.map.t[t.tile]);
+  }));
+  if (towers >= v.table.tower_limit || game.gold < 1800.0f || game.counts[ROOM_TREASURY] == 0 ||
+      !rival_tool_available(game, TOOL_ARROW_TOWER))
+    return;
+  // The nearest edge tile first (index order on ties); the cut test is the costly
+  // part, so it runs in that order until a site passes.
+  std::vector<std::pair<std::int64_t, std::size_t>> edge;
+  for (std::size_t i = 0; i < game.map.t.size(); ++i) {
+    if (game.map.t[i].o != v.team || !tower_edge_site(game, i, v.c)) continue;
+    const TileXY p = tile_xy(i);
+    edge.emplace_back(std::abs(static_cast<std::int64_t>(p.x) - v.c.x) + std::abs(static_cast<std::int64_t>(p.y) - v.c.y), i);
+  }
+  std::sort(edge.begin(), edge.end());
+  for (const auto& [d, i] : edge) {
+    if (tower_cuts_ground(game, i)) continue;
+    const TileXY p = tile_xy(i);
+    build_tower(game, TowerKind::Arrow, static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y));
+    return;
+  }
+}
+
+}  // namespace ai
+
+std::size_t room_tool(std::size_t room) {
+  for (std::size_t i = 0; i < TOOL_LIST.size(); ++i)
+    if (TOOL_LIST[i].tag == ToolTag::Room && TOOL_LIST[i].wide == room) return i;
+  return TOOL_LIST.size();
+}
+
+bool rival_tool_available(const Game& game, std::size_t tool) {
+  if (!game.known.empty()) return tool >= game.known.size() || game.known[tool];
+  if (!game.mission) return true;
+  const std::vector<bool>& tools = game.mission->tools;
+  return tool >= tools.size() || tools[tool];
+}
+
+std::optional<TilePos> find_build_spot(const Game& game, std::int32_t cx, std::int32_t cy, std::int32_t w,
+                                       std::int32_t h) {
+  const std::uint8_t team = game.team;
+  auto own_floor = [&](std::int32_t x, std::int32_t y) {
+    if (!in_map(x, y)) return false;
+    const Tile& t = game.map.t[tile_index(x, y)];
+    return t.k == Floor && static_cast<std::uint8_t>(t.o) == team;
+  };
+  auto fits = [&](std::int32_t x0, std::int32_t y0) {
+    for (std::int32_t y = y0; y < y0 + h; ++y)
+      for (std::int32_t x = x0; x < x0 + w; ++x)
+        if (!own_floor(x, y)) return false;
+    return true;
+  };
+  std::optional<TilePos> best;
+  std::int32_t best_score = 0;
+  for (std::int32_t y = cy - 22; y <= cy + 22; ++y)
+    for (std::int32_t x = cx - 22; x <= cx + 22; ++x) {
+      const std::int32_t score = std::abs(x + w / 2 - cx) + std::abs(y + h / 2 - cy);
+      if (score <= 3 || (best && score >= best_score) || !fits(x, y)) continue;
+      best = TilePos{x, y};
+      best_score = score;
+    }
+  return best;
+}
+
+bool tower_site(const Game& game, std::size_t i, TilePos c) {
+  return tower_edge_site(game, i, c) && !tower_cuts_ground(game, i);
+}
+
+bool tower_cuts_ground(const Game& game, std::size_t i) {
+  const std::vector<Tile>& tiles = game.map.t;
+  const TileXY p = tile_xy(i);
+  const auto x = static_cast<std::int32_t>(p.x), y = static_cast<std::int32_t>(p.y);
+  auto open = [&](std::int32_t tx, std::int32_t ty) { return is_walkable(tiles, tx, ty); };
+  // The eight tiles around i in a ring (N, NE, E, ... NW): each is orthogonally next
+  // to the one after it. When the open orthogonal neighbours lie in one open run of
+  // the ring, they stay joined around the tower without a wider search.
+  constexpr std::array<std::array<std::int32_t, 2>, 8> RING = {
+      {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+  std::array<bool, 8> ring{};
+  int sides = 0;
+  for (std::size_t k = 0; k < 8; ++k) {
+    ring[k] = open(x + RING[k][0], y + RING[k][1]);
+    if (k % 2 == 0 && ring[k]) ++sides;
+  }
+  if (sides <= 1) return false;
+  std::size_t start = 0;  // a closed ring tile, so a run never wraps past it
+  while (start < 8 && ring[start]) ++start;
+  if (start == 8) return false;
+  int runs_with_sides = 0;
+  bool in_run = false, run_has_side = false;
+  for (std::size_t n = 1; n <= 8; ++n) {
+    const std::size_t k = (start + n) % 8;
+    if (ring[k]) {
+      in_run = true;
+      run_has_side = run_has_side || k % 2 == 0;
+    } else if (in_run) {
+      runs_with_sides += run_has_side ? 1 : 0;
+      in_run = run_has_side = false;
+    }
+  }
+  if (runs_with_sides <= 1) return false;
+
+  // Otherwise: with i blocked, every open neighbour must still reach the first.
+  std::vector<std::uint8_t> seen(tiles.size(), 0);
+  seen[i] = 1;
+  std::vector<std::size_t> todo;
+  std::size_t first = tiles.size();
+  for (const Dir d : DIRS4)
+    if (open(x + d.dx, y + d.dy)) {
+      first = tile_index(x + d.dx, y + d.dy);
+      break;
+    }
+  seen[first] = 1;
+  todo.push_back(first);
+  while (!todo.empty()) {
+    const TileXY q = tile_xy(todo.back());
+    todo.pop_back();
+    for (const Dir d : DIRS4) {
+      const std::int32_t nx = static_cast<std::int32_t>(q.x) + d.dx, ny = static_cast<std::int32_t>(q.y) + d.dy;
+      if (!open(nx, ny) || seen[tile_index(nx, ny)]) continue;
+      seen[tile_index(nx, ny)] = 1;
+      todo.push_back(tile_index(nx, ny));
+    }
+  }
+  for (const Dir d : DIRS4)
+    if (open(x + d.dx, y + d.dy) && !seen[tile_index(x + d.dx, y + d.dy)]) return true;
+  return false;
+}
+
+bool tower_edge_site(const Game& game, std::size_t i, TilePos c) {
+  const Tile& t = game.map.t[i];
+  const auto team = static_cast<Side>(game.team);
+  if (t.k != Floor || t.o != team) return false;
+  const TileXY p = tile_xy(i);
+  const auto x = static_cast<std::int32_t>(p.x), y = static_cast<std::int32_t>(p.y);
+  if (std::max(std::abs(x - c.x), std::abs(y - c.y)) <= 3) return false;
+  for (const Dir d : DIRS4) {
+    const Tile* n = tile_at(game.map.t, x + d.dx, y + d.dy);
+    if (n != nullptr && n->o != team && is_walkable_tile(*n)) return true;
+  }
+  return false;
+}
+
+}  // namespace vt

@@ -1,0 +1,348 @@
+// The think step's digging: the square around the core, tunnels to ore, and the way
+// to a free portal for a master that holds none.
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/num.h"
+#include "economy/ai.h"
+#include "economy/ai_course.h"
+#include "economy/ai_view.h"
+#include "economy/orders.h"
+#include "economy/rival.h"
+#include "game/rules.h"
+#include "game/searches.h"
+#include "game/stats.h"
+#include "map/path.h"
+#include "map/search.h"
+
+namespace vt {
+
+using enum TileKind;
+
+namespace ai {
+
+namespace {
+
+constexpr std::size_t MAX_MARKS_PER_THINK = 11;
+constexpr std::int32_t REACH_STEPS = 5;
+constexpr std::int32_t ORE_SEARCH_RANGE = 40;
+
+// The flagged tiles grown by `steps` king-steps (Chebyshev distance): breadth-first
+// over eight neighbours through any ground is that distance, so the flags are
+// spread along the rows, then along the columns.
+std::vector<std::uint8_t> grown_by(const std::vector<std::uint8_t>& flags, std::int32_t steps) {
+  const auto w = static_cast<std::int32_t>(MAP_SIZE.w), h = static_cast<std::int32_t>(MAP_SIZE.h);
+  const std::size_t n = flags.size();
+  std::vector<std::uint8_t> rows(n, 0), grown(n, 0);
+  for (std::int32_t y = 0; y < h; ++y) {
+    const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    std::int32_t last = -steps - 1;  // the last flagged column seen, looking left
+    for (std::int32_t x = 0; x < w; ++x) {
+      if (flags[base + x]) last = x;
+      if (x - last <= steps) rows[base + x] = 1;
+    }
+    last = w + steps + 1;  // looking right
+    for (std::int32_t x = w - 1; x >= 0; --x) {
+      if (flags[base + x]) last = x;
+      if (last - x <= steps) rows[base + x] = 1;
+    }
+  }
+  for (std::int32_t x = 0; x < w; ++x) {
+    std::int32_t last = -steps - 1;
+    for (std::int32_t y = 0; y < h; ++y) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x;
+      if (rows[i]) last = y;
+      if (y - last <= steps) grown[i] = 1;
+    }
+    last = h + steps + 1;
+    for (std::int32_t y = h - 1; y >= 0; --y) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x;
+      if (rows[i]) last = y;
+      if (last - y <= steps) grown[i] = 1;
+    }
+  }
+  return grown;
+}
+
+bool in_inner_map(const View& v, std::int32_t x, std::int32_t y) { return x > 1 && y > 1 && x < v.w - 2 && y < v.h - 2; }
+
+// Where the side's Workers can dig: the ground they walk to from where they stand
+// (and from where summoned ones appear), grown through the chains of this side's
+// marks that lead on from there, as the Workers dig them one after another. A mark
+// outside waits for nobody (behind a wall the Workers reinforced, across water, past
+// earth nobody marked) and would hold the dig square's count up for good.
+std::vector<std::uint8_t> dig_reach(const View& v) {
+  const std::vector<Tile>& tiles = v.game.map.t;
+  std::vector<std::uint8_t> seen(tiles.size(), 0);
+  std::vector<std::size_t> open;
+  auto seed = [&](std::int32_t x, std::int32_t y) {
+    if (!in_map(x, y)) return;
+    const std::size_t i = tile_index(x, y);
+    if (seen[i] || !is_walkable_tile(tiles[i])) return;
+    seen[i] = 1;
+    open.push_back(i);
+  };
+  for (const Ent& u : v.game.ents)
+    if (u.alive && !u.hero && !u.held && !u.chained && u.side == v.game.side && u.kind == CreatureKind::Worker)
+      seed(sat_cast<std::int32_t>(u.x), sat_cast<std::int32_t>(u.y));
+  seed(v.rival.core.x + 1, v.rival.core.y + 3);  // where summoned Workers appear
+  while (!open.empty()) {
+    const TileXY p = tile_xy(open.back());
+    open.pop_back();
+    for (const Dir d : DIRS4) {
+      const std::int32_t x = static_cast<std::int32_t>(p.x) + d.dx, y = static_cast<std::int32_t>(p.y) + d.dy;
+      if (!in_map(x, y)) continue;
+      const std::size_t j = tile_index(x, y);
+      if (seen[j] || !(is_walkable_tile(tiles[j]) || own_dig_mark(v, tiles[j]))) continue;
+      seen[j] = 1;
+      open.push_back(j);
+    }
+  }
+  return seen;
+}
+
+// Whether an orthogonal neighbour of (x, y) is in the dig reach (and walkable, when
+// asked): a Worker can dig (x, y) once it is marked.
+bool beside_reach(const View& v, const std::vector<std::uint8_t>& can_dig, std::int32_t x, std::int32_t y,
+                  bool walkable_only) {
+  for (const Dir d : DIRS4) {
+    const std::int32_t nx = x + d.dx, ny = y + d.dy;
+    if (!in_map(nx, ny)) continue;
+    const std::size_t j = tile_index(nx, ny);
+    if (can_dig[j] && (!walkable_only || is_walkable_tile(v.game.map.t[j]))) return true;
+  }
+  return false;
+}
+
+// Ground another master has marked is left to its Workers: a tunnel through it
+// could never be marked, and the marks past it would wait for nobody, so the same
+// blocked way would be found again at every think.
+bool others_mark(const Tile& t, std::uint8_t code) { return t.m && t.mb != code; }
+
+// Straight digging steps no further than ORE_SEARCH_RANGE (Chebyshev) from the core,
+// clear of the ground foes guard.
+struct NearDigRule {
+  const View& v;
+  std::uint32_t straight(const SearchStep& s) const {
+    if (std::abs(s.x - v.c.x) > ORE_SEARCH_RANGE || std::abs(s.y - v.c.y) > ORE_SEARCH_RANGE) return 0;
+    const Tile* tiles = v.game.map.t.data();
+    if (others_mark(tiles[s.to], v.code) || exposed(v, s.to)) return 0;
+    return dig_cost(tiles[s.to]);
+  }
+};
+
+// Ground a far tunnel may cross: what the Workers walk on or can be sent to
+// dig and fell. Steel on the way would never be marked, and the marks past it would
+// wait for nobody.
+constexpr KindSet FAR_TUNNEL_GROUND = DIGGABLE_GROUND | kind_bit(Tree);
+
+// The far tunnel keeps to nobody's ground and the master's own, clear of the ground
+// foes guard: a way through another master's dungeon, past its creatures, the
+// heroes' fort or a dwarf colony sends the Workers to die there, one summoned Worker
+// after another.
+struct FarDigRule {
+  const View& v;
+  std::uint32_t straight(const SearchStep& s) const {
+    const Tile& t = v.game.map.t[s.to];
+    if ((!is_walkable_tile(t) && !kind_in(FAR_TUNNEL_GROUND, t.k)) || others_mark(t, v.code)) return 0;
+    if ((t.o != Side::None && t.o != v.team) || exposed(v, s.to)) return 0;
+    return dig_cost(t);
+  }
+};
+
+// Walking on open ground and on the tunnel's tiles as if dug, the way a Worker goes.
+struct TunnelWalkRule {
+  const Tile* tiles;
+  const std::vector<std::uint8_t>& tunnel;
+  bool enterable(std::size_t i) const { return tunnel[i] || is_walkable_tile(tiles[i]); }
+  std::uint32_t straight(const SearchStep& s) const { return enterable(s.to) ? 10 : 0; }
+  std::uint32_t diagonal(const SearchStep& s) const { return enterable(s.to) ? 14 : 0; }
+  bool corner(const SearchStep& s) const { return enterable(s.to); }
+};
+
+// Whether the Workers' way from the door tile to the end of a planned tunnel keeps
+// clear of the ground foes guard. The tunnel itself does, but a Worker takes the
+// shortest way, and on open ground (under the sky, through caves) that may pass a
+// colony's dwarves or another master's creatures the tunnel went around.
+bool tunnel_walk_safe(const View& v, std::size_t start, std::span<const std::size_t> path) {
+  if (path.empty()) return true;
+  const std::vector<Tile>& tiles = v.game.map.t;
+  std::vector<std::uint8_t> tunnel(tiles.size(), 0);
+  for (const std::size_t i : path) tunnel[i] = 1;
+  const std::size_t end = path.back();
+  const auto walk = dijkstra_search(std::span<const Tile>(tiles), start, true, TunnelWalkRule{tiles.data(), tunnel},
+                                    [end](std::size_t i) { return i == end; });
+  if (!walk) return false;
+  return std::none_of(walk->path.begin(), walk->path.end(), [&](std::size_t i) { return exposed(v, i); });
+}
+
+// Every tile of a tunnel the Workers must dig or fell, however far from the own
+// ground: they walk the way from the door tile and dig it mark after mark.
+void mark_whole_way(View& v, std::span<const std::size_t> path) {
+  std::vector<Tile>& tiles = v.game.map.t;
+  mark_tunnel(tiles, path, v.team, std::vector<std::uint8_t>(tiles.size(), 1));
+  for (const std::size_t i : path) {
+    Tile& t = tiles[i];
+    if (t.k == Tree && !t.m && (t.o == Side::None || own(v, t))) mark(t, v.code);
+  }
+}
+
+// A tunnel by the cheapest way from the door tile to the nearest goal tile, however
+// far, clear of the ground foes guard; its path, when there is one. The whole way is
+// the master's to mark: the Workers walk it from the door tile and dig it mark after
+// mark.
+template <class Goal>
+std::optional<Path> far_tunnel(View& v, std::size_t start, Goal&& goal) {
+  std::vector<Tile>& tiles = v.game.map.t;
+  auto far = dijkstra_search(std::span<const Tile>(tiles), start, false, FarDigRule{v}, goal);
+  if (!far || !tunnel_walk_safe(v, start, far->path)) return std::nullopt;
+  mark_whole_way(v, far->path);
+  return std::move(far->path);
+}
+
+}  // namespace
+
+void dig_around_core(View& v, std::uint32_t workers) {
+  Game& game = v.game;
+  const std::int32_t r = std::max(v.rival.radius, 5);
+  // Marks no Worker can reach are dropped first: they are not marked again while
+  // that holds, so the count below falls to 0 and the square can grow. So are the
+  // far tunnel's marks that foes came to guard since: they would wait for every
+  // Worker summoned to die there. (Marks near the own ground stay: a tunnel toward
+  // an enemy is dug under its nose on purpose.)
+  std::vector<std::uint8_t> can_dig = dig_reach(v);
+  const std::vector<std::uint8_t> reach = territory_reach(game);
+  for (std::size_t i = 0; i < game.map.t.size(); ++i) {
+    Tile& t = game.map.t[i];
+    if (t.m && t.mb == v.code && (!can_dig[i] || (!reach[i] && exposed(v, i)))) t.m = false;
+  }
+  std::size_t old = 0;
+  const TilePos core = v.rival.core;
+  for (std::int32_t y = std::max(core.y - r - 3, 0); y <= std::min(core.y + r + 5, v.h - 1); ++y)
+    for (std::int32_t x = std::max(core.x - r - 3, 0); x <= std::min(core.x + r + 5, v.w - 1); ++x) {
+      const Tile& t = game.map.t[tile_index(x, y)];
+      if (t.m && t.mb == v.code) ++old;
+    }
+  if (4 * static_cast<std::size_t>(workers) < old) return;
+
+  std::size_t marked = 0;
+  auto pass = [&](std::int32_t half, KindSet kinds) {
+    for (std::int32_t y = v.c.y - half; y <= v.c.y + half && marked < MAX_MARKS_PER_THINK; ++y)
+      for (std::int32_t x = v.c.x - half; x <= v.c.x + half && marked < MAX_MARKS_PER_THINK; ++x) {
+        if (!in_inner_map(v, x, y)) continue;
+        const std::size_t i = tile_index(x, y);
+        Tile& t = game.map.t[i];
+        if (t.m || t.rf || !(t.o == Side::None || own(v, t)) || !reach[i] || !kind_in(kinds, t.k) ||
+            exposed(v, i) || !beside_reach(v, can_dig, x, y, false))
+          continue;
+        mark(t, v.code);
+        can_dig[i] = 1;  // the next tile of the row or column may carry the chain on
+        ++marked;
+      }
+  };
+  pass(r + 3, RICH_ORE);
+  pass(r, DIGGABLE_GROUND);
+  if (old != 0 || marked != 0) return;
+  if (r < v.table.dig_radius_limit) v.rival.radius = r + 2;
+  // Nothing left to dig inside: open the Workers' own reinforced walls where they
+  // stand beside walkable ground, or the dungeon would stay shut in for good.
+  for (std::int32_t y = v.c.y - r; y <= v.c.y + r && marked < MAX_MARKS_PER_THINK; ++y)
+    for (std::int32_t x = v.c.x - r; x <= v.c.x + r && marked < MAX_MARKS_PER_THINK; ++x) {
+      if (!in_inner_map(v, x, y)) continue;
+      const std::size_t i = tile_index(x, y);
+      Tile& t = game.map.t[i];
+      if (t.m || !t.rf || t.k != Earth || !(t.o == Side::None || own(v, t)) || !reach[i] ||
+          !beside_reach(v, can_dig, x, y, true))
+        continue;
+      mark(t, v.code);
+      ++marked;
+    }
+}
+
+void tunnel_to_ore(View& v, std::uint32_t workers) {
+  Game& game = v.game;
+  // Ore is sought while the gold runs short of the wages or of the room the plan
+  // saves for: a master that only looked below a fixed sum could sit for good just
+  // above it, with a dearer room next and no creature to pay.
+  if (!(game.gold <= std::max(1.5f * wage_bill(game) + 1000.0f, next_plan_cost(game)))) return;
+  const std::span<const Tile> tiles(game.map.t);
+  std::uint32_t reach_ore = 0;
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    const Tile& t = tiles[i];
+    if (!t.m || t.mb != v.code || !kind_in(ORE_KINDS, t.k)) continue;
+    const TileXY p = tile_xy(i);
+    for (const Dir d : DIRS4) {
+      const Tile* n = tile_at(tiles, static_cast<std::int32_t>(p.x) + d.dx, static_cast<std::int32_t>(p.y) + d.dy);
+      if (n != nullptr && own(v, *n) && is_walkable_tile(*n)) {
+        ++reach_ore;
+        break;
+      }
+    }
+  }
+  if (reach_ore >= std::max<std::uint32_t>(1, workers / 3)) return;
+  const std::optional<std::size_t> start = door_tile(v);
+  if (!start) return;
+  auto goal = [&](std::size_t i) {
+    const Tile& t = tiles[i];
+    return kind_in(ORE_KINDS, t.k) && !t.m && (t.o == Side::None || own(v, t)) && !exposed(v, i);
+  };
+  const auto found = dijkstra_search(tiles, *start, false, NearDigRule{v}, goal);
+  if (found) {
+    if (!tunnel_walk_safe(v, *start, found->path)) return;
+    mark_tunnel(game.map.t, found->path, v.team, territory_reach(game));
+    // Ore across open ground (the sky's grass, a cave, a bridge) lies farther from
+    // the own ground than its reach, and so may a wall on the way to it: a tunnel
+    // with a tile left unmarked cannot be walked, its ore waits for nobody, the same
+    // way is found at every think and never dug, and the master stays poor for good.
+    const auto gap = [&](std::size_t i) { return !is_walkable_tile(tiles[i]) && !own_dig_mark(v, tiles[i]); };
+    if (std::any_of(found->path.begin(), found->path.end(), gap)) mark_whole_way(v, found->path);
+    return;
+  }
+  // No ore left in range: the master has mined out its neighbourhood, or its Core
+  // stands under the open sky, where the surface was swept clean. Its income lies
+  // farther off, so it tunnels there however far that is, or it would be poor for
+  // good.
+  far_tunnel(v, *start, goal);
+}
+
+}  // namespace ai
+
+using namespace ai;
+
+void tunnel_to_free_portal(Game& game, Rival& rival) {
+  const std::vector<Tile>& tiles = game.map.t;
+  const auto held = [&](const TilePos& p) {
+    const Tile* t = tile_at(tiles, p.x, p.y);
+    return t != nullptr && static_cast<std::uint8_t>(t->o) == game.team;
+  };
+  if (std::any_of(game.map.portals.begin(), game.map.portals.end(), held)) return;
+  View v = view_of(game, rival);
+  const std::optional<std::size_t> start = door_tile(v);
+  if (!start) return;
+  // The way keeps to ground the Workers can claim, so that the own ground reaches the
+  // portal: across a grove they would walk to it and never claim it. Beasts or guards
+  // on the way are fought once there is an army; water and lava are bridged.
+  const bool army = count_creatures(game) >= 4;
+  const std::optional<Path> way = find_way(game, v.guarded, *start, true, army, [&](std::size_t i) {
+    return tiles[i].k == Portal && tiles[i].o == Side::None && (army || !exposed(v, i));
+  });
+  // A way that waits for gold, wood or an army leaves the Workers to their digging.
+  if (!way || !work_way(game, rival, v.guarded, *way)) return;
+  // The Workers turn to this way and to claiming alone: beside a dig mark they would
+  // claim only now and then, and a portal beside the own ground could wait for good.
+  std::vector<std::uint8_t> on_way(tiles.size(), 0);
+  for (const std::size_t i : *way) on_way[i] = 1;
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    Tile& t = game.map.t[i];
+    if (t.m && t.mb == v.code && !on_way[i]) t.m = false;
+  }
+}
+
+std::vector<std::uint8_t> territory_reach(const Game& game) {
+  const auto team = static_cast<Side>(game.team);
+  std::vector<std::uint8_t> own(game.map.t.size(), 0);
+  for (std::size_t i = 0; i < own.size(); ++i) own[i] = game.map.t[i].o == team ? 1 : 0;
+  return grown_by(own, REACH_STEPS);
+}
+
+}  // namespace vt

@@ -1,0 +1,62 @@
+#include "economy/ai_view.h"
+
+#include <algorithm>
+
+#include "economy/rival.h"
+#include "game/searches.h"
+#include "game/sides.h"
+
+namespace vt::ai {
+
+bool own(const View& v, const Tile& t) { return t.o == v.team; }
+
+bool exposed(const std::vector<std::uint8_t>& guarded, const std::vector<Tile>& tiles, Side team, std::size_t i) {
+  return guarded[i] && tiles[i].o != team;
+}
+bool exposed(const View& v, std::size_t i) { return exposed(v.guarded, v.game.map.t, v.team, i); }
+
+std::size_t count_own_tiles(const View& v) {
+  return static_cast<std::size_t>(
+      std::count_if(v.game.map.t.begin(), v.game.map.t.end(), [&](const Tile& t) { return own(v, t); }));
+}
+
+std::uint32_t count_own_workers(const Game& game) {
+  std::uint32_t n = 0;
+  for (const Ent& u : game.ents)
+    if (u.alive && !u.hero && !u.chained && u.side == game.side && u.kind == CreatureKind::Worker) ++n;
+  return n;
+}
+
+std::size_t count_creatures(const Game& game) { return count_own_creatures(game.ents); }
+
+bool walkable(const View& v, std::int32_t x, std::int32_t y) { return is_walkable(v.game.map.t, x, y); }
+
+std::optional<std::size_t> door_tile(const View& v) {
+  const TilePos core = v.rival.core;
+  for (const TilePos p : {TilePos{core.x + 1, core.y + 3}, TilePos{core.x + 1, core.y - 1},
+                          TilePos{core.x + 3, core.y + 1}, TilePos{core.x - 1, core.y + 1}})
+    if (walkable(v, p.x, p.y)) return tile_index(p.x, p.y);
+  return std::nullopt;
+}
+
+void mark(Tile& t, std::uint8_t code) {
+  t.m = true;
+  t.mb = code;
+}
+
+bool own_dig_mark(const View& v, const Tile& t) { return t.m && t.mb == v.code && worker_can_dig(t); }
+
+View view_of(Game& game, Rival& rival) {
+  const auto team = static_cast<Side>(game.team);
+  return View{game,
+              rival,
+              rival_tables(rival.difficulty),
+              team,
+              mark_code(team),
+              TilePos{rival.core.x + 1, rival.core.y + 1},
+              static_cast<std::int32_t>(MAP_SIZE.w),
+              static_cast<std::int32_t>(MAP_SIZE.h),
+              guarded_ground(game)};
+}
+
+}  // namespace vt::ai

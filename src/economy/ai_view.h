@@ -1,0 +1,66 @@
+#pragma once
+// What the think step's jobs share (ai.cpp, ai_dig.cpp, ai_build.cpp, ai_war.cpp):
+// the view of the world a think gathers once, and the small tests on it. Only the
+// think step's own files include this.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "economy/ai.h"
+#include "game/world.h"
+#include "map/map.h"
+
+namespace vt::ai {
+
+inline constexpr KindSet RICH_ORE = kind_bit(TileKind::Gold) | kind_bit(TileKind::Silver) |
+                                    kind_bit(TileKind::Ruby) | kind_bit(TileKind::Diamond);
+inline constexpr KindSet DIGGABLE_GROUND = RICH_ORE | kind_bit(TileKind::Earth);
+
+// What the think step looks at, gathered once per think.
+struct View {
+  Game& game;
+  Rival& rival;
+  const RivalTables& table;
+  Side team;
+  std::uint8_t code;  // the side's dig mark code
+  TilePos c;          // the Core's centre tile
+  std::int32_t w, h;
+  std::vector<std::uint8_t> guarded;  // `guarded_ground`
+};
+
+View view_of(Game& game, Rival& rival);
+
+bool own(const View& v, const Tile& t);
+// Ground outside the dungeon where a foe would fall upon a Worker sent to dig: a
+// mark there, or a tunnel through it, would cost one summoned Worker after another.
+bool exposed(const std::vector<std::uint8_t>& guarded, const std::vector<Tile>& tiles, Side team, std::size_t i);
+bool exposed(const View& v, std::size_t i);
+std::size_t count_own_tiles(const View& v);
+std::uint32_t count_own_workers(const Game& game);
+std::size_t count_creatures(const Game& game);
+bool walkable(const View& v, std::int32_t x, std::int32_t y);
+// The first walkable of the four tiles before the Core's sides.
+std::optional<std::size_t> door_tile(const View& v);
+// Marks a tile for digging by the side whose dig mark code is `code`.
+void mark(Tile& t, std::uint8_t code);
+// Ground this side has marked that Workers can dig.
+bool own_dig_mark(const View& v, const Tile& t);
+
+// The gold the next room of the build plan asks for (0 when the plan is done): the
+// digging seeks ore while the gold falls short of it.
+float next_plan_cost(const Game& game);
+
+// The jobs of a think, in the order it does them.
+void dig_around_core(View& v, std::uint32_t workers);   // ai_dig.cpp
+void tunnel_to_ore(View& v, std::uint32_t workers);     // ai_dig.cpp
+void build_rooms(View& v);                              // ai_build.cpp
+void build_towers(View& v);                             // ai_build.cpp
+// Foes standing on own ground; true when the rival fought them this think.
+bool defend(View& v);                                   // ai_war.cpp
+// A partner follows the rally flag of the first ally still in the match.
+void follow_ally_flag(View& v);                         // ai_war.cpp
+void keep_or_end_attack(View& v, float strength);       // ai_war.cpp
+void start_attack(View& v, float strength);             // ai_war.cpp
+
+}  // namespace vt::ai

@@ -1,0 +1,175 @@
+// The think step at war: defending its own ground, following an ally's flag, and
+// attacking the nearest weaker master.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "economy/ai_course.h"
+#include "economy/ai_view.h"
+#include "economy/rival.h"
+#include "game/hand_spells.h"
+#include "game/records.h"
+#include "game/rules.h"
+#include "game/searches.h"
+#include "game/sides.h"
+#include "game/stats.h"
+#include "map/path.h"
+
+namespace vt::ai {
+
+namespace {
+
+constexpr std::size_t TOOL_LIGHTNING = 9, TOOL_HEAL = 10;
+
+float warlock_factor(const Game& game) {
+  return 1.0f - 0.06f * static_cast<float>(game.talents.lv[static_cast<std::size_t>(TalentBranch::Warlock)]);
+}
+
+// A hand spell's tool: only what the side has learnt counts (an unknown id is free).
+bool spell_known(const Game& game, std::size_t tool) { return tool >= game.known.size() || game.known[tool]; }
+
+std::optional<TilePos> core_of(const Game& game, std::uint8_t side) {
+  if (game.side == side) return game.map.core;
+  if (const MasterState* m = parked_state(game, side)) return m->core;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool defend(View& v) {
+  Game& game = v.game;
+  std::vector<std::size_t> intruders;
+  for (std::size_t k = 0; k < game.ents.size(); ++k) {
+    const Ent& u = game.ents[k];
+    if (!u.alive || u.held || u.chained || u.captive != 0) continue;
+    const std::uint8_t side = u.hero ? SIDE_HEROES : u.side;
+    if (side == game.side || are_allies(game, game.side, side)) continue;
+    const Tile* t = tile_at(game.map.t, static_cast<std::int32_t>(u.x), static_cast<std::int32_t>(u.y));
+    if (t != nullptr && own(v, *t)) intruders.push_back(k);
+  }
+  if (intruders.empty()) {
+    if (v.rival.defending) {
+      v.rival.defending = false;
+      game.flag.reset();
+    }
+    return false;
+  }
+
+  float mx = 0.0f, my = 0.0f;
+  for (std::size_t k : intruders) {
+    mx += game.ents[k].x;
+    my += game.ents[k].y;
+  }
+  mx /= static_cast<float>(intruders.size());
+  my /= static_cast<float>(intruders.size());
+  std::size_t p = intruders.front();
+  float best = 0.0f;
+  for (std::size_t k : intruders) {
+    const Ent& u = game.ents[k];
+    const float d = (u.x - mx) * (u.x - mx) + (u.y - my) * (u.y - my);
+    if (k == intruders.front() || d < best) {
+      best = d;
+      p = k;
+    }
+  }
+  const float px = game.ents[p].x, py = game.ents[p].y;
+  v.rival.attacking = false;
+  v.rival.defending = true;
+  const std::size_t tile = pos_to_tile(px, py);
+  if (is_walkable_tile(game.map.t[tile]) && game.flag != tile) game.flag = tile;
+
+  // The spells leave the mana for one Worker: a raid that takes every Worker would
+  // otherwise leave the master waiting a minute for the mana to summon the next.
+  if (game.mana >= 50.0f * warlock_factor(game) + WORKER_RESERVE && spell_known(game, TOOL_LIGHTNING))
+    cast_lightning(game, px, py);
+  for (const Ent& u : game.ents) {
+    if (!u.alive || !is_own_creature(u) || !(u.hp < 0.5f * u.max_hp)) continue;
+    if (!((u.x - px) * (u.x - px) + (u.y - py) * (u.y - py) < 36.0f)) continue;
+    if (game.mana >= 60.0f * warlock_factor(game) + WORKER_RESERVE && spell_known(game, TOOL_HEAL))
+      cast_heal(game, u.x, u.y);
+    break;
+  }
+  return true;
+}
+
+void follow_ally_flag(View& v) {
+  Game& game = v.game;
+  for (std::uint8_t side : all_sides(game)) {
+    if (side == v.rival.side || side_is_out(game, side) || !are_allies(game, v.rival.side, side)) continue;
+    const MasterState* m = parked_state(game, side);
+    if (m != nullptr && m->flag) {
+      game.flag = m->flag;
+    } else {
+      game.flag.reset();
+    }
+    return;
+  }
+  game.flag.reset();
+}
+
+void keep_or_end_attack(View& v, float strength) {
+  Game& game = v.game;
+  bool goal = false;
+  if (game.flag) {
+    const TileXY f = tile_xy(*game.flag);
+    for (std::uint8_t side : all_sides(game)) {
+      if (side == v.rival.side || !side_standing(game, side)) continue;
+      const TilePos core = *core_of(game, side);
+      if (std::abs(static_cast<std::int64_t>(core.x) + 1 - f.x) <= 4 &&
+          std::abs(static_cast<std::int64_t>(core.y) + 1 - f.y) <= 4)
+        goal = true;
+    }
+  }
+  if (!goal || v.rival.army0 * 0.45f > strength) {
+    v.rival.attacking = false;
+    game.flag.reset();
+  }
+}
+
+void start_attack(View& v, float strength) {
+  Game& game = v.game;
+  const std::size_t creatures = count_creatures(game);
+  if (game.time < v.table.attack_time || creatures <= 3) return;
+  std::optional<std::uint8_t> target;
+  std::int64_t nearest = 0;
+  for (std::uint8_t side : all_sides(game)) {
+    if (side == v.rival.side || !side_standing(game, side) || are_allies(game, v.rival.side, side)) continue;
+    const TilePos core = *core_of(game, side);
+    const std::int64_t d = std::abs(std::int64_t{core.x} - v.rival.core.x) + std::abs(std::int64_t{core.y} - v.rival.core.y);
+    if (!target || d < nearest) {
+      target = side;
+      nearest = d;
+    }
+  }
+  // No side to go for: the rival neither attacks nor tunnels.
+  if (!target) return;
+  if (side_strength(game, *target) * v.table.strength_margin > strength) return;
+
+  const TilePos core = *core_of(game, *target);
+  std::optional<std::size_t> goal;
+  for (const Dir d : DIRS8) {
+    const std::int32_t x = core.x + 1 + 2 * d.dx, y = core.y + 1 + 2 * d.dy;
+    if (walkable(v, x, y)) {
+      goal = tile_index(x, y);
+      break;
+    }
+  }
+  const std::optional<std::size_t> start = door_tile(v);
+  if (goal && start && find_path(game.map.t, *start, *goal, false)) {
+    game.flag = *goal;
+    v.rival.attacking = true;
+    v.rival.army0 = strength;
+    if (*target == game.local_side) {
+      const char* key = v.rival.side == 2 ? "msg.rival1_attack" : v.rival.side == 3 ? "msg.rival2_attack"
+                                                                                     : "msg.rival3_attack";
+      post_local_message(game, key, {std::to_string(creatures)}, 15);
+    }
+    return;
+  }
+  const bool tunnel_blocked =
+      std::any_of(game.map.t.begin(), game.map.t.end(), [](const Tile& t) { return t.m && t.rf; });
+  if (tunnel_blocked) return;
+  find_rival_route(game.map.t, v.c, static_cast<Side>(default_team(*target)), core, v.team, territory_reach(game));
+}
+
+}  // namespace vt::ai
