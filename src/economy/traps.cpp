@@ -364,12 +364,12 @@ void remove_traps_at(Game& game, std::size_t tile) {
   game.traps.erase(it);
 }
 
-std::optional<CrateRoute> find_trap_to_install(const Game& game, std::size_t from) {
+std::optional<CrateRoute> find_trap_to_install(const Game& game, std::size_t from, KeepOff keep_off) {
   std::optional<CrateRoute> best;
   for (const Trap& t : game.traps) {
     if (!own_trap(game, t) || t.stage != TrapStage::Crated || t.carrier != 0 || t.crate_tile >= game.map.t.size())
       continue;
-    auto found = find_walk_path_cost(game.map.t, from, t.crate_tile);
+    auto found = find_walk_path_cost(game.map.t, from, t.crate_tile, keep_off);
     if (!found) continue;
     if (!best || found->cost < best->cost) best = CrateRoute{t.id, std::move(found->path), found->cost};
   }

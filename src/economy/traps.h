@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/records.h"
+#include "map/path.h"
 #include "map/search.h"
 
 namespace vt {
@@ -63,13 +64,13 @@ void spike_strike(Game& game, std::span<const std::size_t> units);
 void remove_traps_at(Game& game, std::size_t tile);
 
 // The crate nearest to walk to (lowest path cost, earlier trap on a tie) among the
-// current side's crated traps that nobody fetches yet.
+// current side's crated traps that nobody fetches yet, by a way that keeps off `keep_off`.
 struct CrateRoute {
   std::uint32_t trap = 0;
   Path path;
   std::uint32_t cost = 0;
 };
-std::optional<CrateRoute> find_trap_to_install(const Game& game, std::size_t from);
+std::optional<CrateRoute> find_trap_to_install(const Game& game, std::size_t from, KeepOff keep_off = {});
 
 // Whether the current side's forge has work: a trap waiting to be made, or the best
 // gear the side knows missing from the armory while a creature still lacks it.

@@ -65,7 +65,7 @@ std::optional<std::size_t> touches_goal(std::span<const std::size_t> goals, std:
   return std::nullopt;
 }
 
-bool find_help_target(Game& game, std::size_t unit) {
+bool find_help_target(Game& game, std::size_t unit, KeepOff keep_off) {
   // Only the asker's own side's Workers are helped: a Worker of another master would
   // walk across the map to speed up that master's digging, and die among its creatures.
   const std::uint8_t side = game.ents[unit].side;
@@ -82,8 +82,9 @@ bool find_help_target(Game& game, std::size_t unit) {
   Ent& w = game.ents[unit];
   const std::size_t here = pos_to_tile(w.x, w.y);
   const std::span<const Tile> tiles(game.map.t);
-  auto found = find_nearest_where(tiles, here, is_flyer(w.kind),
-                                  [&](std::size_t t) { return touches_goal(targets, tiles, t).has_value(); });
+  auto found = find_nearest_where(
+      tiles, here, is_flyer(w.kind), [&](std::size_t t) { return touches_goal(targets, tiles, t).has_value(); },
+      keep_off);
   if (!found) return false;
   const std::size_t last = found->empty() ? here : found->back();
   const std::size_t target = *touches_goal(targets, tiles, last);

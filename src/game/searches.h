@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "map/map.h"
+#include "map/path.h"
 #include "map/search.h"
 
 namespace vt {
@@ -30,8 +31,9 @@ std::optional<std::size_t> touches_goal(std::span<const std::size_t> goals, std:
                                         std::size_t t);
 
 // Sends the worker at `unit` to help a busy one of its own side (Dig, Claim, Reinforce with fewer
-// than four helpers): job Help, the path there and 1.5 s of think time.
-bool find_help_target(Game& game, std::size_t unit);
+// than four helpers): job Help, the path there and 1.5 s of think time. The way keeps
+// off `keep_off`.
+bool find_help_target(Game& game, std::size_t unit, KeepOff keep_off = {});
 
 // A marked, diggable neighbour of t (N, E, S, W) marked with `code`: one already
 // reserved by `mark` first, else the first free one.

@@ -12,6 +12,7 @@
 #include "game/towers.h"
 #include "game/worker_jobs.h"
 #include "game/world.h"
+#include "game/world_tick.h"
 #include "map/path.h"
 #include "economy/traps.h"
 
@@ -43,10 +44,10 @@ bool knocked_out_hero_waits(const Game& game, std::vector<TilePos>& spots) {
                      [](const Tile& t) { return t.k == Torture && t.b == 0; });
 }
 
-bool fetch_prisoner(Game& game, std::size_t unit, std::size_t here) {
+bool fetch_prisoner(Game& game, std::size_t unit, std::size_t here, KeepOff keep_off) {
   std::vector<TilePos> spots;
   if (!knocked_out_hero_waits(game, spots)) return false;
-  auto path = find_captive_hero(game.map.t, here, spots);
+  auto path = find_captive_hero(game.map.t, here, spots, keep_off);
   if (!path) return false;
   auto hero_id = captive_hero_near(game.ents, goal_of(*path, here));
   if (!hero_id) return false;
@@ -63,8 +64,9 @@ bool fetch_prisoner(Game& game, std::size_t unit, std::size_t here) {
   return true;
 }
 
-bool go_claim(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark) {
-  auto path = find_claim_spot(game.map.t, here, [&](std::size_t t) { return can_claim(game, t, mark).has_value(); });
+bool go_claim(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark, KeepOff keep_off) {
+  auto path = find_claim_spot(
+      game.map.t, here, [&](std::size_t t) { return can_claim(game, t, mark).has_value(); }, keep_off);
   if (!path) return false;
   const std::size_t goal = goal_of(*path, here);
   game.map.t[goal].r = mark;
@@ -72,12 +74,11 @@ bool go_claim(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark
   return true;
 }
 
-bool go_dig(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark) {
+bool go_dig(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark, KeepOff keep_off) {
   const std::uint8_t code = mark_code(team_of(game));
   const std::span<const Tile> tiles(game.map.t);
-  auto path = find_dig_spot(tiles, here, [&](std::size_t t) {
-    return marked_dig_neighbour(tiles, t, mark, code).has_value();
-  });
+  auto path = find_dig_spot(
+      tiles, here, [&](std::size_t t) { return marked_dig_neighbour(tiles, t, mark, code).has_value(); }, keep_off);
   if (!path) return false;
   auto wall = marked_dig_neighbour(tiles, goal_of(*path, here), mark, code);
   if (!wall) return false;
@@ -86,9 +87,9 @@ bool go_dig(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark) 
   return true;
 }
 
-bool go_install(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark) {
+bool go_install(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark, KeepOff keep_off) {
   if (game.traps.empty()) return false;
-  auto route = find_trap_to_install(game, here);
+  auto route = find_trap_to_install(game, here, keep_off);
   if (!route) return false;
   for (Trap& t : game.traps)
     if (t.id == route->trap) {
@@ -101,7 +102,7 @@ bool go_install(Game& game, std::size_t unit, std::size_t here, std::uint32_t ma
   return true;
 }
 
-bool go_repair(Game& game, std::size_t unit, std::size_t here) {
+bool go_repair(Game& game, std::size_t unit, std::size_t here, KeepOff keep_off) {
   std::vector<TilePos> damaged;
   for (const vt::Tower& t : game.towers) {
     if (t.hero || !(t.hp < tower_full_hp(t.kind, t.level) - 1.0f)) continue;
@@ -109,7 +110,7 @@ bool go_repair(Game& game, std::size_t unit, std::size_t here) {
     damaged.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
   }
   if (damaged.empty()) return false;
-  auto path = find_tower_to_repair(game.map.t, here, damaged);
+  auto path = find_tower_to_repair(game.map.t, here, damaged, keep_off);
   if (!path) return false;
   auto tower = damaged_tower_near(game.towers, goal_of(*path, here));
   if (!tower) return false;
@@ -117,9 +118,9 @@ bool go_repair(Game& game, std::size_t unit, std::size_t here) {
   return true;
 }
 
-bool go_raise_wall(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark) {
+bool go_raise_wall(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark, KeepOff keep_off) {
   if (game.wall_plans.empty()) return false;
-  auto path = find_wall_plan_spot(game.map.t, here, game.wall_plans, game.side, mark);
+  auto path = find_wall_plan_spot(game.map.t, here, game.wall_plans, game.side, mark, keep_off);
   if (!path) return false;
   auto plan = wall_plan_next_to(game.map.t, game.wall_plans, game.side, goal_of(*path, here), mark);
   if (!plan) return false;
@@ -130,9 +131,10 @@ bool go_raise_wall(Game& game, std::size_t unit, std::size_t here, std::uint32_t
   return true;
 }
 
-bool go_mend_bridge(Game& game, std::size_t unit, std::size_t here) {
+bool go_mend_bridge(Game& game, std::size_t unit, std::size_t here, KeepOff keep_off) {
   if (game.bridgework.wear.empty()) return false;
-  auto path = find_bridge_work(game.map.t, here, [&](std::size_t t) { return bridge_needs_mending(game, t).has_value(); });
+  auto path = find_bridge_work(
+      game.map.t, here, [&](std::size_t t) { return bridge_needs_mending(game, t).has_value(); }, keep_off);
   if (!path) return false;
   auto bridge = bridge_needs_mending(game, goal_of(*path, here));
   if (!bridge) return false;
@@ -140,10 +142,9 @@ bool go_mend_bridge(Game& game, std::size_t unit, std::size_t here) {
   return true;
 }
 
-bool go_reinforce(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark) {
-  auto path = find_reinforce_spot(game.map.t, here, [&](std::size_t t) {
-    return wall_to_reinforce(game, t, mark).has_value();
-  });
+bool go_reinforce(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark, KeepOff keep_off) {
+  auto path = find_reinforce_spot(
+      game.map.t, here, [&](std::size_t t) { return wall_to_reinforce(game, t, mark).has_value(); }, keep_off);
   if (!path) return false;
   auto wall = wall_to_reinforce(game, goal_of(*path, here), mark);
   if (!wall) return false;
@@ -162,8 +163,11 @@ void choose_job(Game& game, std::size_t unit, std::size_t here, std::uint32_t ma
     w.timer = 0.0f;
   }
   const std::int32_t carry = game.ents[unit].carry;
+  // Every way below keeps off ground foes guard: the next job, or none, rather than
+  // one across a raid.
+  const KeepOff keep_off = way_keeps_off(game, unit);
   if (carry >= 300 && seek_treasury(game, unit)) return;
-  if (fetch_prisoner(game, unit, here)) return;
+  if (fetch_prisoner(game, unit, here, keep_off)) return;
   // Every living Worker counts, the chooser too: up to 9 Workers one may claim at a
   // time, 10 to 19 two, and so on.
   const std::size_t workers = count_workers(game.ents), claiming = count_claiming_workers(game.ents);
@@ -171,23 +175,65 @@ void choose_job(Game& game, std::size_t unit, std::size_t here, std::uint32_t ma
   // A failed claim search fails again in step 11: nothing in between changes the
   // world unless it succeeds (and then the choice is over).
   const bool claim_searched = claiming < quota;
-  if (claim_searched && go_claim(game, unit, here, mark)) return;
-  if (go_dig(game, unit, here, mark)) return;
+  if (claim_searched && go_claim(game, unit, here, mark, keep_off)) return;
+  if (go_dig(game, unit, here, mark, keep_off)) return;
   if (carry >= 1 && seek_treasury(game, unit)) return;
-  if (go_install(game, unit, here, mark)) return;
-  if (go_repair(game, unit, here)) return;
-  if (go_raise_wall(game, unit, here, mark)) return;
-  if (go_mend_bridge(game, unit, here)) return;
-  if (!claim_searched && go_claim(game, unit, here, mark)) return;
-  if (go_reinforce(game, unit, here, mark)) return;
-  if (find_help_target(game, unit)) return;
+  if (go_install(game, unit, here, mark, keep_off)) return;
+  if (go_repair(game, unit, here, keep_off)) return;
+  if (go_raise_wall(game, unit, here, mark, keep_off)) return;
+  if (go_mend_bridge(game, unit, here, keep_off)) return;
+  if (!claim_searched && go_claim(game, unit, here, mark, keep_off)) return;
+  if (go_reinforce(game, unit, here, mark, keep_off)) return;
+  if (find_help_target(game, unit, keep_off)) return;
   game.ents[unit].think = 1.0f;
-  wander_near(game, unit, 3);
+  wander_near(game, unit, 3, keep_off);
+}
+
+// Jobs given up when foes come to guard their way: those that leave nothing behind.
+// A carried hero or trap crate is brought on.
+bool drops_on_danger(JobKind kind) {
+  switch (kind) {
+    case JobKind::Dig:
+    case JobKind::Claim:
+    case JobKind::Deliver:
+    case JobKind::Wander:
+    case JobKind::Reinforce:
+    case JobKind::Repair:
+    case JobKind::Help:
+    case JobKind::MendBridge:
+    case JobKind::RaiseWall: return true;
+    default: return false;
+  }
+}
+
+// A job whose way ahead now crosses guarded ground is dropped, with the tile it
+// reserved; the next choice finds a way round, another job, or none. The path is
+// read tile by tile against this tick's mask: no search.
+void drop_job_on_guarded_way(Game& game, std::size_t unit) {
+  Ent& w = game.ents[unit];
+  if (w.path.empty() || !drops_on_danger(w.job.kind)) return;
+  const KeepOff keep_off = way_keeps_off(game, unit);
+  if (!keep_off.any(game.map.t.size())) return;
+  if (std::none_of(w.path.begin(), w.path.end(), [&](std::uint64_t t) { return keep_off.holds(t); })) return;
+  if (job_arg_kind(w.job.kind) == JobArg::Tile && w.job.arg < game.map.t.size()) {
+    Tile& target = game.map.t[static_cast<std::size_t>(w.job.arg)];
+    if (target.r == w.id + 1) target.r = 0;
+  }
+  w.path.clear();
+  w.job = Job::none();
 }
 
 }  // namespace
 
+KeepOff way_keeps_off(const Game& game, std::size_t unit) {
+  const Ent& w = game.ents[unit];
+  const KeepOff guarded = hunted_ground_of(game, w.side);
+  if (guarded.holds(pos_to_tile(w.x, w.y))) return {};
+  return guarded;
+}
+
 void worker_ai(Game& game, std::size_t unit, float dt) {
+  drop_job_on_guarded_way(game, unit);
   if (step_along_path(game, unit, dt)) return;
   const Ent& w = game.ents[unit];
   const worker_jobs::Turn turn{unit, pos_to_tile(w.x, w.y), w.id + 1, dt};
@@ -213,17 +259,20 @@ bool seek_treasury(Game& game, std::size_t unit) {
   const std::span<const Tile> tiles(game.map.t);
   const Side team = team_of(game);
   const bool no_treasury = game.counts[0] == 0;
-  auto path = find_nearest_where(tiles, pos_to_tile(w.x, w.y), false, [&](std::size_t i) {
-    const Tile& t = tiles[i];
-    if (t.k == Treasury && t.o == team) return true;
-    return no_treasury && core_next_to(tiles, i, team).has_value();
-  });
+  auto path = find_nearest_where(
+      tiles, pos_to_tile(w.x, w.y), false,
+      [&](std::size_t i) {
+        const Tile& t = tiles[i];
+        if (t.k == Treasury && t.o == team) return true;
+        return no_treasury && core_next_to(tiles, i, team).has_value();
+      },
+      way_keeps_off(game, unit));
   if (!path) return false;
   take(w, *path, Job::of(JobKind::Deliver));
   return true;
 }
 
-void wander_near(Game& game, std::size_t unit, std::int32_t radius) {
+void wander_near(Game& game, std::size_t unit, std::int32_t radius, KeepOff keep_off) {
   const std::size_t here = pos_to_tile(game.ents[unit].x, game.ents[unit].y);
   const auto [hx, hy] = tile_xy(here);
   const auto span = static_cast<std::uint32_t>(2 * radius + 1);
@@ -235,6 +284,7 @@ void wander_near(Game& game, std::size_t unit, std::int32_t radius) {
     if (!is_walkable(game.map.t, x, y) || game.map.t[tile_index(x, y)].o != team_of(game)) continue;
     auto path = find_walk_path(game.map.t, here, tile_index(x, y));
     if (!path || path->size() > static_cast<std::size_t>(2 * radius + 2)) continue;
+    if (std::any_of(path->begin(), path->end(), [&](std::size_t t) { return keep_off.holds(t); })) continue;
     game.ents[unit].path.assign(path->begin(), path->end());
     break;
   }

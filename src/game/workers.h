@@ -9,6 +9,7 @@
 #include <span>
 
 #include "map/map.h"
+#include "map/path.h"
 
 namespace vt {
 
@@ -16,14 +17,24 @@ struct Game;
 struct Ent;
 struct Tower;
 
-// One tick of the Worker at `unit` in `ents`, with its side swapped in.
+// One tick of the Worker at `unit` in `ents`, with its side swapped in. A job whose
+// way ahead comes to cross ground foes guard (see `way_keeps_off`) is dropped first,
+// unless it carries a hero or a trap crate.
 void worker_ai(Game& game, std::size_t unit, float dt);
 
-// The walking path to the nearest tile where the load can be delivered; takes it
-// with job Deliver. False (and nothing changed) when there is none.
+// The ground the Worker's ways to a job keep off: where foes of its side roam in this
+// tick's mask (`hunted_ground_of`). Sent through a raid, Worker after Worker died on
+// the way to the same dig mark. One that already stands on such ground is not held
+// back: every way out starts there.
+KeepOff way_keeps_off(const Game& game, std::size_t unit);
+
+// The walking path to the nearest tile where the load can be delivered, keeping off
+// guarded ground; takes it with job Deliver. False (and nothing changed) when there
+// is none.
 bool seek_treasury(Game& game, std::size_t unit);
-// A short random walk on own ground, then job Wander for 1 to 3 seconds.
-void wander_near(Game& game, std::size_t unit, std::int32_t radius);
+// A short random walk on own ground, then job Wander for 1 to 3 seconds. A spot
+// whose way steps onto `keep_off` is passed over like one out of reach.
+void wander_near(Game& game, std::size_t unit, std::int32_t radius, KeepOff keep_off = {});
 // Garrison and patrolling heroes within 13 tiles of a point turn on a unit.
 void alarm_heroes(std::span<Ent> units, float x, float y, std::uint32_t target);
 

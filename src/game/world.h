@@ -130,6 +130,7 @@ struct Game {
   std::vector<Command> pending;
   std::vector<Income> incoming;
   std::vector<std::uint16_t> danger;  // the danger mask of the current world tick (game/world_tick.h)
+  std::vector<std::uint8_t> hunted;   // and its hunted ground, which Workers' ways keep off
   RoomCounts counts{};
   std::uint64_t springs = 0;
   float forge_work = 0.0f;

@@ -66,8 +66,8 @@ std::uint8_t hostility_bits(const Game& game, bool hero, std::uint8_t side) {
 
 // The square clipped to the map once, then filled row by row: every unit stamps
 // one each tick.
-void stamp_square(std::vector<std::uint16_t>& mask, std::int32_t x, std::int32_t y, std::int32_t reach,
-                  std::uint16_t bits) {
+template <class Word>
+void stamp_square(std::vector<Word>& mask, std::int32_t x, std::int32_t y, std::int32_t reach, Word bits) {
   const auto w = static_cast<std::int64_t>(MAP_SIZE.w), h = static_cast<std::int64_t>(MAP_SIZE.h);
   const std::int64_t x0 = std::max<std::int64_t>(std::int64_t{x} - reach, 0);
   const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + reach, w - 1);
@@ -75,7 +75,7 @@ void stamp_square(std::vector<std::uint16_t>& mask, std::int32_t x, std::int32_t
   const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + reach, h - 1);
   if (x0 > x1 || y0 > y1 || static_cast<std::uint64_t>(w * h) > mask.size()) return;
   for (std::int64_t ty = y0; ty <= y1; ++ty) {
-    std::uint16_t* row = mask.data() + ty * w;
+    Word* row = mask.data() + ty * w;
     for (std::int64_t tx = x0; tx <= x1; ++tx) row[tx] |= bits;
   }
 }
@@ -96,6 +96,16 @@ void stamp_disc(std::vector<std::uint16_t>& mask, std::size_t tile, float range,
     }
 }
 
+// Hostility depends only on the hero flag and the side: worked out once per side
+// and tick (-1: not yet).
+using HostilityBySide = std::array<std::int16_t, 256>;
+std::uint8_t unit_hostility(const Game& game, const Ent& u, HostilityBySide& by_side) {
+  if (u.hero) return hostility_bits(game, true, SIDE_HEROES);
+  std::int16_t& known = by_side[u.side];
+  if (known < 0) known = hostility_bits(game, false, u.side);
+  return static_cast<std::uint8_t>(known);
+}
+
 std::uint16_t guarded_bits(std::uint8_t bits) { return static_cast<std::uint16_t>(bits << GUARDED_SHIFT); }
 
 }  // namespace
@@ -106,26 +116,18 @@ void fill_danger_mask(const Game& game, std::vector<std::uint16_t>& mask) {
   } else {
     std::fill(mask.begin(), mask.end(), 0);
   }
-  // Hostility depends only on the hero flag and the side: worked out once per tick.
-  std::array<std::int16_t, 256> by_side;
+  HostilityBySide by_side;
   by_side.fill(-1);
   std::vector<std::pair<std::int32_t, std::int32_t>> homes;
   for (const Ent& u : game.ents) {
     if (!u.alive || u.held || u.captive != 0) continue;
-    std::uint8_t bits = 0;
-    if (u.hero) {
-      bits = hostility_bits(game, true, SIDE_HEROES);
-    } else {
-      std::int16_t& known = by_side[u.side];
-      if (known < 0) known = hostility_bits(game, false, u.side);
-      bits = static_cast<std::uint8_t>(known);
-    }
+    const std::uint8_t bits = unit_hostility(game, u, by_side);
     if (bits == 0) continue;
     const std::int32_t x = sat_cast<std::int32_t>(u.x), y = sat_cast<std::int32_t>(u.y);
     // Workers and traders fight nobody, and a chained unit fights nobody yet: they
     // only keep claims off the ground right beside them.
     const bool fights = !u.chained && (u.hero || (u.kind != CreatureKind::Worker && u.kind != CreatureKind::Trader));
-    stamp_square(mask, x, y, DANGER_REACH, bits);
+    stamp_square(mask, x, y, DANGER_REACH, static_cast<std::uint16_t>(bits));
     if (fights) stamp_square(mask, x, y, GUARD_REACH, guarded_bits(bits));
     if (u.hero || u.side != SIDE_WILD || !u.home) continue;
     const std::pair<std::int32_t, std::int32_t> home{sat_cast<std::int32_t>(u.home->first),
@@ -142,7 +144,34 @@ void fill_danger_mask(const Game& game, std::vector<std::uint16_t>& mask) {
   }
 }
 
-void build_danger_mask(Game& game) { fill_danger_mask(game, game.danger); }
+namespace {
+
+// Foes that come after a Worker wherever it walks. Heroes at a post or on a patrol
+// round, wild beasts and colony dwarves keep to their ground, and towers stand.
+bool roams(const Ent& u) {
+  if (!u.alive || u.held || u.captive != 0 || u.chained) return false;
+  if (u.hero) return !u.guard && u.patrol.empty();
+  return u.side != SIDE_WILD && u.kind != CreatureKind::Worker && u.kind != CreatureKind::Trader;
+}
+
+void fill_hunted_ground(const Game& game, std::vector<std::uint8_t>& hunted) {
+  hunted.assign(game.map.t.size(), 0);
+  HostilityBySide by_side;
+  by_side.fill(-1);
+  for (const Ent& u : game.ents) {
+    if (!roams(u)) continue;
+    const std::uint8_t bits = unit_hostility(game, u, by_side);
+    if (bits == 0) continue;
+    stamp_square(hunted, sat_cast<std::int32_t>(u.x), sat_cast<std::int32_t>(u.y), GUARD_REACH, bits);
+  }
+}
+
+}  // namespace
+
+void build_danger_mask(Game& game) {
+  fill_danger_mask(game, game.danger);
+  fill_hunted_ground(game, game.hunted);
+}
 
 namespace {
 
@@ -163,6 +192,11 @@ bool guarded_near(std::span<const std::uint16_t> mask, std::size_t tile, std::ui
 
 bool guarded_near(const Game& game, std::size_t tile, std::uint8_t side) {
   return guarded_near(std::span<const std::uint16_t>(game.danger), tile, side);
+}
+
+KeepOff hunted_ground_of(const Game& game, std::uint8_t side) {
+  if (side >= 5) return {};
+  return KeepOff{game.hunted, static_cast<std::uint8_t>(1u << side)};
 }
 
 // The world's rules in their fixed order: later steps see what earlier ones changed

@@ -86,9 +86,31 @@ struct DigRule {
   bool corner(const SearchStep& s) const { return dig_corner_open_of(tiles[s.to]); }
 };
 
+// The walking rule that also never steps onto kept-off ground. Corners stay the
+// walking rule's: they are about walls, not about who stands near.
+struct KeepOffWalkRule {
+  WalkRule walk;
+  KeepOff keep_off;
+
+  std::uint32_t straight(const SearchStep& s) const { return keep_off.holds(s.to) ? 0 : walk.straight(s); }
+  std::uint32_t diagonal(const SearchStep& s) const { return keep_off.holds(s.to) ? 0 : walk.diagonal(s); }
+  bool corner(const SearchStep& s) const { return walk.corner(s); }
+};
+
+// The plain rule unless something is kept off: most searches keep off nothing and
+// pay nothing for the question.
 template <class Goal>
-std::optional<Path> walk_to(std::span<const Tile> tiles, std::size_t start, bool flyer, Goal&& goal) {
-  auto found = dijkstra_search(tiles, start, true, walk_rule(tiles, flyer), goal);
+std::optional<PathCost> walk_search(std::span<const Tile> tiles, std::size_t start, bool flyer, Goal&& goal,
+                                    KeepOff keep_off) {
+  if (keep_off.any(tiles.size()))
+    return dijkstra_search(tiles, start, true, KeepOffWalkRule{walk_rule(tiles, flyer), keep_off}, goal);
+  return dijkstra_search(tiles, start, true, walk_rule(tiles, flyer), goal);
+}
+
+template <class Goal>
+std::optional<Path> walk_to(std::span<const Tile> tiles, std::size_t start, bool flyer, Goal&& goal,
+                            KeepOff keep_off = {}) {
+  auto found = walk_search(tiles, start, flyer, goal, keep_off);
   if (!found) return std::nullopt;
   return std::move(found->path);
 }
@@ -98,15 +120,19 @@ bool within_one(TileXY t, TilePos p) {
 }
 
 // Walks to the nearest tile within one tile (both axes) of any of the points.
-std::optional<Path> walk_near_any(std::span<const Tile> tiles, std::size_t start, std::span<const TilePos> points) {
+std::optional<Path> walk_near_any(std::span<const Tile> tiles, std::size_t start, std::span<const TilePos> points,
+                                  KeepOff keep_off) {
   if (points.empty()) return std::nullopt;  // no tile could pass the test
-  return walk_to(tiles, start, false, [points](std::size_t i) {
-    const TileXY p = tile_xy(i);
-    for (const TilePos c : points) {
-      if (within_one(p, c)) return true;
-    }
-    return false;
-  });
+  return walk_to(
+      tiles, start, false,
+      [points](std::size_t i) {
+        const TileXY p = tile_xy(i);
+        for (const TilePos c : points) {
+          if (within_one(p, c)) return true;
+        }
+        return false;
+      },
+      keep_off);
 }
 
 // A goal other than the start is only ever reached by a step onto it: when no step
@@ -121,9 +147,11 @@ std::uint32_t dig_cost(const Tile& t) { return dig_cost_of(t); }
 
 bool dig_corner_open(const Tile& t) { return dig_corner_open_of(t); }
 
-std::optional<PathCost> find_walk_path_cost(std::span<const Tile> tiles, std::size_t start, std::size_t goal) {
+std::optional<PathCost> find_walk_path_cost(std::span<const Tile> tiles, std::size_t start, std::size_t goal,
+                                            KeepOff keep_off) {
   if (walk_goal_unreachable(tiles, start, goal, false)) return std::nullopt;
-  return dijkstra_search(tiles, start, true, walk_rule(tiles, false), [goal](std::size_t i) { return i == goal; });
+  if (goal != start && keep_off.holds(goal)) return std::nullopt;
+  return walk_search(tiles, start, false, [goal](std::size_t i) { return i == goal; }, keep_off);
 }
 
 std::optional<Path> find_path(std::span<const Tile> tiles, std::size_t start, std::size_t goal, bool flyer) {
@@ -159,8 +187,9 @@ std::optional<Path> find_dig_path_where(std::span<const Tile> tiles, std::size_t
   return std::move(dug->path);
 }
 
-std::optional<Path> find_nearest_where(std::span<const Tile> tiles, std::size_t start, bool flyer, TileTest goal) {
-  return walk_to(tiles, start, flyer, goal);
+std::optional<Path> find_nearest_where(std::span<const Tile> tiles, std::size_t start, bool flyer, TileTest goal,
+                                       KeepOff keep_off) {
+  return walk_to(tiles, start, flyer, goal, keep_off);
 }
 
 std::optional<Path> find_nearest(std::span<const Tile> tiles, std::size_t start, bool flyer, TileKind kind,
@@ -203,37 +232,41 @@ std::optional<Path> find_treasury_with_gold(std::span<const Tile> tiles, std::si
 }
 
 std::optional<Path> find_captive_hero(std::span<const Tile> tiles, std::size_t start,
-                                      std::span<const TilePos> captives) {
-  return walk_near_any(tiles, start, captives);
+                                      std::span<const TilePos> captives, KeepOff keep_off) {
+  return walk_near_any(tiles, start, captives, keep_off);
 }
 
 std::optional<Path> find_tower_to_repair(std::span<const Tile> tiles, std::size_t start,
-                                         std::span<const TilePos> damaged) {
-  return walk_near_any(tiles, start, damaged);
+                                         std::span<const TilePos> damaged, KeepOff keep_off) {
+  return walk_near_any(tiles, start, damaged, keep_off);
 }
 
 std::optional<Path> find_wall_plan_spot(std::span<const Tile> tiles, std::size_t start,
                                         std::span<const WallPlan> plans, std::uint8_t current_side,
-                                        std::uint32_t mark) {
-  return walk_to(tiles, start, false, [&](std::size_t i) {
-    return wall_plan_next_to(tiles, plans, current_side, i, mark).has_value();
-  });
+                                        std::uint32_t mark, KeepOff keep_off) {
+  return walk_to(
+      tiles, start, false,
+      [&](std::size_t i) { return wall_plan_next_to(tiles, plans, current_side, i, mark).has_value(); }, keep_off);
 }
 
-std::optional<Path> find_claim_spot(std::span<const Tile> tiles, std::size_t start, TileTest can_claim) {
-  return walk_to(tiles, start, false, can_claim);
+std::optional<Path> find_claim_spot(std::span<const Tile> tiles, std::size_t start, TileTest can_claim,
+                                    KeepOff keep_off) {
+  return walk_to(tiles, start, false, can_claim, keep_off);
 }
 
-std::optional<Path> find_dig_spot(std::span<const Tile> tiles, std::size_t start, TileTest marked_dig_neighbour) {
-  return walk_to(tiles, start, false, marked_dig_neighbour);
+std::optional<Path> find_dig_spot(std::span<const Tile> tiles, std::size_t start, TileTest marked_dig_neighbour,
+                                  KeepOff keep_off) {
+  return walk_to(tiles, start, false, marked_dig_neighbour, keep_off);
 }
 
-std::optional<Path> find_bridge_work(std::span<const Tile> tiles, std::size_t start, TileTest bridge_needs_mending) {
-  return walk_to(tiles, start, false, bridge_needs_mending);
+std::optional<Path> find_bridge_work(std::span<const Tile> tiles, std::size_t start, TileTest bridge_needs_mending,
+                                     KeepOff keep_off) {
+  return walk_to(tiles, start, false, bridge_needs_mending, keep_off);
 }
 
-std::optional<Path> find_reinforce_spot(std::span<const Tile> tiles, std::size_t start, TileTest wall_to_reinforce) {
-  return walk_to(tiles, start, false, wall_to_reinforce);
+std::optional<Path> find_reinforce_spot(std::span<const Tile> tiles, std::size_t start, TileTest wall_to_reinforce,
+                                        KeepOff keep_off) {
+  return walk_to(tiles, start, false, wall_to_reinforce, keep_off);
 }
 
 std::optional<Path> find_march_route(std::span<const Tile> tiles, std::size_t start, bool flyer,

@@ -40,13 +40,25 @@ class TileTest {
   bool (*call_)(void*, std::size_t);
 };
 
+// Ground a walker keeps off: the tiles whose word in `mask` (one per map tile) has
+// one of `bits` set. Such tiles are never stepped onto, the goal included; the start
+// is left freely. The default keeps off nothing, and so does a mask of another size.
+struct KeepOff {
+  std::span<const std::uint8_t> mask;
+  std::uint8_t bits = 0;
+
+  bool any(std::size_t tile_count) const { return bits != 0 && mask.size() == tile_count; }
+  bool holds(std::size_t i) const { return bits != 0 && i < mask.size() && (mask[i] & bits) != 0; }
+};
+
 // --- Walking to a goal tile
 
 std::optional<Path> find_path(std::span<const Tile> tiles, std::size_t start, std::size_t goal, bool flyer);
 std::optional<Path> find_walk_path(std::span<const Tile> tiles, std::size_t start, std::size_t goal);
 std::optional<Path> find_fly_path(std::span<const Tile> tiles, std::size_t start, std::size_t goal);
 // The walking path together with its cost (callers that compare several targets).
-std::optional<PathCost> find_walk_path_cost(std::span<const Tile> tiles, std::size_t start, std::size_t goal);
+std::optional<PathCost> find_walk_path_cost(std::span<const Tile> tiles, std::size_t start, std::size_t goal,
+                                            KeepOff keep_off = {});
 
 // --- Digging
 
@@ -67,7 +79,8 @@ bool dig_corner_open(const Tile& t);
 
 // --- Nearest tile that passes a goal test (walking rule, eight neighbours)
 
-std::optional<Path> find_nearest_where(std::span<const Tile> tiles, std::size_t start, bool flyer, TileTest goal);
+std::optional<Path> find_nearest_where(std::span<const Tile> tiles, std::size_t start, bool flyer, TileTest goal,
+                                       KeepOff keep_off = {});
 
 // A free tile of a room kind: the kind, owned by `team`, with no bed owner.
 std::optional<Path> find_nearest(std::span<const Tile> tiles, std::size_t start, bool flyer, TileKind kind, Side team);
@@ -85,20 +98,24 @@ std::optional<Path> find_treasury_with_gold(std::span<const Tile> tiles, std::si
 // A tile within one tile (both axes) of a knocked-out, uncarried hero; `captives` are
 // those heroes' positions truncated to whole tiles, in unit-list order.
 std::optional<Path> find_captive_hero(std::span<const Tile> tiles, std::size_t start,
-                                      std::span<const TilePos> captives);
+                                      std::span<const TilePos> captives, KeepOff keep_off = {});
 // A tile within one tile (both axes) of a damaged tower of the masters; `damaged` are
 // the tiles of the towers that need repair.
 std::optional<Path> find_tower_to_repair(std::span<const Tile> tiles, std::size_t start,
-                                         std::span<const TilePos> damaged);
+                                         std::span<const TilePos> damaged, KeepOff keep_off = {});
 // A tile beside a wall plan of `current_side` that the asker (`mark`) may work on.
 std::optional<Path> find_wall_plan_spot(std::span<const Tile> tiles, std::size_t start,
                                         std::span<const WallPlan> plans, std::uint8_t current_side,
-                                        std::uint32_t mark);
+                                        std::uint32_t mark, KeepOff keep_off = {});
 // Worker searches whose goal test belongs to the world rules: the caller passes it.
-std::optional<Path> find_claim_spot(std::span<const Tile> tiles, std::size_t start, TileTest can_claim);
-std::optional<Path> find_dig_spot(std::span<const Tile> tiles, std::size_t start, TileTest marked_dig_neighbour);
-std::optional<Path> find_bridge_work(std::span<const Tile> tiles, std::size_t start, TileTest bridge_needs_mending);
-std::optional<Path> find_reinforce_spot(std::span<const Tile> tiles, std::size_t start, TileTest wall_to_reinforce);
+std::optional<Path> find_claim_spot(std::span<const Tile> tiles, std::size_t start, TileTest can_claim,
+                                    KeepOff keep_off = {});
+std::optional<Path> find_dig_spot(std::span<const Tile> tiles, std::size_t start, TileTest marked_dig_neighbour,
+                                  KeepOff keep_off = {});
+std::optional<Path> find_bridge_work(std::span<const Tile> tiles, std::size_t start, TileTest bridge_needs_mending,
+                                     KeepOff keep_off = {});
+std::optional<Path> find_reinforce_spot(std::span<const Tile> tiles, std::size_t start, TileTest wall_to_reinforce,
+                                        KeepOff keep_off = {});
 // A tile from which a unit strikes the home of its target side.
 std::optional<Path> find_march_route(std::span<const Tile> tiles, std::size_t start, bool flyer,
                                      TileTest next_to_side_home);

@@ -148,6 +148,7 @@ void start_read_game(Game& g) {
   g.pending.clear();
   g.incoming.clear();
   g.danger.clear();
+  g.hunted.clear();
   g.counts.fill(0);
   g.springs = 0;
   g.forge_work = 0.0f;

@@ -11,6 +11,7 @@
 #include "game/step.h"
 #include "game/unit_update.h"
 #include "game/world.h"
+#include "game/world_tick.h"
 #include "game_fixture.h"
 
 namespace vt {
@@ -368,4 +369,103 @@ TEST_F(GameWorkersJobs, DamagedTowersAndWornBridgesAreMended) {
 }
 
 }  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace workers_test {
+
+// Foes guarding a Worker's way to a job. A corridor of own floor along y 20 from x 2
+// to x 39 (away from the pocket) ends in marked Earth at both ends: (40, 20) is 18
+// tiles east of a Worker at x 22, (1, 20) 21 tiles west. A Knight at x 31 guards
+// x 23..39 of it: the way east, not the Worker.
+struct DangerCorridor {
+  Game game = claimed_pocket_with_earth();
+  const std::size_t east = tile_index(40, 20), west = tile_index(1, 20);
+
+  DangerCorridor() {
+    game.ents.clear();
+    for (std::int32_t x = 2; x <= 39; ++x) game.map.t[tile_index(x, 20)] = Tile{.k = Floor, .o = Side::Player};
+    for (const std::size_t end : {east, west}) game.map.t[end] = Tile{.k = Earth, .h = 2.0f, .m = true};
+  }
+  std::size_t worker(float x) {
+    spawn_unit(game, CreatureKind::Worker, false, x, 20.5f, 1);
+    game.ents.back().think = 0.0f;
+    return game.ents.size() - 1;
+  }
+  std::size_t knight(bool garrison = false) {
+    const std::size_t k = testing::place_unit(game, CreatureKind::Knight, true, 31.5f, 20.5f, 1);
+    game.ents[k].guard = garrison;
+    build_danger_mask(game);
+    return k;
+  }
+  void turn(std::size_t i) {
+    game.ents[i].think -= TICK;
+    worker_ai(game, i, TICK);
+  }
+};
+struct GameWorkersDanger : DangerCorridor, ::testing::Test {};
+
+TEST_F(GameWorkersDanger, AWorkerTakesNoJobWhoseWayFoesGuard) {
+  struct Case {
+    const char* what;
+    bool foe;
+    bool garrison;
+    bool west_mark;
+    float worker_x;
+    Job expected;
+  };
+  const Case cases[] = {
+      {"no foe: the nearer mark", false, false, true, 22.5f, Job::of(JobKind::Dig, tile_index(40, 20))},
+      {"a foe on the way: the mark clear of it", true, false, true, 22.5f, Job::of(JobKind::Dig, tile_index(1, 20))},
+      {"a foe on the way and nothing else to do: it waits", true, false, false, 22.5f, Job::of(JobKind::Wander)},
+      {"already among the foes: it goes on", true, false, true, 24.5f, Job::of(JobKind::Dig, tile_index(40, 20))},
+      // A garrison stays at its post: the player digs up to it on purpose.
+      {"a garrison by the way: the nearer mark", true, true, true, 22.5f, Job::of(JobKind::Dig, tile_index(40, 20))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DangerCorridor world;
+    Game& g = world.game;
+    if (!c.west_mark) g.map.t[world.west] = Tile{.k = Rock};
+    if (c.foe) world.knight(c.garrison);
+    const std::size_t w = world.worker(c.worker_x);
+    world.turn(w);
+    EXPECT_EQ(g.ents[w].job, c.expected);
+    EXPECT_EQ(g.map.t[world.east].r, c.expected.arg == world.east ? g.ents[w].id + 1 : 0u);
+    if (c.worker_x < 23.0f) {
+      for (const std::uint64_t t : g.ents[w].path) EXPECT_FALSE(hunted_ground_of(g, 0).holds(static_cast<std::size_t>(t))) << t;
+    }
+  }
+}
+
+// A foe that comes to stand on the way makes the Worker drop the job and free its
+// tile, and the next choice takes the job clear of it; once the foe is gone, the
+// guarded mark is taken again.
+TEST_F(GameWorkersDanger, AJobIsDroppedWhenFoesComeToGuardItsWay) {
+  game.map.t[west].m = false;
+  const std::size_t w = worker(22.5f);
+  turn(w);
+  ASSERT_EQ(game.ents[w].job, Job::of(JobKind::Dig, east));
+  for (int i = 0; i < 5; ++i) turn(w);  // a few steps, still short of x 23
+  ASSERT_LT(game.ents[w].x, 23.0f);
+  const std::size_t k = knight();
+  game.map.t[west].m = true;
+  turn(w);
+  EXPECT_NE(game.ents[w].job, Job::of(JobKind::Dig, east));
+  EXPECT_EQ(game.map.t[east].r, 0u);
+  for (int i = 0; i < 50; ++i) turn(w);
+  EXPECT_EQ(game.ents[w].job, Job::of(JobKind::Dig, west));
+
+  // The foe dies: the mark beyond it is taken again.
+  game.ents[k].alive = false;
+  build_danger_mask(game);
+  game.map.t[west].m = false;
+  game.map.t[west].r = 0;
+  game.ents[w].job = Job::none();
+  game.ents[w].path.clear();
+  for (int i = 0; i < 50 && game.ents[w].job.kind != JobKind::Dig; ++i) turn(w);
+  EXPECT_EQ(game.ents[w].job, Job::of(JobKind::Dig, east)) << "the foe is gone";
+}
+
+}  // namespace workers_test
 }  // namespace vt

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <queue>
 #include <random>
@@ -228,6 +229,36 @@ TEST(PathSearch, PointGoalsAndCallerGoals) {
   EXPECT_EQ(find_claim_spot(m.tiles, at(0, 0), goal), (Path{at(1, 0), at(2, 0)}));
   EXPECT_EQ(asked.front(), at(0, 0)) << "the start is tested first";
   EXPECT_EQ(find_march_route(m.tiles, at(0, 0), false, [](std::size_t) { return false; }), std::nullopt);
+}
+
+// Kept-off tiles are never stepped onto, the goal included; a way round through a
+// gap is taken; the start is left freely even when it is kept off itself.
+TEST(PathSearch, KeptOffGroundIsWalkedRoundNeverInto) {
+  DrawnMap m({"......", "......", "......"});
+  std::vector<std::uint8_t> mask(m.tiles.size(), 0);
+  const KeepOff keep_off{mask, 0x01};
+  for (std::int32_t y = 0; y < 3; ++y) mask[at(2, y)] = 0x01;  // a band across the map at x 2
+  auto reach = [&](std::size_t start, std::size_t goal) {
+    return find_nearest_where(m.tiles, start, false, [goal](std::size_t i) { return i == goal; }, keep_off);
+  };
+  EXPECT_EQ(reach(at(0, 1), at(5, 1)), std::nullopt) << "the band closes the way";
+  EXPECT_EQ(reach(at(0, 1), at(2, 1)), std::nullopt) << "a goal on the band is never reached";
+  EXPECT_EQ(find_walk_path_cost(m.tiles, at(0, 1), at(2, 1), keep_off), std::nullopt);
+  const KeepOff other_bit{mask, 0x04};
+  EXPECT_EQ(find_nearest_where(m.tiles, at(0, 1), false, [&](std::size_t i) { return i == at(5, 1); }, other_bit)
+                ->size(),
+            5u)
+      << "another side's bit keeps nothing off";
+  EXPECT_EQ(reach(at(2, 1), at(5, 1))->size(), 3u) << "a walker standing on the band walks off it";
+  mask[at(2, 2)] = 0;  // a gap at the bottom
+  const auto round = reach(at(0, 1), at(5, 1));
+  ASSERT_TRUE(round);
+  EXPECT_NE(std::find(round->begin(), round->end(), at(2, 2)), round->end());
+  for (std::size_t i : *round) EXPECT_FALSE(keep_off.holds(i));
+  const std::vector<std::uint8_t> short_mask(3, 0xff);
+  EXPECT_TRUE(find_claim_spot(m.tiles, at(0, 1), [&](std::size_t i) { return i == at(5, 1); },
+                              KeepOff{short_mask, 0x01}))
+      << "a mask not sized to the map keeps nothing off";
 }
 
 TEST(PathSearch, GoalTestMaySearchAgain) {
