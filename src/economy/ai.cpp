@@ -90,13 +90,14 @@ void spend_talents(Game& game, const Rival& rival) {
 // The course of a master that has stopped growing (ai_course.h). A rally flag
 // planted with no attack or defence under way is the course's, sending the army at
 // the guards of a way; it is lifted once nobody guards that ground.
-void steer_by_progress(View& v, bool partner) {
+void steer_by_progress(View& v, bool partner, bool making_room) {
   Game& game = v.game;
   if (!partner && !v.rival.attacking && !v.rival.defending && game.flag && *game.flag < v.guarded.size() &&
       !v.guarded[*game.flag])
     game.flag.reset();
   // A partner plays beside its ally and follows the ally's flag: its course is the ally's.
-  if (!note_progress(game, v.rival) || partner) return;
+  // A master making room or claiming ground first is on its course already.
+  if (!note_progress(game, v.rival) || partner || making_room) return;
   if (const std::optional<std::size_t> door = door_tile(v)) change_course(game, v.rival, v.guarded, *door);
 }
 
@@ -127,8 +128,12 @@ void rival_think(Game& game, Rival& rival) {
   const std::uint32_t workers = count_own_workers(game);
   summon(v, workers, count_own_tiles(v));
   const std::uint32_t after_summon = count_own_workers(game);
-  dig_around_core(v, after_summon);
-  tunnel_to_ore(v, after_summon);
+  // A master short of room or ground digs nothing new this think (ai_view.h).
+  const bool making_room = make_room_spot(v) || claim_first(v);
+  if (!making_room) {
+    dig_around_core(v, after_summon);
+    tunnel_to_ore(v, after_summon);
+  }
   build_rooms(v);
   build_towers(v);
   if (game.guard_marks.empty() && count_creatures(game) > 2 && rival.difficulty >= 1)
@@ -136,7 +141,7 @@ void rival_think(Game& game, Rival& rival) {
 
   const float strength = side_strength(game, rival.side);
   const bool partner = is_partner(game, rival);
-  steer_by_progress(v, partner);
+  steer_by_progress(v, partner, making_room);
   // A partner fights what stands on its own ground first, as any master does: left
   // to the ally's flag alone, it would watch raids take its Workers and its core.
   // With its ground clear it follows the ally's flag.

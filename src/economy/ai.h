@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "map/map.h"
@@ -73,6 +74,13 @@ bool rival_tool_available(const Game& game, std::size_t tool);
 // (centre by Manhattan distance, more than 3 away) first in scan order.
 std::optional<TilePos> find_build_spot(const Game& game, std::int32_t cx, std::int32_t cy, std::int32_t w,
                                        std::int32_t h);
+// Where a master makes room for a w x h room that has no spot: the top-left tile of
+// a rectangle near (cx, cy), scored as `find_build_spot`, of own floor, floor the
+// current side can claim, and earth or ore it can dig (at least one tile not yet own
+// floor), touching its walkable ground; never another master's ground or mark, nor
+// ground foes guard (`guarded`).
+std::optional<TilePos> find_pocket(const Game& game, std::span<const std::uint8_t> guarded, std::int32_t cx,
+                                   std::int32_t cy, std::int32_t w, std::int32_t h);
 // One flag per tile: within 5 king-steps of a tile of the current team.
 std::vector<std::uint8_t> territory_reach(const Game& game);
 // One flag per tile: the current side's guarded ground in the danger mask of this

@@ -9,6 +9,7 @@
 #include "game/build.h"
 #include "game/rules.h"
 #include "game/sides.h"
+#include "game/start_layout.h"
 
 namespace vt {
 
@@ -19,6 +20,9 @@ namespace ai {
 namespace {
 
 constexpr std::size_t TOOL_ARROW_TOWER = 14;
+// A master with gold to spare claims before it digs on once this much open floor
+// beside its ground waits for its Workers.
+constexpr std::size_t CLAIM_FIRST_TILES = 8;
 constexpr std::array<CreatureKind, 5> AERIE_USERS = {CreatureKind::Bat, CreatureKind::Gargoyle, CreatureKind::Owl,
                                                      CreatureKind::Wyrm, CreatureKind::Fairy};
 
@@ -34,11 +38,6 @@ const RivalRoomRow* next_plan_row(const Game& game) {
 // The gold a room of the plan asks for: the room and the margin kept beside it.
 float plan_row_cost(const RivalRoomRow& row) { return static_cast<float>(ROOM_COST[row.room] * row.w * row.h + 200); }
 
-void build_one_room(View& v, std::size_t room, std::int32_t w, std::int32_t h) {
-  if (const std::optional<TilePos> at = find_build_spot(v.game, v.c.x, v.c.y, w, h))
-    build_room(v.game, room, at->x, at->y, at->x + w - 1, at->y + h - 1);
-}
-
 }  // namespace
 
 float next_plan_cost(const Game& game) {
@@ -46,24 +45,20 @@ float next_plan_cost(const Game& game) {
   return row != nullptr ? plan_row_cost(*row) : 0.0f;
 }
 
-void build_rooms(View& v) {
-  Game& game = v.game;
+std::vector<RoomWish> room_wishes(const View& v) {
+  const Game& game = v.game;
   if (const RivalRoomRow* row = next_plan_row(game)) {
-    if (game.gold >= plan_row_cost(*row)) build_one_room(v, row->room, row->w, row->h);
-    return;
+    if (game.gold >= plan_row_cost(*row)) return {{row->room, row->w, row->h}};
+    return {};
   }
-
   // The plan is done: more treasury while the gold nears the limit, else more beds.
+  std::vector<RoomWish> wishes;
   const float treasury = static_cast<float>(game.counts[ROOM_TREASURY]);
   const float f = room_level_factor(game.room_level, ROOM_TREASURY);
-  if (game.gold >= 940.0f && game.gold > 0.85f * (500.0f * treasury * f + 2000.0f)) {
-    if (const std::optional<TilePos> at = find_build_spot(game, v.c.x, v.c.y, 3, 3)) {
-      build_room(game, ROOM_TREASURY, at->x, at->y, at->x + 2, at->y + 2);
-      return;
-    }
-  }
+  if (game.gold >= 940.0f && game.gold > 0.85f * (500.0f * treasury * f + 2000.0f))
+    wishes.push_back({ROOM_TREASURY, 3, 3});
   const std::uint64_t lair = game.counts[ROOM_LAIR];
-  if (lair >= v.table.lair_tile_limit) return;
+  if (lair >= v.table.lair_tile_limit) return wishes;
   std::int64_t flyers = 0, n = 0;
   for (const Ent& u : game.ents) {
     if (!u.alive || !is_own_creature(u)) continue;
@@ -73,9 +68,66 @@ void build_rooms(View& v) {
   const std::int64_t room = std::max<std::int64_t>(0, 100 - n);
   const std::int64_t aerie_free = std::max<std::int64_t>(0, static_cast<std::int64_t>(game.counts[ROOM_AERIE]) - flyers);
   const std::int64_t lair_free = std::max<std::int64_t>(0, static_cast<std::int64_t>(lair) + flyers - n);
-  if (std::min(room, aerie_free) + std::min(room, lair_free) > 2) return;
+  if (std::min(room, aerie_free) + std::min(room, lair_free) > 2) return wishes;
   const std::size_t kind = 10 * game.counts[ROOM_FARM] < 6 * lair ? ROOM_FARM : ROOM_LAIR;
-  if (game.gold >= static_cast<float>(ROOM_COST[kind] * 12 + 400)) build_one_room(v, kind, 4, 3);
+  if (game.gold >= static_cast<float>(ROOM_COST[kind] * 12 + 400)) wishes.push_back({kind, 4, 3});
+  return wishes;
+}
+
+void build_rooms(View& v) {
+  for (const RoomWish& wish : room_wishes(v))
+    if (const std::optional<TilePos> at = find_build_spot(v.game, v.c.x, v.c.y, wish.w, wish.h)) {
+      build_room(v.game, wish.room, at->x, at->y, at->x + wish.w - 1, at->y + wish.h - 1);
+      return;
+    }
+}
+
+bool make_room_spot(View& v) {
+  const std::vector<RoomWish> wishes = room_wishes(v);
+  if (wishes.empty()) return false;
+  for (const RoomWish& wish : wishes)
+    if (find_build_spot(v.game, v.c.x, v.c.y, wish.w, wish.h)) return false;
+  const std::optional<TilePos> at = find_pocket(v.game, v.guarded, v.c.x, v.c.y, wishes.front().w, wishes.front().h);
+  if (!at) return false;
+  // The Workers dig the pocket and claim what they opened: a mark left elsewhere
+  // would keep them digging, and a Worker claims only when nothing is left to dig
+  // (the claims the world allows before digging are taken by the busiest masters).
+  // A mark a Worker already went for stays.
+  const Rect pocket{at->x, at->y, at->x + wishes.front().w - 1, at->y + wishes.front().h - 1};
+  for (std::size_t i = 0; i < v.game.map.t.size(); ++i) {
+    Tile& t = v.game.map.t[i];
+    const TileXY p = tile_xy(i);
+    const bool inside = static_cast<std::int32_t>(p.x) >= pocket.x0 && static_cast<std::int32_t>(p.x) <= pocket.x1 &&
+                        static_cast<std::int32_t>(p.y) >= pocket.y0 && static_cast<std::int32_t>(p.y) <= pocket.y1;
+    if (inside) {
+      if (!t.m && kind_in(DIGGABLE_GROUND, t.k)) mark(t, v.code);
+    } else if (t.m && t.mb == v.code && t.r == 0) {
+      t.m = false;
+    }
+  }
+  return true;
+}
+
+bool claim_first(View& v) {
+  Game& game = v.game;
+  if (game.gold < 1.5f * wage_bill(game) + 2000.0f) return false;
+  std::size_t open = 0;
+  for (std::size_t i = 0; i < game.map.t.size() && open < CLAIM_FIRST_TILES; ++i) {
+    const Tile& t = game.map.t[i];
+    if (t.o != Side::None || t.k != Floor || v.guarded[i] || !claimable(game, i)) continue;
+    const TileXY p = tile_xy(i);
+    for (const Dir d : DIRS4) {
+      const Tile* n = tile_at(game.map.t, static_cast<std::int32_t>(p.x) + d.dx, static_cast<std::int32_t>(p.y) + d.dy);
+      if (n != nullptr && own(v, *n) && is_walkable_tile(*n)) {
+        ++open;
+        break;
+      }
+    }
+  }
+  if (open < CLAIM_FIRST_TILES) return false;
+  for (Tile& t : game.map.t)
+    if (t.m && t.mb == v.code && t.r == 0) t.m = false;
+  return true;
 }
 
 void build_towers(View& v) {
@@ -139,6 +191,48 @@ std::optional<TilePos> find_build_spot(const Game& game, std::int32_t cx, std::i
       const std::int32_t score = std::abs(x + w / 2 - cx) + std::abs(y + h / 2 - cy);
       if (score <= 3 || (best && score >= best_score) || !fits(x, y)) continue;
       best = TilePos{x, y};
+      best_score = score;
+    }
+  return best;
+}
+
+std::optional<TilePos> find_pocket(const Game& game, std::span<const std::uint8_t> guarded, std::int32_t cx,
+                                   std::int32_t cy, std::int32_t w, std::int32_t h) {
+  const auto team = static_cast<Side>(game.team);
+  const std::uint8_t code = mark_code(team);
+  // What a pocket may hold: own floor, floor the Workers can claim, and earth or ore
+  // they can dig (a mark of another master's, or ground foes guard, never).
+  auto usable = [&](std::int32_t x, std::int32_t y) {
+    if (x <= 1 || y <= 1 || x >= static_cast<std::int32_t>(MAP_SIZE.w) - 2 || y >= static_cast<std::int32_t>(MAP_SIZE.h) - 2)
+      return false;
+    const std::size_t i = tile_index(x, y);
+    const Tile& t = game.map.t[i];
+    if (t.m && t.mb != code) return false;
+    if (t.o == team) return t.k == Floor || kind_in(ai::DIGGABLE_GROUND, t.k);
+    if (t.o != Side::None || guarded[i]) return false;
+    return kind_in(ai::DIGGABLE_GROUND, t.k) || (t.k == Floor && claimable(game, i));
+  };
+  auto own_walkable = [&](std::int32_t x, std::int32_t y) {
+    const Tile* t = tile_at(game.map.t, x, y);
+    return t != nullptr && t->o == team && is_walkable_tile(*t);
+  };
+  std::optional<TilePos> best;
+  std::int32_t best_score = 0;
+  for (std::int32_t y0 = cy - 22; y0 <= cy + 22; ++y0)
+    for (std::int32_t x0 = cx - 22; x0 <= cx + 22; ++x0) {
+      const std::int32_t score = std::abs(x0 + w / 2 - cx) + std::abs(y0 + h / 2 - cy);
+      if (score <= 3 || (best && score >= best_score)) continue;
+      bool fits = true, opens = false, touches = false;
+      for (std::int32_t y = y0; y < y0 + h && fits; ++y)
+        for (std::int32_t x = x0; x < x0 + w && fits; ++x) {
+          fits = usable(x, y);
+          const Tile& t = game.map.t[tile_index(x, y)];
+          opens = opens || !(t.k == Floor && t.o == team);
+          touches = touches || own_walkable(x, y) || own_walkable(x - 1, y) || own_walkable(x + 1, y) ||
+                    own_walkable(x, y - 1) || own_walkable(x, y + 1);
+        }
+      if (!fits || !opens || !touches) continue;
+      best = TilePos{x0, y0};
       best_score = score;
     }
   return best;

@@ -116,6 +116,16 @@ void build_more_rooms(Game& game, const Rival& rival) {
     build_room(game, kind, at->x, at->y, at->x + 3, at->y + 2);
 }
 
+// Whether the current side has dig marks beyond the reach of its ground (more than 5
+// king-steps from it): the marks of a far way its Workers have not dug yet.
+bool far_marks_stand(const Game& game) {
+  const std::uint8_t code = mark_code(static_cast<Side>(game.team));
+  const std::vector<std::uint8_t> reach = territory_reach(game);
+  for (std::size_t i = 0; i < game.map.t.size(); ++i)
+    if (game.map.t[i].m && game.map.t[i].mb == code && !reach[i]) return true;
+  return false;
+}
+
 }  // namespace
 
 bool note_progress(Game& game, Rival& rival) {
@@ -180,6 +190,9 @@ void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guard
     build_more_rooms(game, rival);
     if (rival.radius < COURSE_RADIUS_LIMIT) rival.radius = std::max(rival.radius, 5) + 2;
     if (game.gold >= 1.5f * wage_bill(game) + 6000.0f) return;  // rich enough to grow where it stands
+    // No new far way while the last one's marks stand undug: each would send the
+    // Workers past the others' marks to die on open ground far from home.
+    if (far_marks_stand(game)) return;
   }
   // Income: the nearest ore nobody else has marked, however far and whatever lies
   // between, so long as the Workers can open the way.

@@ -51,7 +51,26 @@ bool own_dig_mark(const View& v, const Tile& t);
 // digging seeks ore while the gold falls short of it.
 float next_plan_cost(const Game& game);
 
+// A room the think step would build now (ROOM_TILE_KINDS index, size), the gold
+// paying for it, in the order it tries them (ai_build.cpp).
+struct RoomWish {
+  std::size_t room;
+  std::int32_t w, h;
+};
+std::vector<RoomWish> room_wishes(const View& v);
+
 // The jobs of a think, in the order it does them.
+// When the rooms the gold pays for have no spot, the master makes one: it marks a
+// pocket of the first room's size beside its ground (`find_pocket`) and lifts its
+// other marks nobody went for, so that its Workers dig the pocket and claim the
+// floor. True when it did: the think then marks no other ground.
+bool make_room_spot(View& v);                           // ai_build.cpp
+// With gold to spare (one and a half times its wages and 2,000 beside), ground is
+// what a master lacks, not ore; yet its Workers claim only once nothing is left to
+// dig, when the claims the world allows before digging are taken by the others'
+// Workers. So while open floor beside its ground waits to be claimed, it lifts its
+// marks nobody went for. True when it did: the think then marks no other ground.
+bool claim_first(View& v);                              // ai_build.cpp
 void dig_around_core(View& v, std::uint32_t workers);   // ai_dig.cpp
 void tunnel_to_ore(View& v, std::uint32_t workers);     // ai_dig.cpp
 void build_rooms(View& v);                              // ai_build.cpp

@@ -1,0 +1,185 @@
+// A master whose rooms have no spot makes one, and a stuck master with gold keeps to
+// the way it already marked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "economy/ai.h"
+#include "economy/ai_course.h"
+#include "economy/rival.h"
+#include "game/dig.h"
+#include "game/rules.h"
+#include "game/world.h"
+#include "rival_fixture.h"
+
+namespace vt {
+namespace {
+
+using testing::RIVAL_X;
+using testing::RIVAL_Y;
+using testing::RivalWorld;
+
+Tile& tile_of(RivalWorld& w, std::int32_t x, std::int32_t y) { return w.game.map.t[tile_index(x, y)]; }
+
+std::vector<std::size_t> rival_marks(const Game& game) {
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < game.map.t.size(); ++i)
+    if (game.map.t[i].m && game.map.t[i].mb == mark_code(Side::Rival1)) out.push_back(i);
+  return out;
+}
+
+void think_now(RivalWorld& w) {
+  w.rival().think_t = 0.01f;
+  w.game.danger.clear();
+  w.as_rival([&] { rival_think(w.game, 0); });
+}
+
+// The rival's start in earth cut down to a ring of floor one tile wide around its
+// Core (x 68..72, y 29..33): no 3 x 3 of own floor lies anywhere.
+RivalWorld cramped_start() {
+  RivalWorld w(TileKind::Earth);
+  for (std::int32_t y = RIVAL_Y - 4; y <= RIVAL_Y + 4; ++y)
+    for (std::int32_t x = RIVAL_X - 4; x <= RIVAL_X + 4; ++x) {
+      Tile& t = tile_of(w, x, y);
+      if (t.k == TileKind::Floor && std::max(std::abs(x - RIVAL_X), std::abs(y - RIVAL_Y)) >= 3)
+        t = Tile{.k = TileKind::Earth, .h = 3.0f};
+    }
+  MasterState& m = *parked_state(w.game, 2);
+  m.mana = 0.0f;
+  return w;
+}
+
+// With the gold for its Treasury and no spot for it, the master marks a pocket of the
+// Treasury's size beside its ground, lifts the mark no Worker went for and keeps the
+// one a Worker did; once the pocket is dug and claimed, the Treasury stands in it.
+TEST(EconomyAiBuild, AMasterWithGoldAndNoSpotDigsAPocketAndBuildsTheRoomThere) {
+  RivalWorld w = cramped_start();
+  parked_state(w.game, 2)->gold = 740.0f;  // the Treasury and the margin beside it
+  const std::uint8_t code = mark_code(Side::Rival1);
+  tile_of(w, 40, 31).m = true;  // a far mark nobody went for
+  tile_of(w, 40, 31).mb = code;
+  tile_of(w, 40, 35).m = true;  // a far mark a Worker walks to
+  tile_of(w, 40, 35).mb = code;
+  tile_of(w, 40, 35).r = 5;
+  think_now(w);
+  EXPECT_FALSE(tile_of(w, 40, 31).m);
+  EXPECT_TRUE(tile_of(w, 40, 35).m);
+  std::vector<std::size_t> pocket = rival_marks(w.game);
+  std::erase(pocket, tile_index(40, 35));
+  ASSERT_EQ(pocket.size(), 9u);
+  std::int32_t x0 = 1000, y0 = 1000, x1 = 0, y1 = 0;
+  for (const std::size_t i : pocket) {
+    const TileXY p = tile_xy(i);
+    x0 = std::min(x0, static_cast<std::int32_t>(p.x));
+    y0 = std::min(y0, static_cast<std::int32_t>(p.y));
+    x1 = std::max(x1, static_cast<std::int32_t>(p.x));
+    y1 = std::max(y1, static_cast<std::int32_t>(p.y));
+  }
+  EXPECT_EQ(x1 - x0, 2);  // one 3 x 3 rectangle
+  EXPECT_EQ(y1 - y0, 2);
+  EXPECT_EQ(std::max(std::abs(x0 + 1 - RIVAL_X), std::abs(y0 + 1 - RIVAL_Y)), 4) << "beside the ring";
+  EXPECT_EQ(parked_state(w.game, 2)->gold, 740.0f) << "nothing built yet";
+
+  // The Workers dig the pocket and claim its floor.
+  for (const std::size_t i : pocket) {
+    dig_tile(w.game, i);
+    w.game.map.t[i].o = Side::Rival1;
+  }
+  think_now(w);
+  for (const std::size_t i : pocket) EXPECT_EQ(w.game.map.t[i].k, TileKind::Treasury);
+}
+
+// A pocket never takes ground another master marked or owns, nor ground foes guard;
+// floor its Workers can claim does for it as well as earth.
+TEST(EconomyAiBuild, APocketKeepsOffOthersGroundAndMarksAndGuardedGround) {
+  struct Case {
+    const char* what;
+    bool moves;  // the pocket is found elsewhere
+  };
+  const Case cases[] = {
+      {"earth", false},
+      {"floor nobody owns", false},
+      {"another master's mark", true},
+      {"another master's floor", true},
+      {"guarded", true},
+  };
+  for (const Case& c : cases) {
+    RivalWorld w = cramped_start();
+    w.as_rival([&] {
+      std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
+      const std::optional<TilePos> first = find_pocket(w.game, guarded, RIVAL_X, RIVAL_Y, 3, 3);
+      ASSERT_TRUE(first.has_value());
+      const std::int32_t x = first->x + 1, y = first->y + 1;  // the middle of that pocket
+      const std::string what = c.what;
+      if (what == "floor nobody owns") tile_of(w, x, y) = Tile{.k = TileKind::Floor, .h = 3.0f};
+      if (what == "another master's mark") {
+        tile_of(w, x, y).m = true;
+        tile_of(w, x, y).mb = mark_code(Side::Rival2);
+      }
+      if (what == "another master's floor") tile_of(w, x, y) = Tile{.k = TileKind::Floor, .o = Side::Rival2, .h = 3.0f};
+      if (what == "guarded") guarded[tile_index(x, y)] = 1;
+      const std::optional<TilePos> now = find_pocket(w.game, guarded, RIVAL_X, RIVAL_Y, 3, 3);
+      ASSERT_TRUE(now.has_value()) << c.what;
+      EXPECT_EQ(now->x != first->x || now->y != first->y, c.moves) << c.what;
+      if (c.moves) {
+        EXPECT_FALSE(x >= now->x && x < now->x + 3 && y >= now->y && y < now->y + 3) << c.what;
+      }
+    });
+  }
+}
+
+// With gold to spare, eight tiles of open floor beside its ground are claimed before
+// anything new is dug; seven, or less gold, and the dig square is marked as ever.
+TEST(EconomyAiBuild, WithGoldToSpareOpenFloorBesideTheGroundIsClaimedBeforeDigging) {
+  struct Case {
+    const char* what;
+    std::int32_t open_tiles;
+    float gold;
+    bool digs;
+  };
+  const Case cases[] = {
+      {"seven open tiles", 7, 3000.0f, true},
+      {"eight open tiles", 8, 3000.0f, false},
+      {"eight open tiles, gold short of 2,000 to spare", 8, 1999.0f, true},
+  };
+  for (const Case& c : cases) {
+    RivalWorld w(TileKind::Earth);
+    MasterState& m = *parked_state(w.game, 2);
+    m.mana = 0.0f;
+    m.gold = c.gold;
+    // A row of floor nobody owns below the start (its floor ends at y 35).
+    for (std::int32_t k = 0; k < c.open_tiles; ++k) tile_of(w, RIVAL_X - 4 + k, RIVAL_Y + 5) = Tile{.k = TileKind::Floor, .h = 3.0f};
+    think_now(w);
+    EXPECT_EQ(!rival_marks(w.game).empty(), c.digs) << c.what;
+  }
+}
+
+// A stuck master with gold to spare but not rich takes a way to far ore, one at a
+// time: while the marks of the last way stand undug beyond its ground, no new one.
+TEST(EconomyAiCourse, AMasterWithGoldToSpareMarksNoNewFarWayWhileTheLastOneStands) {
+  for (const bool last_way_stands : {false, true}) {
+    RivalWorld w(TileKind::Earth);
+    tile_of(w, 40, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 500};
+    if (last_way_stands) {
+      tile_of(w, 20, 50).m = true;
+      tile_of(w, 20, 50).mb = mark_code(Side::Rival1);
+    }
+    w.as_rival([&] {
+      w.game.gold = 3000.0f;  // 2,000 beside the wages, less than 6,000
+      const std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
+      const std::size_t door = tile_index(w.rival().core.x + 1, w.rival().core.y + 3);
+      change_course(w.game, w.rival(), guarded, door);
+    });
+    const std::size_t marks = rival_marks(w.game).size();
+    if (last_way_stands) {
+      EXPECT_EQ(marks, 1u);
+    } else {
+      EXPECT_GT(marks, 20u);
+      EXPECT_TRUE(tile_of(w, 40, 33).m);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vt
