@@ -218,14 +218,6 @@ Crossing next_crossing(const Game& game, std::span<const std::size_t> path) {
   return c;
 }
 
-// Rich ore nobody else has marked, on nobody's ground or the own.
-auto unmarked_ore(const Game& game) {
-  return [&game](std::size_t i) {
-    const Tile& t = game.map.t[i];
-    return kind_in(RICH_ORE, t.k) && !t.m && (t.o == Side::None || static_cast<std::uint8_t>(t.o) == game.team);
-  };
-}
-
 // Wood still to come from trees and mushrooms this side has marked to fell.
 bool felling_under_way(const Game& game) {
   const std::uint8_t code = mark_code(static_cast<Side>(game.team));
@@ -301,7 +293,10 @@ void seek_income(Game& game, Rival& rival, std::span<const std::uint8_t> guarded
   if (std::any_of(game.map.t.begin(), game.map.t.end(),
                   [&](const Tile& t) { return t.m && t.mb == code && kind_in(RICH_ORE, t.k); }))
     return;
-  const auto ore = unmarked_ore(game);
+  auto ore = [&](std::size_t i) {
+    const Tile& t = game.map.t[i];
+    return kind_in(RICH_ORE, t.k) && !t.m && (t.o == Side::None || t.o == team);
+  };
   std::optional<Path> way = search_way(game, guarded, door, false, army, true, ore);
   if (!way) return;
   if (next_crossing(game, *way).wood > game.wood) {
@@ -322,19 +317,14 @@ void seek_income(Game& game, Rival& rival, std::span<const std::uint8_t> guarded
 }  // namespace
 
 void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door) {
-  const bool army = count_own_creatures(game.ents) >= ARMY;
   if (has_gold_to_spare(game)) {
     build_more_rooms(game, rival);
     if (rival.radius < COURSE_RADIUS_LIMIT) rival.radius = std::max(rival.radius, 5) + 2;
     if (game.gold >= 1.5f * wage_bill(game) + 6000.0f) return;  // rich enough to grow where it stands
-    // Not that rich: the nearest ore nobody else has marked as well, however far and
-    // whatever lies between, so long as the Workers can open the way.
-    if (const std::optional<Path> way = find_way(game, guarded, door, false, army, unmarked_ore(game)))
-      work_way(game, rival, guarded, *way);
-    return;
   }
-  // No income: the nearest ore, and what it takes to get there.
-  seek_income(game, rival, guarded, door, army);
+  // Income: the nearest ore nobody else has marked, however far and whatever lies
+  // between, so long as the Workers can open the way.
+  seek_income(game, rival, guarded, door, count_own_creatures(game.ents) >= ARMY);
 }
 
 }  // namespace vt
