@@ -5,6 +5,7 @@
 
 #include "economy/ai.h"
 #include "economy/bridges.h"
+#include "economy/spells.h"
 #include "game/build.h"
 #include "game/records.h"
 #include "game/rules.h"
@@ -33,6 +34,10 @@ constexpr std::int32_t COURSE_RADIUS_LIMIT = 48;
 constexpr std::size_t ARMY = 4;
 // How far around a guarded tile of a way the army looks for the foe that guards it.
 constexpr float GUARD_SEEK = 9.0f;
+// The tools a poor master pays its crossings with (TOOL_LIST ids).
+constexpr std::size_t TOOL_SELL = 7, TOOL_GOLD_RAIN = 36;
+// A poor master sells no more room tiles than this at one think.
+constexpr int SELL_PER_THINK = 8;
 
 bool liquid(TileKind k) { return k == Water || k == Lava; }
 
@@ -144,13 +149,23 @@ bool note_progress(Game& game, Rival& rival) {
   return game.time - rival.grown_t >= STUCK_SECONDS;
 }
 
-std::optional<Path> find_way(const Game& game, std::span<const std::uint8_t> guarded, std::size_t start, bool claim,
-                             bool fight, TileTest goal) {
+namespace {
+
+// `find_way`, with water crossed or not as asked.
+std::optional<Path> search_way(const Game& game, std::span<const std::uint8_t> guarded, std::size_t start, bool claim,
+                               bool fight, bool water, TileTest goal) {
   const auto team = static_cast<Side>(game.team);
-  const WayRule rule{game, guarded, team, mark_code(team), claim, fight, game.wood >= WATER_WOOD};
+  const WayRule rule{game, guarded, team, mark_code(team), claim, fight, water};
   auto found = dijkstra_search(std::span<const Tile>(game.map.t), start, false, rule, goal);
   if (!found) return std::nullopt;
   return std::move(found->path);
+}
+
+}  // namespace
+
+std::optional<Path> find_way(const Game& game, std::span<const std::uint8_t> guarded, std::size_t start, bool claim,
+                             bool fight, TileTest goal) {
+  return search_way(game, guarded, start, claim, fight, game.wood >= WATER_WOOD, goal);
 }
 
 bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::span<const std::size_t> path) {
@@ -165,14 +180,16 @@ bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, s
       return true;
     }
     if (liquid(t.k)) {
-      // One bridge tile at a time, from the bank the own ground reached.
+      // Bridge tiles from the bank the own ground reached, each beside the last, across
+      // the whole crossing as far as the gold and wood pay.
       if (!beside_own_ground(game, i)) return true;
       const bool lava = t.k == Lava;
       if (game.gold < (lava ? LAVA_GOLD : WATER_GOLD) || (!lava && game.wood < WATER_WOOD)) return false;
       const TileXY p = tile_xy(i);
       build_bridge(game, static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y),
                    static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y), false);
-      return true;
+      if (liquid(t.k)) return true;
+      continue;  // the next tile of the crossing lies beside the bridge just laid
     }
     if (!t.m && !t.rf && worker_can_dig(t) && (t.o == Side::None || t.o == team)) {
       t.m = true;
@@ -185,6 +202,130 @@ bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, s
   return true;
 }
 
+namespace {
+
+// What the way's next crossing costs: its liquid tiles from the first one on, to the
+// ground past them. Zero when the way crosses nothing.
+struct Crossing {
+  float gold = 0.0f, wood = 0.0f;
+  bool at_bank = false;  // its first tile lies beside the own ground: it is bridged next
+};
+
+Crossing next_crossing(const Game& game, std::span<const std::size_t> path) {
+  Crossing c;
+  bool in = false;
+  for (const std::size_t i : path) {
+    const TileKind k = game.map.t[i].k;
+    if (!liquid(k)) {
+      if (in) break;
+      continue;
+    }
+    if (!in) c.at_bank = beside_own_ground(game, i);
+    in = true;
+    c.gold += k == Lava ? LAVA_GOLD : WATER_GOLD;
+    c.wood += k == Lava ? 0.0f : WATER_WOOD;
+  }
+  return c;
+}
+
+// Wood still to come from trees and mushrooms this side has marked to fell.
+bool felling_under_way(const Game& game) {
+  const std::uint8_t code = mark_code(static_cast<Side>(game.team));
+  return std::any_of(game.map.t.begin(), game.map.t.end(), [&](const Tile& t) {
+    return t.m && t.mb == code && (t.k == Tree || t.k == Mushroom);
+  });
+}
+
+// The own room tile to sell first: of the kind the master has most of (its treasury
+// kept: the ore's gold goes there), the one farthest from its core.
+std::optional<std::size_t> spare_room_tile(const Game& game, const Rival& rival) {
+  std::size_t kind = ROOM_TILE_KINDS.size();
+  for (std::size_t r = 0; r < ROOM_TILE_KINDS.size(); ++r)
+    if (r != ROOM_TREASURY && game.counts[r] > 0 &&
+        (kind == ROOM_TILE_KINDS.size() || game.counts[r] > game.counts[kind]))
+      kind = r;
+  if (kind == ROOM_TILE_KINDS.size()) return std::nullopt;
+  const auto team = static_cast<Side>(game.team);
+  const TilePos c{rival.core.x + 1, rival.core.y + 1};
+  std::optional<std::size_t> best;
+  std::int32_t best_d = -1;
+  for (std::size_t i = 0; i < game.map.t.size(); ++i) {
+    const Tile& t = game.map.t[i];
+    if (t.k != ROOM_TILE_KINDS[kind] || t.o != team) continue;
+    const TileXY p = tile_xy(i);
+    const std::int32_t d =
+        std::max(std::abs(static_cast<std::int32_t>(p.x) - c.x), std::abs(static_cast<std::int32_t>(p.y) - c.y));
+    if (d > best_d) best = i, best_d = d;
+  }
+  return best;
+}
+
+// Gold for a crossing a poor master cannot pay: Gold Rain from the mana beyond one
+// Worker's, then room tiles it can spare, sold for half their price. Without either
+// its way waits at the bank for good, while the wages take whatever ore comes in.
+void raise_gold(Game& game, const Rival& rival, float needed) {
+  if (rival_tool_available(game, TOOL_GOLD_RAIN)) {
+    const float x = static_cast<float>(rival.core.x) + 1.5f, y = static_cast<float>(rival.core.y) + 1.5f;
+    while (game.gold < needed && game.mana >= spell_cost(game, SpellKind::GoldRain) + WORKER_RESERVE) {
+      const float mana = game.mana;
+      cast_spell(game, SpellKind::GoldRain, x, y);
+      if (!(game.mana < mana)) break;  // refused: the treasury is full
+    }
+  }
+  if (!rival_tool_available(game, TOOL_SELL)) return;
+  for (int n = 0; n < SELL_PER_THINK && game.gold < needed; ++n) {
+    const std::optional<std::size_t> tile = spare_room_tile(game, rival);
+    if (!tile) return;
+    const TileXY p = tile_xy(*tile);
+    const auto x = static_cast<std::int32_t>(p.x), y = static_cast<std::int32_t>(p.y);
+    sell_rect(game, Rect{x, y, x, y});
+  }
+}
+
+// Works on a way of a poor master: a crossing at the own bank that the gold cannot
+// pay is paid by raising gold first (`raise_gold`).
+void pay_and_work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded,
+                      std::span<const std::size_t> way) {
+  const Crossing crossing = next_crossing(game, way);
+  if (crossing.at_bank && crossing.gold > game.gold) raise_gold(game, rival, crossing.gold);
+  work_way(game, rival, guarded, way);
+}
+
+// The way of a master without income to the nearest ore, however far. A crossing
+// over water waits for wood: without it the way keeps to dry ground (over lava,
+// which gold alone bridges), and where no dry way leads the trees and mushrooms
+// nearest the own ground are felled first.
+void seek_income(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door, bool army) {
+  const auto team = static_cast<Side>(game.team);
+  // Ore this side has marked is income under way: a new way at every think would
+  // send the Workers after one far ore after another, to die on the ground between.
+  const std::uint8_t code = mark_code(team);
+  if (std::any_of(game.map.t.begin(), game.map.t.end(),
+                  [&](const Tile& t) { return t.m && t.mb == code && kind_in(RICH_ORE, t.k); }))
+    return;
+  auto ore = [&](std::size_t i) {
+    const Tile& t = game.map.t[i];
+    return kind_in(RICH_ORE, t.k) && !t.m && (t.o == Side::None || t.o == team);
+  };
+  std::optional<Path> way = search_way(game, guarded, door, false, army, true, ore);
+  if (!way) return;
+  if (next_crossing(game, *way).wood > game.wood) {
+    way = search_way(game, guarded, door, false, army, false, ore);
+    if (!way) {
+      if (felling_under_way(game)) return;  // the wood comes; the crossing waits for it
+      auto wood = [&](std::size_t i) {
+        const Tile& t = game.map.t[i];
+        return (t.k == Tree || (t.k == Mushroom && worker_can_dig(t))) && !t.m && (t.o == Side::None || t.o == team);
+      };
+      way = search_way(game, guarded, door, false, army, false, wood);
+      if (!way) return;
+    }
+  }
+  pay_and_work_way(game, rival, guarded, *way);
+}
+
+}  // namespace
+
 void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door) {
   if (has_gold_to_spare(game)) {
     build_more_rooms(game, rival);
@@ -196,13 +337,7 @@ void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guard
   }
   // Income: the nearest ore nobody else has marked, however far and whatever lies
   // between, so long as the Workers can open the way.
-  const Side team = static_cast<Side>(game.team);
-  const bool army = count_own_creatures(game.ents) >= ARMY;
-  auto ore = [&](std::size_t i) {
-    const Tile& t = game.map.t[i];
-    return kind_in(RICH_ORE, t.k) && !t.m && (t.o == Side::None || t.o == team);
-  };
-  if (const std::optional<Path> way = find_way(game, guarded, door, false, army, ore)) work_way(game, rival, guarded, *way);
+  seek_income(game, rival, guarded, door, count_own_creatures(game.ents) >= ARMY);
 }
 
 }  // namespace vt

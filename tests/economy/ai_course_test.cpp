@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "economy/rival.h"
+#include "game/build.h"
 #include "game/rules.h"
+#include "game/searches.h"
 #include "game/world.h"
 #include "rival_fixture.h"
 
@@ -87,14 +89,14 @@ TEST(EconomyAiCourse, AClaimingWayGoesRoundAGrove) {
 }
 
 // Own ground on the west bank of a lava river three tiles wide, ore on the east bank:
-// the way crosses the river, and working it lays one bridge tile from the own bank
-// when the gold pays for it.
-TEST(EconomyAiCourse, AWayOverLavaIsBridgedFromTheOwnBankWhenTheGoldPays) {
+// the way crosses the river, and working it bridges it from the own bank, tile after
+// tile, as far as the gold pays; a crossing it cannot finish waits for more gold.
+TEST(EconomyAiCourse, AWayOverLavaIsBridgedFromTheOwnBankAsFarAsTheGoldPays) {
   struct Case {
     float gold;
-    bool bridged;
+    std::int32_t bridged;  // tiles of the river bridged
   };
-  for (const Case c : {Case{75.0f, true}, Case{74.0f, false}}) {
+  for (const Case c : {Case{225.0f, 3}, Case{150.0f, 2}, Case{74.0f, 0}}) {
     RivalWorld w(TileKind::Rock, 1, false);
     for (std::int32_t x = 30; x <= 33; ++x) ground(w, x, 30) = Tile{.k = TileKind::Floor, .o = Side::Player, .h = 3.0f};
     for (std::int32_t x = 34; x <= 36; ++x) ground(w, x, 30) = Tile{.k = TileKind::Lava, .h = 3.0f};
@@ -105,10 +107,82 @@ TEST(EconomyAiCourse, AWayOverLavaIsBridgedFromTheOwnBankWhenTheGoldPays) {
                                              [](std::size_t i) { return i == tile_index(37, 30); });
     ASSERT_TRUE(way) << c.gold;
     Rival record;
-    EXPECT_EQ(work_way(w.game, record, guarded, *way), c.bridged) << c.gold;
-    EXPECT_EQ(ground(w, 34, 30).k, c.bridged ? TileKind::LavaBridge : TileKind::Lava) << c.gold;
-    EXPECT_EQ(ground(w, 35, 30).k, TileKind::Lava) << c.gold;  // one tile at a time
-    EXPECT_EQ(ground(w, 34, 30).o, c.bridged ? Side::Player : Side::None) << c.gold;
+    EXPECT_EQ(work_way(w.game, record, guarded, *way), c.bridged == 3) << c.gold;
+    for (std::int32_t x = 34; x <= 36; ++x) {
+      const bool bridged = x - 34 < c.bridged;
+      EXPECT_EQ(ground(w, x, 30).k, bridged ? TileKind::LavaBridge : TileKind::Lava) << c.gold << " " << x;
+      EXPECT_EQ(ground(w, x, 30).o, bridged ? Side::Player : Side::None) << c.gold << " " << x;
+    }
+    EXPECT_EQ(ground(w, 37, 30).m, c.bridged == 3) << c.gold;  // the ore past the river is dug
+  }
+}
+
+// A stuck master without income, its start walled by rock, ore across a river three
+// tiles wide east of it, a tree down an earth passage south. Without wood for the
+// bridges its Workers fell the tree first; with the wood but no gold it sells a room
+// tile it can spare and bridges the river in one go; with nothing to sell it waits.
+TEST(EconomyAiCourse, APoorMasterFellsTreesAndSellsRoomTilesToBridgeItsWayToOre) {
+  struct Case {
+    const char* what;
+    float wood;
+    bool lair;
+    bool tree_marked, bridged;
+  };
+  const Case cases[] = {
+      {"no wood", 0.0f, true, true, false},
+      {"wood, a room to sell", 6.0f, true, false, true},
+      {"wood, nothing to sell", 6.0f, false, false, false},
+  };
+  for (const Case& c : cases) {
+    RivalWorld w(TileKind::Rock, 1, false);
+    Game& g = w.game;
+    // The start's own floor spans x 7..15, y 27..35, the core at (10..12, 30..32).
+    if (c.lair) {
+      g.gold = 2000.0f;
+      build_room(g, ROOM_LAIR, 7, 33, 10, 35);
+      ASSERT_GT(g.counts[ROOM_LAIR], 1u) << c.what;
+    }
+    const std::uint64_t lair = g.counts[ROOM_LAIR];
+    g.gold = 0.0f;
+    g.mana = 0.0f;
+    g.wood = c.wood;
+    for (std::int32_t x = 16; x <= 18; ++x) ground(w, x, 31) = Tile{.k = TileKind::Water, .h = 3.0f};
+    ground(w, 19, 31) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 500};
+    ground(w, 13, 36) = Tile{.k = TileKind::Earth, .h = 3.0f};
+    ground(w, 13, 37) = Tile{.k = TileKind::Earth, .h = 3.0f};
+    ground(w, 13, 38) = Tile{.k = TileKind::Tree, .h = 3.0f};
+    const std::vector<std::uint8_t> guarded(g.map.t.size(), 0);
+    Rival record;
+    record.core = {10, 30};
+    change_course(g, record, guarded, tile_index(15, 31));
+    EXPECT_EQ(ground(w, 13, 38).m, c.tree_marked) << c.what;
+    EXPECT_EQ(ground(w, 13, 36).m, c.tree_marked) << c.what;
+    for (std::int32_t x = 16; x <= 18; ++x)
+      EXPECT_EQ(ground(w, x, 31).k, c.bridged ? TileKind::Bridge : TileKind::Water) << c.what << " " << x;
+    EXPECT_EQ(ground(w, 19, 31).m, c.bridged) << c.what;
+    EXPECT_EQ(g.counts[ROOM_LAIR], c.bridged ? lair - 1 : lair) << c.what;  // one tile paid the river
+  }
+}
+
+// Ore this master marked is income under way: a stuck master sends its Workers after
+// no further ore until it is dug.
+TEST(EconomyAiCourse, AStuckMasterWithOreMarkedSeeksNoFurtherOre) {
+  for (const bool marked : {true, false}) {
+    RivalWorld w(TileKind::Earth, 1, false);
+    Game& g = w.game;
+    g.gold = 0.0f;
+    if (marked) {  // beside the own ground, where its Workers dig it
+      Tile& near = ground(w, 16, 31);
+      near = Tile{.k = TileKind::Silver, .h = 3.0f, .g = 500};
+      near.m = true;
+      near.mb = mark_code(Side::Player);
+    }
+    ground(w, 30, 31) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 500};
+    const std::vector<std::uint8_t> guarded(g.map.t.size(), 0);
+    Rival record;
+    record.core = {10, 30};
+    change_course(g, record, guarded, tile_index(15, 31));
+    EXPECT_EQ(ground(w, 30, 31).m, !marked) << marked;
   }
 }
 
