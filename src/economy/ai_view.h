@@ -80,6 +80,10 @@ bool defend(View& v);                                   // ai_war.cpp
 // A partner follows the rally flag of the first ally still in the match.
 void follow_ally_flag(View& v);                         // ai_war.cpp
 void keep_or_end_attack(View& v, float strength);       // ai_war.cpp
+// A master whose last attack was beaten back (its army fell below 45 % of the
+// strength it set out with, `army0`, before the core it went for fell) attacks
+// again only with at least that strength.
+bool beaten_back(const Rival& rival, float strength);   // ai_war.cpp
 void start_attack(View& v, float strength);             // ai_war.cpp
 
 }  // namespace vt::ai

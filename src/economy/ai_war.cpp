@@ -73,6 +73,8 @@ bool defend(View& v) {
     }
   }
   const float px = game.ents[p].x, py = game.ents[p].y;
+  // An attack broken off to defend was not beaten back: it leaves nothing to make up.
+  if (v.rival.attacking) v.rival.army0 = 0.0f;
   v.rival.attacking = false;
   v.rival.defending = true;
   const std::size_t tile = pos_to_tile(px, py);
@@ -123,13 +125,21 @@ void keep_or_end_attack(View& v, float strength) {
   if (!goal || v.rival.army0 * 0.45f > strength) {
     v.rival.attacking = false;
     game.flag.reset();
+    // An attack whose goal is gone (the core it went for fell) leaves nothing to
+    // learn; one beaten back keeps the strength it set out with (`beaten_back`).
+    if (!goal) v.rival.army0 = 0.0f;
   }
 }
+
+bool beaten_back(const Rival& rival, float strength) { return !rival.attacking && strength < rival.army0; }
 
 void start_attack(View& v, float strength) {
   Game& game = v.game;
   const std::size_t creatures = count_creatures(game);
   if (game.time < v.table.attack_time || creatures <= 3) return;
+  // The foe that beat an army back beats a smaller one too: sent again and again,
+  // the army would bleed away while the dungeon stood still.
+  if (beaten_back(v.rival, strength)) return;
   std::optional<std::uint8_t> target;
   std::int64_t nearest = 0;
   for (std::uint8_t side : all_sides(game)) {
