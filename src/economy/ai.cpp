@@ -136,6 +136,7 @@ void rival_think(Game& game, Rival& rival) {
   }
   build_rooms(v);
   build_towers(v);
+  guard_heart(v);
   if (game.guard_marks.empty() && count_creatures(game) > 2 && rival.difficulty >= 1)
     place_mark(game, rival.core.x + 2, rival.core.y + 4, false);
 

@@ -1,12 +1,13 @@
 #pragma once
-// What the think step's jobs share (ai.cpp, ai_dig.cpp, ai_build.cpp, ai_war.cpp):
-// the view of the world a think gathers once, and the small tests on it. Only the
-// think step's own files include this.
+// What the think step's jobs share (ai.cpp, ai_dig.cpp, ai_build.cpp, ai_heart.cpp,
+// ai_war.cpp): the view of the world a think gathers once, and the small tests on it.
+// Only the think step's own files include this.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "base/num.h"
 #include "economy/ai.h"
 #include "game/world.h"
 #include "map/map.h"
@@ -75,6 +76,14 @@ void dig_around_core(View& v, std::uint32_t workers);   // ai_dig.cpp
 void tunnel_to_ore(View& v, std::uint32_t workers);     // ai_dig.cpp
 void build_rooms(View& v);                              // ai_build.cpp
 void build_towers(View& v);                             // ai_build.cpp
+// A foe within HEART_REACH of the core's centre: an Arrow tower on the own floor 2 to
+// HEART_RING tiles from it, nearest the foe, up to HEART_TOWERS there, then a level
+// on the one nearest the foe; one a think, while the wages stay paid. A raid can reach
+// the core before the master has an army, and towers stand the moment they are paid.
+inline constexpr float HEART_REACH = 14.0f;
+inline constexpr std::int32_t HEART_RING = 5;
+inline constexpr std::size_t HEART_TOWERS = 6;
+void guard_heart(View& v);                              // ai_heart.cpp
 // Foes standing on own ground; true when the rival fought them this think.
 bool defend(View& v);                                   // ai_war.cpp
 // A partner follows the rally flag of the first ally still in the match.
