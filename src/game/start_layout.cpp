@@ -55,6 +55,12 @@ constexpr std::int32_t START_ORE_NEEDED = 8;
 // What a Worker walks on or digs through on its way to the ore.
 constexpr KindSet WORKER_GROUND = kind_bit(Earth) | kind_bit(Gold) | kind_bit(Silver) | kind_bit(Ruby) |
                                   kind_bit(Diamond) | kind_bit(Mushroom) | kind_bit(Tree);
+// The ground past START_ORE_REACH that the start's tunnels lead on to must hold a
+// fortieth of the map at least (tiles the Workers walk on or dig through, joined side
+// to side): a pocket closed beyond that reach by rivers and rock holds a master that
+// has mined out its ore, with nothing but wood to bridge its way out and perhaps no
+// tree within it.
+constexpr std::size_t START_ROOM_SHARE = 40;
 // How far from the core's centre the start's ground lies clear of guarded ground.
 constexpr std::int32_t START_GUARD_FREE = 8;
 // How far apart the cores of two masters who are foes start (in x or in y).
@@ -141,6 +147,33 @@ struct StartSearch {
       if (other == side || game.all_allied || are_allies(game, side, other)) continue;
       if (const std::optional<TilePos> at = side_core(game, other)) foe_cores.push_back(*at);
     }
+    measure_regions();
+  }
+
+  // The size of the ground open to the Workers that each tile of it belongs to (0
+  // elsewhere): one flood over the map, which every candidate then reads.
+  std::vector<std::uint32_t> region;
+  std::uint32_t room_needed = static_cast<std::uint32_t>(game.map.t.size() / START_ROOM_SHARE);
+  void measure_regions() {
+    region.assign(game.map.t.size(), 0);
+    std::vector<std::size_t> members;
+    for (std::size_t first = 0; first < region.size(); ++first) {
+      if (region[first] != 0 || !open_to_workers(first)) continue;
+      members.assign(1, first);
+      region[first] = 1;  // seen; the size is written when the flood ends
+      for (std::size_t k = 0; k < members.size(); ++k) {
+        const TileXY p = tile_xy(members[k]);
+        for (const Dir d : DIRS4) {
+          const std::int32_t x = static_cast<std::int32_t>(p.x) + d.dx, y = static_cast<std::int32_t>(p.y) + d.dy;
+          if (!in_map(x, y)) continue;
+          const std::size_t i = tile_index(x, y);
+          if (region[i] != 0 || !open_to_workers(i)) continue;
+          region[i] = 1;
+          members.push_back(i);
+        }
+      }
+      for (const std::size_t i : members) region[i] = static_cast<std::uint32_t>(members.size());
+    }
   }
 
   bool guarded(std::size_t i) const { return guarded_near(danger, i, side); }
@@ -170,7 +203,8 @@ struct StartSearch {
 // crossing ground the side's foes guard. Ore across a river, behind plain rock or
 // past a den is no income. And that ground must lead on past START_ORE_REACH: a
 // pocket closed by rivers, rock, the border or guarded ground holds only the ore
-// inside it, and once that is mined out the master has no tunnel to more.
+// inside it, and once that is mined out the master has no tunnel to more; so does a
+// wider pocket closed farther out (START_ROOM_SHARE).
 bool StartSearch::ore_within_reach(TilePos core, const StartGround& g) {
   const std::int32_t bx0 = core.x - START_ORE_REACH, by0 = core.y - START_ORE_REACH;
   const std::int32_t bx1 = core.x + START_ORE_REACH, by1 = core.y + START_ORE_REACH;
@@ -212,7 +246,8 @@ bool StartSearch::ore_within_reach(TilePos core, const StartGround& g) {
         ++found;
         gold += std::max(t.g, 0);
       }
-      leads_on = leads_on || std::max(std::abs(x - core.x), std::abs(y - core.y)) == START_ORE_REACH;
+      leads_on = leads_on || (std::max(std::abs(x - core.x), std::abs(y - core.y)) == START_ORE_REACH &&
+                              region[i] >= room_needed);
       if (found >= START_ORE_NEEDED && gold >= ore_gold && leads_on) return true;
       open.push_back(i);
     }

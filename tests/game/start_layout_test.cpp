@@ -93,7 +93,8 @@ TEST_F(GameStartLayout, FortsGetTheirGarrison) {
 }
 
 // A free game's start holds where its Workers can walk or dig to 8 tiles of ore
-// holding 8,000 gold, over ground that leads on past 16 tiles and that no foe guards, and no
+// holding 8,000 gold, over ground that leads on past 16 tiles to wide ground (a
+// fortieth of the map) and that no foe guards, and no
 // foe's dungeon lies within 24 tiles; else it moves to other clear ground (here
 // around a second seam in the south-east).
 TEST(GameStartSearch, AStartNeedsOreItsWorkersCanGetAtAndRoomFromFoes) {
@@ -102,18 +103,20 @@ TEST(GameStartSearch, AStartNeedsOreItsWorkersCanGetAtAndRoomFromFoes) {
     TileKind between;     // the ground between the start and its ore
     std::int32_t gold;    // in each of its 10 tiles
     bool way_on, den;     // a passage leading on north from the ore; a den on it
+    bool wide;            // the passage opens on a field along the north border
     bool foe_beside, allied;
     bool stays;
   };
   const Case cases[] = {
-      {"earth between", TileKind::Earth, 1000, true, false, false, false, true},
-      {"a river between", TileKind::Water, 1000, true, false, false, false, false},
-      {"plain rock between", TileKind::Rock, 1000, true, false, false, false, false},
-      {"a thin vein", TileKind::Earth, 300, true, false, false, false, false},
-      {"a pocket with no way on", TileKind::Earth, 1000, false, false, false, false, false},
-      {"a den guarding the way on", TileKind::Earth, 1000, true, true, false, false, false},
-      {"a foe's core 12 tiles away", TileKind::Earth, 1000, true, false, true, false, false},
-      {"an ally's core 12 tiles away", TileKind::Earth, 1000, true, false, true, true, true},
+      {"earth between", TileKind::Earth, 1000, true, false, true, false, false, true},
+      {"a river between", TileKind::Water, 1000, true, false, true, false, false, false},
+      {"plain rock between", TileKind::Rock, 1000, true, false, true, false, false, false},
+      {"a thin vein", TileKind::Earth, 300, true, false, true, false, false, false},
+      {"a pocket with no way on", TileKind::Earth, 1000, false, false, true, false, false, false},
+      {"a pocket closed past 16 tiles", TileKind::Earth, 1000, true, false, false, false, false, false},
+      {"a den guarding the way on", TileKind::Earth, 1000, true, true, true, false, false, false},
+      {"a foe's core 12 tiles away", TileKind::Earth, 1000, true, false, true, true, false, false},
+      {"an ally's core 12 tiles away", TileKind::Earth, 1000, true, false, true, true, true, true},
   };
   for (const Case& c : cases) {
     Game game = new_game(testing::open_map(TileKind::Rock), 5);
@@ -131,6 +134,14 @@ TEST(GameStartSearch, AStartNeedsOreItsWorkersCanGetAtAndRoomFromFoes) {
       if (c.way_on) put(44, y, TileKind::Earth);
       put(75, y + 30, TileKind::Earth);
     }
+    // Wide ground past each seam's passage: the north field only when asked, the
+    // south one always (the other start's).
+    for (std::int32_t x = 2; x < 94; ++x) {
+      for (std::int32_t y = 58; y < 62; ++y) put(x, y, TileKind::Earth);
+      if (c.wide)
+        for (std::int32_t y = 2; y < 5; ++y) put(x, y, TileKind::Earth);
+    }
+    for (std::int32_t y = 56; y < 58; ++y) put(75, y, TileKind::Earth);
     if (c.den) {
       const std::size_t bear = testing::place_unit(game, CreatureKind::CaveBear, false, 44.5f, 8.5f, SIDE_WILD, 1);
       game.ents[bear].home = std::pair{44.5f, 8.5f};
@@ -147,7 +158,34 @@ TEST(GameStartSearch, AStartNeedsOreItsWorkersCanGetAtAndRoomFromFoes) {
 // one by one as the rule reads: a square inside the border on ground nobody owns,
 // with nothing guarded within 8 tiles of the core's centre, no heroes' ground within
 // 16, no foe's core within 24, and 8 tiles of ore holding `gold` that the Workers
-// reach from the square within 16 tiles of the core, on ground that leads on.
+// reach from the square within 16 tiles of the core, on ground that leads on to wide ground.
+bool workers_ground(const Game& game, const std::vector<std::uint16_t>& danger, std::uint8_t side, TilePos n) {
+  const Tile& t = game.map.t[tile_index(n.x, n.y)];
+  const bool diggable = t.k == Earth || t.k == Gold || t.k == Silver || t.k == Ruby || t.k == Diamond ||
+                        t.k == Mushroom || t.k == Tree;
+  return (diggable || is_walkable_tile(t)) && !guarded_near(danger, tile_index(n.x, n.y), side);
+}
+
+// Whether the Workers' ground that tile `from` belongs to (joined side to side over
+// the whole map) holds a fortieth of the map's tiles.
+bool wide_ground(const Game& game, const std::vector<std::uint16_t>& danger, std::uint8_t side, TilePos from) {
+  std::vector<bool> reached(game.map.t.size(), false);
+  std::vector<TilePos> open{from};
+  reached[tile_index(from.x, from.y)] = true;
+  std::size_t size = 1;
+  while (!open.empty() && size < game.map.t.size() / 40) {
+    const TilePos p = open.back();
+    open.pop_back();
+    for (const TilePos n : {TilePos{p.x + 1, p.y}, TilePos{p.x - 1, p.y}, TilePos{p.x, p.y + 1}, TilePos{p.x, p.y - 1}}) {
+      if (!in_map(n.x, n.y) || reached[tile_index(n.x, n.y)] || !workers_ground(game, danger, side, n)) continue;
+      reached[tile_index(n.x, n.y)] = true;
+      ++size;
+      open.push_back(n);
+    }
+  }
+  return size >= game.map.t.size() / 40;
+}
+
 bool start_fits(const Game& game, const std::vector<std::uint16_t>& danger, std::uint8_t side, TilePos core,
                 std::int64_t gold) {
   const auto w = static_cast<std::int32_t>(MAP_SIZE.w), h = static_cast<std::int32_t>(MAP_SIZE.h);
@@ -190,16 +228,14 @@ bool start_fits(const Game& game, const std::vector<std::uint16_t>& danger, std:
     for (const TilePos n : {TilePos{p.x + 1, p.y}, TilePos{p.x - 1, p.y}, TilePos{p.x, p.y + 1}, TilePos{p.x, p.y - 1}}) {
       const std::int32_t far = std::max(std::abs(n.x - core.x), std::abs(n.y - core.y));
       if (far > 16 || !in_map(n.x, n.y) || on_square(n.x, n.y) || reached[tile_index(n.x, n.y)]) continue;
+      if (!workers_ground(game, danger, side, n)) continue;
       const Tile& t = game.map.t[tile_index(n.x, n.y)];
-      const bool diggable = t.k == Earth || t.k == Gold || t.k == Silver || t.k == Ruby || t.k == Diamond ||
-                            t.k == Mushroom || t.k == Tree;
-      if (!(diggable || is_walkable_tile(t)) || guarded_near(danger, tile_index(n.x, n.y), side)) continue;
       reached[tile_index(n.x, n.y)] = true;
       if (t.k == Gold || t.k == Silver || t.k == Ruby || t.k == Diamond) {
         ++ore;
         ore_gold += std::max(t.g, 0);
       }
-      leads_on = leads_on || far == 16;
+      leads_on = leads_on || (far == 16 && wide_ground(game, danger, side, n));
       open.push_back(n);
     }
   }
