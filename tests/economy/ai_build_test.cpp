@@ -29,12 +29,6 @@ std::vector<std::size_t> rival_marks(const Game& game) {
   return out;
 }
 
-void think_now(RivalWorld& w) {
-  w.rival().think_t = 0.01f;
-  w.game.danger.clear();
-  w.as_rival([&] { rival_think(w.game, 0); });
-}
-
 // The rival's start in earth cut down to a ring of floor one tile wide around its
 // Core (x 68..72, y 29..33): no 3 x 3 of own floor lies anywhere.
 RivalWorld cramped_start() {
@@ -62,7 +56,7 @@ TEST(EconomyAiBuild, AMasterWithGoldAndNoSpotDigsAPocketAndBuildsTheRoomThere) {
   tile_of(w, 40, 35).m = true;  // a far mark a Worker walks to
   tile_of(w, 40, 35).mb = code;
   tile_of(w, 40, 35).r = 5;
-  think_now(w);
+  w.think_now();
   EXPECT_FALSE(tile_of(w, 40, 31).m);
   EXPECT_TRUE(tile_of(w, 40, 35).m);
   std::vector<std::size_t> pocket = rival_marks(w.game);
@@ -86,7 +80,7 @@ TEST(EconomyAiBuild, AMasterWithGoldAndNoSpotDigsAPocketAndBuildsTheRoomThere) {
     dig_tile(w.game, i);
     w.game.map.t[i].o = Side::Rival1;
   }
-  think_now(w);
+  w.think_now();
   for (const std::size_t i : pocket) EXPECT_EQ(w.game.map.t[i].k, TileKind::Treasury);
 }
 
@@ -150,7 +144,7 @@ TEST(EconomyAiBuild, WithGoldToSpareOpenFloorBesideTheGroundIsClaimedBeforeDiggi
     m.gold = c.gold;
     // A row of floor nobody owns below the start (its floor ends at y 35).
     for (std::int32_t k = 0; k < c.open_tiles; ++k) tile_of(w, RIVAL_X - 4 + k, RIVAL_Y + 5) = Tile{.k = TileKind::Floor, .h = 3.0f};
-    think_now(w);
+    w.think_now();
     EXPECT_EQ(!rival_marks(w.game).empty(), c.digs) << c.what;
   }
 }

@@ -19,12 +19,6 @@ using testing::RIVAL_X;
 using testing::RIVAL_Y;
 using testing::RivalWorld;
 
-void heart_think(RivalWorld& w) {
-  w.rival().think_t = 0.01f;
-  w.game.danger.clear();
-  w.as_rival([&] { rival_think(w.game, 0); });
-}
-
 void heart_know_only(RivalWorld& w, std::initializer_list<std::size_t> tools) {
   std::vector<bool>& known = parked_state(w.game, 2)->known;
   known.assign(64, false);
@@ -87,7 +81,7 @@ TEST(EconomyAiHeart, TowersRiseBesideTheCoreWhileFoesCloseOnIt) {
     } else {
       spawn_unit(w.game, CreatureKind::Knight, true, RIVAL_X + c.foe_dx, RIVAL_Y + 0.5f, 1);
     }
-    heart_think(w);
+    w.think_now();
     const auto towers = heart_towers(w);
     ASSERT_EQ(towers.size(), c.built ? 1u : 0u) << c.what;
     if (!c.built) continue;
@@ -125,7 +119,7 @@ TEST(EconomyAiHeart, AFullRingIsRaisedALevelNearestTheFoe) {
         build_tower(w.game, TowerKind::Arrow, x, y);
     });
     ASSERT_EQ(heart_towers(w).size(), 6u);
-    heart_think(w);
+    w.think_now();
     const auto towers = heart_towers(w);
     if (far_tower) {
       EXPECT_EQ(towers.size(), 7u);

@@ -34,14 +34,6 @@ std::size_t marks_of(const Game& game, Side team) {
   }));
 }
 
-// One think step now. The danger mask is made afresh from the units the test placed,
-// as the world tick makes it before every think.
-void think(RivalWorld& w) {
-  w.rival().think_t = 0.01f;
-  w.game.danger.clear();
-  w.as_rival([&] { rival_think(w.game, 0); });
-}
-
 // Up to four Workers a summon takes only its cost (80); a fifth or later one (cost 100
 // for the sixth) also leaves 80 behind, the mana for the next Worker lost to a raid.
 TEST(EconomyAi, SummonsAWorkerAtEightyManaNotSeventyNine) {
@@ -58,7 +50,7 @@ TEST(EconomyAi, SummonsAWorkerAtEightyManaNotSeventyNine) {
       w.add(CreatureKind::Worker, static_cast<float>(core.x) - 1.5f, static_cast<float>(core.y) - 1.5f, 2);
     parked_state(w.game, 2)->mana = c.mana;
     parked_state(w.game, 2)->gold = 0.0f;
-    think(w);
+    w.think_now();
     EXPECT_EQ(workers_of(w.game, 2), c.workers + (c.summoned ? 1u : 0u)) << c.workers << " " << c.mana;
     if (c.summoned) {
       const Ent& u = w.game.ents.back();
@@ -76,7 +68,7 @@ TEST(EconomyAi, SummonsBesideTheCoreWhenAFoeHoldsTheSummoningTile) {
   parked_state(w.game, 2)->gold = 0.0f;
   const TilePos core = w.rival().core;
   w.game.map.t[tile_index(core.x + 1, core.y + 3)].o = Side::Player;
-  think(w);
+  w.think_now();
   ASSERT_EQ(workers_of(w.game, 2), 5u);
   const Ent& u = w.game.ents.back();
   const Tile& under = w.game.map.t[pos_to_tile(u.x, u.y)];
@@ -88,16 +80,16 @@ TEST(EconomyAi, SummonsBesideTheCoreWhenAFoeHoldsTheSummoningTile) {
 TEST(EconomyAi, MarksAtMostElevenTilesPerThinkAndWidensOnlyWhenNothingIsLeft) {
   RivalWorld w(TileKind::Earth);
   parked_state(w.game, 2)->mana = 0.0f;
-  think(w);
+  w.think_now();
   EXPECT_EQ(marks_of(w.game, Side::Rival1), 11u);
   EXPECT_EQ(w.rival().radius, 5);
 
   RivalWorld bare(TileKind::Rock);
   parked_state(bare.game, 2)->mana = 0.0f;
-  think(bare);
+  bare.think_now();
   EXPECT_EQ(marks_of(bare.game, Side::Rival1), 0u);
   EXPECT_EQ(bare.rival().radius, 7);
-  think(bare);
+  bare.think_now();
   EXPECT_EQ(bare.rival().radius, 9);
 }
 
@@ -108,7 +100,7 @@ TEST(EconomyAi, OneGameplayDrawPerThink) {
   w.rival().think_t = 0.5f;
   w.as_rival([&] { rival_think(w.game, 0); });
   EXPECT_EQ(w.game.rng, before);  // not yet time
-  think(w);
+  w.think_now();
   std::uint32_t once = before;
   const float r = rand_float(once);
   EXPECT_EQ(w.game.rng, once);
@@ -143,7 +135,7 @@ TEST(EconomyAi, AttacksOnlyAfterItsTimeWithMoreThanThreeCreaturesAndEnoughStreng
     for (int i = 0; i < c.rival_ogres; ++i) w.add(CreatureKind::Ogre, RIVAL_X + 2.5f, RIVAL_Y + 2.5f, 2);
     for (int i = 0; i < c.player_ogres; ++i) w.add(CreatureKind::Ogre, 12.5f, 33.5f, 0);
     if (c.intruder) w.add(CreatureKind::Ogre, RIVAL_X - 2.5f, RIVAL_Y + 0.5f, 0);
-    think(w);
+    w.think_now();
     EXPECT_EQ(w.rival().attacking, c.attacks) << c.what;
     EXPECT_EQ(w.rival().defending, c.intruder) << c.what;
     if (c.attacks) {
@@ -165,10 +157,10 @@ TEST(EconomyAi, AnAttackEndsWhenTheArmyFallsBelowFortyFivePercent) {
   parked_state(w.game, 2)->mana = 0.0f;
   std::vector<std::size_t> army;
   for (int i = 0; i < 6; ++i) army.push_back(w.add(CreatureKind::Ogre, RIVAL_X + 2.5f, RIVAL_Y + 2.5f, 2));
-  think(w);
+  w.think_now();
   ASSERT_TRUE(w.rival().attacking);
   for (int i = 0; i < 4; ++i) w.game.ents[army[i]].alive = false;  // a third of the army is left
-  think(w);
+  w.think_now();
   EXPECT_FALSE(w.rival().attacking);
   EXPECT_FALSE(parked_state(w.game, 2)->flag.has_value());
 }
@@ -180,7 +172,7 @@ TEST(EconomyAi, NoSideToGoForMeansNoAttackAndNoTunnel) {
   for (int i = 0; i < 6; ++i) w.add(CreatureKind::Ogre, RIVAL_X + 2.5f, RIVAL_Y + 2.5f, 2);
   parked_state(w.game, 2)->mana = 0.0f;
   parked_state(w.game, 2)->gold = 100000.0f;  // no ore tunnel either
-  think(w);
+  w.think_now();
   EXPECT_FALSE(w.rival().attacking);
   // Only the dig square's eleven marks: nothing toward the west.
   EXPECT_EQ(marks_of(w.game, Side::Rival1), 11u);
@@ -207,7 +199,7 @@ TEST(EconomyAi, TalentPointsFollowTheFocusOrSpreadInOrder) {
     m.mana = 0.0f;
     m.talents.lv = c.before;
     m.talents.xp = c.budget == 0 ? 0.0f : talent_thresholds()[static_cast<std::size_t>(c.budget - 1)];
-    think(w);
+    w.think_now();
     EXPECT_EQ(parked_state(w.game, 2)->talents.lv, c.after) << c.budget;
   }
 }
@@ -272,7 +264,7 @@ TEST(EconomyAi, TunnelsToTheNearestOreOnlyWhenGoldRunsShort) {
     }
     parked_state(w.game, 2)->mana = 0.0f;
     parked_state(w.game, 2)->gold = c.gold;
-    think(w);
+    w.think_now();
     EXPECT_TRUE(marked_by_rival(w, 65, 33)) << c.gold;  // the dig square's own mark
     for (std::int32_t x = 61; x <= 64; ++x) {
       if (x == 63 && c.others_mark) {
@@ -310,7 +302,7 @@ TEST(EconomyAi, PastTheSearchRangeTunnelsToOreByTheCheapestWayButNotThroughOther
     if (c.sky) w.game.map.sky.assign(w.game.map.t.size(), 1);
     parked_state(w.game, 2)->mana = 0.0f;
     parked_state(w.game, 2)->gold = 0.0f;
-    think(w);
+    w.think_now();
     const bool tunnel = !c.others_mark && !c.others_ground;
     for (const std::int32_t x : {24, 25, 27}) EXPECT_EQ(marked_by_rival(w, x, 33), tunnel) << x << " " << c.sky;
     EXPECT_FALSE(marked_by_rival(w, 40, 33)) << c.sky;  // the road itself needs no digging
@@ -342,7 +334,7 @@ TEST(EconomyAi, TunnelsToOreOnlyClearOfTheGroundFoesGuard) {
     place(w, c.kind, c.side, 40.5f, 20.5f, std::pair{54.5f, 33.5f});
     parked_state(w.game, 2)->mana = 0.0f;
     parked_state(w.game, 2)->gold = 0.0f;
-    think(w);
+    w.think_now();
     EXPECT_TRUE(marked_by_rival(w, 65, 33));  // the dig square's own mark, out of the colony's reach
     for (std::int32_t x = 61; x <= 64; ++x) EXPECT_EQ(marked_by_rival(w, x, 33), c.tunnel) << x << " " << int(c.side);
   }
@@ -361,7 +353,7 @@ TEST(EconomyAi, TunnelsClearOfAFoesTowerAsItsClaimsDo) {
     w.game.towers.push_back(tower);
     parked_state(w.game, 2)->mana = 0.0f;
     parked_state(w.game, 2)->gold = 0.0f;
-    think(w);
+    w.think_now();
     const bool foes = owner == Side::Player;
     EXPECT_EQ(marked_by_rival(w, 61, 33), !foes);
     EXPECT_EQ(marked_by_rival(w, 62, 33), !foes);
@@ -386,7 +378,7 @@ TEST(EconomyAi, MarksTheWholeWayToOreWhenPartOfItWouldStayUnmarked) {
     at(w, c.ore, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
     parked_state(w.game, 2)->mana = 0.0f;
     parked_state(w.game, 2)->gold = 0.0f;
-    think(w);
+    w.think_now();
     for (const std::int32_t x : {c.ore, c.earth, c.tree})
       if (x >= 0) {
         EXPECT_TRUE(marked_by_rival(w, x, 33)) << c.what << ": " << x;
@@ -409,7 +401,7 @@ TEST(EconomyAi, SeeksOreWhileShortOfTheNextRoom) {
       w.game.counts[ROOM_TREASURY] = 9;
       w.game.counts[ROOM_LAIR] = 12;
     });
-    think(w);
+    w.think_now();
     EXPECT_EQ(marked_by_rival(w, 61, 33), gold < 1400.0f) << gold;
   }
 }
@@ -428,7 +420,7 @@ TEST(EconomyAi, SummonsWhereNoFoeGuardsTheGround) {
     w.add(CreatureKind::Ogre, c.ogre_x, c.ogre_y, 0);
     parked_state(w.game, 2)->mana = 80.0f;
     parked_state(w.game, 2)->gold = 0.0f;
-    think(w);
+    w.think_now();
     ASSERT_EQ(workers_of(w.game, 2), c.summoned ? 5u : 4u) << c.ogre_x;
     if (!c.summoned) continue;
     const Ent& worker = w.game.ents.back();
@@ -450,7 +442,7 @@ TEST(EconomyAi, NoTunnelWhoseWalkPassesTheGroundFoesGuard) {
     if (colony) place(w, CreatureKind::Dwarf, SIDE_WILD, 50.5f, 34.5f, std::pair{50.5f, 34.5f});
     parked_state(w.game, 2)->mana = 0.0f;
     parked_state(w.game, 2)->gold = 0.0f;
-    think(w);
+    w.think_now();
     EXPECT_EQ(marked_by_rival(w, 25, 31), !colony);
   }
 }
@@ -466,7 +458,7 @@ TEST(EconomyAi, DropsFarMarksFoesCameToGuardButNotThoseBesideItsGround) {
   place(w, CreatureKind::Kobold, 0, 63.5f, 29.5f);
   parked_state(w.game, 2)->mana = 0.0f;
   parked_state(w.game, 2)->gold = 100000.0f;  // no ore tunnel
-  think(w);
+  w.think_now();
   EXPECT_FALSE(marked_by_rival(w, 27, 33));
   EXPECT_TRUE(marked_by_rival(w, 65, 29));
 }
@@ -490,7 +482,7 @@ TEST(EconomyAi, BuildsThePlanRowByRowWhenItCanPay) {
     m.mana = 0.0f;
     m.gold = c.gold;
     m.counts[ROOM_TREASURY] = c.treasury_tiles;
-    think(w);
+    w.think_now();
     std::size_t rooms = 0;
     for (const Tile& t : w.game.map.t)
       if (t.o == Side::Rival1 && t.k != TileKind::Floor && t.k != TileKind::Core && t.k != TileKind::Portal) ++rooms;
@@ -521,7 +513,7 @@ TEST(EconomyAi, TowerGoesToTheNearestEdgeThatDoesNotCutTheWayOut) {
     EXPECT_TRUE(tower_edge_site(w.game, tile_index(70, 27), TilePos{70, 31}));
     EXPECT_FALSE(tower_site(w.game, tile_index(70, 27), TilePos{70, 31}));
   });
-  think(w);
+  w.think_now();
   ASSERT_EQ(w.game.towers.size(), 1u);
   EXPECT_EQ(w.game.towers.front().tile, tile_index(74, 31));
 }
@@ -537,7 +529,7 @@ TEST(EconomyAi, GuardMarkBeforeTheDoorFromNormalWithThreeCreatures) {
     parked_state(w.game, 2)->mana = 0.0f;
     parked_state(w.game, 2)->gold = 0.0f;
     for (int i = 0; i < c.creatures; ++i) w.add(CreatureKind::Ogre, RIVAL_X + 2.5f, RIVAL_Y + 2.5f, 2);
-    think(w);
+    w.think_now();
     const std::vector<std::uint64_t>& marks = parked_state(w.game, 2)->guard_marks;
     ASSERT_EQ(marks.size(), c.marks ? 1u : 0u) << int(c.difficulty) << " " << c.creatures;
     if (c.marks) {
@@ -570,7 +562,7 @@ TEST(EconomyAi, DefendsWithLightningAndHealsTheWoundedNearTheIntruder) {
     const std::size_t hurt = w.add(CreatureKind::Ogre, RIVAL_X - 1.5f, RIVAL_Y + 2.5f, 2);
     w.game.ents[hurt].hp = 0.3f * w.game.ents[hurt].max_hp;
     const float foe_hp = w.game.ents[foe].hp, hurt_hp = w.game.ents[hurt].hp;
-    think(w);
+    w.think_now();
     EXPECT_TRUE(w.rival().defending) << c.what;
     EXPECT_EQ(w.game.ents[foe].hp < foe_hp, c.casts) << c.what;
     EXPECT_EQ(w.game.ents[hurt].hp > hurt_hp, c.casts) << c.what;
@@ -588,10 +580,10 @@ void seat_as_partner(RivalWorld& w) {
 TEST(EconomyAi, APartnerFollowsItsAllysRallyFlag) {
   RivalWorld w(TileKind::Rock);
   seat_as_partner(w);
-  think(w);
+  w.think_now();
   EXPECT_EQ(parked_state(w.game, 2)->flag, std::optional<std::size_t>(tile_index(12, 34)));
   w.game.flag.reset();
-  think(w);
+  w.think_now();
   EXPECT_FALSE(parked_state(w.game, 2)->flag.has_value());
 }
 
@@ -602,11 +594,11 @@ TEST(EconomyAi, APartnerDefendsItsOwnGroundBeforeFollowingItsAllysFlag) {
   seat_as_partner(w);
   spawn_unit(w.game, CreatureKind::Knight, true, RIVAL_X - 2.5f, RIVAL_Y + 0.5f, 1);
   const std::size_t knight = w.game.ents.size() - 1;
-  think(w);
+  w.think_now();
   EXPECT_TRUE(w.rival().defending);
   EXPECT_EQ(parked_state(w.game, 2)->flag, std::optional<std::size_t>(pos_to_tile(RIVAL_X - 2.5f, RIVAL_Y + 0.5f)));
   w.game.ents[knight].alive = false;
-  think(w);
+  w.think_now();
   EXPECT_FALSE(w.rival().defending);
   EXPECT_EQ(parked_state(w.game, 2)->flag, std::optional<std::size_t>(tile_index(12, 34)));
 }
@@ -617,10 +609,10 @@ TEST(EconomyAi, AMarkNoWorkerCanReachIsDroppedAndTheSquareGrows) {
   RivalWorld w(TileKind::Rock);
   at(w, 70, 24) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100, .m = true, .mb = mark_code(Side::Rival1)};
   parked_state(w.game, 2)->mana = 0.0f;
-  think(w);
+  w.think_now();
   EXPECT_FALSE(at(w, 70, 24).m);
   EXPECT_EQ(w.rival().radius, 7);
-  think(w);
+  w.think_now();
   EXPECT_FALSE(at(w, 70, 24).m);  // not marked again
   EXPECT_EQ(w.rival().radius, 9);
 }
@@ -632,7 +624,7 @@ TEST(EconomyAi, OpensItsOwnReinforcedRingWhenNothingElseIsLeftToDig) {
     for (std::int32_t x = 65; x <= 75; ++x)
       if (x == 65 || x == 75 || y == 26 || y == 36) at(w, x, y).rf = true;
   parked_state(w.game, 2)->mana = 0.0f;
-  think(w);
+  w.think_now();
   std::size_t ring = 0;
   for (std::int32_t y = 26; y <= 36; ++y)
     for (std::int32_t x = 65; x <= 75; ++x) {

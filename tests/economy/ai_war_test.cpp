@@ -15,12 +15,6 @@ using testing::RIVAL_X;
 using testing::RIVAL_Y;
 using testing::RivalWorld;
 
-void war_think(RivalWorld& w) {
-  w.rival().think_t = 0.01f;
-  w.game.danger.clear();
-  w.as_rival([&] { rival_think(w.game, 0); });
-}
-
 // An open floor, the player without creatures: every attack the rival may start, it starts.
 struct ArmyWorld {
   RivalWorld w{TileKind::Floor, 2};
@@ -45,19 +39,19 @@ struct ArmyWorld {
 // than it was when it set out: six Ogres stay at home; ten go again.
 TEST(EconomyAiWar, AnArmyBeatenBackGoesAgainOnlyWithTheStrengthItSetOutWith) {
   ArmyWorld a;
-  war_think(a.w);
+  a.w.think_now();
   ASSERT_TRUE(a.w.rival().attacking);
   a.lose(6);
-  war_think(a.w);
+  a.w.think_now();
   ASSERT_FALSE(a.w.rival().attacking);
 
   a.recruit(2);
-  war_think(a.w);
+  a.w.think_now();
   EXPECT_FALSE(a.w.rival().attacking) << "six Ogres after ten were beaten back";
   EXPECT_FALSE(parked_state(a.w.game, 2)->flag.has_value());
 
   a.recruit(4);
-  war_think(a.w);
+  a.w.think_now();
   EXPECT_TRUE(a.w.rival().attacking) << "ten Ogres again";
 }
 
@@ -65,16 +59,16 @@ TEST(EconomyAiWar, AnArmyBeatenBackGoesAgainOnlyWithTheStrengthItSetOutWith) {
 TEST(EconomyAiWar, AnAttackThatTookItsCoreLeavesNoStrengthToMakeUp) {
   ArmyWorld a;
   place_rival(a.w.game, 3, RIVAL_X, RIVAL_Y + 18, 2);  // nearer than the player
-  war_think(a.w);
+  a.w.think_now();
   ASSERT_TRUE(a.w.rival().attacking);
   const TileXY first = tile_xy(*parked_state(a.w.game, 2)->flag);
   ASSERT_GT(first.y, static_cast<std::uint32_t>(RIVAL_Y + 10));  // at side 3's Core
   parked_state(a.w.game, 3)->core_hp = 0.0f;
-  war_think(a.w);
+  a.w.think_now();
   ASSERT_FALSE(a.w.rival().attacking);
 
   a.lose(6);
-  war_think(a.w);
+  a.w.think_now();
   EXPECT_TRUE(a.w.rival().attacking) << "four Ogres at the player after side 3 fell";
   EXPECT_LE(tile_xy(*parked_state(a.w.game, 2)->flag).x, 15u);
 }
@@ -83,16 +77,16 @@ TEST(EconomyAiWar, AnAttackThatTookItsCoreLeavesNoStrengthToMakeUp) {
 // ground is clear, what is left of the army may set out again.
 TEST(EconomyAiWar, AnAttackBrokenOffToDefendLeavesNoStrengthToMakeUp) {
   ArmyWorld a;
-  war_think(a.w);
+  a.w.think_now();
   ASSERT_TRUE(a.w.rival().attacking);
   const std::size_t intruder = a.w.add(CreatureKind::Ogre, RIVAL_X - 2.5f, RIVAL_Y + 0.5f, 0);
-  war_think(a.w);
+  a.w.think_now();
   ASSERT_TRUE(a.w.rival().defending);
   ASSERT_FALSE(a.w.rival().attacking);
 
   a.w.game.ents[intruder].alive = false;
   a.lose(6);
-  war_think(a.w);
+  a.w.think_now();
   EXPECT_FALSE(a.w.rival().defending);
   EXPECT_TRUE(a.w.rival().attacking) << "four Ogres after the raid";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A world for the rival tests: a 96 x 64 map of one ground kind inside a rock border,
 // the player's start in the west and, when asked, rival side 2 in the east.
+#include "economy/ai.h"
 #include "economy/rival.h"
 #include "game/sides.h"
 #include "game/start_layout.h"
@@ -30,6 +31,13 @@ struct RivalWorld {
     if (rival) place_rival(game, 2, RIVAL_X, RIVAL_Y, difficulty);
   }
   Rival& rival() { return game.rivals.front(); }
+  // One think step of the rival now. The danger mask is made afresh from the units the
+  // test placed, as the world tick makes it before every think.
+  void think_now() {
+    rival().think_t = 0.01f;
+    game.danger.clear();
+    as_rival([&] { rival_think(game, 0); });
+  }
   // Runs f with the rival's side swapped in, then the player's again.
   template <class F>
   void as_rival(F f) {
