@@ -226,6 +226,7 @@ std::optional<TilePos> find_pocket(const Game& game, std::span<const std::uint8_
       for (std::int32_t y = y0; y < y0 + h && fits; ++y)
         for (std::int32_t x = x0; x < x0 + w && fits; ++x) {
           fits = usable(x, y);
+          if (!fits) break;  // off the map, or ground the pocket may not take
           const Tile& t = game.map.t[tile_index(x, y)];
           opens = opens || !(t.k == Floor && t.o == team);
           touches = touches || own_walkable(x, y) || own_walkable(x - 1, y) || own_walkable(x + 1, y) ||
