@@ -74,6 +74,18 @@ bool rival_tool_available(const Game& game, std::size_t tool);
 // (centre by Manhattan distance, more than 3 away) first in scan order.
 std::optional<TilePos> find_build_spot(const Game& game, std::int32_t cx, std::int32_t cy, std::int32_t w,
                                        std::int32_t h);
+// Where a room of w x h tiles goes: the rectangle of `find_build_spot`; on ground too
+// narrow for it (a start whose floor is strips two tiles wide around its treasury),
+// the nearest of the same rectangle turned and of the strips two tiles wide that hold
+// at least as many tiles (the first of them in that order on ties). A room takes any
+// rectangle of own floor, and a master that waited for its Workers to dig a pocket of
+// the one shape kept its gold and fielded its first creatures minutes late.
+struct RoomSpot {
+  TilePos at;  // top-left tile
+  std::int32_t w, h;
+};
+std::optional<RoomSpot> find_room_spot(const Game& game, std::int32_t cx, std::int32_t cy, std::int32_t w,
+                                       std::int32_t h);
 // Where a master makes room for a w x h room that has no spot: the top-left tile of
 // a rectangle near (cx, cy), scored as `find_build_spot`, of own floor, floor the
 // current side can claim, and earth or ore it can dig (at least one tile not yet own

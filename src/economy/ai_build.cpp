@@ -76,8 +76,8 @@ std::vector<RoomWish> room_wishes(const View& v) {
 
 void build_rooms(View& v) {
   for (const RoomWish& wish : room_wishes(v))
-    if (const std::optional<TilePos> at = find_build_spot(v.game, v.c.x, v.c.y, wish.w, wish.h)) {
-      build_room(v.game, wish.room, at->x, at->y, at->x + wish.w - 1, at->y + wish.h - 1);
+    if (const std::optional<RoomSpot> at = find_room_spot(v.game, v.c.x, v.c.y, wish.w, wish.h)) {
+      build_room(v.game, wish.room, at->at.x, at->at.y, at->at.x + at->w - 1, at->at.y + at->h - 1);
       return;
     }
 }
@@ -86,7 +86,7 @@ bool make_room_spot(View& v) {
   const std::vector<RoomWish> wishes = room_wishes(v);
   if (wishes.empty()) return false;
   for (const RoomWish& wish : wishes)
-    if (find_build_spot(v.game, v.c.x, v.c.y, wish.w, wish.h)) return false;
+    if (find_room_spot(v.game, v.c.x, v.c.y, wish.w, wish.h)) return false;
   const std::optional<TilePos> at = find_pocket(v.game, v.guarded, v.c.x, v.c.y, wishes.front().w, wishes.front().h);
   if (!at) return false;
   // The Workers dig the pocket and claim what they opened: a mark left elsewhere
@@ -193,6 +193,25 @@ std::optional<TilePos> find_build_spot(const Game& game, std::int32_t cx, std::i
       best = TilePos{x, y};
       best_score = score;
     }
+  return best;
+}
+
+std::optional<RoomSpot> find_room_spot(const Game& game, std::int32_t cx, std::int32_t cy, std::int32_t w,
+                                       std::int32_t h) {
+  if (const std::optional<TilePos> at = find_build_spot(game, cx, cy, w, h)) return RoomSpot{*at, w, h};
+  const std::int32_t strip = (w * h + 1) / 2;
+  const std::array<std::array<std::int32_t, 2>, 3> shapes = {{{h, w}, {strip, 2}, {2, strip}}};
+  std::optional<RoomSpot> best;
+  std::int32_t best_score = 0;
+  for (const auto& [sw, sh] : shapes) {
+    if (sw == w && sh == h) continue;
+    const std::optional<TilePos> at = find_build_spot(game, cx, cy, sw, sh);
+    if (!at) continue;
+    const std::int32_t score = std::abs(at->x + sw / 2 - cx) + std::abs(at->y + sh / 2 - cy);
+    if (best && score >= best_score) continue;
+    best = RoomSpot{*at, sw, sh};
+    best_score = score;
+  }
   return best;
 }
 

@@ -117,8 +117,8 @@ void build_more_rooms(Game& game, const Rival& rival) {
   if (!rival_tool_available(game, room_tool(kind))) return;
   if (game.gold < static_cast<float>(ROOM_COST[kind] * 12) + 1000.0f) return;
   const TilePos c{rival.core.x + 1, rival.core.y + 1};
-  if (const std::optional<TilePos> at = find_build_spot(game, c.x, c.y, 4, 3))
-    build_room(game, kind, at->x, at->y, at->x + 3, at->y + 2);
+  if (const std::optional<RoomSpot> at = find_room_spot(game, c.x, c.y, 4, 3))
+    build_room(game, kind, at->at.x, at->at.y, at->at.x + at->w - 1, at->at.y + at->h - 1);
 }
 
 // Whether the current side has dig marks beyond the reach of its ground (more than 5

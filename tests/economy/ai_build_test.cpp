@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "economy/ai.h"
@@ -146,6 +147,83 @@ TEST(EconomyAiBuild, WithGoldToSpareOpenFloorBesideTheGroundIsClaimedBeforeDiggi
     for (std::int32_t k = 0; k < c.open_tiles; ++k) tile_of(w, RIVAL_X - 4 + k, RIVAL_Y + 5) = Tile{.k = TileKind::Floor, .h = 3.0f};
     w.think_now();
     EXPECT_EQ(!rival_marks(w.game).empty(), c.digs) << c.what;
+  }
+}
+
+// Own floor in the rock, in the rectangles of a case (x0, y0, w, h), searched from
+// (40, 31): where a room of the asked size goes, and in what shape. The plan's shape
+// first; only where it fits nowhere, the nearest of the shape turned and the strips
+// two tiles wide that hold at least as many tiles.
+TEST(EconomyAiBuild, ARoomTakesTheShapeTheGroundHasWhenItsOwnFitsNowhere) {
+  struct Patch {
+    std::int32_t x0, y0, w, h;
+  };
+  struct Case {
+    const char* what;
+    std::int32_t w, h;  // the room asked for
+    std::vector<Patch> floor;
+    std::optional<Patch> spot;
+  };
+  const Case cases[] = {
+      {"its own shape", 4, 3, {{46, 29, 4, 3}, {34, 31, 6, 2}}, Patch{46, 29, 4, 3}},
+      {"turned", 4, 3, {{46, 29, 3, 4}}, Patch{46, 29, 3, 4}},
+      {"a strip two tiles high", 4, 3, {{46, 30, 6, 2}}, Patch{46, 30, 6, 2}},
+      {"a strip two tiles wide", 4, 3, {{46, 28, 2, 6}}, Patch{46, 28, 2, 6}},
+      {"a strip too short", 4, 3, {{46, 30, 5, 2}}, std::nullopt},
+      {"a row one tile wide", 4, 3, {{34, 38, 12, 1}}, std::nullopt},
+      {"a nine-tile room in a strip", 3, 3, {{46, 30, 5, 2}}, Patch{46, 30, 5, 2}},
+      {"a nine-tile room, a strip too short", 3, 3, {{46, 30, 4, 2}}, std::nullopt},
+      {"the nearest shape, turned", 4, 3, {{45, 29, 3, 4}, {52, 30, 6, 2}}, Patch{45, 29, 3, 4}},
+      {"the nearest shape, a strip", 4, 3, {{49, 29, 3, 4}, {44, 30, 6, 2}}, Patch{44, 30, 6, 2}},
+  };
+  for (const Case& c : cases) {
+    RivalWorld w(TileKind::Rock, 1, false);
+    for (const Patch& p : c.floor)
+      for (std::int32_t y = p.y0; y < p.y0 + p.h; ++y)
+        for (std::int32_t x = p.x0; x < p.x0 + p.w; ++x) tile_of(w, x, y) = Tile{.k = TileKind::Floor, .o = Side::Player, .h = 3.0f};
+    const std::optional<RoomSpot> spot = find_room_spot(w.game, 40, 31, c.w, c.h);
+    ASSERT_EQ(spot.has_value(), c.spot.has_value()) << c.what;
+    if (!spot) continue;
+    EXPECT_EQ(spot->at, (TilePos{c.spot->x0, c.spot->y0})) << c.what;
+    EXPECT_EQ(spot->w, c.spot->w) << c.what;
+    EXPECT_EQ(spot->h, c.spot->h) << c.what;
+  }
+}
+
+// A start whose floor is strips two tiles wide around a treasury of 5 x 5, as every
+// mission and free game gives the player's side: the master builds the Lair of its
+// plan on a strip at its first think, rather than wait for its Workers to dig a pocket
+// for it; so does a stuck master building beds beyond its plan.
+TEST(EconomyAiBuild, AStartOfStripsAroundItsTreasuryGetsItsLairAtOnce) {
+  for (const bool stuck : {false, true}) {
+    RivalWorld w(TileKind::Earth);
+    for (std::int32_t y = RIVAL_Y - 2; y <= RIVAL_Y + 2; ++y)
+      for (std::int32_t x = RIVAL_X - 2; x <= RIVAL_X + 2; ++x)
+        if (tile_of(w, x, y).k == TileKind::Floor) tile_of(w, x, y).k = TileKind::Treasury;
+    w.as_rival([&] { recount_rooms(w.game); });
+    MasterState& m = *parked_state(w.game, 2);
+    m.mana = 0.0f;
+    if (stuck) {
+      w.as_rival([&] {
+        w.game.gold = 2000.0f;  // gold to spare, and the Lair beside it
+        const std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
+        const std::size_t door = tile_index(w.rival().core.x + 1, w.rival().core.y + 3);
+        change_course(w.game, w.rival(), guarded, door);
+      });
+    } else {
+      m.gold = 80.0f * 12 + 200.0f;  // the Lair and the margin beside it
+      w.think_now();
+    }
+    std::int32_t lair = 0, x0 = 1000, y0 = 1000, x1 = 0, y1 = 0;
+    for (std::int32_t y = 0; y < 64; ++y)
+      for (std::int32_t x = 0; x < 96; ++x) {
+        if (tile_of(w, x, y).k != TileKind::Lair) continue;
+        ++lair;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+    EXPECT_EQ(lair, 12) << stuck;
+    EXPECT_EQ((x1 - x0 + 1) * (y1 - y0 + 1), 12) << stuck << ": one rectangle";
+    EXPECT_EQ(std::min(x1 - x0, y1 - y0), 1) << stuck << ": two tiles wide";
   }
 }
 
