@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "economy/ai.h"
+#include "economy/ai_course.h"
 #include "economy/ai_view.h"
 #include "economy/research.h"
+#include "economy/rival.h"
 #include "game/build.h"
 #include "game/rules.h"
 #include "game/sides.h"
@@ -110,11 +112,16 @@ bool make_room_spot(View& v) {
 
 bool claim_first(View& v) {
   Game& game = v.game;
-  if (game.gold < 1.5f * wage_bill(game) + 2000.0f) return false;
+  // A stuck master that is poor claims first too: its Workers, ever busy with ore far
+  // off, left the floor beside its ground unclaimed while it stood still for good.
+  const bool stuck = stuck_at_last_note(game, v.rival) && !is_partner(game, v.rival);
+  if (game.gold < 1.5f * wage_bill(game) + 2000.0f && !stuck) return false;
+  // Floor its Workers cannot walk to would hold every mark off for good.
+  const std::vector<std::uint8_t> reach = walk_reach(v);
   std::size_t open = 0;
   for (std::size_t i = 0; i < game.map.t.size() && open < CLAIM_FIRST_TILES; ++i) {
     const Tile& t = game.map.t[i];
-    if (t.o != Side::None || t.k != Floor || v.guarded[i] || !claimable(game, i)) continue;
+    if (t.o != Side::None || t.k != Floor || v.guarded[i] || !reach[i] || !claimable(game, i)) continue;
     const TileXY p = tile_xy(i);
     for (const Dir d : DIRS4) {
       const Tile* n = tile_at(game.map.t, static_cast<std::int32_t>(p.x) + d.dx, static_cast<std::int32_t>(p.y) + d.dy);

@@ -146,8 +146,10 @@ bool note_progress(Game& game, Rival& rival) {
     rival.grown_t = game.time;
     return false;
   }
-  return game.time - rival.grown_t >= STUCK_SECONDS;
+  return stuck_at_last_note(game, rival);
 }
+
+bool stuck_at_last_note(const Game& game, const Rival& rival) { return game.time - rival.grown_t >= STUCK_SECONDS; }
 
 namespace {
 
@@ -327,9 +329,12 @@ void seek_income(Game& game, Rival& rival, std::span<const std::uint8_t> guarded
 }  // namespace
 
 void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door) {
+  // Earth dug and floor claimed cost the Workers' time alone: a master whose dig square
+  // reached the table's limit widens it, rich or poor. Kept to the limit, one that had
+  // dug out its square and had no gold stood still for good beside earth it never marked.
+  if (rival.radius < COURSE_RADIUS_LIMIT) rival.radius = std::max(rival.radius, 5) + 2;
   if (has_gold_to_spare(game)) {
     build_more_rooms(game, rival);
-    if (rival.radius < COURSE_RADIUS_LIMIT) rival.radius = std::max(rival.radius, 5) + 2;
     if (game.gold >= 1.5f * wage_bill(game) + 6000.0f) return;  // rich enough to grow where it stands
     // No new far way while the last one's marks stand undug: each would send the
     // Workers past the others' marks to die on open ground far from home.

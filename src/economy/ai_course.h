@@ -4,7 +4,8 @@
 // grew, and when that was); the record is world state and is saved with it. A master
 // that stands, is not losing ground and has not grown by GROWTH_STEP tiles or room
 // tiles for STUCK_SECONDS is stuck, and the think step then turns to what holds it:
-// gold it cannot spend goes into rooms beyond its plan and a wider dig; without
+// it claims the open floor beside its ground first and digs a wider square whatever
+// its gold; gold it cannot spend goes into rooms beyond its plan; without
 // income its Workers are sent to the nearest ore however far, across water and lava
 // on bridges it lays and through ground beasts or guards hold, which its army clears
 // first. The same ways bring a master without a portal to one.
@@ -32,9 +33,11 @@ inline constexpr float WORKER_RESERVE = 80.0f;
 // master that grew, or is losing ground (being overrun), starts its count afresh.
 // True when it is stuck.
 bool note_progress(Game& game, Rival& rival);
+// Whether the master was stuck at its last note: STUCK_SECONDS without growth.
+bool stuck_at_last_note(const Game& game, const Rival& rival);
 
-// The stuck master's course (its side current): rooms and digging when it has gold
-// to spare, a way to ore when it has none.
+// The stuck master's course (its side current): a wider dig square whatever its
+// gold, rooms when it has gold to spare, a way to ore when it has none.
 void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door);
 
 // The cheapest way from `start` to the nearest tile passing `goal` that the current

@@ -66,12 +66,10 @@ std::vector<std::uint8_t> grown_by(const std::vector<std::uint8_t>& flags, std::
 
 bool in_inner_map(const View& v, std::int32_t x, std::int32_t y) { return x > 1 && y > 1 && x < v.w - 2 && y < v.h - 2; }
 
-// Where the side's Workers can dig: the ground they walk to from where they stand
-// (and from where summoned ones appear), grown through the chains of this side's
-// marks that lead on from there, as the Workers dig them one after another. A mark
-// outside waits for nobody (behind a wall the Workers reinforced, across water, past
-// earth nobody marked) and would hold the dig square's count up for good.
-std::vector<std::uint8_t> dig_reach(const View& v) {
+// The ground the side's Workers walk to from where they stand (and from where
+// summoned ones appear); `through_marks` grows it through the chains of this side's
+// marks that lead on from there, as the Workers dig them one after another.
+std::vector<std::uint8_t> workers_reach(const View& v, bool through_marks) {
   const std::vector<Tile>& tiles = v.game.map.t;
   std::vector<std::uint8_t> seen(tiles.size(), 0);
   std::vector<std::size_t> open;
@@ -93,13 +91,18 @@ std::vector<std::uint8_t> dig_reach(const View& v) {
       const std::int32_t x = static_cast<std::int32_t>(p.x) + d.dx, y = static_cast<std::int32_t>(p.y) + d.dy;
       if (!in_map(x, y)) continue;
       const std::size_t j = tile_index(x, y);
-      if (seen[j] || !(is_walkable_tile(tiles[j]) || own_dig_mark(v, tiles[j]))) continue;
+      if (seen[j] || !(is_walkable_tile(tiles[j]) || (through_marks && own_dig_mark(v, tiles[j])))) continue;
       seen[j] = 1;
       open.push_back(j);
     }
   }
   return seen;
 }
+
+// Where the side's Workers can dig. A mark outside waits for nobody (behind a wall
+// the Workers reinforced, across water, past earth nobody marked) and would hold the
+// dig square's count up for good.
+std::vector<std::uint8_t> dig_reach(const View& v) { return workers_reach(v, true); }
 
 // Whether an orthogonal neighbour of (x, y) is in the dig reach (and walkable, when
 // asked): a Worker can dig (x, y) once it is marked.
@@ -201,6 +204,8 @@ std::optional<Path> far_tunnel(View& v, std::size_t start, Goal&& goal) {
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> walk_reach(const View& v) { return workers_reach(v, false); }
 
 void dig_around_core(View& v, std::uint32_t workers) {
   Game& game = v.game;

@@ -48,6 +48,10 @@ void mark(Tile& t, std::uint8_t code);
 // Ground this side has marked that Workers can dig.
 bool own_dig_mark(const View& v, const Tile& t);
 
+// One flag per tile: the walkable ground the side's Workers walk to from where they
+// stand and from where summoned ones appear (ai_dig.cpp).
+std::vector<std::uint8_t> walk_reach(const View& v);
+
 // The gold the next room of the build plan asks for (0 when the plan is done): the
 // digging seeks ore while the gold falls short of it.
 float next_plan_cost(const Game& game);
@@ -66,11 +70,12 @@ std::vector<RoomWish> room_wishes(const View& v);
 // other marks nobody went for, so that its Workers dig the pocket and claim the
 // floor. True when it did: the think then marks no other ground.
 bool make_room_spot(View& v);                           // ai_build.cpp
-// With gold to spare (one and a half times its wages and 2,000 beside), ground is
-// what a master lacks, not ore; yet its Workers claim only once nothing is left to
-// dig, when the claims the world allows before digging are taken by the others'
-// Workers. So while open floor beside its ground waits to be claimed, it lifts its
-// marks nobody went for. True when it did: the think then marks no other ground.
+// With gold to spare (one and a half times its wages and 2,000 beside), or stuck
+// (ai_course.h), ground is what a master lacks, not ore; yet its Workers claim only
+// once nothing is left to dig, when the claims the world allows before digging are
+// taken by the others' Workers. So while open floor beside its ground that its
+// Workers walk to waits to be claimed, it lifts its marks nobody went for. True when
+// it did: the think then marks no other ground.
 bool claim_first(View& v);                              // ai_build.cpp
 void dig_around_core(View& v, std::uint32_t workers);   // ai_dig.cpp
 void tunnel_to_ore(View& v, std::uint32_t workers);     // ai_dig.cpp

@@ -124,27 +124,43 @@ TEST(EconomyAiBuild, APocketKeepsOffOthersGroundAndMarksAndGuardedGround) {
   }
 }
 
-// With gold to spare, eight tiles of open floor beside its ground are claimed before
-// anything new is dug; seven, or less gold, and the dig square is marked as ever.
-TEST(EconomyAiBuild, WithGoldToSpareOpenFloorBesideTheGroundIsClaimedBeforeDigging) {
+// With gold to spare, or stuck however poor, eight tiles of open floor beside its
+// ground that its Workers walk to are claimed before anything new is dug; seven, less
+// gold and not stuck, or floor beside own ground its Workers never reach, and the dig
+// square is marked as ever.
+TEST(EconomyAiBuild, OpenFloorBesideTheGroundIsClaimedBeforeDiggingWithGoldToSpareOrWhenStuck) {
   struct Case {
     const char* what;
     std::int32_t open_tiles;
     float gold;
+    bool stuck;
+    bool walled_off;  // the open row lies beside an own tile walled off from the Workers
     bool digs;
   };
   const Case cases[] = {
-      {"seven open tiles", 7, 3000.0f, true},
-      {"eight open tiles", 8, 3000.0f, false},
-      {"eight open tiles, gold short of 2,000 to spare", 8, 1999.0f, true},
+      {"seven open tiles", 7, 3000.0f, false, false, true},
+      {"eight open tiles", 8, 3000.0f, false, false, false},
+      {"eight open tiles, gold short of 2,000 to spare", 8, 1999.0f, false, false, true},
+      {"eight open tiles, no gold, stuck", 8, 0.0f, true, false, false},
+      {"seven open tiles, no gold, stuck", 7, 0.0f, true, false, true},
+      {"eight open tiles out of the Workers' walk", 8, 3000.0f, false, true, true},
   };
   for (const Case& c : cases) {
     RivalWorld w(TileKind::Earth);
     MasterState& m = *parked_state(w.game, 2);
     m.mana = 0.0f;
     m.gold = c.gold;
-    // A row of floor nobody owns below the start (its floor ends at y 35).
-    for (std::int32_t k = 0; k < c.open_tiles; ++k) tile_of(w, RIVAL_X - 4 + k, RIVAL_Y + 5) = Tile{.k = TileKind::Floor, .h = 3.0f};
+    // A row of floor nobody owns below the start (its floor ends at y 35), or the same
+    // beside a row of own floor shut in by earth far from it.
+    const std::int32_t y = c.walled_off ? 50 : RIVAL_Y + 5;
+    for (std::int32_t k = 0; k < c.open_tiles; ++k) {
+      tile_of(w, RIVAL_X - 4 + k, y) = Tile{.k = TileKind::Floor, .h = 3.0f};
+      if (c.walled_off) tile_of(w, RIVAL_X - 4 + k, y - 1) = Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
+    }
+    if (c.stuck) {
+      w.game.time = STUCK_SECONDS + 10.0f;
+      w.rival().grown_t = 5.0f;
+    }
     w.think_now();
     EXPECT_EQ(!rival_marks(w.game).empty(), c.digs) << c.what;
   }

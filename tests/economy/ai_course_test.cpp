@@ -186,6 +186,36 @@ TEST(EconomyAiCourse, AStuckMasterWithOreMarkedSeeksNoFurtherOre) {
   }
 }
 
+// A master that dug out its dig square to the table's limit (own floor 16 tiles round
+// its core, earth beyond, no ore anywhere) and has no gold: stuck, it widens the square
+// and marks the earth past it, which its Workers dig and claim; not stuck, it waits.
+TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
+  for (const bool stuck : {true, false}) {
+    RivalWorld w(TileKind::Earth);
+    Game& g = w.game;
+    for (Tile& t : g.map.t)
+      if (kind_in(ORE_KINDS, t.k)) t = Tile{.k = TileKind::Earth, .h = 3.0f};
+    for (std::int32_t y = RIVAL_Y - 16; y <= RIVAL_Y + 16; ++y)
+      for (std::int32_t x = RIVAL_X - 16; x <= RIVAL_X + 16; ++x)
+        if (ground(w, x, y).k == TileKind::Earth) ground(w, x, y) = Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
+    parked_state(g, 2)->gold = 0.0f;
+    Rival& r = w.rival();
+    r.radius = rival_tables(r.difficulty).dig_radius_limit;
+    r.grown_tiles = team_tiles(g, Side::Rival1);
+    g.time = STUCK_SECONDS + 10.0f;
+    r.grown_t = stuck ? 5.0f : g.time - 1.0f;
+    for (int k = 0; k < 3; ++k) w.think_now();
+    std::size_t beyond = 0;
+    for (std::size_t i = 0; i < g.map.t.size(); ++i) {
+      const TileXY p = tile_xy(i);
+      const std::int64_t d = std::max(std::abs(static_cast<std::int64_t>(p.x) - RIVAL_X),
+                                      std::abs(static_cast<std::int64_t>(p.y) - RIVAL_Y));
+      if (g.map.t[i].m && g.map.t[i].mb == mark_code(Side::Rival1) && d == 17) ++beyond;
+    }
+    EXPECT_EQ(beyond > 0, stuck) << stuck;
+  }
+}
+
 // A beast guards the way to ore: with an army the master sends it there with the rally
 // flag before its Workers; without one the way waits.
 TEST(EconomyAiCourse, GuardsOnAWayAreFoughtByTheArmyFirst) {
