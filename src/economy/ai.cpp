@@ -52,14 +52,15 @@ std::optional<std::pair<float, float>> summon_point(const View& v) {
   return std::nullopt;
 }
 
-// The first four Workers are summoned as soon as the mana pays. A fifth or later one
-// leaves the mana for one more behind: summoned at once as each falls to a raid, they
-// would leave the master a minute from its next Worker when the last one dies.
+// A master without Workers summons one as soon as the mana pays; every further one
+// leaves the mana for one more behind. Summoned at once as each fell to a raid, they
+// left the master a minute from its next Worker when the last one died. Its spells
+// wait for its first four Workers (`mana_spells_leave`).
 void summon(View& v, std::uint32_t workers, std::size_t own_tiles) {
   const std::uint32_t limit =
       std::min<std::uint32_t>(v.table.worker_limit, static_cast<std::uint32_t>(own_tiles / 30 + 4));
-  const float cost = 80.0f + 20.0f * static_cast<float>(workers > 4 ? workers - 4 : 0);
-  const float reserve = workers > 4 ? WORKER_RESERVE : 0.0f;
+  const float cost = worker_cost(workers);
+  const float reserve = workers > 0 ? WORKER_RESERVE : 0.0f;
   if (workers < limit && v.game.mana >= cost + reserve) {
     if (const auto at = summon_point(v)) cast_summon(v.game, at->first, at->second);
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "economy/ai.h"
+#include "economy/ai_view.h"
 #include "economy/bridges.h"
 #include "economy/spells.h"
 #include "game/build.h"
@@ -262,13 +263,14 @@ std::optional<std::size_t> spare_room_tile(const Game& game, const Rival& rival)
   return best;
 }
 
-// Gold for a crossing a poor master cannot pay: Gold Rain from the mana beyond one
-// Worker's, then room tiles it can spare, sold for half their price. Without either
+// Gold for a crossing a poor master cannot pay: Gold Rain from the mana its Workers
+// leave (`mana_spells_leave`), then room tiles it can spare, sold for half their price. Without either
 // its way waits at the bank for good, while the wages take whatever ore comes in.
 void raise_gold(Game& game, const Rival& rival, float needed) {
   if (rival_tool_available(game, TOOL_GOLD_RAIN)) {
     const float x = static_cast<float>(rival.core.x) + 1.5f, y = static_cast<float>(rival.core.y) + 1.5f;
-    while (game.gold < needed && game.mana >= spell_cost(game, SpellKind::GoldRain) + WORKER_RESERVE) {
+    const float kept = ai::mana_spells_leave(game);
+    while (game.gold < needed && game.mana >= spell_cost(game, SpellKind::GoldRain) + kept) {
       const float mana = game.mana;
       cast_spell(game, SpellKind::GoldRain, x, y);
       if (!(game.mana < mana)) break;  // refused: the treasury is full

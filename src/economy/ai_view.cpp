@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/ai_course.h"
 #include "economy/rival.h"
 #include "game/searches.h"
 #include "game/sides.h"
@@ -28,6 +29,13 @@ std::uint32_t count_own_workers(const Game& game) {
 }
 
 std::size_t count_creatures(const Game& game) { return count_own_creatures(game.ents); }
+
+float worker_cost(std::uint32_t workers) { return 80.0f + 20.0f * static_cast<float>(workers > 4 ? workers - 4 : 0); }
+
+float mana_spells_leave(const Game& game) {
+  const std::uint32_t workers = count_own_workers(game);
+  return workers >= 1 && workers <= 4 ? WORKER_RESERVE + worker_cost(workers) : WORKER_RESERVE;
+}
 
 bool walkable(const View& v, std::int32_t x, std::int32_t y) { return is_walkable(v.game.map.t, x, y); }
 

@@ -40,6 +40,15 @@ bool exposed(const View& v, std::size_t i);
 std::size_t count_own_tiles(const View& v);
 std::uint32_t count_own_workers(const Game& game);
 std::size_t count_creatures(const Game& game);
+// The mana the next Worker of a master with `workers` costs: 80, and 20 more for each
+// Worker past the fourth.
+float worker_cost(std::uint32_t workers);
+// The mana the think step's spells leave (the current side's): the mana for one Worker
+// (`WORKER_RESERVE`), and while the master has one to four Workers, the next one's as
+// well, since it summons those before it casts. Kept back for one Worker alone, the
+// mana above it went on Lightning in a long defence as fast as it came in, and a
+// master stood at one Worker for ten minutes.
+float mana_spells_leave(const Game& game);
 bool walkable(const View& v, std::int32_t x, std::int32_t y);
 // The first walkable of the four tiles before the Core's sides.
 std::optional<std::size_t> door_tile(const View& v);

@@ -80,14 +80,15 @@ bool defend(View& v) {
   const std::size_t tile = pos_to_tile(px, py);
   if (is_walkable_tile(game.map.t[tile]) && game.flag != tile) game.flag = tile;
 
-  // The spells leave the mana for one Worker: a raid that takes every Worker would
-  // otherwise leave the master waiting a minute for the mana to summon the next.
-  if (game.mana >= 50.0f * warlock_factor(game) + WORKER_RESERVE && spell_known(game, TOOL_LIGHTNING))
+  // The spells leave the mana for the Workers (`mana_spells_leave`): a raid that takes
+  // every Worker would otherwise leave the master waiting a minute to summon the next.
+  const float kept = mana_spells_leave(game);
+  if (game.mana >= 50.0f * warlock_factor(game) + kept && spell_known(game, TOOL_LIGHTNING))
     cast_lightning(game, px, py);
   for (const Ent& u : game.ents) {
     if (!u.alive || !is_own_creature(u) || !(u.hp < 0.5f * u.max_hp)) continue;
     if (!((u.x - px) * (u.x - px) + (u.y - py) * (u.y - py) < 36.0f)) continue;
-    if (game.mana >= 60.0f * warlock_factor(game) + WORKER_RESERVE && spell_known(game, TOOL_HEAL))
+    if (game.mana >= 60.0f * warlock_factor(game) + kept && spell_known(game, TOOL_HEAL))
       cast_heal(game, u.x, u.y);
     break;
   }

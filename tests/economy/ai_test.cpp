@@ -34,20 +34,31 @@ std::size_t marks_of(const Game& game, Side team) {
   }));
 }
 
-// Up to four Workers a summon takes only its cost (80); a fifth or later one (cost 100
-// for the sixth) also leaves 80 behind, the mana for the next Worker lost to a raid.
-TEST(EconomyAi, SummonsAWorkerAtEightyManaNotSeventyNine) {
+// Leaves the rival `workers` Workers: of the start's four, or with more beside the core.
+void set_workers(RivalWorld& w, std::uint32_t workers) {
+  std::uint32_t kept = 0;
+  for (Ent& u : w.game.ents)
+    if (u.alive && !u.hero && u.side == 2 && u.kind == CreatureKind::Worker && kept++ >= workers) u.alive = false;
+  const TilePos core = w.rival().core;
+  for (std::uint32_t n = 4; n < workers; ++n)
+    w.add(CreatureKind::Worker, static_cast<float>(core.x) - 1.5f, static_cast<float>(core.y) - 1.5f, 2);
+  ASSERT_EQ(workers_of(w.game, 2), workers);
+}
+
+// A master without Workers summons one for its cost (80); with one or more it also
+// leaves 80 behind, the mana for the next Worker should a raid take every one (a
+// sixth costs 100).
+TEST(EconomyAi, SummonsAtOnceOnlyWithoutWorkersAndElseKeepsTheManaForOne) {
   struct Case {
     std::uint32_t workers;
     float mana;
     bool summoned;
   };
-  for (const Case c : {Case{4, 80.0f, true}, Case{4, 79.0f, false}, Case{5, 180.0f, true}, Case{5, 179.0f, false}}) {
+  for (const Case c : {Case{0, 80.0f, true}, Case{0, 79.0f, false}, Case{1, 160.0f, true}, Case{1, 159.0f, false},
+                       Case{4, 160.0f, true}, Case{4, 159.0f, false}, Case{5, 180.0f, true}, Case{5, 179.0f, false}}) {
     RivalWorld w(TileKind::Rock);  // nothing to dig, nothing to build on but the start
     // The start's 81 tiles allow a sixth Worker.
-    const TilePos core = w.rival().core;
-    for (std::uint32_t n = 4; n < c.workers; ++n)
-      w.add(CreatureKind::Worker, static_cast<float>(core.x) - 1.5f, static_cast<float>(core.y) - 1.5f, 2);
+    set_workers(w, c.workers);
     parked_state(w.game, 2)->mana = c.mana;
     parked_state(w.game, 2)->gold = 0.0f;
     w.think_now();
@@ -64,7 +75,7 @@ TEST(EconomyAi, SummonsAWorkerAtEightyManaNotSeventyNine) {
 // nearest own ground instead, and the mana goes on it, not on nothing.
 TEST(EconomyAi, SummonsBesideTheCoreWhenAFoeHoldsTheSummoningTile) {
   RivalWorld w(TileKind::Rock);
-  parked_state(w.game, 2)->mana = 80.0f;
+  parked_state(w.game, 2)->mana = 160.0f;
   parked_state(w.game, 2)->gold = 0.0f;
   const TilePos core = w.rival().core;
   w.game.map.t[tile_index(core.x + 1, core.y + 3)].o = Side::Player;
@@ -418,7 +429,7 @@ TEST(EconomyAi, SummonsWhereNoFoeGuardsTheGround) {
                        Case{70.5f, 34.5f, false, false}}) {
     RivalWorld w(TileKind::Rock);
     w.add(CreatureKind::Ogre, c.ogre_x, c.ogre_y, 0);
-    parked_state(w.game, 2)->mana = 80.0f;
+    parked_state(w.game, 2)->mana = 160.0f;
     parked_state(w.game, 2)->gold = 0.0f;
     w.think_now();
     ASSERT_EQ(workers_of(w.game, 2), c.summoned ? 5u : 4u) << c.ogre_x;
@@ -538,21 +549,28 @@ TEST(EconomyAi, GuardMarkBeforeTheDoorFromNormalWithThreeCreatures) {
   }
 }
 
+// Lightning costs 50 and Heal 60. The spells leave the mana for one Worker, and while
+// the master has one to four Workers, the next one's too: it summons those first.
 TEST(EconomyAi, DefendsWithLightningAndHealsTheWoundedNearTheIntruder) {
   struct Case {
     const char* what;
+    std::uint32_t workers;
     float mana;
     bool spells_known;
-    bool casts;
+    bool summons, strikes, heals;
   };
   const Case cases[] = {
-      {"mana and spells", 1000.0f, true, true},
-      {"no mana", 0.0f, true, false},
-      {"mana for a Worker and a spell but not for a Worker beside", 200.0f, true, false},
-      {"spells not learnt", 1000.0f, false, false},
+      {"mana and spells", 4, 1000.0f, true, true, true, true},
+      {"no mana", 4, 0.0f, true, false, false, false},
+      {"mana for a Worker and a spell but not for a Worker beside", 4, 200.0f, true, true, false, false},
+      {"spells not learnt", 4, 1000.0f, false, true, false, false},
+      {"one Worker: the mana waits for the second", 1, 159.0f, true, false, false, false},
+      {"one Worker: mana for the second, one kept and a spell", 1, 370.0f, true, true, true, true},
+      {"five Workers: the spells come before a sixth", 5, 179.0f, true, false, true, false},
   };
   for (const Case& c : cases) {
     RivalWorld w(TileKind::Rock);
+    set_workers(w, c.workers);
     MasterState& m = *parked_state(w.game, 2);
     m.mana = c.mana;
     m.gold = 0.0f;
@@ -564,8 +582,9 @@ TEST(EconomyAi, DefendsWithLightningAndHealsTheWoundedNearTheIntruder) {
     const float foe_hp = w.game.ents[foe].hp, hurt_hp = w.game.ents[hurt].hp;
     w.think_now();
     EXPECT_TRUE(w.rival().defending) << c.what;
-    EXPECT_EQ(w.game.ents[foe].hp < foe_hp, c.casts) << c.what;
-    EXPECT_EQ(w.game.ents[hurt].hp > hurt_hp, c.casts) << c.what;
+    EXPECT_EQ(workers_of(w.game, 2), c.workers + (c.summons ? 1u : 0u)) << c.what;
+    EXPECT_EQ(w.game.ents[foe].hp < foe_hp, c.strikes) << c.what;
+    EXPECT_EQ(w.game.ents[hurt].hp > hurt_hp, c.heals) << c.what;
   }
 }
 
