@@ -280,6 +280,8 @@ void tunnel_to_ore(View& v, std::uint32_t workers) {
   std::uint32_t reach_ore = 0;
   for (std::size_t i = 0; i < tiles.size(); ++i)
     if (can_dig[i] && own_dig_mark(v, tiles[i]) && kind_in(ORE_KINDS, tiles[i].k)) ++reach_ore;
+  // One such ore tile a Worker: the nearest ore left is mostly the next tile of the
+  // same vein, reached by the same tunnel, so the Workers mine it side by side.
   if (reach_ore >= std::max<std::uint32_t>(1, workers)) return;
   const std::optional<std::size_t> start = door_tile(v);
   if (!start) return;
