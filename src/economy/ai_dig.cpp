@@ -271,20 +271,18 @@ void tunnel_to_ore(View& v, std::uint32_t workers) {
   // above it, with a dearer room next and no creature to pay.
   if (!(game.gold <= std::max(1.5f * wage_bill(game) + 1000.0f, next_plan_cost(game)))) return;
   const std::span<const Tile> tiles(game.map.t);
+  // The ore already marked that the Workers can dig their way to counts, however far
+  // and whatever ground leads there (an unowned cave, the sky's grass, a tunnel of
+  // marks not yet dug): counted only beside its own floor, a tunnel on its way would
+  // count for nothing, and each think would mark a tunnel to the next ore, until its
+  // marks stood all over the map and its Workers walked off to die on them.
+  const std::vector<std::uint8_t> can_dig = dig_reach(v);
   std::uint32_t reach_ore = 0;
-  for (std::size_t i = 0; i < tiles.size(); ++i) {
-    const Tile& t = tiles[i];
-    if (!t.m || t.mb != v.code || !kind_in(ORE_KINDS, t.k)) continue;
-    const TileXY p = tile_xy(i);
-    for (const Dir d : DIRS4) {
-      const Tile* n = tile_at(tiles, static_cast<std::int32_t>(p.x) + d.dx, static_cast<std::int32_t>(p.y) + d.dy);
-      if (n != nullptr && own(v, *n) && is_walkable_tile(*n)) {
-        ++reach_ore;
-        break;
-      }
-    }
-  }
-  if (reach_ore >= std::max<std::uint32_t>(1, workers / 3)) return;
+  for (std::size_t i = 0; i < tiles.size(); ++i)
+    if (can_dig[i] && own_dig_mark(v, tiles[i]) && kind_in(ORE_KINDS, tiles[i].k)) ++reach_ore;
+  // One such ore tile a Worker: the nearest ore left is mostly the next tile of the
+  // same vein, reached by the same tunnel, so the Workers mine it side by side.
+  if (reach_ore >= std::max<std::uint32_t>(1, workers)) return;
   const std::optional<std::size_t> start = door_tile(v);
   if (!start) return;
   auto goal = [&](std::size_t i) {

@@ -397,6 +397,36 @@ TEST(EconomyAi, MarksTheWholeWayToOreWhenPartOfItWouldStayUnmarked) {
   }
 }
 
+// A tunnel to ore counts while its Workers can dig their way to the ore, whatever
+// lies between: marks not yet dug, or open ground nobody owns. Counted only once the
+// ore lay beside the own floor, each think would mark a tunnel to the next ore.
+TEST(EconomyAi, KeepsToTheTunnelItMarkedWhileItsWorkersCanReachTheOre) {
+  struct Case {
+    const char* what;
+    TileKind way;  // row 33 west of the own ground, from `ore` + 1 to 65
+    std::int32_t ore;
+  };
+  for (const Case c : {Case{"a tunnel of marks not yet dug", TileKind::Earth, 61},
+                       Case{"ore across open ground nobody owns", TileKind::Floor, 49}}) {
+    RivalWorld w(TileKind::Rock);
+    for (std::int32_t x = c.ore + 1; x <= 65; ++x)
+      at(w, x, 33) = Tile{.k = c.way, .h = c.way == TileKind::Floor ? 0.0f : 3.0f};
+    // A vein of gold, a tile for each of the rival's Workers and one more.
+    const std::size_t workers = workers_of(w.game, 2);
+    for (std::int32_t y = 33; y < 34 + static_cast<std::int32_t>(workers); ++y)
+      at(w, c.ore, y) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+    // The next ore, east along a dearer seam.
+    for (std::int32_t x = 76; x <= 88; ++x) at(w, x, 33) = Tile{.k = TileKind::Earth, .h = 3.0f};
+    at(w, 89, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+    parked_state(w.game, 2)->mana = 0.0f;
+    parked_state(w.game, 2)->gold = 0.0f;
+    for (std::size_t think = 0; think < workers + 3; ++think) w.think_now();
+    EXPECT_TRUE(marked_by_rival(w, c.ore, 33)) << c.what;
+    // The dig square may reach the seam's first tiles; no tunnel runs along it.
+    for (std::int32_t x = 80; x <= 89; ++x) EXPECT_FALSE(marked_by_rival(w, x, 33)) << c.what << ": " << x;
+  }
+}
+
 // Ore is sought while the gold falls short of the next room of the plan, not only
 // below a fixed sum: a master with no creature to pay, its gold just short of a
 // Farm, would else sit for good.

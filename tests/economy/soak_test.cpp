@@ -43,9 +43,10 @@ std::map<std::uint8_t, SideTally> tally_all(const Game& game) {
 }
 
 // Every master still standing keeps growing, ten minutes against the ten before,
-// until it falls, and is never without Workers at two checks in a row. Seed 2 is the
-// map where a lone rival once froze at its start; side 0 must claim a portal of the
-// map before creatures come to it, and has them within the first ten minutes.
+// until it falls, unless it is being overrun, and is never without Workers at two
+// checks in a row. Seed 2 is the map where a lone rival once froze at its start;
+// side 0 must claim a portal of the map before creatures come to it, and has them
+// within the first ten minutes.
 TEST(EconomySoak, EveryStandingMasterKeepsGrowing) {
   Game game = soak_match(2, 128, 128, 3, false);
   AiPlayer player(game);
@@ -57,7 +58,10 @@ TEST(EconomySoak, EveryStandingMasterKeepsGrowing) {
     for (const auto& [side, tally] : now) {
       if (!side_standing(game, side)) continue;
       const SideTally& was = before[side];
-      EXPECT_TRUE(tally.tiles > was.tiles || tally.creatures > was.creatures)
+      // A master being overrun (it lost a twentieth of its ground or more) is losing a
+      // war, as the soak's rules have it: on this small map the masters meet early.
+      const bool overrun = 20 * static_cast<std::uint64_t>(tally.tiles) <= 19 * static_cast<std::uint64_t>(was.tiles);
+      EXPECT_TRUE(overrun || tally.tiles > was.tiles || tally.creatures > was.creatures)
           << "at " << game.time << " s " << side_line(side, tally) << " against " << side_line(side, was);
       EXPECT_TRUE(tally.workers > 0 || was.workers > 0)
           << "at " << game.time << " s " << side_line(side, tally) << " after " << side_line(side, was);
