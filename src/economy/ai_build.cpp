@@ -12,6 +12,7 @@
 #include "game/rules.h"
 #include "game/sides.h"
 #include "game/start_layout.h"
+#include "game/world_tick.h"
 
 namespace vt {
 
@@ -121,7 +122,11 @@ bool claim_first(View& v) {
   std::size_t open = 0;
   for (std::size_t i = 0; i < game.map.t.size() && open < CLAIM_FIRST_TILES; ++i) {
     const Tile& t = game.map.t[i];
-    if (t.o != Side::None || t.k != Floor || v.guarded[i] || !reach[i] || !claimable(game, i)) continue;
+    if (v.guarded[i] || !reach[i] || !is_walkable_tile(t) || !claimable(game, i)) continue;
+    // A stuck master wins back the edge a foe's Workers claimed from it, as its Workers
+    // may where no foe stands near (`can_claim`): counting open floor alone, one whose
+    // edge was eaten tile by tile never claimed a tile of it back.
+    if (t.o == Side::None ? t.k != Floor : !stuck || danger_near(game, i, game.side)) continue;
     const TileXY p = tile_xy(i);
     for (const Dir d : DIRS4) {
       const Tile* n = tile_at(game.map.t, static_cast<std::int32_t>(p.x) + d.dx, static_cast<std::int32_t>(p.y) + d.dy);

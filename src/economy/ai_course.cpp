@@ -29,6 +29,9 @@ constexpr KindSet RICH_ORE = kind_bit(Gold) | kind_bit(Silver) | kind_bit(Ruby) 
 constexpr std::uint32_t WALK_COST = 10, WATER_COST = 300, LAVA_COST = 900, GUARDED_COST = 1500;
 // Bridges over water are bought with gold and wood, over lava with gold alone.
 constexpr float WATER_GOLD = 10.0f, WATER_WOOD = 2.0f, LAVA_GOLD = 75.0f;
+// The gold a stuck master without gold to spare keeps beside its wages and the room
+// it builds, as the build plan keeps beside its rooms.
+constexpr float ROOM_MARGIN = 200.0f;
 // The widest dig square of a master that has gold to spare and nothing to dig.
 constexpr std::int32_t COURSE_RADIUS_LIMIT = 48;
 // A master with fewer creatures sends no army to clear a way.
@@ -112,11 +115,12 @@ bool beside_own_ground(const Game& game, std::size_t i) {
 // Gold to spare: more than the wages ask and a room's margin beside.
 bool has_gold_to_spare(const Game& game) { return game.gold >= 1.5f * wage_bill(game) + 2000.0f; }
 
-// Rooms beyond the build plan: beds and food for more creatures, which the gold pays.
-void build_more_rooms(Game& game, const Rival& rival) {
+// Rooms beyond the build plan: beds and food for more creatures, which the gold pays
+// beside `margin` kept back.
+void build_more_rooms(Game& game, const Rival& rival, float margin) {
   const std::size_t kind = 10 * game.counts[ROOM_FARM] < 6 * game.counts[ROOM_LAIR] ? ROOM_FARM : ROOM_LAIR;
   if (!rival_tool_available(game, room_tool(kind))) return;
-  if (game.gold < static_cast<float>(ROOM_COST[kind] * 12) + 1000.0f) return;
+  if (game.gold < static_cast<float>(ROOM_COST[kind] * 12) + margin) return;
   const TilePos c{rival.core.x + 1, rival.core.y + 1};
   if (const std::optional<RoomSpot> at = find_room_spot(game, c.x, c.y, 4, 3))
     build_room(game, kind, at->at.x, at->at.y, at->at.x + at->w - 1, at->at.y + at->h - 1);
@@ -336,11 +340,16 @@ void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guard
   // dug out its square and had no gold stood still for good beside earth it never marked.
   if (rival.radius < COURSE_RADIUS_LIMIT) rival.radius = std::max(rival.radius, 5) + 2;
   if (has_gold_to_spare(game)) {
-    build_more_rooms(game, rival);
+    build_more_rooms(game, rival, 1000.0f);
     if (game.gold >= 1.5f * wage_bill(game) + 6000.0f) return;  // rich enough to grow where it stands
     // No new far way while the last one's marks stand undug: each would send the
     // Workers past the others' marks to die on open ground far from home.
     if (far_marks_stand(game)) return;
+  } else {
+    // Gold beyond the wages still builds: a master at war with a few creatures, its
+    // rooms and ground taken and retaken, sat on thousands of gold short of that much
+    // to spare and never grew again.
+    build_more_rooms(game, rival, wage_bill(game) + ROOM_MARGIN);
   }
   // Income: the nearest ore nobody else has marked, however far and whatever lies
   // between, so long as the Workers can open the way.

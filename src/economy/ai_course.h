@@ -37,7 +37,8 @@ bool note_progress(Game& game, Rival& rival);
 bool stuck_at_last_note(const Game& game, const Rival& rival);
 
 // The stuck master's course (its side current): a wider dig square whatever its
-// gold, rooms when it has gold to spare, a way to ore when it has none.
+// gold, rooms when it has gold to spare (short of it, with the gold past its wages),
+// a way to ore when it has none.
 void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door);
 
 // The cheapest way from `start` to the nearest tile passing `goal` that the current

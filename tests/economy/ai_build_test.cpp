@@ -127,7 +127,8 @@ TEST(EconomyAiBuild, APocketKeepsOffOthersGroundAndMarksAndGuardedGround) {
 // With gold to spare, or stuck however poor, eight tiles of open floor beside its
 // ground that its Workers walk to are claimed before anything new is dug; seven, less
 // gold and not stuck, or floor beside own ground its Workers never reach, and the dig
-// square is marked as ever.
+// square is marked as ever. A stuck master counts the floor a foe claimed beside its
+// ground as well: it wins its eaten edge back before it digs.
 TEST(EconomyAiBuild, OpenFloorBesideTheGroundIsClaimedBeforeDiggingWithGoldToSpareOrWhenStuck) {
   struct Case {
     const char* what;
@@ -136,6 +137,7 @@ TEST(EconomyAiBuild, OpenFloorBesideTheGroundIsClaimedBeforeDiggingWithGoldToSpa
     bool stuck;
     bool walled_off;  // the open row lies beside an own tile walled off from the Workers
     bool digs;
+    Side owner = Side::None;  // whose floor the row is
   };
   const Case cases[] = {
       {"seven open tiles", 7, 3000.0f, false, false, true},
@@ -144,6 +146,9 @@ TEST(EconomyAiBuild, OpenFloorBesideTheGroundIsClaimedBeforeDiggingWithGoldToSpa
       {"eight open tiles, no gold, stuck", 8, 0.0f, true, false, false},
       {"seven open tiles, no gold, stuck", 7, 0.0f, true, false, true},
       {"eight open tiles out of the Workers' walk", 8, 3000.0f, false, true, true},
+      {"eight tiles of a foe's floor, no gold, stuck", 8, 0.0f, true, false, false, Side::Rival2},
+      {"seven tiles of a foe's floor, no gold, stuck", 7, 0.0f, true, false, true, Side::Rival2},
+      {"eight tiles of a foe's floor, gold to spare, not stuck", 8, 3000.0f, false, false, true, Side::Rival2},
   };
   for (const Case& c : cases) {
     RivalWorld w(TileKind::Earth);
@@ -154,7 +159,7 @@ TEST(EconomyAiBuild, OpenFloorBesideTheGroundIsClaimedBeforeDiggingWithGoldToSpa
     // beside a row of own floor shut in by earth far from it.
     const std::int32_t y = c.walled_off ? 50 : RIVAL_Y + 5;
     for (std::int32_t k = 0; k < c.open_tiles; ++k) {
-      tile_of(w, RIVAL_X - 4 + k, y) = Tile{.k = TileKind::Floor, .h = 3.0f};
+      tile_of(w, RIVAL_X - 4 + k, y) = Tile{.k = TileKind::Floor, .o = c.owner, .h = 3.0f};
       if (c.walled_off) tile_of(w, RIVAL_X - 4 + k, y - 1) = Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
     }
     if (c.stuck) {
@@ -240,6 +245,30 @@ TEST(EconomyAiBuild, AStartOfStripsAroundItsTreasuryGetsItsLairAtOnce) {
     EXPECT_EQ(lair, 12) << stuck;
     EXPECT_EQ((x1 - x0 + 1) * (y1 - y0 + 1), 12) << stuck << ": one rectangle";
     EXPECT_EQ(std::min(x1 - x0, y1 - y0), 1) << stuck << ": two tiles wide";
+  }
+}
+
+// A stuck master short of gold to spare still builds beds beyond its plan with the
+// gold past its wages: a Lair and the plan's margin beside, not a coin less.
+TEST(EconomyAiCourse, AStuckMasterBuildsBedsWithTheGoldPastItsWages) {
+  for (const float over : {80.0f * 12 + 200.0f, 80.0f * 12 + 199.0f}) {
+    RivalWorld w(TileKind::Earth);
+    for (std::int32_t y = RIVAL_Y - 2; y <= RIVAL_Y + 2; ++y)
+      for (std::int32_t x = RIVAL_X - 2; x <= RIVAL_X + 2; ++x)
+        if (tile_of(w, x, y).k == TileKind::Floor) tile_of(w, x, y).k = TileKind::Treasury;
+    for (std::int32_t k = 0; k < 4; ++k) w.add(CreatureKind::Ogre, RIVAL_X + 0.5f, RIVAL_Y + 3.5f, 2);
+    w.as_rival([&] {
+      recount_rooms(w.game);
+      ASSERT_GT(wage_bill(w.game), 0.0f);
+      w.game.gold = wage_bill(w.game) + over;
+      ASSERT_LT(w.game.gold, 1.5f * wage_bill(w.game) + 2000.0f);  // no gold to spare
+      const std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
+      const std::size_t door = tile_index(w.rival().core.x + 1, w.rival().core.y + 3);
+      change_course(w.game, w.rival(), guarded, door);
+    });
+    const auto lair = std::count_if(w.game.map.t.begin(), w.game.map.t.end(),
+                                    [](const Tile& t) { return t.k == TileKind::Lair; });
+    EXPECT_EQ(lair, over >= 80.0f * 12 + 200.0f ? 12 : 0) << over;
   }
 }
 
