@@ -86,6 +86,8 @@ struct RoomSpot {
 };
 std::optional<RoomSpot> find_room_spot(const Game& game, std::int32_t cx, std::int32_t cy, std::int32_t w,
                                        std::int32_t h);
+// Builds `room` over the spot's rectangle.
+void build_room_on(Game& game, std::size_t room, const RoomSpot& spot);
 // Where a master makes room for a w x h room that has no spot: the top-left tile of
 // a rectangle near (cx, cy), scored as `find_build_spot`, of own floor, floor the
 // current side can claim, and earth or ore it can dig (at least one tile not yet own

@@ -80,7 +80,7 @@ std::vector<RoomWish> room_wishes(const View& v) {
 void build_rooms(View& v) {
   for (const RoomWish& wish : room_wishes(v))
     if (const std::optional<RoomSpot> at = find_room_spot(v.game, v.c.x, v.c.y, wish.w, wish.h)) {
-      build_room(v.game, wish.room, at->at.x, at->at.y, at->at.x + at->w - 1, at->at.y + at->h - 1);
+      build_room_on(v.game, wish.room, *at);
       return;
     }
 }
@@ -225,6 +225,10 @@ std::optional<RoomSpot> find_room_spot(const Game& game, std::int32_t cx, std::i
     best_score = score;
   }
   return best;
+}
+
+void build_room_on(Game& game, std::size_t room, const RoomSpot& spot) {
+  build_room(game, room, spot.at.x, spot.at.y, spot.at.x + spot.w - 1, spot.at.y + spot.h - 1);
 }
 
 std::optional<TilePos> find_pocket(const Game& game, std::span<const std::uint8_t> guarded, std::int32_t cx,

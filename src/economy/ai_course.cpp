@@ -123,7 +123,7 @@ void build_more_rooms(Game& game, const Rival& rival, float margin) {
   if (game.gold < static_cast<float>(ROOM_COST[kind] * 12) + margin) return;
   const TilePos c{rival.core.x + 1, rival.core.y + 1};
   if (const std::optional<RoomSpot> at = find_room_spot(game, c.x, c.y, 4, 3))
-    build_room(game, kind, at->at.x, at->at.y, at->at.x + at->w - 1, at->at.y + at->h - 1);
+    build_room_on(game, kind, *at);
 }
 
 // Whether the current side has dig marks beyond the reach of its ground (more than 5
