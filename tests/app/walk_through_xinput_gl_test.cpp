@@ -440,13 +440,24 @@ class WalkThrough : public ::testing::Test {
   }
 
   // The stage's picture: not blank, not the one before, kept under its number.
+  // The step that led to the stage may return before the window has drawn it (a busy
+  // machine draws few frames), so the picture is awaited rather than grabbed at once.
   void shot(const std::string& stage, std::size_t least_change = 1000) {
-    std::optional<RgbaImage> image = grab();
+    std::optional<RgbaImage> image;
+    if (shot_number > 0) {
+      std::size_t seen = 0;
+      const bool moved_on = wait_for(stage, [&](const RgbaImage& now) {
+        seen = pixels_differing(last_shot, now);
+        if (seen < least_change) return false;
+        image = now;
+        return true;
+      });
+      EXPECT_TRUE(moved_on) << stage << " looks like the stage before: " << seen << " pixels differ, not "
+                            << least_change;
+    }
+    if (!image) image = grab();
     ASSERT_TRUE(image) << stage;
     EXPECT_FALSE(blank(*image)) << stage << " is blank";
-    if (shot_number > 0) {
-      EXPECT_GE(pixels_differing(last_shot, *image), least_change) << stage << " looks like the stage before";
-    }
     ++shot_number;
     const std::string number = (shot_number < 10 ? "0" : "") + std::to_string(shot_number);
     write_png(shots / (number + "_" + stage + ".png"), *image);
