@@ -15,6 +15,7 @@
 #include "game/start_layout.h"
 #include "game/units.h"
 #include "game/world.h"
+#include "map/path.h"
 #include "map/search.h"
 
 namespace vt {
@@ -103,6 +104,25 @@ std::optional<std::size_t> guard_near(const Game& game, std::size_t i) {
   return best;
 }
 
+// Whether the army can walk from `start` to the guard of a way's tile i (`guard_near`),
+// when one stands near. A guard across water, rock or a wall the Workers have not
+// opened would hold the rally flag where the army never comes: its creatures wandered
+// about for minutes and the way waited for good.
+bool guard_walkable(const Game& game, std::size_t start, std::size_t i) {
+  const std::optional<std::size_t> foe = guard_near(game, i);
+  return !foe || find_walk_path(game.map.t, start, *foe).has_value();
+}
+
+// Whether the army can clear the way sought from `start`: at its first tile beyond the
+// own ground that foes guard, it can walk to the guard.
+bool army_can_clear(const Game& game, std::span<const std::uint8_t> guarded, std::size_t start,
+                    std::span<const std::size_t> path) {
+  const auto team = static_cast<Side>(game.team);
+  for (const std::size_t i : path)
+    if (game.map.t[i].o != team && guarded[i]) return guard_walkable(game, start, i);
+  return true;
+}
+
 bool beside_own_ground(const Game& game, std::size_t i) {
   const TileXY p = tile_xy(i);
   for (const Dir d : DIRS4) {
@@ -175,7 +195,8 @@ std::optional<Path> find_way(const Game& game, std::span<const std::uint8_t> gua
   return search_way(game, guarded, start, claim, fight, game.wood >= WATER_WOOD, goal);
 }
 
-bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::span<const std::size_t> path) {
+bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t start,
+              std::span<const std::size_t> path) {
   const auto team = static_cast<Side>(game.team);
   const std::uint8_t code = mark_code(team);
   for (const std::size_t i : path) {
@@ -183,6 +204,7 @@ bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, s
     if (t.o != team && guarded[i]) {
       // The army goes first; the Workers follow once nobody guards the way.
       if (count_own_creatures(game.ents) < ARMY || rival.attacking || rival.defending) return false;
+      if (!guard_walkable(game, start, i)) return false;
       if (const std::optional<std::size_t> foe = guard_near(game, i)) game.flag = *foe;
       return true;
     }
@@ -292,11 +314,11 @@ void raise_gold(Game& game, const Rival& rival, float needed) {
 
 // Works on a way of a poor master: a crossing at the own bank that the gold cannot
 // pay is paid by raising gold first (`raise_gold`).
-void pay_and_work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded,
+void pay_and_work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t start,
                       std::span<const std::size_t> way) {
   const Crossing crossing = next_crossing(game, way);
   if (crossing.at_bank && crossing.gold > game.gold) raise_gold(game, rival, crossing.gold);
-  work_way(game, rival, guarded, way);
+  work_way(game, rival, guarded, start, way);
 }
 
 // The way of a master without income to the nearest ore, however far. A crossing
@@ -316,6 +338,12 @@ void seek_income(Game& game, Rival& rival, std::span<const std::uint8_t> guarded
     return kind_in(RICH_ORE, t.k) && !t.m && (t.o == Side::None || t.o == team);
   };
   std::optional<Path> way = search_way(game, guarded, door, false, army, true, ore);
+  // A way the army cannot clear is no way to fight along: one that keeps off guarded
+  // ground is sought instead.
+  if (way && army && !army_can_clear(game, guarded, door, *way)) {
+    army = false;
+    way = search_way(game, guarded, door, false, army, true, ore);
+  }
   if (!way) return;
   if (next_crossing(game, *way).wood > game.wood) {
     way = search_way(game, guarded, door, false, army, false, ore);
@@ -329,7 +357,7 @@ void seek_income(Game& game, Rival& rival, std::span<const std::uint8_t> guarded
       if (!way) return;
     }
   }
-  pay_and_work_way(game, rival, guarded, *way);
+  pay_and_work_way(game, rival, guarded, door, *way);
 }
 
 }  // namespace

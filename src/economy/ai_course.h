@@ -51,8 +51,11 @@ std::optional<Path> find_way(const Game& game, std::span<const std::uint8_t> gua
                              bool fight, TileTest goal);
 // Works on a way found by `find_way`: marks its ground to dig and fell, bridges its
 // liquid tiles beside the own ground as far as gold and wood pay, and, where foes
-// guard it, plants the rally flag on the nearest of them for the army. False when the
-// way waits: for the gold or wood of its next bridge, or for an army to clear it.
-bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::span<const std::size_t> path);
+// guard it, plants the rally flag on the nearest of them for the army, when the army
+// can walk there from `start` (the tile the way was sought from). False when the way
+// waits: for the gold or wood of its next bridge, or for an army to clear it, or for a
+// guard the army cannot walk to to move (`seek_income` then takes a way off guarded ground).
+bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t start,
+              std::span<const std::size_t> path);
 
 }  // namespace vt

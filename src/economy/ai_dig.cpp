@@ -330,7 +330,7 @@ void tunnel_to_free_portal(Game& game, Rival& rival) {
     return tiles[i].k == Portal && tiles[i].o == Side::None && (army || !exposed(v, i));
   });
   // A way that waits for gold, wood or an army leaves the Workers to their digging.
-  if (!way || !work_way(game, rival, v.guarded, *way)) return;
+  if (!way || !work_way(game, rival, v.guarded, *start, *way)) return;
   // The Workers turn to this way and to claiming alone: beside a dig mark they would
   // claim only now and then, and a portal beside the own ground could wait for good.
   std::vector<std::uint8_t> on_way(tiles.size(), 0);

@@ -107,7 +107,7 @@ TEST(EconomyAiCourse, AWayOverLavaIsBridgedFromTheOwnBankAsFarAsTheGoldPays) {
                                              [](std::size_t i) { return i == tile_index(37, 30); });
     ASSERT_TRUE(way) << c.gold;
     Rival record;
-    EXPECT_EQ(work_way(w.game, record, guarded, *way), c.bridged == 3) << c.gold;
+    EXPECT_EQ(work_way(w.game, record, guarded, tile_index(30, 30), *way), c.bridged == 3) << c.gold;
     for (std::int32_t x = 34; x <= 36; ++x) {
       const bool bridged = x - 34 < c.bridged;
       EXPECT_EQ(ground(w, x, 30).k, bridged ? TileKind::LavaBridge : TileKind::Lava) << c.gold << " " << x;
@@ -217,12 +217,23 @@ TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
 }
 
 // A beast guards the way to ore: with an army the master sends it there with the rally
-// flag before its Workers; without one the way waits.
+// flag before its Workers; without one the way waits, and so it does while the beast
+// stands walled in by rock, where the army could never walk to it.
 TEST(EconomyAiCourse, GuardsOnAWayAreFoughtByTheArmyFirst) {
-  for (const int ogres : {4, 3}) {
+  struct Case {
+    int ogres;
+    bool walled_in;
+    bool fought;
+  };
+  for (const Case c : {Case{4, false, true}, Case{3, false, false}, Case{4, true, false}}) {
+    const int ogres = c.ogres;
     RivalWorld w(TileKind::Floor, 1, false);
     const std::size_t beast = w.add(CreatureKind::CaveBear, 45.5f, 30.5f, 0);
     w.game.ents[beast].side = SIDE_WILD;
+    if (c.walled_in)
+      for (std::int32_t y = 29; y <= 31; ++y)
+        for (std::int32_t x = 44; x <= 46; ++x)
+          if (x != 45 || y != 30) ground(w, x, y) = Tile{.k = TileKind::Rock, .h = 1000.0f};
     for (int k = 0; k < ogres; ++k) w.add(CreatureKind::Ogre, 12.5f + static_cast<float>(k), 33.5f, 0);
     std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
     for (std::int32_t y = 2; y <= 61; ++y)  // a band across the map: no way round
@@ -233,12 +244,47 @@ TEST(EconomyAiCourse, GuardsOnAWayAreFoughtByTheArmyFirst) {
     const std::optional<Path> way = find_way(w.game, guarded, tile_index(14, 30), false, true, ore);
     ASSERT_TRUE(way) << ogres;
     Rival record;
-    EXPECT_EQ(work_way(w.game, record, guarded, *way), ogres >= 4) << ogres;
+    EXPECT_EQ(work_way(w.game, record, guarded, tile_index(14, 30), *way), c.fought) << ogres;
     const std::optional<std::uint64_t> flag =
-        ogres >= 4 ? std::optional<std::uint64_t>(pos_to_tile(w.game.ents[beast].x, w.game.ents[beast].y)) : std::nullopt;
+        c.fought ? std::optional<std::uint64_t>(pos_to_tile(w.game.ents[beast].x, w.game.ents[beast].y)) : std::nullopt;
     EXPECT_EQ(w.game.flag, flag) << ogres;
     EXPECT_FALSE(ground(w, 52, 30).m) << ogres;  // the Workers wait behind the army
   }
+}
+
+// A poor master's way to ore crosses ground a walled-in beast guards, where its army
+// cannot walk; a dearer way over lava keeps off that ground. The master takes the lava
+// way and bridges it from its bank: holding to the guarded way, its flag would stand
+// where the army never comes and no ore would ever come in.
+TEST(EconomyAiCourse, AWayWhoseGuardTheArmyCannotReachGivesWayToOneOffGuardedGround) {
+  RivalWorld w(TileKind::Floor, 1, false);
+  // Own floor in the west (x 14-29, y 57-61); east of it a corridor (y 57) through the
+  // guarded band and, walled off from it by rock (y 58), a lava lake (y 59-61) to a
+  // floor column (x 54) beside the ore.
+  for (std::int32_t y = 57; y <= 61; ++y)
+    for (std::int32_t x = 14; x <= 29; ++x) ground(w, x, y) = Tile{.k = TileKind::Floor, .o = Side::Player, .h = 3.0f};
+  for (std::int32_t x = 30; x <= 53; ++x) {
+    ground(w, x, 58) = Tile{.k = TileKind::Rock, .h = 1000.0f};
+    for (std::int32_t y = 59; y <= 61; ++y) ground(w, x, y) = Tile{.k = TileKind::Lava, .h = 3.0f};
+  }
+  ground(w, 55, 60) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+  const std::size_t beast = w.add(CreatureKind::CaveBear, 45.5f, 55.5f, 0);
+  w.game.ents[beast].side = SIDE_WILD;
+  for (std::int32_t y = 54; y <= 56; ++y)
+    for (std::int32_t x = 44; x <= 46; ++x)
+      if (x != 45 || y != 55) ground(w, x, y) = Tile{.k = TileKind::Rock, .h = 1000.0f};
+  for (int k = 0; k < 4; ++k) w.add(CreatureKind::Ogre, 15.5f + static_cast<float>(k), 58.5f, 0);
+  std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
+  for (std::int32_t y = 2; y <= 57; ++y)
+    for (std::int32_t x = 40; x <= 50; ++x) guarded[tile_index(x, y)] = 1;
+  w.game.gold = 500.0f;
+  Rival record;
+  record.radius = 60;  // the dig square widened already
+  change_course(w.game, record, guarded, tile_index(14, 58));
+  EXPECT_FALSE(w.game.flag.has_value());
+  std::int32_t bridged = 0;
+  for (std::int32_t y = 59; y <= 61; ++y) bridged += ground(w, 30, y).k == TileKind::LavaBridge ? 1 : 0;
+  EXPECT_EQ(bridged, 1);
 }
 
 }  // namespace
