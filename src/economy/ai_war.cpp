@@ -73,8 +73,11 @@ bool defend(View& v) {
     }
   }
   const float px = game.ents[p].x, py = game.ents[p].y;
-  // An attack broken off to defend was not beaten back: it leaves nothing to make up.
-  if (v.rival.attacking) v.rival.army0 = 0.0f;
+  // An attack broken off to defend leaves nothing to make up when the army is still as
+  // strong as it set out. One that has bled was beaten back, whatever called it home:
+  // the foe's creatures that broke it follow it onto the own ground, and a master that
+  // forgot the beating sent each new army after the last.
+  if (v.rival.attacking && !(side_strength(game, v.rival.side) < v.rival.army0)) v.rival.army0 = 0.0f;
   v.rival.attacking = false;
   v.rival.defending = true;
   const std::size_t tile = pos_to_tile(px, py);

@@ -91,5 +91,28 @@ TEST(EconomyAiWar, AnAttackBrokenOffToDefendLeavesNoStrengthToMakeUp) {
   EXPECT_TRUE(a.w.rival().attacking) << "four Ogres after the raid";
 }
 
+// An army that bled on its way before foes on the own ground called it home was beaten
+// back all the same (the foe's creatures that broke it come after it): six Ogres left of
+// ten stay at home once the ground is clear; ten go again.
+TEST(EconomyAiWar, AnArmyThatBledBeforeItWasCalledHomeWasBeatenBack) {
+  ArmyWorld a;
+  a.w.think_now();
+  ASSERT_TRUE(a.w.rival().attacking);
+  a.lose(4);  // still above 45 % of what set out: the attack itself goes on
+  const std::size_t intruder = a.w.add(CreatureKind::Ogre, RIVAL_X - 2.5f, RIVAL_Y + 0.5f, 0);
+  a.w.think_now();
+  ASSERT_TRUE(a.w.rival().defending);
+  ASSERT_FALSE(a.w.rival().attacking);
+
+  a.w.game.ents[intruder].alive = false;
+  a.w.think_now();
+  EXPECT_FALSE(a.w.rival().defending);
+  EXPECT_FALSE(a.w.rival().attacking) << "six Ogres after ten bled";
+
+  a.recruit(4);
+  a.w.think_now();
+  EXPECT_TRUE(a.w.rival().attacking) << "ten Ogres again";
+}
+
 }  // namespace
 }  // namespace vt
