@@ -104,8 +104,9 @@ bool defend(View& v);                                   // ai_war.cpp
 void follow_ally_flag(View& v);                         // ai_war.cpp
 void keep_or_end_attack(View& v, float strength);       // ai_war.cpp
 // A master whose last attack was beaten back (its army fell below 45 % of the
-// strength it set out with, `army0`, before the core it went for fell) attacks
-// again only with at least that strength.
+// strength it set out with, `army0`, before the core it went for fell, or had lost
+// strength when foes on the own ground called it home) attacks again only with at
+// least that strength.
 bool beaten_back(const Rival& rival, float strength);   // ai_war.cpp
 void start_attack(View& v, float strength);             // ai_war.cpp
 
