@@ -312,12 +312,27 @@ void raise_gold(Game& game, const Rival& rival, float needed) {
   }
 }
 
+// Whether the way meets ground foes guard before its next crossing is bridged: the
+// work on it stops there (`work_way`), for the army or until the guard moves.
+bool guarded_before_crossing(const Game& game, std::span<const std::uint8_t> guarded,
+                             std::span<const std::size_t> way) {
+  const auto team = static_cast<Side>(game.team);
+  for (const std::size_t i : way) {
+    if (game.map.t[i].o != team && guarded[i]) return true;
+    if (liquid(game.map.t[i].k)) return false;
+  }
+  return false;
+}
+
 // Works on a way of a poor master: a crossing at the own bank that the gold cannot
-// pay is paid by raising gold first (`raise_gold`).
+// pay is paid by raising gold first (`raise_gold`), unless the work stops at a guard
+// before it. Gold raised for a crossing that waits goes on wages: a master whose way
+// waited at a guard sold its rooms think after think, until its creatures left.
 void pay_and_work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t start,
                       std::span<const std::size_t> way) {
   const Crossing crossing = next_crossing(game, way);
-  if (crossing.at_bank && crossing.gold > game.gold) raise_gold(game, rival, crossing.gold);
+  if (crossing.at_bank && crossing.gold > game.gold && !guarded_before_crossing(game, guarded, way))
+    raise_gold(game, rival, crossing.gold);
   work_way(game, rival, guarded, start, way);
 }
 
@@ -337,23 +352,27 @@ void seek_income(Game& game, Rival& rival, std::span<const std::uint8_t> guarded
     const Tile& t = game.map.t[i];
     return kind_in(RICH_ORE, t.k) && !t.m && (t.o == Side::None || t.o == team);
   };
-  std::optional<Path> way = search_way(game, guarded, door, false, army, true, ore);
   // A way the army cannot clear is no way to fight along: one that keeps off guarded
-  // ground is sought instead.
-  if (way && army && !army_can_clear(game, guarded, door, *way)) {
-    army = false;
-    way = search_way(game, guarded, door, false, army, true, ore);
-  }
+  // ground is sought instead. So for every way below, the dry one and the one to wood
+  // too: a dry way past a guard across the lava waited for good, while the gold for
+  // its crossing was raised again and again by selling the rooms.
+  const auto seek = [&](bool water, TileTest goal) {
+    std::optional<Path> found = search_way(game, guarded, door, false, army, water, goal);
+    if (found && army && !army_can_clear(game, guarded, door, *found))
+      found = search_way(game, guarded, door, false, false, water, goal);
+    return found;
+  };
+  std::optional<Path> way = seek(true, ore);
   if (!way) return;
   if (next_crossing(game, *way).wood > game.wood) {
-    way = search_way(game, guarded, door, false, army, false, ore);
+    way = seek(false, ore);
     if (!way) {
       if (felling_under_way(game)) return;  // the wood comes; the crossing waits for it
       auto wood = [&](std::size_t i) {
         const Tile& t = game.map.t[i];
         return (t.k == Tree || (t.k == Mushroom && worker_can_dig(t))) && !t.m && (t.o == Side::None || t.o == team);
       };
-      way = search_way(game, guarded, door, false, army, false, wood);
+      way = seek(false, wood);
       if (!way) return;
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "economy/rival.h"
 #include "game/build.h"
@@ -121,17 +122,21 @@ TEST(EconomyAiCourse, AWayOverLavaIsBridgedFromTheOwnBankAsFarAsTheGoldPays) {
 // tiles wide east of it, a tree down an earth passage south. Without wood for the
 // bridges its Workers fell the tree first; with the wood but no gold it sells a room
 // tile it can spare and bridges the river in one go; with nothing to sell it waits.
+// Where a beast guards the bank, its army is sent there first and nothing is sold:
+// the bridge waits for the army, and the gold would go on wages meanwhile.
 TEST(EconomyAiCourse, APoorMasterFellsTreesAndSellsRoomTilesToBridgeItsWayToOre) {
   struct Case {
     const char* what;
     float wood;
     bool lair;
     bool tree_marked, bridged;
+    bool guard = false;
   };
   const Case cases[] = {
       {"no wood", 0.0f, true, true, false},
       {"wood, a room to sell", 6.0f, true, false, true},
       {"wood, nothing to sell", 6.0f, false, false, false},
+      {"wood, a room to sell, a beast at the bank", 6.0f, true, false, false, true},
   };
   for (const Case& c : cases) {
     RivalWorld w(TileKind::Rock, 1, false);
@@ -151,10 +156,18 @@ TEST(EconomyAiCourse, APoorMasterFellsTreesAndSellsRoomTilesToBridgeItsWayToOre)
     ground(w, 13, 36) = Tile{.k = TileKind::Earth, .h = 3.0f};
     ground(w, 13, 37) = Tile{.k = TileKind::Earth, .h = 3.0f};
     ground(w, 13, 38) = Tile{.k = TileKind::Tree, .h = 3.0f};
-    const std::vector<std::uint8_t> guarded(g.map.t.size(), 0);
+    std::vector<std::uint8_t> guarded(g.map.t.size(), 0);
+    std::optional<std::size_t> beast;
+    if (c.guard) {
+      beast = w.add(CreatureKind::CaveBear, 14.5f, 28.5f, 0);
+      g.ents[*beast].side = SIDE_WILD;
+      for (int k = 0; k < 4; ++k) w.add(CreatureKind::Ogre, 8.5f + static_cast<float>(k), 27.5f, 0);
+      guarded[tile_index(16, 31)] = 1;
+    }
     Rival record;
     record.core = {10, 30};
     change_course(g, record, guarded, tile_index(15, 31));
+    EXPECT_EQ(g.flag.has_value(), c.guard) << c.what;
     EXPECT_EQ(ground(w, 13, 38).m, c.tree_marked) << c.what;
     EXPECT_EQ(ground(w, 13, 36).m, c.tree_marked) << c.what;
     for (std::int32_t x = 16; x <= 18; ++x)
@@ -255,36 +268,42 @@ TEST(EconomyAiCourse, GuardsOnAWayAreFoughtByTheArmyFirst) {
 // A poor master's way to ore crosses ground a walled-in beast guards, where its army
 // cannot walk; a dearer way over lava keeps off that ground. The master takes the lava
 // way and bridges it from its bank: holding to the guarded way, its flag would stand
-// where the army never comes and no ore would ever come in.
+// where the army never comes and no ore would ever come in. So too where a river
+// beside the lava is the cheapest way and the master lacks the wood to bridge it: the
+// dry way it seeks instead is held to the same test.
 TEST(EconomyAiCourse, AWayWhoseGuardTheArmyCannotReachGivesWayToOneOffGuardedGround) {
-  RivalWorld w(TileKind::Floor, 1, false);
-  // Own floor in the west (x 14-29, y 57-61); east of it a corridor (y 57) through the
-  // guarded band and, walled off from it by rock (y 58), a lava lake (y 59-61) to a
-  // floor column (x 54) beside the ore.
-  for (std::int32_t y = 57; y <= 61; ++y)
-    for (std::int32_t x = 14; x <= 29; ++x) ground(w, x, y) = Tile{.k = TileKind::Floor, .o = Side::Player, .h = 3.0f};
-  for (std::int32_t x = 30; x <= 53; ++x) {
-    ground(w, x, 58) = Tile{.k = TileKind::Rock, .h = 1000.0f};
-    for (std::int32_t y = 59; y <= 61; ++y) ground(w, x, y) = Tile{.k = TileKind::Lava, .h = 3.0f};
+  for (const bool river : {false, true}) {
+    RivalWorld w(TileKind::Floor, 1, false);
+    // Own floor in the west (x 14-29, y 57-61); east of it a corridor (y 57) through the
+    // guarded band and, walled off from it by rock (y 58), a lava lake (y 59-61, or a
+    // river along y 61) to a floor column (x 54) beside the ore.
+    for (std::int32_t y = 57; y <= 61; ++y)
+      for (std::int32_t x = 14; x <= 29; ++x) ground(w, x, y) = Tile{.k = TileKind::Floor, .o = Side::Player, .h = 3.0f};
+    for (std::int32_t x = 30; x <= 53; ++x) {
+      ground(w, x, 58) = Tile{.k = TileKind::Rock, .h = 1000.0f};
+      for (std::int32_t y = 59; y <= 61; ++y)
+        ground(w, x, y) = Tile{.k = river && y == 61 ? TileKind::Water : TileKind::Lava, .h = 3.0f};
+    }
+    ground(w, 55, 60) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+    const std::size_t beast = w.add(CreatureKind::CaveBear, 45.5f, 55.5f, 0);
+    w.game.ents[beast].side = SIDE_WILD;
+    for (std::int32_t y = 54; y <= 56; ++y)
+      for (std::int32_t x = 44; x <= 46; ++x)
+        if (x != 45 || y != 55) ground(w, x, y) = Tile{.k = TileKind::Rock, .h = 1000.0f};
+    for (int k = 0; k < 4; ++k) w.add(CreatureKind::Ogre, 15.5f + static_cast<float>(k), 58.5f, 0);
+    std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
+    for (std::int32_t y = 2; y <= 57; ++y)
+      for (std::int32_t x = 40; x <= 50; ++x) guarded[tile_index(x, y)] = 1;
+    w.game.gold = 500.0f;
+    w.game.wood = 0.0f;
+    Rival record;
+    record.radius = 60;  // the dig square widened already
+    change_course(w.game, record, guarded, tile_index(14, 58));
+    EXPECT_FALSE(w.game.flag.has_value()) << river;
+    std::int32_t bridged = 0;
+    for (std::int32_t y = 59; y <= 61; ++y) bridged += ground(w, 30, y).k == TileKind::LavaBridge ? 1 : 0;
+    EXPECT_EQ(bridged, 1) << river;
   }
-  ground(w, 55, 60) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
-  const std::size_t beast = w.add(CreatureKind::CaveBear, 45.5f, 55.5f, 0);
-  w.game.ents[beast].side = SIDE_WILD;
-  for (std::int32_t y = 54; y <= 56; ++y)
-    for (std::int32_t x = 44; x <= 46; ++x)
-      if (x != 45 || y != 55) ground(w, x, y) = Tile{.k = TileKind::Rock, .h = 1000.0f};
-  for (int k = 0; k < 4; ++k) w.add(CreatureKind::Ogre, 15.5f + static_cast<float>(k), 58.5f, 0);
-  std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
-  for (std::int32_t y = 2; y <= 57; ++y)
-    for (std::int32_t x = 40; x <= 50; ++x) guarded[tile_index(x, y)] = 1;
-  w.game.gold = 500.0f;
-  Rival record;
-  record.radius = 60;  // the dig square widened already
-  change_course(w.game, record, guarded, tile_index(14, 58));
-  EXPECT_FALSE(w.game.flag.has_value());
-  std::int32_t bridged = 0;
-  for (std::int32_t y = 59; y <= 61; ++y) bridged += ground(w, 30, y).k == TileKind::LavaBridge ? 1 : 0;
-  EXPECT_EQ(bridged, 1);
 }
 
 }  // namespace
