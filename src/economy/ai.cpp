@@ -97,8 +97,14 @@ void steer_by_progress(View& v, bool partner, bool making_room) {
       !v.guarded[*game.flag])
     game.flag.reset();
   // A partner plays beside its ally and follows the ally's flag: its course is the ally's.
-  // A master making room or claiming ground first is on its course already.
-  if (!note_progress(game, v.rival) || partner || making_room) return;
+  // A master making room or claiming ground first is on its course already, but for the
+  // rooms its gold pays: claiming first held them off at every think while its few
+  // Workers claimed nothing, and thousands of gold lay unspent for ten minutes and more.
+  if (!note_progress(game, v.rival) || partner) return;
+  if (making_room) {
+    course_rooms(game, v.rival);
+    return;
+  }
   if (const std::optional<std::size_t> door = door_tile(v)) change_course(game, v.rival, v.guarded, *door);
 }
 

@@ -132,9 +132,6 @@ bool beside_own_ground(const Game& game, std::size_t i) {
   return false;
 }
 
-// Gold to spare: more than the wages ask and a room's margin beside.
-bool has_gold_to_spare(const Game& game) { return game.gold >= 1.5f * wage_bill(game) + 2000.0f; }
-
 // Rooms beyond the build plan: beds and food for more creatures, which the gold pays
 // beside `margin` kept back.
 void build_more_rooms(Game& game, const Rival& rival, float margin) {
@@ -157,6 +154,15 @@ bool far_marks_stand(const Game& game) {
 }
 
 }  // namespace
+
+bool has_gold_to_spare(const Game& game) { return game.gold >= 1.5f * wage_bill(game) + 2000.0f; }
+
+void course_rooms(Game& game, const Rival& rival) {
+  // Gold beyond the wages still builds: a master at war with a few creatures, its
+  // rooms and ground taken and retaken, sat on thousands of gold short of that much
+  // to spare and never grew again.
+  build_more_rooms(game, rival, has_gold_to_spare(game) ? 1000.0f : wage_bill(game) + ROOM_MARGIN);
+}
 
 bool note_progress(Game& game, Rival& rival) {
   const std::uint32_t tiles = own_tiles(game), rooms = own_room_tiles(game);
@@ -386,17 +392,12 @@ void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guard
   // reached the table's limit widens it, rich or poor. Kept to the limit, one that had
   // dug out its square and had no gold stood still for good beside earth it never marked.
   if (rival.radius < COURSE_RADIUS_LIMIT) rival.radius = std::max(rival.radius, 5) + 2;
+  course_rooms(game, rival);
   if (has_gold_to_spare(game)) {
-    build_more_rooms(game, rival, 1000.0f);
     if (game.gold >= 1.5f * wage_bill(game) + 6000.0f) return;  // rich enough to grow where it stands
     // No new far way while the last one's marks stand undug: each would send the
     // Workers past the others' marks to die on open ground far from home.
     if (far_marks_stand(game)) return;
-  } else {
-    // Gold beyond the wages still builds: a master at war with a few creatures, its
-    // rooms and ground taken and retaken, sat on thousands of gold short of that much
-    // to spare and never grew again.
-    build_more_rooms(game, rival, wage_bill(game) + ROOM_MARGIN);
   }
   // Income: the nearest ore nobody else has marked, however far and whatever lies
   // between, so long as the Workers can open the way.

@@ -36,6 +36,13 @@ bool note_progress(Game& game, Rival& rival);
 // Whether the master was stuck at its last note: STUCK_SECONDS without growth.
 bool stuck_at_last_note(const Game& game, const Rival& rival);
 
+// Gold to spare: more than one and a half times the wages and 2,000 beside.
+bool has_gold_to_spare(const Game& game);
+// The stuck master's rooms beyond its plan (its side current): Lairs and Farms from
+// gold to spare, short of it from the gold past one round of its wages. They are built
+// while it claims ground or digs a pocket first too: building asks no Worker.
+void course_rooms(Game& game, const Rival& rival);
+
 // The stuck master's course (its side current): a wider dig square whatever its
 // gold, rooms when it has gold to spare (short of it, with the gold past its wages),
 // a way to ore when it has none.

@@ -272,6 +272,54 @@ TEST(EconomyAiCourse, AStuckMasterBuildsBedsWithTheGoldPastItsWages) {
   }
 }
 
+// A stuck master claiming the open floor beside its ground first still builds its
+// course's beds with the gold past its wages: building asks no Worker, and a master
+// whose few Workers claimed nothing kept thousands of gold unspent. Not stuck, the
+// same gold builds nothing beyond the plan.
+TEST(EconomyAiCourse, AStuckMasterClaimingFirstStillBuildsItsBeds) {
+  struct Case {
+    const char* what;
+    float over;  // gold past the wages
+    bool stuck;
+    bool builds;
+  };
+  constexpr float LAIR = 80.0f * 12;
+  const Case cases[] = {
+      {"stuck, a Lair and the margin past its wages", LAIR + 200.0f, true, true},
+      {"stuck, a coin short of that", LAIR + 199.0f, true, false},
+      {"growing, a Lair and the margin past its wages", LAIR + 200.0f, false, false},
+  };
+  for (const Case& c : cases) {
+    RivalWorld w(TileKind::Earth);
+    for (std::int32_t y = RIVAL_Y - 2; y <= RIVAL_Y + 2; ++y)
+      for (std::int32_t x = RIVAL_X - 2; x <= RIVAL_X + 2; ++x)
+        if (tile_of(w, x, y).k == TileKind::Floor) tile_of(w, x, y).k = TileKind::Treasury;
+    // Eight tiles of open floor beside its ground: the stuck master claims them first.
+    for (std::int32_t k = 0; k < 8; ++k) tile_of(w, RIVAL_X - 4 + k, RIVAL_Y + 5) = Tile{.k = TileKind::Floor, .h = 3.0f};
+    Rival& r = w.rival();
+    w.as_rival([&] {
+      recount_rooms(w.game);
+      for (const RivalRoomRow& row : RIVAL_BUILD_PLAN)  // the plan is done, beds enough
+        w.game.counts[row.room] = std::max<std::uint64_t>(w.game.counts[row.room], row.count * row.w * row.h);
+      w.game.counts[ROOM_LAIR] = w.game.counts[ROOM_FARM] = 24;
+      w.game.gold = wage_bill(w.game) + c.over;
+      ASSERT_LT(w.game.gold, 1.5f * wage_bill(w.game) + 2000.0f);  // no gold to spare
+      r.grown_rooms = 0;
+      for (const std::uint64_t n : w.game.counts) r.grown_rooms += static_cast<std::uint32_t>(n);
+    });
+    r.grown_tiles = static_cast<std::uint32_t>(std::count_if(
+        w.game.map.t.begin(), w.game.map.t.end(), [](const Tile& t) { return t.o == Side::Rival1; }));
+    parked_state(w.game, 2)->mana = 0.0f;
+    w.game.time = STUCK_SECONDS + 10.0f;
+    r.grown_t = c.stuck ? 5.0f : w.game.time - 1.0f;
+    w.think_now();
+    const auto beds = std::count_if(w.game.map.t.begin(), w.game.map.t.end(), [](const Tile& t) {
+      return t.k == TileKind::Lair || t.k == TileKind::Farm;
+    });
+    EXPECT_EQ(beds, c.builds ? 12 : 0) << c.what;
+  }
+}
+
 // A stuck master with gold to spare but not rich takes a way to far ore, one at a
 // time: while the marks of the last way stand undug beyond its ground, no new one.
 TEST(EconomyAiCourse, AMasterWithGoldToSpareMarksNoNewFarWayWhileTheLastOneStands) {
