@@ -43,6 +43,8 @@ constexpr float GUARD_SEEK = 9.0f;
 constexpr std::size_t TOOL_SELL = 7, TOOL_GOLD_RAIN = 36;
 // A poor master sells no more room tiles than this at one think.
 constexpr int SELL_PER_THINK = 8;
+// Own walls opened toward floor nobody owns, at most, at one think.
+constexpr std::size_t WALLS_PER_THINK = 8;
 
 bool liquid(TileKind k) { return k == Water || k == Lava; }
 
@@ -141,6 +143,33 @@ void build_more_rooms(Game& game, const Rival& rival, float margin) {
   const TilePos c{rival.core.x + 1, rival.core.y + 1};
   if (const std::optional<RoomSpot> at = find_room_spot(game, c.x, c.y, 4, 3))
     build_room_on(game, kind, *at);
+}
+
+// Marks the current side's own reinforced walls that stand between its walkable ground
+// and floor nobody owns, which its Workers then claim through the opening. Floor they
+// walk to past a grove or a foe's ground is never beside the own ground: a master
+// walled off from 270 tiles of it stood at the same ground for ten minutes while its
+// seven Workers dug on.
+void open_walls_to_floor(Game& game, std::span<const std::uint8_t> guarded) {
+  const auto team = static_cast<Side>(game.team);
+  std::size_t opened = 0;
+  for (std::size_t i = 0; i < game.map.t.size() && opened < WALLS_PER_THINK; ++i) {
+    Tile& t = game.map.t[i];
+    if (t.k != Earth || !t.rf || t.m || !(t.o == Side::None || t.o == team)) continue;
+    const TileXY p = tile_xy(i);
+    bool own_side = false, open_side = false;
+    for (const Dir d : DIRS4) {
+      const std::int32_t x = static_cast<std::int32_t>(p.x) + d.dx, y = static_cast<std::int32_t>(p.y) + d.dy;
+      const Tile* n = tile_at(game.map.t, x, y);
+      if (n == nullptr) continue;
+      if (n->o == team && is_walkable_tile(*n)) own_side = true;
+      if (n->o == Side::None && n->k == Floor && !guarded[tile_index(x, y)]) open_side = true;
+    }
+    if (!own_side || !open_side) continue;
+    t.m = true;
+    t.mb = mark_code(team);
+    ++opened;
+  }
 }
 
 // Whether the current side has dig marks beyond the reach of its ground (more than 5
@@ -392,6 +421,7 @@ void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guard
   // reached the table's limit widens it, rich or poor. Kept to the limit, one that had
   // dug out its square and had no gold stood still for good beside earth it never marked.
   if (rival.radius < COURSE_RADIUS_LIMIT) rival.radius = std::max(rival.radius, 5) + 2;
+  open_walls_to_floor(game, guarded);
   course_rooms(game, rival);
   if (has_gold_to_spare(game)) {
     if (game.gold >= 1.5f * wage_bill(game) + 6000.0f) return;  // rich enough to grow where it stands

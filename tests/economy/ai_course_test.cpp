@@ -199,6 +199,30 @@ TEST(EconomyAiCourse, AStuckMasterWithOreMarkedSeeksNoFurtherOre) {
   }
 }
 
+// A stuck master opens its own reinforced wall where floor nobody owns lies behind it,
+// so that its Workers claim that floor through the opening; a wall with earth behind,
+// or with floor foes guard, stays shut.
+TEST(EconomyAiCourse, AStuckMasterOpensItsOwnWallToFloorNobodyOwns) {
+  enum class Behind { OpenFloor, Earth, GuardedFloor };
+  for (const Behind behind : {Behind::OpenFloor, Behind::Earth, Behind::GuardedFloor}) {
+    RivalWorld w(TileKind::Earth, 1, false);
+    Game& g = w.game;
+    g.gold = 10000.0f;  // rich: no way to ore is sought
+    std::int32_t edge = 10;
+    while (ground(w, edge + 1, 30).o == Side::Player) ++edge;
+    Tile& wall = ground(w, edge + 1, 30);
+    wall = Tile{.k = TileKind::Earth, .h = 3.0f};
+    wall.rf = true;
+    ground(w, edge + 2, 30) = Tile{.k = behind == Behind::Earth ? TileKind::Earth : TileKind::Floor, .h = 3.0f};
+    std::vector<std::uint8_t> guarded(g.map.t.size(), 0);
+    guarded[tile_index(edge + 2, 30)] = behind == Behind::GuardedFloor ? 1 : 0;
+    Rival record;
+    record.core = {10, 30};
+    change_course(g, record, guarded, tile_index(15, 31));
+    EXPECT_EQ(wall.m && wall.mb == mark_code(Side::Player), behind == Behind::OpenFloor) << static_cast<int>(behind);
+  }
+}
+
 // A master that dug out its dig square to the table's limit (own floor 16 tiles round
 // its core, earth beyond, no ore anywhere) and has no gold: stuck, it widens the square
 // and marks the earth past it, which its Workers dig and claim; not stuck, it waits.
