@@ -171,7 +171,7 @@ TEST(MapCodec, PackedReadingErrors) {
   std::string with_break = pack_tiles(std::vector<Tile>(3));
   with_break.insert(10, "\n");
   const float inf = std::numeric_limits<float>::infinity();
-  const auto one = [](Tile t) { return pack_tiles(std::vector<Tile>{Tile{}, t}); };
+  const auto one = [](const Tile& t) { return pack_tiles(std::vector<Tile>{Tile{}, t}); };
 
   const std::pair<std::string, const char*> cases[] = {
       {packed(too_large), "map too large"},
