@@ -145,13 +145,16 @@ void build_more_rooms(Game& game, const Rival& rival, float margin) {
     build_room_on(game, kind, *at);
 }
 
-// Marks the current side's own reinforced walls that stand between its walkable ground
-// and floor nobody owns, which its Workers then claim through the opening. Floor they
-// walk to past a grove or a foe's ground is never beside the own ground: a master
-// walled off from 270 tiles of it stood at the same ground for ten minutes while its
-// seven Workers dug on.
-void open_walls_to_floor(Game& game, std::span<const std::uint8_t> guarded) {
+// Marks the current side's own reinforced walls that stand between ground its Workers
+// walk to and floor nobody owns, which its Workers then claim through the opening.
+// Floor they walk to past a grove or a foe's ground is never beside the own ground: a
+// master walled off from 270 tiles of it stood at the same ground for ten minutes
+// while its seven Workers dug on. A wall beside own ground no Worker walks to (across
+// a burnt bridge, say) is left: its mark would be lifted at the next think, and
+// marked again first at each one after, while the walls the Workers reach waited.
+void open_walls_to_floor(Game& game, Rival& rival, std::span<const std::uint8_t> guarded) {
   const auto team = static_cast<Side>(game.team);
+  const std::vector<std::uint8_t> reach = ai::walk_reach(ai::view_of(game, rival));
   std::size_t opened = 0;
   for (std::size_t i = 0; i < game.map.t.size() && opened < WALLS_PER_THINK; ++i) {
     Tile& t = game.map.t[i];
@@ -162,8 +165,9 @@ void open_walls_to_floor(Game& game, std::span<const std::uint8_t> guarded) {
       const std::int32_t x = static_cast<std::int32_t>(p.x) + d.dx, y = static_cast<std::int32_t>(p.y) + d.dy;
       const Tile* n = tile_at(game.map.t, x, y);
       if (n == nullptr) continue;
-      if (n->o == team && is_walkable_tile(*n)) own_side = true;
-      if (n->o == Side::None && n->k == Floor && !guarded[tile_index(x, y)]) open_side = true;
+      const std::size_t j = tile_index(x, y);
+      if (n->o == team && reach[j]) own_side = true;
+      if (n->o == Side::None && n->k == Floor && !guarded[j]) open_side = true;
     }
     if (!own_side || !open_side) continue;
     t.m = true;
@@ -421,7 +425,7 @@ void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guard
   // reached the table's limit widens it, rich or poor. Kept to the limit, one that had
   // dug out its square and had no gold stood still for good beside earth it never marked.
   if (rival.radius < COURSE_RADIUS_LIMIT) rival.radius = std::max(rival.radius, 5) + 2;
-  open_walls_to_floor(game, guarded);
+  open_walls_to_floor(game, rival, guarded);
   course_rooms(game, rival);
   if (has_gold_to_spare(game)) {
     if (game.gold >= 1.5f * wage_bill(game) + 6000.0f) return;  // rich enough to grow where it stands

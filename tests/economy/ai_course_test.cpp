@@ -201,25 +201,30 @@ TEST(EconomyAiCourse, AStuckMasterWithOreMarkedSeeksNoFurtherOre) {
 
 // A stuck master opens its own reinforced wall where floor nobody owns lies behind it,
 // so that its Workers claim that floor through the opening; a wall with earth behind,
-// or with floor foes guard, stays shut.
+// with floor foes guard, or beside own floor its Workers cannot walk to stays shut.
 TEST(EconomyAiCourse, AStuckMasterOpensItsOwnWallToFloorNobodyOwns) {
-  enum class Behind { OpenFloor, Earth, GuardedFloor };
-  for (const Behind behind : {Behind::OpenFloor, Behind::Earth, Behind::GuardedFloor}) {
+  enum class Wall { ToOpenFloor, ToEarth, ToGuardedFloor, FromAnIsland };
+  for (const Wall wall_case : {Wall::ToOpenFloor, Wall::ToEarth, Wall::ToGuardedFloor, Wall::FromAnIsland}) {
     RivalWorld w(TileKind::Earth, 1, false);
     Game& g = w.game;
     g.gold = 10000.0f;  // rich: no way to ore is sought
-    std::int32_t edge = 10;
-    while (ground(w, edge + 1, 30).o == Side::Player) ++edge;
-    Tile& wall = ground(w, edge + 1, 30);
+    std::int32_t edge = 10, y = 30;
+    while (ground(w, edge + 1, y).o == Side::Player) ++edge;
+    if (wall_case == Wall::FromAnIsland) {  // one own floor tile amid earth, far from the start
+      edge = 40;
+      y = 40;
+      ground(w, edge, y) = Tile{.k = TileKind::Floor, .o = Side::Player, .h = 3.0f};
+    }
+    Tile& wall = ground(w, edge + 1, y);
     wall = Tile{.k = TileKind::Earth, .h = 3.0f};
     wall.rf = true;
-    ground(w, edge + 2, 30) = Tile{.k = behind == Behind::Earth ? TileKind::Earth : TileKind::Floor, .h = 3.0f};
+    ground(w, edge + 2, y) = Tile{.k = wall_case == Wall::ToEarth ? TileKind::Earth : TileKind::Floor, .h = 3.0f};
     std::vector<std::uint8_t> guarded(g.map.t.size(), 0);
-    guarded[tile_index(edge + 2, 30)] = behind == Behind::GuardedFloor ? 1 : 0;
+    guarded[tile_index(edge + 2, y)] = wall_case == Wall::ToGuardedFloor ? 1 : 0;
     Rival record;
     record.core = {10, 30};
     change_course(g, record, guarded, tile_index(15, 31));
-    EXPECT_EQ(wall.m && wall.mb == mark_code(Side::Player), behind == Behind::OpenFloor) << static_cast<int>(behind);
+    EXPECT_EQ(wall.m && wall.mb == mark_code(Side::Player), wall_case == Wall::ToOpenFloor) << static_cast<int>(wall_case);
   }
 }
 
