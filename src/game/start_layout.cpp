@@ -63,8 +63,14 @@ constexpr KindSet WORKER_GROUND = kind_bit(Earth) | kind_bit(Gold) | kind_bit(Si
 constexpr std::size_t START_ROOM_SHARE = 40;
 // How far from the core's centre the start's ground lies clear of guarded ground.
 constexpr std::int32_t START_GUARD_FREE = 8;
-// How far apart the cores of two masters who are foes start (in x or in y).
+// How far apart the cores of two masters who are foes start (in x or in y): a
+// quarter of the map's shorter side where clear ground that far off is found, else
+// 24 tiles at least. Where the surface band takes the east half, every rival's spot
+// lies under the open sky and the nearest clear ground is along the band's edge: kept
+// 24 apart alone, neighbours started a border's width from each other, fought from
+// the third minute on, and the loser's army bled away while its dungeon stood still.
 constexpr std::int32_t START_FOE_CORE_DISTANCE = 24;
+constexpr std::int32_t START_FOE_CORE_SHARE = 4;
 
 std::optional<TilePos> side_core(const Game& game, std::uint8_t side) {
   if (game.side == side) return game.map.core;
@@ -133,6 +139,7 @@ struct StartSearch {
   std::int32_t w, h;
   std::vector<std::uint16_t> danger = danger_mask(game);
   std::vector<TilePos> foe_cores;
+  std::int32_t foe_core_distance = START_FOE_CORE_DISTANCE;
   // The search of the ground the Workers reach: a tile is seen in this search when
   // its mark is the search's number, so no list is cleared between candidates.
   std::vector<std::uint32_t> seen;
@@ -195,6 +202,7 @@ struct StartSearch {
   }};
 
   bool ground_is_clear(TilePos core);
+  std::optional<TilePos> nearest_clear(TilePos wanted);
   bool ore_within_reach(TilePos core, const StartGround& g);
 };
 
@@ -255,6 +263,27 @@ bool StartSearch::ore_within_reach(TilePos core, const StartGround& g) {
   return false;
 }
 
+// Ring by ring around `wanted`, the nearest in a ring by straight distance.
+std::optional<TilePos> StartSearch::nearest_clear(TilePos wanted) {
+  for (std::int32_t r = 0; r < std::max(w, h); ++r) {
+    std::optional<TilePos> best;
+    std::int64_t best_d = 0;
+    for (std::int32_t dy = -r; dy <= r; ++dy) {
+      // The ring only: its top and bottom rows whole, its sides' two tiles between.
+      const std::int32_t step = std::abs(dy) == r ? 1 : std::max(2 * r, 1);
+      for (std::int32_t dx = -r; dx <= r; dx += step) {
+        const std::int64_t d = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
+        const TilePos at{wanted.x + dx, wanted.y + dy};
+        if ((best && d >= best_d) || !ground_is_clear(at)) continue;
+        best = at;
+        best_d = d;
+      }
+    }
+    if (best) return best;
+  }
+  return std::nullopt;
+}
+
 bool StartSearch::ground_is_clear(TilePos core) {
   const StartGround g = start_ground(core);
   // The square keeps two tiles off the border, and the portal needs its room.
@@ -278,7 +307,7 @@ bool StartSearch::ground_is_clear(TilePos core) {
   // A foe's dungeon keeps its distance: two masters that start side by side fight
   // over one patch of ore before either has a creature.
   for (const TilePos& at : foe_cores)
-    if (std::max(std::abs(at.x - core.x), std::abs(at.y - core.y)) < START_FOE_CORE_DISTANCE) return false;
+    if (std::max(std::abs(at.x - core.x), std::abs(at.y - core.y)) < foe_core_distance) return false;
   return ore_within_reach(core, g);
 }
 
@@ -288,22 +317,13 @@ StartGround start_ground(TilePos core) { return {core.x - 3, core.y - 3, core.x 
 
 TilePos clear_start_near(const Game& game, std::uint8_t side, TilePos wanted, std::int64_t ore_gold) {
   StartSearch search(game, side, ore_gold);
-  const auto reach = static_cast<std::int32_t>(std::max(MAP_SIZE.w, MAP_SIZE.h));
-  for (std::int32_t r = 0; r < reach; ++r) {
-    std::optional<TilePos> best;
-    std::int64_t best_d = 0;
-    for (std::int32_t dy = -r; dy <= r; ++dy) {
-      // The ring only: its top and bottom rows whole, its sides' two tiles between.
-      const std::int32_t step = std::abs(dy) == r ? 1 : std::max(2 * r, 1);
-      for (std::int32_t dx = -r; dx <= r; dx += step) {
-        const std::int64_t d = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
-        const TilePos at{wanted.x + dx, wanted.y + dy};
-        if ((best && d >= best_d) || !search.ground_is_clear(at)) continue;
-        best = at;
-        best_d = d;
-      }
-    }
-    if (best) return *best;
+  const auto shorter = static_cast<std::int32_t>(std::min(MAP_SIZE.w, MAP_SIZE.h));
+  search.foe_core_distance = std::max(START_FOE_CORE_DISTANCE, shorter / START_FOE_CORE_SHARE);
+  if (const std::optional<TilePos> at = search.nearest_clear(wanted)) return *at;
+  // Only a map without clear ground that far from every foe has a start nearer one.
+  if (search.foe_core_distance > START_FOE_CORE_DISTANCE && !search.foe_cores.empty()) {
+    search.foe_core_distance = START_FOE_CORE_DISTANCE;
+    if (const std::optional<TilePos> at = search.nearest_clear(wanted)) return *at;
   }
   return wanted;
 }

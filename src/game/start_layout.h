@@ -37,7 +37,9 @@ inline constexpr float START_FOE_DISTANCE = 16.0f;
 // floor or wood (an unheld portal may stand on it) that nobody owns, nor the tiles
 // around it, with no river or pool on it; no ground within 8 tiles of the core is
 // guarded against the side (the danger mask's guarded ground: so no foe within 16
-// tiles), no heroes' ground lies within 16, and the Workers can walk or dig to at
+// tiles), no heroes' ground lies within 16, no foe's core lies within a quarter of
+// the map's shorter side in x and y (within 24 tiles only where no clear ground lies
+// that far from them), and the Workers can walk or dig to at
 // least 8 tiles of gold or gems holding `ore_gold` within 16 tiles outside the
 // square, over ground no foe guards that leads on past those 16 tiles: a start
 // among foes loses its Workers before it has begun, one on the heroes' ground has

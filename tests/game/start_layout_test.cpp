@@ -154,10 +154,43 @@ TEST(GameStartSearch, AStartNeedsOreItsWorkersCanGetAtAndRoomFromFoes) {
   }
 }
 
+// On a 160 x 160 map a foe's core keeps 40 tiles off (a quarter of the shorter
+// side), however much nearer clear ground lies to the spot; where the only clear
+// ground is nearer than that, the start takes it all the same, 24 tiles off.
+TEST(GameStartSearch, FoesStartAQuarterOfTheMapApartWhereTheGroundAllows) {
+  struct Case {
+    const char* what;
+    bool open_all;  // earth with ore everywhere; else only a field east of the foe
+    TilePos expected;
+  };
+  const Case cases[] = {
+      {"open ground everywhere", true, {100, 60}},
+      {"clear ground only within 40 tiles of the foe", false, {84, 60}},
+  };
+  for (const Case& c : cases) {
+    set_map_size(160, 160);
+    Map map;
+    map.w = map.h = 160;
+    map.t.assign(160 * 160, Tile{.k = Rock, .h = 1000.0f});
+    for (std::int32_t y = 2; y < 158; ++y)
+      for (std::int32_t x = 2; x < 158; ++x) {
+        if (!c.open_all && (x < 84 || x > 95 || y < 30 || y > 90)) continue;
+        map.t[tile_index(x, y)] = (x + y) % 3 == 0 ? Tile{.k = Gold, .h = 3.0f, .g = 1000} : Tile{.k = Earth, .h = 3.0f};
+      }
+    map.core = {10, 140};
+    clear_start_area(map.t, 0, 10, 140);
+    Game game = new_game(std::move(map), 5);
+    game.ents.clear();
+    add_side(game, 2, 60, 60);
+    const TilePos got = clear_start_near(game, 3, {70, 60});
+    EXPECT_EQ(got, c.expected) << c.what << ": " << got.x << ", " << got.y;
+  }
+}
+
 // Whether a master of `side` may start with its core at `core`, asked of the tiles
 // one by one as the rule reads: a square inside the border on ground nobody owns,
 // with nothing guarded within 8 tiles of the core's centre, no heroes' ground within
-// 16, no foe's core within 24, and 8 tiles of ore holding `gold` that the Workers
+// 16, no foe's core within `apart` (in x or y), and 8 tiles of ore holding `gold` that the Workers
 // reach from the square within 16 tiles of the core, on ground that leads on to wide ground.
 bool workers_ground(const Game& game, const std::vector<std::uint16_t>& danger, std::uint8_t side, TilePos n) {
   const Tile& t = game.map.t[tile_index(n.x, n.y)];
@@ -187,7 +220,7 @@ bool wide_ground(const Game& game, const std::vector<std::uint16_t>& danger, std
 }
 
 bool start_fits(const Game& game, const std::vector<std::uint16_t>& danger, std::uint8_t side, TilePos core,
-                std::int64_t gold) {
+                std::int64_t gold, std::int32_t apart) {
   const auto w = static_cast<std::int32_t>(MAP_SIZE.w), h = static_cast<std::int32_t>(MAP_SIZE.h);
   const StartGround g = start_ground(core);
   if (g.x0 < 2 || g.y0 < 2 || g.x1 > w - 4 || g.y1 > h - 3) return false;
@@ -213,7 +246,7 @@ bool start_fits(const Game& game, const std::vector<std::uint16_t>& danger, std:
                                            : std::find_if(game.masters.begin(), game.masters.end(), [&](const MasterState& m) {
                                                return m.side == other;
                                              })->core;
-    if (std::max(std::abs(at.x - core.x), std::abs(at.y - core.y)) < 24) return false;
+    if (std::max(std::abs(at.x - core.x), std::abs(at.y - core.y)) < apart) return false;
   }
   // The Workers' ground: flood it from the square, kept to the 33 x 33 box.
   std::vector<bool> reached(game.map.t.size(), false);
@@ -245,7 +278,9 @@ bool start_fits(const Game& game, const std::vector<std::uint16_t>& danger, std:
 // On generated free games of many sizes, tiny, odd and long ones among them, with and
 // without the surface band and among foes already placed: the start found is the one
 // a walk over every candidate finds, ring by ring around the spot, the nearest in its
-// ring first; on a map without any it is the spot itself.
+// ring first, kept a quarter of the map's shorter side from every foe's core (in x or
+// y) and only where there is no such start 24 tiles; on a map without any it is the
+// spot itself.
 TEST(GameStartSearch, FindsTheNearestStartWhereEveryCandidateWouldBeAskedInTurn) {
   struct Case {
     std::uint32_t w, h, seed;
@@ -264,17 +299,20 @@ TEST(GameStartSearch, FindsTheNearestStartWhereEveryCandidateWouldBeAskedInTurn)
     const auto w = static_cast<std::int32_t>(c.w), h = static_cast<std::int32_t>(c.h);
     const TilePos wanted{w / 2 - 1, h - 15};
     std::optional<TilePos> expected;
-    for (std::int32_t r = 0; r < std::max(w, h) && !expected; ++r) {
-      std::int64_t best_d = 0;
-      for (std::int32_t dy = -r; dy <= r; ++dy)
-        for (std::int32_t dx = -r; dx <= r; ++dx) {
-          const TilePos at{wanted.x + dx, wanted.y + dy};
-          const std::int64_t d = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
-          if (std::max(std::abs(dx), std::abs(dy)) != r || (expected && d >= best_d)) continue;
-          if (!start_fits(game, danger, 4, at, FREE_GAME_START_ORE_GOLD)) continue;
-          expected = at;
-          best_d = d;
-        }
+    for (const std::int32_t apart : {std::max(24, std::min(w, h) / 4), 24}) {
+      for (std::int32_t r = 0; r < std::max(w, h) && !expected; ++r) {
+        std::int64_t best_d = 0;
+        for (std::int32_t dy = -r; dy <= r; ++dy)
+          for (std::int32_t dx = -r; dx <= r; ++dx) {
+            const TilePos at{wanted.x + dx, wanted.y + dy};
+            const std::int64_t d = std::int64_t{dx} * dx + std::int64_t{dy} * dy;
+            if (std::max(std::abs(dx), std::abs(dy)) != r || (expected && d >= best_d)) continue;
+            if (!start_fits(game, danger, 4, at, FREE_GAME_START_ORE_GOLD, apart)) continue;
+            expected = at;
+            best_d = d;
+          }
+      }
+      if (expected) break;
     }
     const TilePos got = clear_start_near(game, 4, wanted, FREE_GAME_START_ORE_GOLD);
     const TilePos want = expected.value_or(wanted);
