@@ -391,9 +391,7 @@ namespace {
 // claim it would be killed, and its master, who never sees why, would send the
 // next. A player sees the guards.
 bool guarded_from_rival(const Game& game, std::size_t tile) {
-  const bool rival = std::any_of(game.rivals.begin(), game.rivals.end(),
-                                 [&](const Rival& r) { return r.alive && r.side == game.side; });
-  return rival && guarded_near(game, tile, game.side);
+  return rival_plays(game, game.side) && guarded_near(game, tile, game.side);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/movement.h"
 #include "game/rng.h"
 #include "game/searches.h"
+#include "game/sides.h"
 #include "game/start_layout.h"
 #include "game/towers.h"
 #include "game/worker_jobs.h"
@@ -155,6 +156,40 @@ bool go_reinforce(Game& game, std::size_t unit, std::size_t here, std::uint32_t 
   return true;
 }
 
+// How long a Worker that foes hem in keeps the job it took there before it looks for
+// a way off again, and how long one that walks off waits before it looks again when
+// the foes follow: the way off is searched no more often than this.
+constexpr float CORNERED_THINK = 3.0f;
+constexpr float FLEEING_THINK = 0.5f;
+
+// A rival master's Worker that foes came upon walks off their ground before it takes
+// up work or goes on with it. Left to choose where it stood, it took the nearest claim
+// or wall beside the foe, and one at work there worked on: masters at war lost a
+// Worker every minute or two so, faster than their mana summoned them, and stood at
+// one Worker for ten minutes. A player sees the foes, and picks its Workers up. False
+// when it stands clear of foes, or when every ground it can walk to is theirs: then it
+// keeps its job and works on (CORNERED_THINK).
+bool leave_hunted_ground(Game& game, std::size_t unit, std::size_t here) {
+  const std::uint8_t side = game.ents[unit].side;
+  const KeepOff hunted = hunted_ground_of(game, side);
+  if (!hunted.holds(here) || !rival_plays(game, side)) return false;
+  auto path = find_nearest_where(
+      game.map.t, here, false, [&](std::size_t t) { return !hunted.holds(t); }, {});
+  Ent& w = game.ents[unit];
+  if (!path) {
+    w.think = CORNERED_THINK;
+    return false;
+  }
+  if (job_arg_kind(w.job.kind) == JobArg::Tile && w.job.arg < game.map.t.size()) {
+    Tile& target = game.map.t[static_cast<std::size_t>(w.job.arg)];
+    if (target.r == w.id + 1) target.r = 0;
+  }
+  take(w, *path, Job::of(JobKind::Wander));
+  w.timer = 0.0f;
+  w.think = std::max(w.think, FLEEING_THINK);
+  return true;
+}
+
 void choose_job(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark) {
   {
     Ent& w = game.ents[unit];
@@ -162,6 +197,7 @@ void choose_job(Game& game, std::size_t unit, std::size_t here, std::uint32_t ma
     w.think = 0.3f + 0.2f * rand_float(game.rng);
     w.timer = 0.0f;
   }
+  if (leave_hunted_ground(game, unit, here)) return;
   const std::int32_t carry = game.ents[unit].carry;
   // Every way below keeps off ground foes guard: the next job, or none, rather than
   // one across a raid.
@@ -208,13 +244,24 @@ bool drops_on_danger(JobKind kind) {
 
 // A job whose way ahead now crosses guarded ground is dropped, with the tile it
 // reserved; the next choice finds a way round, another job, or none. The path is
-// read tile by tile against this tick's mask: no search.
+// read tile by tile against this tick's mask: no search. A rival master's Worker
+// that foes come upon where it works, or where it walks to, walks off their ground
+// instead (`leave_hunted_ground`).
 void drop_job_on_guarded_way(Game& game, std::size_t unit) {
   Ent& w = game.ents[unit];
-  if (w.path.empty() || !drops_on_danger(w.job.kind)) return;
-  const KeepOff keep_off = way_keeps_off(game, unit);
-  if (!keep_off.any(game.map.t.size())) return;
-  if (std::none_of(w.path.begin(), w.path.end(), [&](std::uint64_t t) { return keep_off.holds(t); })) return;
+  if (!drops_on_danger(w.job.kind)) return;
+  const std::size_t here = pos_to_tile(w.x, w.y);
+  const KeepOff hunted = hunted_ground_of(game, w.side);
+  if (hunted.holds(here)) {
+    // Not before the think after the last choice or look for a way off; nor while it
+    // walks off to ground clear of them.
+    const bool stays = w.path.empty() || hunted.holds(static_cast<std::size_t>(w.path.back()));
+    if (w.think <= 0.0f && stays) leave_hunted_ground(game, unit, here);
+    return;
+  }
+  if (w.path.empty() ||
+      std::none_of(w.path.begin(), w.path.end(), [&](std::uint64_t t) { return hunted.holds(t); }))
+    return;
   if (job_arg_kind(w.job.kind) == JobArg::Tile && w.job.arg < game.map.t.size()) {
     Tile& target = game.map.t[static_cast<std::size_t>(w.job.arg)];
     if (target.r == w.id + 1) target.r = 0;

@@ -402,6 +402,7 @@ struct DangerCorridor {
     game.ents[i].think -= TICK;
     worker_ai(game, i, TICK);
   }
+  void played_by_rival() { game.rivals.push_back(Rival{}); }  // side 0, as the Worker
 };
 struct GameWorkersDanger : DangerCorridor, ::testing::Test {};
 
@@ -413,12 +414,18 @@ TEST_F(GameWorkersDanger, AWorkerTakesNoJobWhoseWayFoesGuard) {
     bool west_mark;
     float worker_x;
     Job expected;
+    bool rival = false;   // a rival master's Worker, not the player's
+    bool walled = false;  // rock at x 22: the foe's ground is all the Worker can walk
   };
   const Case cases[] = {
       {"no foe: the nearer mark", false, false, true, 22.5f, Job::of(JobKind::Dig, tile_index(40, 20))},
       {"a foe on the way: the mark clear of it", true, false, true, 22.5f, Job::of(JobKind::Dig, tile_index(1, 20))},
       {"a foe on the way and nothing else to do: it waits", true, false, false, 22.5f, Job::of(JobKind::Wander)},
-      {"already among the foes: it goes on", true, false, true, 24.5f, Job::of(JobKind::Dig, tile_index(40, 20))},
+      {"a player's Worker among the foes: it goes on", true, false, true, 24.5f, Job::of(JobKind::Dig, tile_index(40, 20))},
+      {"a rival's Worker among the foes: it walks off their ground first", true, false, true, 24.5f,
+       Job::of(JobKind::Wander), true},
+      {"a rival's Worker among the foes with no way off: it goes on", true, false, true, 24.5f,
+       Job::of(JobKind::Dig, tile_index(40, 20)), true, true},
       // A garrison stays at its post: the player digs up to it on purpose.
       {"a garrison by the way: the nearer mark", true, true, true, 22.5f, Job::of(JobKind::Dig, tile_index(40, 20))},
   };
@@ -427,13 +434,19 @@ TEST_F(GameWorkersDanger, AWorkerTakesNoJobWhoseWayFoesGuard) {
     DangerCorridor world;
     Game& g = world.game;
     if (!c.west_mark) g.map.t[world.west] = Tile{.k = Rock};
+    if (c.walled) g.map.t[tile_index(22, 20)] = Tile{.k = Rock};
+    if (c.rival) world.played_by_rival();
     if (c.foe) world.knight(c.garrison);
     const std::size_t w = world.worker(c.worker_x);
     world.turn(w);
     EXPECT_EQ(g.ents[w].job, c.expected);
     EXPECT_EQ(g.map.t[world.east].r, c.expected.arg == world.east ? g.ents[w].id + 1 : 0u);
+    const KeepOff hunted = hunted_ground_of(g, 0);
     if (c.worker_x < 23.0f) {
-      for (const std::uint64_t t : g.ents[w].path) EXPECT_FALSE(hunted_ground_of(g, 0).holds(static_cast<std::size_t>(t))) << t;
+      for (const std::uint64_t t : g.ents[w].path) EXPECT_FALSE(hunted.holds(static_cast<std::size_t>(t))) << t;
+    } else if (c.expected.kind == JobKind::Wander) {
+      ASSERT_FALSE(g.ents[w].path.empty());
+      EXPECT_EQ(g.ents[w].path.back(), tile_index(22, 20)) << "the nearest ground clear of the foe";
     }
   }
 }
@@ -465,6 +478,38 @@ TEST_F(GameWorkersDanger, AJobIsDroppedWhenFoesComeToGuardItsWay) {
   game.ents[w].path.clear();
   for (int i = 0; i < 50 && game.ents[w].job.kind != JobKind::Dig; ++i) turn(w);
   EXPECT_EQ(game.ents[w].job, Job::of(JobKind::Dig, east)) << "the foe is gone";
+}
+
+// A foe that comes upon a rival master's Worker at its work makes it drop the job and
+// walk off the foe's ground; cornered, it works on and looks for a way off again a
+// while later.
+TEST_F(GameWorkersDanger, ARivalsWorkerAtWorkWalksOffWhenFoesComeUponIt) {
+  for (const bool walled : {false, true}) {
+    SCOPED_TRACE(walled ? "no way off" : "a way off");
+    DangerCorridor world;
+    Game& g = world.game;
+    world.played_by_rival();
+    g.map.t[world.west] = Tile{.k = Rock};
+    if (walled) g.map.t[tile_index(22, 20)] = Tile{.k = Rock};
+    const std::size_t w = world.worker(39.5f);
+    world.turn(w);
+    ASSERT_EQ(g.ents[w].job, Job::of(JobKind::Dig, world.east));
+    for (int i = 0; i < 30; ++i) world.turn(w);
+    ASSERT_TRUE(g.ents[w].path.empty());
+    ASSERT_GT(g.ents[w].timer, 0.0f) << "digging";
+
+    world.knight();
+    for (int i = 0; i < 2; ++i) world.turn(w);
+    if (walled) {
+      EXPECT_EQ(g.ents[w].job, Job::of(JobKind::Dig, world.east)) << "nowhere to go: it digs on";
+      continue;
+    }
+    EXPECT_EQ(g.map.t[world.east].r, 0u) << "the mark is free again";
+    for (int i = 0; i < 30 && g.ents[w].job.kind == JobKind::None; ++i) world.turn(w);
+    EXPECT_EQ(g.ents[w].job, Job::of(JobKind::Wander));
+    ASSERT_FALSE(g.ents[w].path.empty());
+    EXPECT_EQ(g.ents[w].path.back(), tile_index(22, 20));
+  }
 }
 
 }  // namespace workers_test
