@@ -197,9 +197,22 @@ void course_rooms(Game& game, const Rival& rival) {
   build_more_rooms(game, rival, has_gold_to_spare(game) ? 1000.0f : wage_bill(game) + ROOM_MARGIN);
 }
 
+namespace {
+
+// Ground alone is no growth for a master with no creature and short of the gold for
+// the next room of its plan: what it lacks is income. Claiming the sky's grass on and
+// on, a master with no ore it could dig to stood at the same gold with no creature for
+// twenty minutes, never stuck, and so never sent its Workers farther for ore.
+bool ground_counts(const Game& game) {
+  return count_own_creatures(game.ents) > 0 || game.gold >= ai::next_plan_cost(game);
+}
+
+}  // namespace
+
 bool note_progress(Game& game, Rival& rival) {
   const std::uint32_t tiles = own_tiles(game), rooms = own_room_tiles(game);
-  const bool grew = tiles >= rival.grown_tiles + GROWTH_STEP || rooms >= rival.grown_rooms + GROWTH_STEP;
+  const bool grew =
+      (tiles >= rival.grown_tiles + GROWTH_STEP && ground_counts(game)) || rooms >= rival.grown_rooms + GROWTH_STEP;
   // Ground lost (a twentieth or more) is a master being overrun: its course is to
   // fight, which the think step does anyway; it is stuck only once that is over.
   const bool overrun = 20 * static_cast<std::uint64_t>(rival.grown_tiles - std::min(tiles, rival.grown_tiles)) >=

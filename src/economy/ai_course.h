@@ -3,7 +3,8 @@
 // of its progress in its `Rival` record (its own tiles and room tiles when it last
 // grew, and when that was); the record is world state and is saved with it. A master
 // that stands, is not losing ground and has not grown by GROWTH_STEP tiles or room
-// tiles for STUCK_SECONDS is stuck, and the think step then turns to what holds it:
+// tiles for STUCK_SECONDS is stuck (ground counts only while it has a creature or the
+// gold for its plan's next room), and the think step then turns to what holds it:
 // it claims the open floor beside its ground first and digs a wider square whatever
 // its gold; gold it cannot spend goes into rooms beyond its plan; without
 // income its Workers are sent to the nearest ore however far, across water and lava

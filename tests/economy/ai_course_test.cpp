@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "economy/ai_view.h"
 #include "economy/rival.h"
 #include "game/build.h"
 #include "game/rules.h"
@@ -27,18 +28,21 @@ std::uint32_t team_tiles(const Game& game, Side team) {
 }
 
 // A master whose ground stays, grows by less than a step, grows by a step, or shrinks
-// by a twentieth between two notes three minutes apart.
+// by a twentieth between two notes three minutes apart; and one that grows by a step
+// of ground with no creature and no gold, which wants income, not ground.
 TEST(EconomyAiCourse, AMasterIsStuckOnlyWhenItNeitherGrewNorLostGroundForThreeMinutes) {
   struct Case {
     const char* what;
     std::int32_t tiles_gained;  // own Floor tiles added (negative: taken away)
     bool stuck;
+    bool poor = false;  // no creature, no gold
   };
   const Case cases[] = {
       {"no change", 0, true},
       {"less than a step", static_cast<std::int32_t>(GROWTH_STEP) - 1, true},
       {"a step", static_cast<std::int32_t>(GROWTH_STEP), false},
       {"overrun", -5, false},
+      {"a step, poor and alone", static_cast<std::int32_t>(GROWTH_STEP), true, true},
   };
   for (const Case& c : cases) {
     RivalWorld w(TileKind::Earth);
@@ -49,6 +53,11 @@ TEST(EconomyAiCourse, AMasterIsStuckOnlyWhenItNeitherGrewNorLostGroundForThreeMi
       EXPECT_FALSE(note_progress(g, r)) << c.what;  // the first note counts as growth
       EXPECT_EQ(r.grown_tiles, team_tiles(g, Side::Rival1)) << c.what;
       g.time += STUCK_SECONDS;
+      if (c.poor) {
+        g.gold = 0.0f;
+        std::erase_if(g.ents, [](const Ent& u) { return is_own_creature(u); });
+        ASSERT_GT(ai::next_plan_cost(g), 0.0f) << "the plan has a room left to pay";
+      }
       const std::int32_t n = std::abs(c.tiles_gained);
       // The start's own tiles lie around (RIVAL_X, RIVAL_Y); new ones in a row below it,
       // lost ones taken from its top rows.
