@@ -156,6 +156,14 @@ bool go_reinforce(Game& game, std::size_t unit, std::size_t here, std::uint32_t 
   return true;
 }
 
+// The tile the Worker's job reserved is free again (the job's own tile alone: a walk
+// over the whole map for its mark would cost every drop a map's length).
+void free_job_tile(Game& game, const Ent& w) {
+  if (job_arg_kind(w.job.kind) != JobArg::Tile || w.job.arg >= game.map.t.size()) return;
+  Tile& target = game.map.t[static_cast<std::size_t>(w.job.arg)];
+  if (target.r == w.id + 1) target.r = 0;
+}
+
 // How long a Worker that foes hem in keeps the job it took there before it looks for
 // a way off again, and how long one that walks off waits before it looks again when
 // the foes follow: the way off is searched no more often than this.
@@ -180,10 +188,7 @@ bool leave_hunted_ground(Game& game, std::size_t unit, std::size_t here) {
     w.think = CORNERED_THINK;
     return false;
   }
-  if (job_arg_kind(w.job.kind) == JobArg::Tile && w.job.arg < game.map.t.size()) {
-    Tile& target = game.map.t[static_cast<std::size_t>(w.job.arg)];
-    if (target.r == w.id + 1) target.r = 0;
-  }
+  free_job_tile(game, w);
   take(w, *path, Job::of(JobKind::Wander));
   w.timer = 0.0f;
   w.think = std::max(w.think, FLEEING_THINK);
@@ -262,10 +267,7 @@ void drop_job_on_guarded_way(Game& game, std::size_t unit) {
   if (w.path.empty() ||
       std::none_of(w.path.begin(), w.path.end(), [&](std::uint64_t t) { return hunted.holds(t); }))
     return;
-  if (job_arg_kind(w.job.kind) == JobArg::Tile && w.job.arg < game.map.t.size()) {
-    Tile& target = game.map.t[static_cast<std::size_t>(w.job.arg)];
-    if (target.r == w.id + 1) target.r = 0;
-  }
+  free_job_tile(game, w);
   w.path.clear();
   w.job = Job::none();
 }
