@@ -141,6 +141,10 @@ void start_attack(View& v, float strength) {
   Game& game = v.game;
   const std::size_t creatures = count_creatures(game);
   if (game.time < v.table.attack_time || creatures <= 3) return;
+  // A master that cannot pay its next round of wages keeps its army at home: sent out
+  // so, armies were lost at the foe's door, and their masters, left without gold or
+  // creatures, were overrun and stood still for the rest of the match.
+  if (game.gold < wage_bill(game)) return;
   // The foe that beat an army back beats a smaller one too: sent again and again,
   // the army would bleed away while the dungeon stood still.
   if (beaten_back(v.rival, strength)) return;

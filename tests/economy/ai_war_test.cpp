@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "economy/ai.h"
+#include "economy/research.h"
 #include "economy/rival.h"
 #include "game/sides.h"
 #include "game/world.h"
@@ -15,13 +16,18 @@ using testing::RIVAL_X;
 using testing::RIVAL_Y;
 using testing::RivalWorld;
 
-// An open floor, the player without creatures: every attack the rival may start, it starts.
+// An open floor, the player without creatures, the rival with the gold for its wages
+// and no tool to spend it on (its strength is its army alone): every attack the rival
+// may start, it starts.
 struct ArmyWorld {
   RivalWorld w{TileKind::Floor, 2};
   std::vector<std::size_t> army;
   ArmyWorld() {
     w.game.time = 1000.0f;
-    parked_state(w.game, 2)->mana = 0.0f;
+    MasterState& rival = *parked_state(w.game, 2);
+    rival.mana = 0.0f;
+    rival.gold = 5000.0f;
+    rival.known.assign(TOOL_COUNT, false);
     recruit(10);
   }
   void recruit(int n) {
@@ -53,6 +59,20 @@ TEST(EconomyAiWar, AnArmyBeatenBackGoesAgainOnlyWithTheStrengthItSetOutWith) {
   a.recruit(4);
   a.w.think_now();
   EXPECT_TRUE(a.w.rival().attacking) << "ten Ogres again";
+}
+
+// A master whose gold falls short of one round of its wages keeps its army at home;
+// with the gold for them, it sets out.
+TEST(EconomyAiWar, AnArmyStaysHomeWhileItsWagesCannotBePaid) {
+  ArmyWorld a;  // ten Ogres: 1,500 gold of wages
+  parked_state(a.w.game, 2)->gold = 1499.0f;
+  a.w.think_now();
+  EXPECT_FALSE(a.w.rival().attacking) << "a coin short";
+  EXPECT_FALSE(parked_state(a.w.game, 2)->flag.has_value());
+
+  parked_state(a.w.game, 2)->gold = 1500.0f;
+  a.w.think_now();
+  EXPECT_TRUE(a.w.rival().attacking) << "the wages in hand";
 }
 
 // An attack whose goal fell teaches nothing: the next one sets out with what is left.
