@@ -275,8 +275,11 @@ bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, s
     if (!t.m && !t.rf && worker_can_dig(t) && (t.o == Side::None || t.o == team)) {
       t.m = true;
       t.mb = code;
-    } else if (!t.m && t.rf && t.k == Earth && t.o == team) {
-      t.m = true;  // the own reinforced wall in the way is opened
+    } else if (!t.m && t.rf && t.k == Earth && (t.o == Side::None || t.o == team)) {
+      // A reinforced wall in the way is opened. Workers reinforce walls without owning
+      // them: opened only when owned, the walls round a start stayed shut, the marks
+      // beyond them could not be reached, and a master stood at its start for good.
+      t.m = true;
       t.mb = code;
     }
   }

@@ -28,6 +28,12 @@ AiPlayer::AiPlayer(const Game& game) {
 
 void AiPlayer::think(Game& game) {
   if (game.state != STATE_PLAYING || side_is_out(game, rival_.side) || game.side != rival_.side) return;
+  // Left to the player's rules, its Workers claimed floor beside a beast one after
+  // another, each killed there, and side 0 never reached a portal nor had a creature.
+  // Only a side the think step plays is listed: the tools keep a player here that
+  // plays from a command file, whose Workers are the player's.
+  if (std::find(game.think_sides.begin(), game.think_sides.end(), rival_.side) == game.think_sides.end())
+    game.think_sides.push_back(rival_.side);
   const float waited = rival_.think_t;
   rival_think(game, rival_);
   // The player's creatures come through a portal of the map, which it must claim

@@ -13,7 +13,9 @@ namespace vt {
 // (W - 14, 3H / 4) and (W / 2, H - 14); 0 keeps the free game's own opponents.
 Game soak_match(std::uint32_t seed, std::uint32_t width, std::uint32_t height, std::uint32_t rivals, bool surface);
 
-// Side 0 played by the think step through a rival record kept outside the world.
+// Side 0 played by the think step through a rival record kept outside the world. At its
+// first think the world learns that the think step plays the side (`think_sides`): its
+// Workers keep off the ground foes guard, as a rival's do, for nobody sees the guards.
 class AiPlayer {
  public:
   explicit AiPlayer(const Game& game);

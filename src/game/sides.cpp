@@ -135,7 +135,8 @@ void swap_in_side(Game& game, std::uint8_t side) {
 bool side_exists(const Game& game, std::uint8_t side) { return game.side == side || is_parked(game, side); }
 
 bool rival_plays(const Game& game, std::uint8_t side) {
-  return std::any_of(game.rivals.begin(), game.rivals.end(), [&](const Rival& r) { return r.alive && r.side == side; });
+  return std::any_of(game.rivals.begin(), game.rivals.end(), [&](const Rival& r) { return r.alive && r.side == side; }) ||
+         std::find(game.think_sides.begin(), game.think_sides.end(), side) != game.think_sides.end();
 }
 
 void add_side(Game& game, std::uint8_t side, std::int32_t core_x, std::int32_t core_y) {

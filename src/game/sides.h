@@ -33,8 +33,8 @@ MasterState store_side(Game& game);
 // Makes `side` current when it is parked; nothing happens for a side that does not exist.
 void swap_in_side(Game& game, std::uint8_t side);
 bool side_exists(const Game& game, std::uint8_t side);
-// Whether a living rival master's think step plays the side: its Workers, unlike a
-// player's, have no eyes but their own.
+// Whether the rivals' think step plays the side (a living rival master's, or a side the
+// world lists in `think_sides`): its Workers, unlike a player's, have no eyes but their own.
 bool rival_plays(const Game& game, std::uint8_t side);
 void add_side(Game& game, std::uint8_t side, std::int32_t core_x, std::int32_t core_y);
 // The current side and every parked side, ascending.

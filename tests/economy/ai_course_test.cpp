@@ -208,6 +208,34 @@ TEST(EconomyAiCourse, AStuckMasterWithOreMarkedSeeksNoFurtherOre) {
   }
 }
 
+// A poor stuck master's way to far ore crosses the reinforced wall round its ground:
+// the wall is marked with the rest of the way, whoever owns it. Workers reinforce walls
+// without owning them, and a way that skipped such a wall left its marks beyond it out
+// of the Workers' reach, and the master at its start for good.
+TEST(EconomyAiCourse, AWayToOreOpensTheReinforcedWallRoundTheGround) {
+  for (const Side owner : {Side::None, Side::Player}) {
+    RivalWorld w(TileKind::Earth, 1, false);
+    Game& g = w.game;
+    g.gold = 0.0f;
+    std::int32_t edge = 10;
+    while (ground(w, edge + 1, 31).o == Side::Player) ++edge;
+    for (std::int32_t y = 2; y < 62; ++y) {  // every way east crosses the wall
+      Tile& wall = ground(w, edge + 1, y);
+      wall = Tile{.k = TileKind::Earth, .o = owner, .h = 3.0f};
+      wall.rf = true;
+    }
+    ground(w, 30, 31) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 500};
+    const std::vector<std::uint8_t> guarded(g.map.t.size(), 0);
+    Rival record;
+    record.core = {10, 30};
+    change_course(g, record, guarded, tile_index(15, 31));
+    std::size_t wall_marks = 0;
+    for (std::int32_t y = 2; y < 62; ++y) wall_marks += ground(w, edge + 1, y).m ? 1 : 0;
+    EXPECT_EQ(wall_marks, 1u) << static_cast<int>(owner);
+    EXPECT_TRUE(ground(w, 30, 31).m) << static_cast<int>(owner);
+  }
+}
+
 // A stuck master opens its own reinforced wall where floor nobody owns lies behind it,
 // so that its Workers claim that floor through the opening; a wall with earth behind,
 // with floor foes guard, or beside own floor its Workers cannot walk to stays shut.

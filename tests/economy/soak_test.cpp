@@ -50,9 +50,14 @@ std::map<std::uint8_t, SideTally> tally_all(const Game& game) {
 TEST(EconomySoak, EveryStandingMasterKeepsGrowing) {
   Game game = soak_match(2, 128, 128, 3, false);
   AiPlayer player(game);
+  EXPECT_FALSE(rival_plays(game, 0)) << "a player until the think step plays it";
   std::map<std::uint8_t, SideTally> before = tally_all(game);
   for (std::uint64_t i = 1; i <= GROWTH_SECONDS * 50; ++i) {
     play(game, player);
+    // Nobody sees the guards for side 0 now: its Workers keep off them as a rival's do.
+    if (i == 1) {
+      ASSERT_TRUE(rival_plays(game, 0));
+    }
     if (i % (CHECK_SECONDS * 50) != 0 || game.state != STATE_PLAYING) continue;
     const std::map<std::uint8_t, SideTally> now = tally_all(game);
     for (const auto& [side, tally] : now) {

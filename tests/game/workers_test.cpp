@@ -416,6 +416,7 @@ TEST_F(GameWorkersDanger, AWorkerTakesNoJobWhoseWayFoesGuard) {
     Job expected;
     bool rival = false;   // a rival master's Worker, not the player's
     bool walled = false;  // rock at x 22: the foe's ground is all the Worker can walk
+    bool think_played = false;  // side 0 played by the rivals' think step (the tools' AI player)
   };
   const Case cases[] = {
       {"no foe: the nearer mark", false, false, true, 22.5f, Job::of(JobKind::Dig, tile_index(40, 20))},
@@ -426,6 +427,8 @@ TEST_F(GameWorkersDanger, AWorkerTakesNoJobWhoseWayFoesGuard) {
        Job::of(JobKind::Wander), true},
       {"a rival's Worker among the foes with no way off: it goes on", true, false, true, 24.5f,
        Job::of(JobKind::Dig, tile_index(40, 20)), true, true},
+      {"a Worker of a side the think step plays among the foes: it walks off their ground first", true, false, true,
+       24.5f, Job::of(JobKind::Wander), false, false, true},
       // A garrison stays at its post: the player digs up to it on purpose.
       {"a garrison by the way: the nearer mark", true, true, true, 22.5f, Job::of(JobKind::Dig, tile_index(40, 20))},
   };
@@ -436,6 +439,7 @@ TEST_F(GameWorkersDanger, AWorkerTakesNoJobWhoseWayFoesGuard) {
     if (!c.west_mark) g.map.t[world.west] = Tile{.k = Rock};
     if (c.walled) g.map.t[tile_index(22, 20)] = Tile{.k = Rock};
     if (c.rival) world.played_by_rival();
+    if (c.think_played) g.think_sides.push_back(0);
     if (c.foe) world.knight(c.garrison);
     const std::size_t w = world.worker(c.worker_x);
     world.turn(w);
