@@ -272,13 +272,10 @@ bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, s
       if (liquid(t.k)) return true;
       continue;  // the next tile of the crossing lies beside the bridge just laid
     }
-    if (!t.m && !t.rf && worker_can_dig(t) && (t.o == Side::None || t.o == team)) {
-      t.m = true;
-      t.mb = code;
-    } else if (!t.m && t.rf && t.k == Earth && (t.o == Side::None || t.o == team)) {
-      // A reinforced wall in the way is opened. Workers reinforce walls without owning
-      // them: opened only when owned, the walls round a start stayed shut, the marks
-      // beyond them could not be reached, and a master stood at its start for good.
+    // What the Workers can dig is marked, a reinforced wall in the way too: Workers
+    // reinforce walls without owning them, and a way that opened only owned walls left
+    // its marks beyond the walls round a start out of reach, the master there for good.
+    if (!t.m && worker_can_dig(t) && (!t.rf || t.k == Earth) && (t.o == Side::None || t.o == team)) {
       t.m = true;
       t.mb = code;
     }
