@@ -79,9 +79,11 @@ std::optional<TilePos> side_core(const Game& game, std::uint8_t side) {
   return std::nullopt;
 }
 
+// A start keeps the wider margin off dens: its Workers dig all round it from the
+// first minute, and a core beside a den's leash would be raided as it grows.
 std::vector<std::uint16_t> danger_mask(const Game& game) {
   std::vector<std::uint16_t> mask;
-  fill_danger_mask(game, mask);
+  fill_danger_mask(game, mask, DenGround::Wide);
   return mask;
 }
 

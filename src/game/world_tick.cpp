@@ -32,9 +32,14 @@ constexpr std::array<std::uint8_t, 4> MASTER_SIDES = {0, 2, 3, 4};
 // Claims of a foe's ground stop within two tiles of any unit hostile to the claimer.
 constexpr std::int32_t DANGER_REACH = 2;
 // How far from a foe a Worker is safe: creatures and heroes fall upon a foe they see
-// within 6.5 to 8 tiles, and wild beasts and colony dwarves chase one until it is 8
-// tiles from their home, so their whole home ground is guarded wherever they stand.
+// within 6.5 to 8 tiles.
 constexpr std::int32_t GUARD_REACH = 8;
+// Wild beasts and colony dwarves fall upon a foe within 7 tiles of their home and chase
+// it until it is 8 tiles from there, wherever they stand: their whole home ground is
+// guarded, and nothing beyond it. Guarded as a square about the beast, a portal whose
+// far corner lay out of every beast's reach was never claimed, and a master with no
+// creature to clear the beast stood without one for good.
+constexpr float HOME_LEASH = 8.0f;
 // A side's guarded-ground bit sits this far above its danger bit.
 constexpr std::uint32_t GUARDED_SHIFT = 8;
 
@@ -110,7 +115,7 @@ std::uint16_t guarded_bits(std::uint8_t bits) { return static_cast<std::uint16_t
 
 }  // namespace
 
-void fill_danger_mask(const Game& game, std::vector<std::uint16_t>& mask) {
+void fill_danger_mask(const Game& game, std::vector<std::uint16_t>& mask, DenGround dens) {
   if (mask.size() != game.map.t.size()) {
     mask.assign(game.map.t.size(), 0);
   } else {
@@ -128,13 +133,20 @@ void fill_danger_mask(const Game& game, std::vector<std::uint16_t>& mask) {
     // only keep claims off the ground right beside them.
     const bool fights = !u.chained && (u.hero || (u.kind != CreatureKind::Worker && u.kind != CreatureKind::Trader));
     stamp_square(mask, x, y, DANGER_REACH, static_cast<std::uint16_t>(bits));
-    if (fights) stamp_square(mask, x, y, GUARD_REACH, guarded_bits(bits));
-    if (u.hero || u.side != SIDE_WILD || !u.home) continue;
+    // A den's beast (one whose home a file put off the map is guarded as any foe).
+    const bool keeps_home = !u.hero && u.side == SIDE_WILD && u.home &&
+                            in_map(sat_cast<std::int32_t>(u.home->first), sat_cast<std::int32_t>(u.home->second));
+    if (fights && (!keeps_home || dens == DenGround::Wide)) stamp_square(mask, x, y, GUARD_REACH, guarded_bits(bits));
+    if (!keeps_home) continue;
     const std::pair<std::int32_t, std::int32_t> home{sat_cast<std::int32_t>(u.home->first),
                                                      sat_cast<std::int32_t>(u.home->second)};
     if (std::find(homes.begin(), homes.end(), home) != homes.end()) continue;  // a den's beasts share it
     homes.push_back(home);
-    stamp_square(mask, home.first, home.second, GUARD_REACH, guarded_bits(bits));
+    if (dens == DenGround::Wide) {
+      stamp_square(mask, home.first, home.second, GUARD_REACH, guarded_bits(bits));
+    } else {
+      stamp_disc(mask, tile_index(home.first, home.second), HOME_LEASH, guarded_bits(bits));
+    }
   }
   for (const Tower& t : game.towers) {
     if (t.tile >= game.map.t.size()) continue;

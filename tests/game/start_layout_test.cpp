@@ -295,7 +295,7 @@ TEST(GameStartSearch, FindsTheNearestStartWhereEveryCandidateWouldBeAskedInTurn)
     // Two rivals placed as the soak places them; the third is looked for here.
     const Game game = soak_match(c.seed, c.w, c.h, 2, c.surface);
     std::vector<std::uint16_t> danger;
-    fill_danger_mask(game, danger);
+    fill_danger_mask(game, danger, DenGround::Wide);
     const auto w = static_cast<std::int32_t>(c.w), h = static_cast<std::int32_t>(c.h);
     const TilePos wanted{w / 2 - 1, h - 15};
     std::optional<TilePos> expected;

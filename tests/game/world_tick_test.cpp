@@ -147,6 +147,34 @@ TEST_F(GameWorldTick, ARivalsClaimsLeaveTheGroundAroundAWildHomeAHeroAndAFoesTow
   }
 }
 
+// A den's beasts fall upon a foe within 7 tiles of their home and chase it to 8 from
+// there, wherever they stand: the ground they guard is the disc of 8 about the home,
+// not a square about the beast. Placing a start keeps the wider square margin.
+TEST_F(GameWorldTick, ADenGuardsTheDiscOfItsLeashWhereverItsBeastStrays) {
+  const std::size_t beetle = place_unit(game, Beetle, false, 44.5f, 20.5f, SIDE_WILD);
+  game.ents[beetle].home = std::pair{40.5f, 20.5f};
+  build_danger_mask(game);
+  std::vector<std::uint16_t> wide;
+  fill_danger_mask(game, wide, DenGround::Wide);
+  struct Case {
+    const char* what;
+    std::int32_t x, y;
+    bool leash, wide;
+  };
+  const Case cases[] = {
+      {"8 below the home", 40, 28, true, true},
+      {"beside the beast", 46, 20, true, true},
+      {"the square's corner, 8.5 from the home", 46, 26, false, true},
+      {"7 from the beast, 11 from the home", 51, 20, false, true},
+      {"9 from the home", 40, 29, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(guarded_near(game, tile_index(c.x, c.y), 0), c.leash);
+    EXPECT_EQ(guarded_near(wide, tile_index(c.x, c.y), 0), c.wide);
+  }
+}
+
 TEST_F(GameWorldTick, RevealsAgeAndDropInOrder) {
   game.reveals = {{1.0f, 1.0f, 0.03f}, {2.0f, 2.0f, 0.02f}, {3.0f, 3.0f, 5.0f}};
   world_tick(game);
