@@ -85,18 +85,18 @@ void stamp_square(std::vector<Word>& mask, std::int32_t x, std::int32_t y, std::
   }
 }
 
-// A tower covers the tiles whose centres lie within its range of its own.
-void stamp_disc(std::vector<std::uint16_t>& mask, std::size_t tile, float range, std::uint16_t bits) {
+// The tiles whose centres lie within `range` of the point (px, py): a tower's range
+// about its tile's centre, a den's leash about its home, wherever in its tile that is.
+void stamp_disc(std::vector<std::uint16_t>& mask, float px, float py, float range, std::uint16_t bits) {
   if (!(range > 0.0f)) return;
-  const TileXY c = tile_xy(tile);
-  const auto cx = static_cast<std::int64_t>(c.x), cy = static_cast<std::int64_t>(c.y);
+  const std::int64_t cx = sat_cast<std::int32_t>(px), cy = sat_cast<std::int32_t>(py);
   const auto w = static_cast<std::int64_t>(MAP_SIZE.w), h = static_cast<std::int64_t>(MAP_SIZE.h);
-  const std::int64_t reach = sat_cast<std::int32_t>(range);
+  const std::int64_t reach = std::int64_t{sat_cast<std::int32_t>(range)} + 1;
   if (static_cast<std::uint64_t>(w * h) > mask.size()) return;
   // Clipped to the map first: a tower read from a file may claim any range.
   for (std::int64_t y = std::max<std::int64_t>(cy - reach, 0); y <= std::min(cy + reach, h - 1); ++y)
     for (std::int64_t x = std::max<std::int64_t>(cx - reach, 0); x <= std::min(cx + reach, w - 1); ++x) {
-      const float dx = static_cast<float>(x - cx), dy = static_cast<float>(y - cy);
+      const float dx = static_cast<float>(x) + 0.5f - px, dy = static_cast<float>(y) + 0.5f - py;
       if (dx * dx + dy * dy <= range * range) mask[static_cast<std::size_t>(y * w + x)] |= bits;
     }
 }
@@ -145,14 +145,17 @@ void fill_danger_mask(const Game& game, std::vector<std::uint16_t>& mask, DenGro
     if (dens == DenGround::Wide) {
       stamp_square(mask, home.first, home.second, GUARD_REACH, guarded_bits(bits));
     } else {
-      stamp_disc(mask, tile_index(home.first, home.second), HOME_LEASH, guarded_bits(bits));
+      stamp_disc(mask, u.home->first, u.home->second, HOME_LEASH, guarded_bits(bits));
     }
   }
   for (const Tower& t : game.towers) {
     if (t.tile >= game.map.t.size()) continue;
     const std::uint8_t side = tower_side(game, t);
     const std::uint8_t bits = hostility_bits(game, t.hero || side == SIDE_HEROES, side);
-    if (bits != 0) stamp_disc(mask, t.tile, tower_range(t.kind, t.level), guarded_bits(bits));
+    const TileXY c = tile_xy(t.tile);
+    if (bits != 0)
+      stamp_disc(mask, static_cast<float>(c.x) + 0.5f, static_cast<float>(c.y) + 0.5f, tower_range(t.kind, t.level),
+                 guarded_bits(bits));
   }
 }
 

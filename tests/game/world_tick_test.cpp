@@ -173,6 +173,12 @@ TEST_F(GameWorldTick, ADenGuardsTheDiscOfItsLeashWhereverItsBeastStrays) {
     EXPECT_EQ(guarded_near(game, tile_index(c.x, c.y), 0), c.leash);
     EXPECT_EQ(guarded_near(wide, tile_index(c.x, c.y), 0), c.wide);
   }
+  // A home off its tile's centre (a save may hold one) is measured from itself: (27,
+  // 44) lies 7.7 tiles from (20.9, 40.5), but 8.06 from the tile's centre.
+  const std::size_t bear = place_unit(game, CaveBear, false, 20.9f, 40.5f, SIDE_WILD);
+  game.ents[bear].home = std::pair{20.9f, 40.5f};
+  build_danger_mask(game);
+  EXPECT_TRUE(guarded_near(game, tile_index(27, 44), 0));
 }
 
 TEST_F(GameWorldTick, RevealsAgeAndDropInOrder) {
