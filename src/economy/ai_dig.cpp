@@ -179,6 +179,19 @@ bool tunnel_walk_safe(const View& v, std::size_t start, std::span<const std::siz
   return std::none_of(walk->path.begin(), walk->path.end(), [&](std::size_t i) { return exposed(v, i); });
 }
 
+// How many ores in range a think tries before it tunnels farther, and how far about
+// an ore passed over its vein is passed over too (the next tile of a vein is mostly
+// walked to past the same guards).
+constexpr int UNSAFE_ORE_TRIES = 4;
+constexpr std::int32_t VEIN_REACH = 3;
+
+void pass_over_vein(std::vector<std::uint8_t>& passed, std::size_t ore) {
+  const TileXY p = tile_xy(ore);
+  for (std::int32_t y = static_cast<std::int32_t>(p.y) - VEIN_REACH; y <= static_cast<std::int32_t>(p.y) + VEIN_REACH; ++y)
+    for (std::int32_t x = static_cast<std::int32_t>(p.x) - VEIN_REACH; x <= static_cast<std::int32_t>(p.x) + VEIN_REACH; ++x)
+      if (in_map(x, y)) passed[tile_index(x, y)] = 1;
+}
+
 // Every tile of a tunnel the Workers must dig or fell, however far from the own
 // ground: they walk the way from the door tile and dig it mark after mark.
 void mark_whole_way(View& v, std::span<const std::size_t> path) {
@@ -285,13 +298,22 @@ void tunnel_to_ore(View& v, std::uint32_t workers) {
   if (reach_ore >= std::max<std::uint32_t>(1, workers)) return;
   const std::optional<std::size_t> start = door_tile(v);
   if (!start) return;
+  // Ore the Workers' walk to would pass guards is passed over, with the vein beside
+  // it, and the next nearest sought: the same ore was found again at every think, and
+  // a master with hundreds of ore tiles elsewhere stood without income for minutes
+  // while its unpaid creatures left.
+  std::vector<std::uint8_t> passed(tiles.size(), 0);
   auto goal = [&](std::size_t i) {
     const Tile& t = tiles[i];
-    return kind_in(ORE_KINDS, t.k) && !t.m && (t.o == Side::None || own(v, t)) && !exposed(v, i);
+    return !passed[i] && kind_in(ORE_KINDS, t.k) && !t.m && (t.o == Side::None || own(v, t)) && !exposed(v, i);
   };
-  const auto found = dijkstra_search(tiles, *start, false, NearDigRule{v}, goal);
-  if (found) {
-    if (!tunnel_walk_safe(v, *start, found->path)) return;
+  for (int tries = 0; tries < UNSAFE_ORE_TRIES; ++tries) {
+    const auto found = dijkstra_search(tiles, *start, false, NearDigRule{v}, goal);
+    if (!found) break;
+    if (!tunnel_walk_safe(v, *start, found->path)) {
+      pass_over_vein(passed, found->path.back());
+      continue;
+    }
     mark_tunnel(game.map.t, found->path, v.team, territory_reach(game));
     // Ore across open ground (the sky's grass, a cave, a bridge) lies farther from
     // the own ground than its reach, and so may a wall on the way to it: a tunnel
@@ -301,10 +323,10 @@ void tunnel_to_ore(View& v, std::uint32_t workers) {
     if (std::any_of(found->path.begin(), found->path.end(), gap)) mark_whole_way(v, found->path);
     return;
   }
-  // No ore left in range: the master has mined out its neighbourhood, or its Core
-  // stands under the open sky, where the surface was swept clean. Its income lies
-  // farther off, so it tunnels there however far that is, or it would be poor for
-  // good.
+  // No ore left in range that its Workers can walk to: the master has mined out its
+  // neighbourhood, or its Core stands under the open sky, where the surface was swept
+  // clean, or guards stand between. Its income lies farther off, so it tunnels there
+  // however far that is, or it would be poor for good.
   far_tunnel(v, *start, goal);
 }
 

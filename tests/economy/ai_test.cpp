@@ -488,6 +488,25 @@ TEST(EconomyAi, NoTunnelWhoseWalkPassesTheGroundFoesGuard) {
   }
 }
 
+TEST(EconomyAi, PassesOverOreWhoseWalkPassesGuardsForTheNextNearest) {
+  // Open floor, gold 15 tiles west of the door (70, 33) and farther off to the
+  // south-east. A colony's home 8.6 tiles from the west gold leaves it clear of its
+  // leash, and the tunnel goes round the leash, but the Workers would walk straight
+  // past the dwarves to it: the south-east gold is taken instead.
+  for (const bool colony : {false, true}) {
+    SCOPED_TRACE(colony ? "a colony by the way west" : "no colony");
+    RivalWorld w(TileKind::Floor);
+    at(w, 55, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+    at(w, 90, 40) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+    if (colony) place(w, CreatureKind::Dwarf, SIDE_WILD, 62.5f, 38.5f, std::pair{62.5f, 38.5f});
+    parked_state(w.game, 2)->mana = 0.0f;
+    parked_state(w.game, 2)->gold = 0.0f;
+    w.think_now();
+    EXPECT_EQ(marked_by_rival(w, 55, 33), !colony);
+    EXPECT_EQ(marked_by_rival(w, 90, 40), colony);
+  }
+}
+
 TEST(EconomyAi, DropsFarMarksFoesCameToGuardButNotThoseBesideItsGround) {
   // A road west from the start to a marked earth tile at (27, 33), and a marked earth
   // tile beside the start at (65, 29); a foe's creature stands near each.
