@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "economy/rival.h"
@@ -473,37 +474,37 @@ TEST(EconomyAi, SummonsWhereNoFoeGuardsTheGround) {
   }
 }
 
-TEST(EconomyAi, NoTunnelWhoseWalkPassesTheGroundFoesGuard) {
-  // Open floor all round and gold 45 tiles west of the Core, past the near search.
-  // A colony's home lies on the straight way: the tunnel could go round it, but the
-  // Workers would walk straight through, to the dwarves.
-  for (const bool colony : {false, true}) {
-    RivalWorld w(TileKind::Floor);
-    at(w, 25, 31) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
-    if (colony) place(w, CreatureKind::Dwarf, SIDE_WILD, 50.5f, 34.5f, std::pair{50.5f, 34.5f});
-    parked_state(w.game, 2)->mana = 0.0f;
-    parked_state(w.game, 2)->gold = 0.0f;
-    w.think_now();
-    EXPECT_EQ(marked_by_rival(w, 25, 31), !colony);
-  }
-}
-
-TEST(EconomyAi, PassesOverOreWhoseWalkPassesGuardsForTheNextNearest) {
-  // Open floor, gold 15 tiles west of the door (70, 33) and farther off to the
-  // south-east. A colony's home 8.6 tiles from the west gold leaves it clear of its
-  // leash, and the tunnel goes round the leash, but the Workers would walk straight
-  // past the dwarves to it: the south-east gold is taken instead.
-  for (const bool colony : {false, true}) {
-    SCOPED_TRACE(colony ? "a colony by the way west" : "no colony");
-    RivalWorld w(TileKind::Floor);
-    at(w, 55, 33) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
-    at(w, 90, 40) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
-    if (colony) place(w, CreatureKind::Dwarf, SIDE_WILD, 62.5f, 38.5f, std::pair{62.5f, 38.5f});
-    parked_state(w.game, 2)->mana = 0.0f;
-    parked_state(w.game, 2)->gold = 0.0f;
-    w.think_now();
-    EXPECT_EQ(marked_by_rival(w, 55, 33), !colony);
-    EXPECT_EQ(marked_by_rival(w, 90, 40), colony);
+// Open floor all round, where the tunnel can go round a colony's leash but the
+// Workers would walk straight through it to the dwarves: no tunnel whose walk passes
+// guards is marked, and the next nearest ore is sought instead.
+TEST(EconomyAi, TunnelsOnlyWhereTheWorkersWalkClearOfGuards) {
+  struct Case {
+    const char* what;
+    TilePos first, second;  // the nearest gold and the next; (0, 0) for none
+    Point home;             // of the colony on the straight way to `first`
+  };
+  const Case cases[] = {
+      // Past the near search, a colony on the straight way: no far tunnel at all.
+      {"far gold, 45 tiles west", {25, 31}, {0, 0}, {50.5f, 34.5f}},
+      // 15 tiles west of the door (70, 33), 8.6 from the home: clear of its leash,
+      // but walked to past it.
+      {"near gold passed over for the next", {55, 33}, {90, 40}, {62.5f, 38.5f}},
+  };
+  for (const Case& c : cases) {
+    for (const bool colony : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (colony ? ", a colony by the way" : ", no colony"));
+      RivalWorld w(TileKind::Floor);
+      for (const TilePos p : {c.first, c.second})
+        if (p.x != 0) at(w, p.x, p.y) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
+      if (colony) place(w, CreatureKind::Dwarf, SIDE_WILD, c.home.x, c.home.y, std::pair{c.home.x, c.home.y});
+      parked_state(w.game, 2)->mana = 0.0f;
+      parked_state(w.game, 2)->gold = 0.0f;
+      w.think_now();
+      EXPECT_EQ(marked_by_rival(w, c.first.x, c.first.y), !colony);
+      if (c.second.x != 0) {
+        EXPECT_EQ(marked_by_rival(w, c.second.x, c.second.y), colony);
+      }
+    }
   }
 }
 
