@@ -197,17 +197,9 @@ void course_rooms(Game& game, const Rival& rival) {
   build_more_rooms(game, rival, has_gold_to_spare(game) ? 1000.0f : wage_bill(game) + ROOM_MARGIN);
 }
 
-namespace {
-
-// Ground alone is no growth for a master with no creature and short of the gold for
-// the next room of its plan: what it lacks is income. Claiming the sky's grass on and
-// on, a master with no ore it could dig to stood at the same gold with no creature for
-// twenty minutes, never stuck, and so never sent its Workers farther for ore.
 bool ground_counts(const Game& game) {
   return count_own_creatures(game.ents) > 0 || game.gold >= ai::next_plan_cost(game);
 }
-
-}  // namespace
 
 bool note_progress(Game& game, Rival& rival) {
   const std::uint32_t tiles = own_tiles(game), rooms = own_room_tiles(game);

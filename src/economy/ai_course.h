@@ -34,6 +34,12 @@ inline constexpr float WORKER_RESERVE = 80.0f;
 // master that grew, or is losing ground (being overrun), starts its count afresh.
 // True when it is stuck.
 bool note_progress(Game& game, Rival& rival);
+// Whether more ground is growth for the current side. It is not for a master with no
+// creature and short of the gold for the next room of its plan: what it lacks is
+// income. Claiming the sky's grass on and on, a master with no ore it could dig to
+// stood at the same gold with no creature for twenty minutes, never stuck, and so
+// never sent its Workers farther for ore.
+bool ground_counts(const Game& game);
 // Whether the master was stuck at its last note: STUCK_SECONDS without growth.
 bool stuck_at_last_note(const Game& game, const Rival& rival);
 

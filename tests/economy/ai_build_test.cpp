@@ -138,6 +138,7 @@ TEST(EconomyAiBuild, OpenFloorBesideTheGroundIsClaimedBeforeDiggingWithGoldToSpa
     bool walled_off;  // the open row lies beside an own tile walled off from the Workers
     bool digs;
     Side owner = Side::None;  // whose floor the row is
+    bool creature = true;     // a stuck master has a creature, so that its ground counts
   };
   const Case cases[] = {
       {"seven open tiles", 7, 3000.0f, false, false, true},
@@ -149,6 +150,9 @@ TEST(EconomyAiBuild, OpenFloorBesideTheGroundIsClaimedBeforeDiggingWithGoldToSpa
       {"eight tiles of a foe's floor, no gold, stuck", 8, 0.0f, true, false, false, Side::Rival2},
       {"seven tiles of a foe's floor, no gold, stuck", 7, 0.0f, true, false, true, Side::Rival2},
       {"eight tiles of a foe's floor, gold to spare, not stuck", 8, 3000.0f, false, false, true, Side::Rival2},
+      // Ground is no growth without a creature or the gold for the plan's next room:
+      // what it lacks is ore, and claiming first it would dig to none.
+      {"eight open tiles, no gold, stuck, no creature", 8, 0.0f, true, false, true, Side::None, false},
   };
   for (const Case& c : cases) {
     RivalWorld w(TileKind::Earth);
@@ -165,6 +169,7 @@ TEST(EconomyAiBuild, OpenFloorBesideTheGroundIsClaimedBeforeDiggingWithGoldToSpa
     if (c.stuck) {
       w.game.time = STUCK_SECONDS + 10.0f;
       w.rival().grown_t = 5.0f;
+      if (c.creature) w.add(CreatureKind::Kobold, static_cast<float>(RIVAL_X) + 0.5f, static_cast<float>(RIVAL_Y) + 3.5f, 2);
     }
     w.think_now();
     EXPECT_EQ(!rival_marks(w.game).empty(), c.digs) << c.what;
