@@ -113,12 +113,12 @@ bool make_room_spot(View& v) {
 
 bool claim_first(View& v) {
   Game& game = v.game;
-  // A stuck master that is poor claims first too: its Workers, ever busy with ore far
-  // off, left the floor beside its ground unclaimed while it stood still for good. Not
-  // one whose ground is no growth (`ground_counts`): claiming first, it dug to no ore
-  // and sought none, and side 0 claimed 1,400 tiles of the sky's grass at the same 540
-  // gold with no creature for ten minutes.
-  const bool stuck = stuck_at_last_note(game, v.rival) && !is_partner(game, v.rival) && ground_counts(game);
+  // A stuck master that is poor claims first too, in its turns (`claiming_turn`): its
+  // Workers, ever busy with ore far off, left the floor beside its ground unclaimed while
+  // it stood still for good. Not one whose ground is no growth (`ground_counts`):
+  // claiming first, it dug to no ore and sought none, and side 0 claimed 1,400 tiles of
+  // the sky's grass at the same 540 gold with no creature for ten minutes.
+  const bool stuck = claiming_turn(game, v.rival) && !is_partner(game, v.rival) && ground_counts(game);
   if (game.gold < 1.5f * wage_bill(game) + 2000.0f && !stuck) return false;
   // Floor its Workers cannot walk to would hold every mark off for good.
   const std::vector<std::uint8_t> reach = walk_reach(v);

@@ -205,20 +205,31 @@ bool note_progress(Game& game, Rival& rival) {
   const std::uint32_t tiles = own_tiles(game), rooms = own_room_tiles(game);
   const bool grew =
       (tiles >= rival.grown_tiles + GROWTH_STEP && ground_counts(game)) || rooms >= rival.grown_rooms + GROWTH_STEP;
-  // Ground lost (a twentieth or more) is a master being overrun: its course is to
-  // fight, which the think step does anyway; it is stuck only once that is over.
-  const bool overrun = 20 * static_cast<std::uint64_t>(rival.grown_tiles - std::min(tiles, rival.grown_tiles)) >=
-                       std::max<std::uint64_t>(rival.grown_tiles, 20);
-  if (grew || overrun) {
+  if (grew) {
     rival.grown_tiles = tiles;
     rival.grown_rooms = rooms;
     rival.grown_t = game.time;
     return false;
   }
+  // Ground lost (a twentieth or more) is counted from where it now stands, so that
+  // ground won back counts as growth; but the clock runs on: a master at war, losing
+  // ground and winning it back, was never stuck and sat on thousands of gold with no
+  // rooms built while its creatures fell.
+  const bool overrun = 20 * static_cast<std::uint64_t>(rival.grown_tiles - std::min(tiles, rival.grown_tiles)) >=
+                       std::max<std::uint64_t>(rival.grown_tiles, 20);
+  if (overrun) {
+    rival.grown_tiles = tiles;
+    rival.grown_rooms = std::min(rooms, rival.grown_rooms);
+  }
   return stuck_at_last_note(game, rival);
 }
 
 bool stuck_at_last_note(const Game& game, const Rival& rival) { return game.time - rival.grown_t >= STUCK_SECONDS; }
+
+bool claiming_turn(const Game& game, const Rival& rival) {
+  if (!stuck_at_last_note(game, rival)) return false;
+  return static_cast<std::int64_t>((game.time - rival.grown_t) / STUCK_SECONDS) % 2 == 1;
+}
 
 namespace {
 

@@ -2,11 +2,12 @@
 // A master that has stopped growing changes course. Each master keeps a short record
 // of its progress in its `Rival` record (its own tiles and room tiles when it last
 // grew, and when that was); the record is world state and is saved with it. A master
-// that stands, is not losing ground and has not grown by GROWTH_STEP tiles or room
-// tiles for STUCK_SECONDS is stuck (ground counts only while it has a creature or the
-// gold for its plan's next room), and the think step then turns to what holds it:
-// it claims the open floor beside its ground first and digs a wider square whatever
-// its gold; gold it cannot spend goes into rooms beyond its plan; without
+// that stands and has not grown by GROWTH_STEP tiles or room tiles for STUCK_SECONDS
+// is stuck, whatever ground it lost meanwhile (ground counts only while it has a
+// creature or the gold for its plan's next room), and the think step then turns to
+// what holds it: it claims the open floor beside its ground first, in turns with
+// digging, and digs a wider square whatever its gold; gold it cannot spend goes into
+// rooms beyond its plan; without
 // income its Workers are sent to the nearest ore however far, across water and lava
 // on bridges it lays and through ground beasts or guards hold, which its army clears
 // first. The same ways bring a master without a portal to one.
@@ -31,8 +32,9 @@ inline constexpr float STUCK_SECONDS = 180.0f;
 inline constexpr float WORKER_RESERVE = 80.0f;
 
 // Notes the current side's progress in `rival` at this think (game time now): a
-// master that grew, or is losing ground (being overrun), starts its count afresh.
-// True when it is stuck.
+// master that grew starts its count afresh; one that lost a twentieth of its ground
+// counts its growth from where its ground now stands, but its clock runs on. True
+// when it is stuck.
 bool note_progress(Game& game, Rival& rival);
 // Whether more ground is growth for the current side. It is not for a master with no
 // creature and short of the gold for the next room of its plan: what it lacks is
@@ -42,6 +44,13 @@ bool note_progress(Game& game, Rival& rival);
 bool ground_counts(const Game& game);
 // Whether the master was stuck at its last note: STUCK_SECONDS without growth.
 bool stuck_at_last_note(const Game& game, const Rival& rival);
+// Whether a master stuck at its last note takes its turn at claiming first: in the first
+// STUCK_SECONDS of being stuck and every other such span after, digging in the spans
+// between. Claiming that brought no growth in its span is not what holds the master: at
+// war, a foe's Workers take its edge as fast as its own win it back, and a master that
+// claimed first for ten minutes lifted the marks of its ore at every think and stood at
+// no gold while its unpaid creatures left.
+bool claiming_turn(const Game& game, const Rival& rival);
 
 // Gold to spare: more than one and a half times the wages and 2,000 beside.
 bool has_gold_to_spare(const Game& game);

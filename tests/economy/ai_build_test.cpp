@@ -128,31 +128,36 @@ TEST(EconomyAiBuild, APocketKeepsOffOthersGroundAndMarksAndGuardedGround) {
 // ground that its Workers walk to are claimed before anything new is dug; seven, less
 // gold and not stuck, or floor beside own ground its Workers never reach, and the dig
 // square is marked as ever. A stuck master counts the floor a foe claimed beside its
-// ground as well: it wins its eaten edge back before it digs.
+// ground as well: it wins its eaten edge back before it digs. It claims first in its
+// first span of being stuck and every other one after; in the spans between it digs.
 TEST(EconomyAiBuild, OpenFloorBesideTheGroundIsClaimedBeforeDiggingWithGoldToSpareOrWhenStuck) {
   struct Case {
     const char* what;
     std::int32_t open_tiles;
     float gold;
-    bool stuck;
+    int stuck;  // spans of STUCK_SECONDS it has been stuck for: 0 not stuck, 1 the first
     bool walled_off;  // the open row lies beside an own tile walled off from the Workers
     bool digs;
     Side owner = Side::None;  // whose floor the row is
     bool creature = true;     // a stuck master has a creature, so that its ground counts
   };
   const Case cases[] = {
-      {"seven open tiles", 7, 3000.0f, false, false, true},
-      {"eight open tiles", 8, 3000.0f, false, false, false},
-      {"eight open tiles, gold short of 2,000 to spare", 8, 1999.0f, false, false, true},
-      {"eight open tiles, no gold, stuck", 8, 0.0f, true, false, false},
-      {"seven open tiles, no gold, stuck", 7, 0.0f, true, false, true},
-      {"eight open tiles out of the Workers' walk", 8, 3000.0f, false, true, true},
-      {"eight tiles of a foe's floor, no gold, stuck", 8, 0.0f, true, false, false, Side::Rival2},
-      {"seven tiles of a foe's floor, no gold, stuck", 7, 0.0f, true, false, true, Side::Rival2},
-      {"eight tiles of a foe's floor, gold to spare, not stuck", 8, 3000.0f, false, false, true, Side::Rival2},
+      {"seven open tiles", 7, 3000.0f, 0, false, true},
+      {"eight open tiles", 8, 3000.0f, 0, false, false},
+      {"eight open tiles, gold short of 2,000 to spare", 8, 1999.0f, 0, false, true},
+      {"eight open tiles, no gold, stuck", 8, 0.0f, 1, false, false},
+      {"seven open tiles, no gold, stuck", 7, 0.0f, 1, false, true},
+      {"eight open tiles out of the Workers' walk", 8, 3000.0f, 0, true, true},
+      {"eight tiles of a foe's floor, no gold, stuck", 8, 0.0f, 1, false, false, Side::Rival2},
+      {"seven tiles of a foe's floor, no gold, stuck", 7, 0.0f, 1, false, true, Side::Rival2},
+      {"eight tiles of a foe's floor, gold to spare, not stuck", 8, 3000.0f, 0, false, true, Side::Rival2},
+      // Claiming brought no growth in its span: a foe's Workers take the edge as fast
+      // as its own win it back. The next span it digs; the one after, it claims again.
+      {"eight tiles of a foe's floor, no gold, stuck a second span", 8, 0.0f, 2, false, true, Side::Rival2},
+      {"eight tiles of a foe's floor, no gold, stuck a third span", 8, 0.0f, 3, false, false, Side::Rival2},
       // Ground is no growth without a creature or the gold for the plan's next room:
       // what it lacks is ore, and claiming first it would dig to none.
-      {"eight open tiles, no gold, stuck, no creature", 8, 0.0f, true, false, true, Side::None, false},
+      {"eight open tiles, no gold, stuck, no creature", 8, 0.0f, 1, false, true, Side::None, false},
   };
   for (const Case& c : cases) {
     RivalWorld w(TileKind::Earth);
@@ -166,8 +171,8 @@ TEST(EconomyAiBuild, OpenFloorBesideTheGroundIsClaimedBeforeDiggingWithGoldToSpa
       tile_of(w, RIVAL_X - 4 + k, y) = Tile{.k = TileKind::Floor, .o = c.owner, .h = 3.0f};
       if (c.walled_off) tile_of(w, RIVAL_X - 4 + k, y - 1) = Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
     }
-    if (c.stuck) {
-      w.game.time = STUCK_SECONDS + 10.0f;
+    if (c.stuck > 0) {
+      w.game.time = static_cast<float>(c.stuck) * STUCK_SECONDS + 10.0f;
       w.rival().grown_t = 5.0f;
       if (c.creature) w.add(CreatureKind::Kobold, static_cast<float>(RIVAL_X) + 0.5f, static_cast<float>(RIVAL_Y) + 3.5f, 2);
     }

@@ -28,21 +28,29 @@ std::uint32_t team_tiles(const Game& game, Side team) {
 }
 
 // A master whose ground stays, grows by less than a step, grows by a step, or shrinks
-// by a twentieth between two notes three minutes apart; and one that grows by a step
-// of ground with no creature and no gold, which wants income, not ground.
-TEST(EconomyAiCourse, AMasterIsStuckOnlyWhenItNeitherGrewNorLostGroundForThreeMinutes) {
+// by a twentieth between two notes three minutes apart; one that grows by a step of
+// ground with no creature and no gold, which wants income, not ground; and one that
+// lost a twentieth and then wins a step back, growth counted from where its ground
+// stood. A loss does not stop the clock: a master at war, losing ground and winning
+// it back, was never stuck and never spent its gold.
+TEST(EconomyAiCourse, AMasterIsStuckWhenItHasNotGrownForThreeMinutesWhateverItLost) {
   struct Case {
     const char* what;
     std::int32_t tiles_gained;  // own Floor tiles added (negative: taken away)
     bool stuck;
-    bool poor = false;  // no creature, no gold
+    bool poor = false;          // no creature, no gold
+    std::int32_t won_back = 0;  // own Floor tiles added after that note, before the next
+    bool stuck_after = true;    // at the next note, a second later
   };
+  const std::int32_t step = static_cast<std::int32_t>(GROWTH_STEP);
   const Case cases[] = {
       {"no change", 0, true},
-      {"less than a step", static_cast<std::int32_t>(GROWTH_STEP) - 1, true},
-      {"a step", static_cast<std::int32_t>(GROWTH_STEP), false},
-      {"overrun", -5, false},
-      {"a step, poor and alone", static_cast<std::int32_t>(GROWTH_STEP), true, true},
+      {"less than a step", step - 1, true},
+      {"a step", step, false, false, 0, false},
+      {"a twentieth lost", -5, true},
+      {"a twentieth lost, then a step won back", -5, true, false, step, false},
+      {"a twentieth lost, then less than a step won back", -5, true, false, step - 1, true},
+      {"a step, poor and alone", step, true, true},
   };
   for (const Case& c : cases) {
     RivalWorld w(TileKind::Earth);
@@ -52,6 +60,7 @@ TEST(EconomyAiCourse, AMasterIsStuckOnlyWhenItNeitherGrewNorLostGroundForThreeMi
       g.time = 10.0f;
       EXPECT_FALSE(note_progress(g, r)) << c.what;  // the first note counts as growth
       EXPECT_EQ(r.grown_tiles, team_tiles(g, Side::Rival1)) << c.what;
+      ASSERT_GE(20 * 5, static_cast<std::int32_t>(r.grown_tiles)) << "five tiles are a twentieth or more";
       g.time += STUCK_SECONDS;
       if (c.poor) {
         g.gold = 0.0f;
@@ -59,7 +68,7 @@ TEST(EconomyAiCourse, AMasterIsStuckOnlyWhenItNeitherGrewNorLostGroundForThreeMi
         ASSERT_GT(ai::next_plan_cost(g), 0.0f) << "the plan has a room left to pay";
       }
       const std::int32_t n = std::abs(c.tiles_gained);
-      // The start's own tiles lie around (RIVAL_X, RIVAL_Y); new ones in a row below it,
+      // The start's own tiles lie around (RIVAL_X, RIVAL_Y); new ones in rows below it,
       // lost ones taken from its top rows.
       for (std::int32_t k = 0, x = 2, y = 50; k < n; ++k, ++x) {
         if (c.tiles_gained > 0) {
@@ -73,9 +82,10 @@ TEST(EconomyAiCourse, AMasterIsStuckOnlyWhenItNeitherGrewNorLostGroundForThreeMi
         }
       }
       EXPECT_EQ(note_progress(g, r), c.stuck) << c.what;
+      for (std::int32_t k = 0, x = 2; k < c.won_back; ++k, ++x)
+        ground(w, x, 52) = Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
       g.time += 1.0f;
-      // A master that grew or was overrun counts afresh from then.
-      EXPECT_EQ(note_progress(g, r), c.stuck) << c.what;
+      EXPECT_EQ(note_progress(g, r), c.stuck_after) << c.what;
     });
   }
 }
