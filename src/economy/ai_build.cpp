@@ -26,6 +26,12 @@ constexpr std::size_t TOOL_ARROW_TOWER = 14;
 // A master with gold to spare claims before it digs on once this much open floor
 // beside its ground waits for its Workers.
 constexpr std::size_t CLAIM_FIRST_TILES = 8;
+// Any master claims before it digs on once its Workers have opened a step of growth
+// in its dig square beside its ground and left it: the claims the world allows
+// before digging go to the busiest masters, and the others' Workers dug on at the
+// marks set afresh at every think while fifty tiles of open floor waited and a foe's
+// Workers took its edge.
+constexpr std::size_t CLAIM_BACKLOG_TILES = GROWTH_STEP;
 constexpr std::array<CreatureKind, 5> AERIE_USERS = {CreatureKind::Bat, CreatureKind::Gargoyle, CreatureKind::Owl,
                                                      CreatureKind::Wyrm, CreatureKind::Fairy};
 
@@ -118,12 +124,20 @@ bool claim_first(View& v) {
   // it stood still for good. Not one whose ground is no growth (`ground_counts`):
   // claiming first, it dug to no ore and sought none, and side 0 claimed 1,400 tiles of
   // the sky's grass at the same 540 gold with no creature for ten minutes.
-  const bool stuck = claiming_turn(game, v.rival) && !is_partner(game, v.rival) && ground_counts(game);
-  if (game.gold < 1.5f * wage_bill(game) + 2000.0f && !stuck) return false;
+  const bool counts = ground_counts(game);
+  const bool stuck = claiming_turn(game, v.rival) && !is_partner(game, v.rival) && counts;
+  const bool spare = game.gold >= 1.5f * wage_bill(game) + 2000.0f;
+  if (!counts && !spare) return false;
   // Floor its Workers cannot walk to would hold every mark off for good.
   const std::vector<std::uint8_t> reach = walk_reach(v);
-  std::size_t open = 0;
-  for (std::size_t i = 0; i < game.map.t.size() && open < CLAIM_FIRST_TILES; ++i) {
+  // Open floor, the part of it in the dig square, and the foe's claimable ground a
+  // stuck master counts beside it. The backlog is counted in the dig square alone, where
+  // the floor is the Workers' digging: a plain of open floor beside the ground would
+  // be claimed tile by tile before any ore was dug, and a master that claimed 4,400
+  // tiles of the surface had 12 creatures and no gold.
+  const std::int32_t square = std::max(v.rival.radius, 5) + 3;
+  std::size_t open = 0, dug = 0, taken = 0;
+  for (std::size_t i = 0; i < game.map.t.size() && dug < CLAIM_BACKLOG_TILES; ++i) {
     const Tile& t = game.map.t[i];
     if (v.guarded[i] || !reach[i] || !is_walkable_tile(t) || !claimable(game, i)) continue;
     // A stuck master wins back the edge a foe's Workers claimed from it, as its Workers
@@ -134,14 +148,26 @@ bool claim_first(View& v) {
     for (const Dir d : DIRS4) {
       const Tile* n = tile_at(game.map.t, static_cast<std::int32_t>(p.x) + d.dx, static_cast<std::int32_t>(p.y) + d.dy);
       if (n != nullptr && own(v, *n) && is_walkable_tile(*n)) {
-        ++open;
+        if (t.o != Side::None) {
+          ++taken;
+        } else {
+          ++open;
+          if (std::abs(static_cast<std::int32_t>(p.x) - v.c.x) <= square &&
+              std::abs(static_cast<std::int32_t>(p.y) - v.c.y) <= square)
+            ++dug;
+        }
         break;
       }
     }
   }
-  if (open < CLAIM_FIRST_TILES) return false;
+  const bool backlog = counts && dug >= CLAIM_BACKLOG_TILES;
+  const bool first = (spare || stuck) && open + taken >= CLAIM_FIRST_TILES;
+  if (!backlog && !first) return false;
+  // A backlog alone lifts the earth's marks: digging earth made it, and the ore is the
+  // income. Lifting the ore's marks too, masters ended their games with fewer rooms,
+  // creatures and gold, and no fewer stood still.
   for (Tile& t : game.map.t)
-    if (t.m && t.mb == v.code && t.r == 0) t.m = false;
+    if (t.m && t.mb == v.code && t.r == 0 && (first || t.k == Earth)) t.m = false;
   return true;
 }
 

@@ -130,6 +130,9 @@ TEST(EconomyAiBuild, APocketKeepsOffOthersGroundAndMarksAndGuardedGround) {
 // square is marked as ever. A stuck master counts the floor a foe claimed beside its
 // ground as well: it wins its eaten edge back before it digs. It claims first in its
 // first span of being stuck and every other one after; in the spans between it digs.
+// Twenty tiles of open floor beside its ground in its dig square are claimed first by
+// any master whose ground counts, poor and growing as it may be: a step of growth its
+// Workers opened.
 TEST(EconomyAiBuild, OpenFloorBesideTheGroundIsClaimedBeforeDiggingWithGoldToSpareOrWhenStuck) {
   struct Case {
     const char* what;
@@ -140,6 +143,9 @@ TEST(EconomyAiBuild, OpenFloorBesideTheGroundIsClaimedBeforeDiggingWithGoldToSpa
     bool digs;
     Side owner = Side::None;  // whose floor the row is
     bool creature = true;     // a stuck master has a creature, so that its ground counts
+    bool long_row = false;    // the row runs on beside a strip of own floor, a creature at home
+    std::int32_t radius = 12;  // the long row's dig square: 15 tiles from the core's centre at 12
+    std::optional<bool> ore_kept = std::nullopt;  // a vein in the dig square marked before the think: kept or lifted
   };
   const Case cases[] = {
       {"seven open tiles", 7, 3000.0f, 0, false, true},
@@ -158,6 +164,13 @@ TEST(EconomyAiBuild, OpenFloorBesideTheGroundIsClaimedBeforeDiggingWithGoldToSpa
       // Ground is no growth without a creature or the gold for the plan's next room:
       // what it lacks is ore, and claiming first it would dig to none.
       {"eight open tiles, no gold, stuck, no creature", 8, 0.0f, 1, false, true, Side::None, false},
+      {"twenty open tiles, no gold, not stuck", 20, 0.0f, 0, false, false, Side::None, true, true},
+      {"nineteen open tiles, no gold, not stuck", 19, 0.0f, 0, false, true, Side::None, true, true},
+      {"twenty open tiles, no gold, not stuck, no creature", 20, 0.0f, 0, false, true, Side::None, false, true},
+      {"twenty open tiles, seven beyond the dig square", 20, 0.0f, 0, false, true, Side::None, true, true, 5},
+      // The backlog lifts the earth's marks only: the ore is the income.
+      {"twenty open tiles, an ore vein marked", 20, 0.0f, 0, false, false, Side::None, true, true, 12, true},
+      {"eight open tiles, gold to spare, an ore vein marked", 8, 3000.0f, 0, false, false, Side::None, true, false, 12, false},
   };
   for (const Case& c : cases) {
     RivalWorld w(TileKind::Earth);
@@ -169,15 +182,25 @@ TEST(EconomyAiBuild, OpenFloorBesideTheGroundIsClaimedBeforeDiggingWithGoldToSpa
     const std::int32_t y = c.walled_off ? 50 : RIVAL_Y + 5;
     for (std::int32_t k = 0; k < c.open_tiles; ++k) {
       tile_of(w, RIVAL_X - 4 + k, y) = Tile{.k = TileKind::Floor, .o = c.owner, .h = 3.0f};
-      if (c.walled_off) tile_of(w, RIVAL_X - 4 + k, y - 1) = Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
+      Tile& above = tile_of(w, RIVAL_X - 4 + k, y - 1);
+      if (c.walled_off || (c.long_row && above.o != Side::Rival1)) above = Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
     }
     if (c.stuck > 0) {
       w.game.time = static_cast<float>(c.stuck) * STUCK_SECONDS + 10.0f;
       w.rival().grown_t = 5.0f;
-      if (c.creature) w.add(CreatureKind::Kobold, static_cast<float>(RIVAL_X) + 0.5f, static_cast<float>(RIVAL_Y) + 3.5f, 2);
     }
+    if (c.long_row) w.rival().radius = c.radius;
+    if ((c.stuck > 0 || c.long_row) && c.creature)
+      w.add(CreatureKind::Kobold, static_cast<float>(RIVAL_X) + 0.5f, static_cast<float>(RIVAL_Y) + 3.5f, 2);
+    const std::size_t vein = tile_index(RIVAL_X + 6, RIVAL_Y - 6);
+    if (c.ore_kept) w.game.map.t[vein] = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 500, .m = true, .mb = mark_code(Side::Rival1)};
     w.think_now();
-    EXPECT_EQ(!rival_marks(w.game).empty(), c.digs) << c.what;
+    std::vector<std::size_t> marks = rival_marks(w.game);
+    const bool vein_marked = std::erase(marks, vein) > 0;
+    EXPECT_EQ(!marks.empty(), c.digs) << c.what;
+    if (c.ore_kept) {
+      EXPECT_EQ(vein_marked, *c.ore_kept) << c.what;
+    }
   }
 }
 
