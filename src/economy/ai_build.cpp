@@ -126,7 +126,7 @@ bool claim_first(View& v) {
   // the sky's grass at the same 540 gold with no creature for ten minutes.
   const bool counts = ground_counts(game);
   const bool stuck = claiming_turn(game, v.rival) && !is_partner(game, v.rival) && counts;
-  const bool spare = game.gold >= 1.5f * wage_bill(game) + 2000.0f;
+  const bool spare = has_gold_to_spare(game);
   if (!counts && !spare) return false;
   // Floor its Workers cannot walk to would hold every mark off for good.
   const std::vector<std::uint8_t> reach = walk_reach(v);
@@ -135,7 +135,7 @@ bool claim_first(View& v) {
   // the floor is the Workers' digging: a plain of open floor beside the ground would
   // be claimed tile by tile before any ore was dug, and a master that claimed 4,400
   // tiles of the surface had 12 creatures and no gold.
-  const std::int32_t square = std::max(v.rival.radius, 5) + 3;
+  const std::int32_t square = dig_half(v) + ORE_REACH;
   std::size_t open = 0, dug = 0, taken = 0;
   for (std::size_t i = 0; i < game.map.t.size() && dug < CLAIM_BACKLOG_TILES; ++i) {
     const Tile& t = game.map.t[i];

@@ -222,7 +222,7 @@ std::vector<std::uint8_t> walk_reach(const View& v) { return workers_reach(v, fa
 
 void dig_around_core(View& v, std::uint32_t workers) {
   Game& game = v.game;
-  const std::int32_t r = std::max(v.rival.radius, 5);
+  const std::int32_t r = dig_half(v);
   // Marks no Worker can reach are dropped first: they are not marked again while
   // that holds, so the count below falls to 0 and the square can grow. So are the
   // far tunnel's marks that foes came to guard since: they would wait for every
@@ -258,7 +258,7 @@ void dig_around_core(View& v, std::uint32_t workers) {
         ++marked;
       }
   };
-  pass(r + 3, RICH_ORE);
+  pass(r + ORE_REACH, RICH_ORE);
   pass(r, DIGGABLE_GROUND);
   if (old != 0 || marked != 0) return;
   if (r < v.table.dig_radius_limit) v.rival.radius = r + 2;

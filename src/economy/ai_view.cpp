@@ -37,6 +37,8 @@ float mana_spells_leave(const Game& game) {
   return workers >= 1 && workers <= 4 ? WORKER_RESERVE + worker_cost(workers) : WORKER_RESERVE;
 }
 
+std::int32_t dig_half(const View& v) { return std::max(v.rival.radius, 5); }
+
 bool walkable(const View& v, std::int32_t x, std::int32_t y) { return is_walkable(v.game.map.t, x, y); }
 
 std::optional<std::size_t> door_tile(const View& v) {

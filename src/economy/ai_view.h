@@ -50,6 +50,10 @@ float worker_cost(std::uint32_t workers);
 // master stood at one Worker for ten minutes.
 float mana_spells_leave(const Game& game);
 bool walkable(const View& v, std::int32_t x, std::int32_t y);
+// The square around the Core's centre tile that `dig_around_core` marks: earth to
+// this many tiles from it, ore ORE_REACH tiles farther.
+std::int32_t dig_half(const View& v);
+inline constexpr std::int32_t ORE_REACH = 3;
 // The first walkable of the four tiles before the Core's sides.
 std::optional<std::size_t> door_tile(const View& v);
 // Marks a tile for digging by the side whose dig mark code is `code`.
