@@ -24,6 +24,8 @@ namespace ai {
 namespace {
 
 constexpr std::size_t MAX_MARKS_PER_THINK = 11;
+// What a Worker fells: the ground under it is floor once it is down.
+constexpr KindSet WOOD_KINDS = kind_bit(Tree) | kind_bit(Mushroom);
 constexpr std::int32_t REACH_STEPS = 5;
 constexpr std::int32_t ORE_SEARCH_RANGE = 40;
 
@@ -115,6 +117,14 @@ bool beside_reach(const View& v, const std::vector<std::uint8_t>& can_dig, std::
     if (can_dig[j] && (!walkable_only || is_walkable_tile(v.game.map.t[j]))) return true;
   }
   return false;
+}
+
+// Whether an orthogonal neighbour of (x, y) is the master's own walkable ground.
+bool beside_own_floor(const View& v, std::int32_t x, std::int32_t y) {
+  return std::any_of(DIRS4.begin(), DIRS4.end(), [&](Dir d) {
+    const Tile* n = tile_at(v.game.map.t, x + d.dx, y + d.dy);
+    return n != nullptr && own(v, *n) && is_walkable_tile(*n);
+  });
 }
 
 // Ground another master has marked is left to its Workers: a tunnel through it
@@ -244,22 +254,29 @@ void dig_around_core(View& v, std::uint32_t workers) {
   if (4 * static_cast<std::size_t>(workers) < old) return;
 
   std::size_t marked = 0;
-  auto pass = [&](std::int32_t half, KindSet kinds) {
+  auto pass = [&](std::int32_t half, KindSet kinds, bool by_own_floor) {
     for (std::int32_t y = v.c.y - half; y <= v.c.y + half && marked < MAX_MARKS_PER_THINK; ++y)
       for (std::int32_t x = v.c.x - half; x <= v.c.x + half && marked < MAX_MARKS_PER_THINK; ++x) {
         if (!in_inner_map(v, x, y)) continue;
         const std::size_t i = tile_index(x, y);
         Tile& t = game.map.t[i];
         if (t.m || t.rf || !(t.o == Side::None || own(v, t)) || !reach[i] || !kind_in(kinds, t.k) ||
-            exposed(v, i) || !beside_reach(v, can_dig, x, y, false))
+            exposed(v, i) || !beside_reach(v, can_dig, x, y, false) || (by_own_floor && !beside_own_floor(v, x, y)))
           continue;
         mark(t, v.code);
         can_dig[i] = 1;  // the next tile of the row or column may carry the chain on
         ++marked;
       }
   };
-  pass(r + ORE_REACH, RICH_ORE);
-  pass(r, DIGGABLE_GROUND);
+  pass(r + ORE_REACH, RICH_ORE, false);
+  pass(r, DIGGABLE_GROUND, false);
+  // A stuck master fells the trees and mushrooms of its square that stand beside its own
+  // floor: the ground they leave is floor to claim. Ringed by a forest, rock and water,
+  // a master held the same 566 tiles for twenty minutes while its Workers walked out
+  // through a grove to ore sixty tiles off, and its unpaid creatures left. Wood deeper
+  // in a forest waits until the ground reaches it: felled there, it leaves floor nobody
+  // can claim yet, where the trees grow back, and costs the Workers' time for no ground.
+  if (stuck_at_last_note(game, v.rival)) pass(r, WOOD_KINDS, true);
   if (old != 0 || marked != 0) return;
   if (r < v.table.dig_radius_limit) v.rival.radius = r + 2;
   // Nothing left to dig inside: open the Workers' own reinforced walls where they

@@ -305,6 +305,43 @@ TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
   }
 }
 
+// A master whose start lies in a wood (trees or mushrooms all round, no earth, no ore)
+// fells what stands beside its own floor once it is stuck, and the felled ground is
+// floor to claim; not stuck, it marks nothing there. The wood beside a path of floor
+// nobody owns, leading north from its ground, waits: felled, it would leave floor
+// nobody can claim yet.
+TEST(EconomyAiCourse, AStuckMasterFellsTheWoodRoundItsGround) {
+  for (const TileKind wood : {TileKind::Tree, TileKind::Mushroom}) {
+    for (const bool stuck : {true, false}) {
+      RivalWorld w(wood);
+      Game& g = w.game;
+      for (std::int32_t y = RIVAL_Y - 14; y < RIVAL_Y; ++y)
+        if (ground(w, RIVAL_X, y).o != Side::Rival1) ground(w, RIVAL_X, y) = Tile{.k = TileKind::Floor, .h = 3.0f};
+      parked_state(g, 2)->gold = 0.0f;
+      Rival& r = w.rival();
+      r.radius = 14;
+      r.grown_tiles = team_tiles(g, Side::Rival1);
+      g.time = STUCK_SECONDS + 10.0f;
+      r.grown_t = stuck ? 5.0f : g.time - 1.0f;
+      w.think_now();
+      std::size_t felled = 0, off_the_ground = 0;
+      for (std::size_t i = 0; i < g.map.t.size(); ++i) {
+        const Tile& t = g.map.t[i];
+        if (t.k != wood || !t.m || t.mb != mark_code(Side::Rival1)) continue;
+        ++felled;
+        const TileXY p = tile_xy(i);
+        const bool beside_own = std::any_of(DIRS4.begin(), DIRS4.end(), [&](Dir d) {
+          const Tile& n = ground(w, static_cast<std::int32_t>(p.x) + d.dx, static_cast<std::int32_t>(p.y) + d.dy);
+          return n.o == Side::Rival1 && is_walkable_tile(n);
+        });
+        if (!beside_own) ++off_the_ground;
+      }
+      EXPECT_EQ(felled > 0, stuck) << static_cast<int>(wood) << " " << stuck;
+      EXPECT_EQ(off_the_ground, 0u) << static_cast<int>(wood) << " " << stuck;
+    }
+  }
+}
+
 // A beast guards the way to ore: with an army the master sends it there with the rally
 // flag before its Workers; without one the way waits, and so it does while the beast
 // stands walled in by rock, where the army could never walk to it.
