@@ -145,19 +145,13 @@ bool claim_first(View& v) {
     // edge was eaten tile by tile never claimed a tile of it back.
     if (t.o == Side::None ? t.k != Floor : !stuck || danger_near(game, i, game.side)) continue;
     const TileXY p = tile_xy(i);
-    for (const Dir d : DIRS4) {
-      const Tile* n = tile_at(game.map.t, static_cast<std::int32_t>(p.x) + d.dx, static_cast<std::int32_t>(p.y) + d.dy);
-      if (n != nullptr && own(v, *n) && is_walkable_tile(*n)) {
-        if (t.o != Side::None) {
-          ++taken;
-        } else {
-          ++open;
-          if (std::abs(static_cast<std::int32_t>(p.x) - v.c.x) <= square &&
-              std::abs(static_cast<std::int32_t>(p.y) - v.c.y) <= square)
-            ++dug;
-        }
-        break;
-      }
+    const auto x = static_cast<std::int32_t>(p.x), y = static_cast<std::int32_t>(p.y);
+    if (!beside_own_floor(v, x, y)) continue;
+    if (t.o != Side::None) {
+      ++taken;
+    } else {
+      ++open;
+      if (std::abs(x - v.c.x) <= square && std::abs(y - v.c.y) <= square) ++dug;
     }
   }
   const bool backlog = counts && dug >= CLAIM_BACKLOG_TILES;

@@ -119,14 +119,6 @@ bool beside_reach(const View& v, const std::vector<std::uint8_t>& can_dig, std::
   return false;
 }
 
-// Whether an orthogonal neighbour of (x, y) is the master's own walkable ground.
-bool beside_own_floor(const View& v, std::int32_t x, std::int32_t y) {
-  return std::any_of(DIRS4.begin(), DIRS4.end(), [&](Dir d) {
-    const Tile* n = tile_at(v.game.map.t, x + d.dx, y + d.dy);
-    return n != nullptr && own(v, *n) && is_walkable_tile(*n);
-  });
-}
-
 // Ground another master has marked is left to its Workers: a tunnel through it
 // could never be marked, and the marks past it would wait for nobody, so the same
 // blocked way would be found again at every think.

@@ -41,6 +41,13 @@ std::int32_t dig_half(const View& v) { return std::max(v.rival.radius, 5); }
 
 bool walkable(const View& v, std::int32_t x, std::int32_t y) { return is_walkable(v.game.map.t, x, y); }
 
+bool beside_own_floor(const View& v, std::int32_t x, std::int32_t y) {
+  return std::any_of(DIRS4.begin(), DIRS4.end(), [&](Dir d) {
+    const Tile* n = tile_at(v.game.map.t, x + d.dx, y + d.dy);
+    return n != nullptr && own(v, *n) && is_walkable_tile(*n);
+  });
+}
+
 std::optional<std::size_t> door_tile(const View& v) {
   const TilePos core = v.rival.core;
   for (const TilePos p : {TilePos{core.x + 1, core.y + 3}, TilePos{core.x + 1, core.y - 1},

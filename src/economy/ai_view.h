@@ -50,6 +50,9 @@ float worker_cost(std::uint32_t workers);
 // master stood at one Worker for ten minutes.
 float mana_spells_leave(const Game& game);
 bool walkable(const View& v, std::int32_t x, std::int32_t y);
+// Whether an orthogonal neighbour of (x, y) is the master's own walkable ground: where
+// its Workers may claim, and where felled wood leaves floor to claim.
+bool beside_own_floor(const View& v, std::int32_t x, std::int32_t y);
 // The square around the Core's centre tile that `dig_around_core` marks: earth to
 // this many tiles from it, ore ORE_REACH tiles farther.
 std::int32_t dig_half(const View& v);
