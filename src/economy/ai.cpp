@@ -55,15 +55,23 @@ std::optional<std::pair<float, float>> summon_point(const View& v) {
 // A master without Workers summons one as soon as the mana pays; every further one
 // leaves the mana for one more behind. Summoned at once as each fell to a raid, they
 // left the master a minute from its next Worker when the last one died. Its spells
-// wait for its first four Workers (`mana_spells_leave`).
-void summon(View& v, std::uint32_t workers, std::size_t own_tiles) {
+// wait for its first four Workers (`mana_spells_leave`). Workers cut off from the home
+// ground count toward the limit only once the way back is open: cut off by water with
+// no wood to bridge it, five of seven Workers claimed their pocket for seven minutes
+// while nobody mined or claimed at home. The mana pays for every Worker, cut off or not.
+// Returns the Workers cut off.
+CutOff summon(View& v, std::uint32_t workers, std::size_t own_tiles) {
+  const std::optional<std::pair<float, float>> at = summon_point(v);
+  std::vector<std::size_t> home = door_tiles(v);
+  if (at) home.push_back(pos_to_tile(at->first, at->second));
+  const CutOff cut_off = workers_cut_off(v, home);
   const std::uint32_t limit =
       std::min<std::uint32_t>(v.table.worker_limit, static_cast<std::uint32_t>(own_tiles / 30 + 4));
   const float cost = worker_cost(workers);
   const float reserve = workers > 0 ? WORKER_RESERVE : 0.0f;
-  if (workers < limit && v.game.mana >= cost + reserve) {
-    if (const auto at = summon_point(v)) cast_summon(v.game, at->first, at->second);
-  }
+  if (at && workers - cut_off.workers < limit && v.game.mana >= cost + reserve)
+    cast_summon(v.game, at->first, at->second);
+  return cut_off;
 }
 
 void spend_talents(Game& game, const Rival& rival) {
@@ -133,10 +141,11 @@ void rival_think(Game& game, Rival& rival) {
   View v = view_of(game, rival);
 
   const std::uint32_t workers = count_own_workers(game);
-  summon(v, workers, count_own_tiles(v));
+  const CutOff cut_off = summon(v, workers, count_own_tiles(v));
   const std::uint32_t after_summon = count_own_workers(game);
   // A master short of room or ground digs nothing new this think (ai_view.h).
   const bool making_room = make_room_spot(v) || claim_first(v);
+  open_way_home(v, cut_off);
   if (!making_room) {
     dig_around_core(v, after_summon);
     tunnel_to_ore(v, after_summon);

@@ -391,38 +391,27 @@ void pay_and_work_way(Game& game, Rival& rival, std::span<const std::uint8_t> gu
   work_way(game, rival, guarded, start, way);
 }
 
-// The way of a master without income to the nearest ore, however far. A crossing
-// over water waits for wood: without it the way keeps to dry ground (over lava,
-// which gold alone bridges), and where no dry way leads the trees and mushrooms
-// nearest the own ground are felled first.
-void seek_income(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door, bool army) {
-  const auto team = static_cast<Side>(game.team);
-  // Ore this side has marked is income under way: a new way at every think would
-  // send the Workers after one far ore after another, to die on the ground between.
-  const std::uint8_t code = mark_code(team);
-  if (std::any_of(game.map.t.begin(), game.map.t.end(),
-                  [&](const Tile& t) { return t.m && t.mb == code && kind_in(RICH_ORE, t.k); }))
-    return;
-  auto ore = [&](std::size_t i) {
-    const Tile& t = game.map.t[i];
-    return kind_in(RICH_ORE, t.k) && !t.m && (t.o == Side::None || t.o == team);
-  };
+}  // namespace
+
+void seek_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door, bool army,
+              TileTest goal) {
   // A way the army cannot clear is no way to fight along: one that keeps off guarded
   // ground is sought instead. So for every way below, the dry one and the one to wood
   // too: a dry way past a guard across the lava waited for good, while the gold for
   // its crossing was raised again and again by selling the rooms.
-  const auto seek = [&](bool water, TileTest goal) {
-    std::optional<Path> found = search_way(game, guarded, door, false, army, water, goal);
+  const auto seek = [&](bool water, TileTest to) {
+    std::optional<Path> found = search_way(game, guarded, door, false, army, water, to);
     if (found && army && !army_can_clear(game, guarded, door, *found))
-      found = search_way(game, guarded, door, false, false, water, goal);
+      found = search_way(game, guarded, door, false, false, water, to);
     return found;
   };
-  std::optional<Path> way = seek(true, ore);
+  std::optional<Path> way = seek(true, goal);
   if (!way) return;
   if (next_crossing(game, *way).wood > game.wood) {
-    way = seek(false, ore);
+    way = seek(false, goal);
     if (!way) {
       if (felling_under_way(game)) return;  // the wood comes; the crossing waits for it
+      const auto team = static_cast<Side>(game.team);
       auto wood = [&](std::size_t i) {
         const Tile& t = game.map.t[i];
         return (t.k == Tree || (t.k == Mushroom && worker_can_dig(t))) && !t.m && (t.o == Side::None || t.o == team);
@@ -432,6 +421,23 @@ void seek_income(Game& game, Rival& rival, std::span<const std::uint8_t> guarded
     }
   }
   pay_and_work_way(game, rival, guarded, door, *way);
+}
+
+namespace {
+
+// The way of a master without income to the nearest ore, however far (`seek_way`).
+void seek_income(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door, bool army) {
+  const auto team = static_cast<Side>(game.team);
+  // Ore this side has marked is income under way: a new way at every think would
+  // send the Workers after one far ore after another, to die on the ground between.
+  const std::uint8_t code = mark_code(team);
+  if (std::any_of(game.map.t.begin(), game.map.t.end(),
+                  [&](const Tile& t) { return t.m && t.mb == code && kind_in(RICH_ORE, t.k); }))
+    return;
+  seek_way(game, rival, guarded, door, army, [&](std::size_t i) {
+    const Tile& t = game.map.t[i];
+    return kind_in(RICH_ORE, t.k) && !t.m && (t.o == Side::None || t.o == team);
+  });
 }
 
 }  // namespace

@@ -81,5 +81,12 @@ std::optional<Path> find_way(const Game& game, std::span<const std::uint8_t> gua
 // guard the army cannot walk to to move (`seek_income` then takes a way off guarded ground).
 bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t start,
               std::span<const std::size_t> path);
+// Seeks the cheapest way from the door tile `door` to the nearest tile passing `goal`
+// and works on it; the army clears guards on it when `army`. A crossing the wood
+// cannot bridge is gone round on dry ground, and where no dry way leads the wood
+// nearest the own ground is felled first; a crossing at the own bank that the gold
+// cannot pay raises the gold first (`raise_gold`).
+void seek_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door, bool army,
+              TileTest goal);
 
 }  // namespace vt

@@ -2,6 +2,7 @@
 // to a free portal for a master that holds none.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "base/num.h"
 #include "economy/ai.h"
@@ -68,6 +69,24 @@ std::vector<std::uint8_t> grown_by(const std::vector<std::uint8_t>& flags, std::
 
 bool in_inner_map(const View& v, std::int32_t x, std::int32_t y) { return x > 1 && y > 1 && x < v.w - 2 && y < v.h - 2; }
 
+// Flags in `seen` every tile joined to those in `open` (flagged already) through the
+// four neighbours that `joins` lets in.
+template <class Joins>
+void spread(std::vector<std::uint8_t>& seen, std::vector<std::size_t> open, Joins joins) {
+  while (!open.empty()) {
+    const TileXY p = tile_xy(open.back());
+    open.pop_back();
+    for (const Dir d : DIRS4) {
+      const std::int32_t x = static_cast<std::int32_t>(p.x) + d.dx, y = static_cast<std::int32_t>(p.y) + d.dy;
+      if (!in_map(x, y)) continue;
+      const std::size_t j = tile_index(x, y);
+      if (seen[j] || !joins(j)) continue;
+      seen[j] = 1;
+      open.push_back(j);
+    }
+  }
+}
+
 // The ground the side's Workers walk to from where they stand (and from where
 // summoned ones appear); `through_marks` grows it through the chains of this side's
 // marks that lead on from there, as the Workers dig them one after another.
@@ -86,18 +105,8 @@ std::vector<std::uint8_t> workers_reach(const View& v, bool through_marks) {
     if (u.alive && !u.hero && !u.held && !u.chained && u.side == v.game.side && u.kind == CreatureKind::Worker)
       seed(sat_cast<std::int32_t>(u.x), sat_cast<std::int32_t>(u.y));
   seed(v.rival.core.x + 1, v.rival.core.y + 3);  // where summoned Workers appear
-  while (!open.empty()) {
-    const TileXY p = tile_xy(open.back());
-    open.pop_back();
-    for (const Dir d : DIRS4) {
-      const std::int32_t x = static_cast<std::int32_t>(p.x) + d.dx, y = static_cast<std::int32_t>(p.y) + d.dy;
-      if (!in_map(x, y)) continue;
-      const std::size_t j = tile_index(x, y);
-      if (seen[j] || !(is_walkable_tile(tiles[j]) || (through_marks && own_dig_mark(v, tiles[j])))) continue;
-      seen[j] = 1;
-      open.push_back(j);
-    }
-  }
+  spread(seen, std::move(open),
+         [&](std::size_t j) { return is_walkable_tile(tiles[j]) || (through_marks && own_dig_mark(v, tiles[j])); });
   return seen;
 }
 
@@ -337,6 +346,47 @@ void tunnel_to_ore(View& v, std::uint32_t workers) {
   // clean, or guards stand between. Its income lies farther off, so it tunnels there
   // however far that is, or it would be poor for good.
   far_tunnel(v, *start, goal);
+}
+
+namespace {
+
+// Ground joined to `seeds` through walkable tiles. A drawbridge joins whatever its
+// state: raised against a raid, it is still the master's way home.
+std::vector<std::uint8_t> walk_region(const View& v, std::span<const std::size_t> seeds) {
+  const std::vector<Tile>& tiles = v.game.map.t;
+  std::vector<std::uint8_t> seen(tiles.size(), 0);
+  for (const std::size_t i : seeds) seen[i] = 1;
+  spread(seen, std::vector<std::size_t>(seeds.begin(), seeds.end()),
+         [&](std::size_t j) { return is_walkable_tile(tiles[j]) || tiles[j].k == Drawbridge; });
+  return seen;
+}
+
+}  // namespace
+
+CutOff workers_cut_off(const View& v, std::span<const std::size_t> home_seeds) {
+  const Game& game = v.game;
+  CutOff cut_off;
+  if (home_seeds.empty()) return cut_off;
+  const std::vector<std::uint8_t> home = walk_region(v, home_seeds);
+  for (const Ent& u : game.ents) {
+    if (!u.alive || u.hero || u.held || u.chained || u.captive != 0 || u.side != game.side ||
+        u.kind != CreatureKind::Worker || !on_ground(game.map, u.x, u.y))
+      continue;
+    const std::size_t at = pos_to_tile(u.x, u.y);
+    if (home[at]) continue;
+    ++cut_off.workers;
+    if (!cut_off.first) cut_off.first = at;
+  }
+  return cut_off;
+}
+
+void open_way_home(View& v, const CutOff& cut_off) {
+  const std::optional<std::size_t> door = door_tile(v);
+  if (!cut_off.first || !door) return;
+  // Sought from the door, so that a crossing is bridged from the home bank: from the
+  // Workers' side, ground nobody owns would leave it unbridged.
+  const std::vector<std::uint8_t> there = walk_region(v, std::span<const std::size_t>(&*cut_off.first, 1));
+  seek_way(v.game, v.rival, v.guarded, *door, false, [&](std::size_t i) { return there[i] != 0; });
 }
 
 }  // namespace ai

@@ -48,12 +48,19 @@ bool beside_own_floor(const View& v, std::int32_t x, std::int32_t y) {
   });
 }
 
-std::optional<std::size_t> door_tile(const View& v) {
+std::vector<std::size_t> door_tiles(const View& v) {
   const TilePos core = v.rival.core;
+  std::vector<std::size_t> doors;
   for (const TilePos p : {TilePos{core.x + 1, core.y + 3}, TilePos{core.x + 1, core.y - 1},
                           TilePos{core.x + 3, core.y + 1}, TilePos{core.x - 1, core.y + 1}})
-    if (walkable(v, p.x, p.y)) return tile_index(p.x, p.y);
-  return std::nullopt;
+    if (walkable(v, p.x, p.y)) doors.push_back(tile_index(p.x, p.y));
+  return doors;
+}
+
+std::optional<std::size_t> door_tile(const View& v) {
+  const std::vector<std::size_t> doors = door_tiles(v);
+  if (doors.empty()) return std::nullopt;
+  return doors.front();
 }
 
 void mark(Tile& t, std::uint8_t code) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "base/num.h"
@@ -57,7 +58,9 @@ bool beside_own_floor(const View& v, std::int32_t x, std::int32_t y);
 // this many tiles from it, ore ORE_REACH tiles farther.
 std::int32_t dig_half(const View& v);
 inline constexpr std::int32_t ORE_REACH = 3;
-// The first walkable of the four tiles before the Core's sides.
+// The walkable ones of the four tiles before the Core's sides, in a fixed order, and
+// the first of them.
+std::vector<std::size_t> door_tiles(const View& v);
 std::optional<std::size_t> door_tile(const View& v);
 // Marks a tile for digging by the side whose dig mark code is `code`.
 void mark(Tile& t, std::uint8_t code);
@@ -97,6 +100,19 @@ bool make_room_spot(View& v);                           // ai_build.cpp
 bool claim_first(View& v);                              // ai_build.cpp
 void dig_around_core(View& v, std::uint32_t workers);   // ai_dig.cpp
 void tunnel_to_ore(View& v, std::uint32_t workers);     // ai_dig.cpp
+// The side's Workers that stand off the home ground: the ground joined by walking (a
+// drawbridge joins, raised or not) to `home_seeds`, the Core's doors and where
+// summoned Workers appear. A bridge they crossed burnt or was torn down behind them.
+struct CutOff {
+  std::uint32_t workers = 0;
+  std::optional<std::size_t> first;  // where the first of them (in unit order) stands
+};
+CutOff workers_cut_off(const View& v, std::span<const std::size_t> home_seeds);  // ai_dig.cpp
+// The way back for Workers cut off: the cheapest way from the door to where the first
+// of them stands is dug, felled and bridged, keeping off ground foes guard; a crossing
+// that waits for wood has the nearest wood felled first (`seek_way`). Cut off, they
+// wandered in their pocket for ten minutes while the master's marks waited at home.
+void open_way_home(View& v, const CutOff& cut_off);    // ai_dig.cpp
 void build_rooms(View& v);                              // ai_build.cpp
 void build_towers(View& v);                             // ai_build.cpp
 // A foe within HEART_REACH of the core's centre: an Arrow tower on the own floor 2 to

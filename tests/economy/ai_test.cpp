@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "economy/rival.h"
 #include "game/rng.h"
@@ -704,6 +705,63 @@ TEST(EconomyAi, OpensItsOwnReinforcedRingWhenNothingElseIsLeftToDig) {
     }
   EXPECT_EQ(ring, 11u);
   EXPECT_EQ(marks_of(w.game, Side::Rival1), 11u);  // nothing behind the ring yet
+}
+
+// Whether the own marks and walkable ground lead from the tile before the rival's Core
+// to (tx, ty): the way its Workers dig, mark after mark.
+bool marks_lead_to(RivalWorld& w, std::int32_t tx, std::int32_t ty) {
+  const TilePos core = w.rival().core;
+  std::vector<std::uint8_t> seen(w.game.map.t.size(), 0);
+  std::vector<std::size_t> open{tile_index(core.x + 1, core.y + 3)};
+  seen[open.front()] = 1;
+  while (!open.empty()) {
+    const TileXY p = tile_xy(open.back());
+    open.pop_back();
+    if (static_cast<std::int32_t>(p.x) == tx && static_cast<std::int32_t>(p.y) == ty) return true;
+    for (const Dir d : DIRS4) {
+      const std::int32_t x = static_cast<std::int32_t>(p.x) + d.dx, y = static_cast<std::int32_t>(p.y) + d.dy;
+      const std::size_t j = tile_index(x, y);
+      if (seen[j] || !(is_walkable_tile(at(w, x, y)) || marked_by_rival(w, x, y))) continue;
+      seen[j] = 1;
+      open.push_back(j);
+    }
+  }
+  return false;
+}
+
+// Three of the master's seven Workers stand in a pocket of its own floor (x 84-86,
+// y 50-52) far from its dig square, as when a bridge they crossed burnt behind them.
+// Walled off by earth, the master marks a way home to them. Ringed by water, with no
+// wood on the map to bridge it, no way leads there. Either way the three do not count
+// toward its Workers until they can walk home, and it summons the next (its 90 tiles
+// allow seven). With all seven at home it marks no way and summons nobody.
+TEST(EconomyAi, WorkersCutOffFromHomeAreShownAWayBackAndDoNotCountUntilThen) {
+  struct Case {
+    TileKind ring;
+    bool cut_off, way_home;
+  };
+  for (const Case c : {Case{TileKind::Earth, true, true}, Case{TileKind::Water, true, false},
+                       Case{TileKind::Earth, false, false}}) {
+    RivalWorld w(TileKind::Earth);
+    for (std::int32_t y = 49; y <= 53; ++y)
+      for (std::int32_t x = 83; x <= 87; ++x)
+        at(w, x, y) = x == 83 || x == 87 || y == 49 || y == 53 ? Tile{.k = c.ring, .h = 3.0f}
+                                                               : Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
+    set_workers(w, 4);
+    for (int k = 0; k < 3; ++k) {
+      const std::size_t u = w.add(CreatureKind::Worker, 84.5f + static_cast<float>(k), 51.5f, 2);
+      if (!c.cut_off) {
+        w.game.ents[u].x = static_cast<float>(w.rival().core.x) - 1.5f;
+        w.game.ents[u].y = static_cast<float>(w.rival().core.y) - 1.5f;
+      }
+    }
+    parked_state(w.game, 2)->mana = 1000.0f;
+    parked_state(w.game, 2)->gold = 0.0f;
+    w.think_now();
+    const auto label = [&] { return std::to_string(static_cast<int>(c.ring)) + " " + std::to_string(c.cut_off); };
+    EXPECT_EQ(workers_of(w.game, 2), c.cut_off ? 8u : 7u) << label();
+    EXPECT_EQ(marks_lead_to(w, 85, 51), c.way_home) << label();
+  }
 }
 
 }  // namespace
