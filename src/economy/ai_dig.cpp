@@ -375,17 +375,17 @@ CutOff workers_cut_off(const View& v, std::span<const std::size_t> home_seeds) {
     const std::size_t at = pos_to_tile(u.x, u.y);
     if (home[at]) continue;
     ++cut_off.workers;
-    if (!cut_off.first) cut_off.first = at;
+    cut_off.at.push_back(at);
   }
   return cut_off;
 }
 
 void open_way_home(View& v, const CutOff& cut_off) {
   const std::optional<std::size_t> door = door_tile(v);
-  if (!cut_off.first || !door) return;
+  if (cut_off.at.empty() || !door) return;
   // Sought from the door, so that a crossing is bridged from the home bank: from the
   // Workers' side, ground nobody owns would leave it unbridged.
-  const std::vector<std::uint8_t> there = walk_region(v, std::span<const std::size_t>(&*cut_off.first, 1));
+  const std::vector<std::uint8_t> there = walk_region(v, cut_off.at);
   seek_way(v.game, v.rival, v.guarded, *door, false, [&](std::size_t i) { return there[i] != 0; });
 }
 

@@ -105,11 +105,12 @@ void tunnel_to_ore(View& v, std::uint32_t workers);     // ai_dig.cpp
 // summoned Workers appear. A bridge they crossed burnt or was torn down behind them.
 struct CutOff {
   std::uint32_t workers = 0;
-  std::optional<std::size_t> first;  // where the first of them (in unit order) stands
+  std::vector<std::size_t> at;  // the tiles they stand on, in unit order
 };
 CutOff workers_cut_off(const View& v, std::span<const std::size_t> home_seeds);  // ai_dig.cpp
-// The way back for Workers cut off: the cheapest way from the door to where the first
-// of them stands is dug, felled and bridged, keeping off ground foes guard; a crossing
+// The way back for Workers cut off: the cheapest way from the door to the nearest
+// ground any of them walks to is dug, felled and bridged, keeping off ground foes
+// guard (one pocket walled in for good holds no way to another back); a crossing
 // that waits for wood has the nearest wood felled first (`seek_way`). Cut off, they
 // wandered in their pocket for ten minutes while the master's marks waited at home.
 void open_way_home(View& v, const CutOff& cut_off);    // ai_dig.cpp

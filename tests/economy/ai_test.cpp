@@ -730,11 +730,13 @@ bool marks_lead_to(RivalWorld& w, std::int32_t tx, std::int32_t ty) {
 }
 
 // Three of the master's seven Workers stand in a pocket of its own floor (x 84-86,
-// y 50-52) far from its dig square, as when a bridge they crossed burnt behind them.
-// Walled off by earth, the master marks a way home to them. Ringed by water, with no
-// wood on the map to bridge it, no way leads there. Either way the three do not count
-// toward its Workers until they can walk home, and it summons the next (its 90 tiles
-// allow seven). With all seven at home it marks no way and summons nobody.
+// y 50-52) far from its dig square, as when a bridge they crossed burnt behind them,
+// and one more, first of the four, on a tile of its own floor sealed in rock. Walled
+// off by earth, the master marks a way home to the three: the sealed one, for whom no
+// way leads anywhere, does not hold it up. Ringed by water, with no wood on the map to
+// bridge it, no way leads to the three either. Either way the four do not count toward
+// its Workers until they can walk home, and it summons the next (its 91 tiles allow
+// seven). With all seven at home it marks no way and summons nobody.
 TEST(EconomyAi, WorkersCutOffFromHomeAreShownAWayBackAndDoNotCountUntilThen) {
   struct Case {
     TileKind ring;
@@ -747,9 +749,14 @@ TEST(EconomyAi, WorkersCutOffFromHomeAreShownAWayBackAndDoNotCountUntilThen) {
       for (std::int32_t x = 83; x <= 87; ++x)
         at(w, x, y) = x == 83 || x == 87 || y == 49 || y == 53 ? Tile{.k = c.ring, .h = 3.0f}
                                                                : Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
-    set_workers(w, 4);
-    for (int k = 0; k < 3; ++k) {
-      const std::size_t u = w.add(CreatureKind::Worker, 84.5f + static_cast<float>(k), 51.5f, 2);
+    for (std::int32_t y = 54; y <= 56; ++y)
+      for (std::int32_t x = 59; x <= 61; ++x)
+        at(w, x, y) = x == 60 && y == 55 ? Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f}
+                                         : Tile{.k = TileKind::Rock, .h = 1000.0f};
+    set_workers(w, 3);
+    for (int k = 0; k < 4; ++k) {
+      const std::size_t u = k == 0 ? w.add(CreatureKind::Worker, 60.5f, 55.5f, 2)
+                                   : w.add(CreatureKind::Worker, 83.5f + static_cast<float>(k), 51.5f, 2);
       if (!c.cut_off) {
         w.game.ents[u].x = static_cast<float>(w.rival().core.x) - 1.5f;
         w.game.ents[u].y = static_cast<float>(w.rival().core.y) - 1.5f;
