@@ -69,7 +69,7 @@ CutOff summon(View& v, std::uint32_t workers, std::size_t own_tiles) {
       std::min<std::uint32_t>(v.table.worker_limit, static_cast<std::uint32_t>(own_tiles / 30 + 4));
   const float cost = worker_cost(workers);
   const float reserve = workers > 0 ? WORKER_RESERVE : 0.0f;
-  if (at && workers - cut_off.workers < limit && v.game.mana >= cost + reserve)
+  if (at && workers - static_cast<std::uint32_t>(cut_off.at.size()) < limit && v.game.mana >= cost + reserve)
     cast_summon(v.game, at->first, at->second);
   return cut_off;
 }

@@ -78,7 +78,7 @@ std::optional<Path> find_way(const Game& game, std::span<const std::uint8_t> gua
 // guard it, plants the rally flag on the nearest of them for the army, when the army
 // can walk there from `start` (the tile the way was sought from). False when the way
 // waits: for the gold or wood of its next bridge, or for an army to clear it, or for a
-// guard the army cannot walk to to move (`seek_income` then takes a way off guarded ground).
+// guard the army cannot walk to to move (`seek_way` then takes a way off guarded ground).
 bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t start,
               std::span<const std::size_t> path);
 // Seeks the cheapest way from the door tile `door` to the nearest tile passing `goal`

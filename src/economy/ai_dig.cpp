@@ -1,5 +1,5 @@
-// The think step's digging: the square around the core, tunnels to ore, and the way
-// to a free portal for a master that holds none.
+// The think step's digging: the square around the core, tunnels to ore, the way home
+// for Workers cut off from it, and the way to a free portal for a master that holds none.
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -373,9 +373,7 @@ CutOff workers_cut_off(const View& v, std::span<const std::size_t> home_seeds) {
         u.kind != CreatureKind::Worker || !on_ground(game.map, u.x, u.y))
       continue;
     const std::size_t at = pos_to_tile(u.x, u.y);
-    if (home[at]) continue;
-    ++cut_off.workers;
-    cut_off.at.push_back(at);
+    if (!home[at]) cut_off.at.push_back(at);
   }
   return cut_off;
 }

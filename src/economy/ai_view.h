@@ -104,7 +104,6 @@ void tunnel_to_ore(View& v, std::uint32_t workers);     // ai_dig.cpp
 // drawbridge joins, raised or not) to `home_seeds`, the Core's doors and where
 // summoned Workers appear. A bridge they crossed burnt or was torn down behind them.
 struct CutOff {
-  std::uint32_t workers = 0;
   std::vector<std::size_t> at;  // the tiles they stand on, in unit order
 };
 CutOff workers_cut_off(const View& v, std::span<const std::size_t> home_seeds);  // ai_dig.cpp
