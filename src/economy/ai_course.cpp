@@ -24,7 +24,7 @@ namespace {
 
 using enum TileKind;
 
-constexpr KindSet RICH_ORE = kind_bit(Gold) | kind_bit(Silver) | kind_bit(Ruby) | kind_bit(Diamond);
+using ai::RICH_ORE;
 // What a way costs beyond digging: a bridge tile is bought, and ground foes guard
 // is crossed only after a fight, so either is taken only where no cheaper way leads.
 constexpr std::uint32_t WALK_COST = 10, WATER_COST = 300, LAVA_COST = 900, GUARDED_COST = 1500;
@@ -316,7 +316,7 @@ Crossing next_crossing(const Game& game, std::span<const std::size_t> path) {
 bool felling_under_way(const Game& game) {
   const std::uint8_t code = mark_code(static_cast<Side>(game.team));
   return std::any_of(game.map.t.begin(), game.map.t.end(), [&](const Tile& t) {
-    return t.m && t.mb == code && (t.k == Tree || t.k == Mushroom);
+    return t.m && t.mb == code && kind_in(ai::WOOD_KINDS, t.k);
   });
 }
 
@@ -414,7 +414,7 @@ void seek_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, s
       const auto team = static_cast<Side>(game.team);
       auto wood = [&](std::size_t i) {
         const Tile& t = game.map.t[i];
-        return (t.k == Tree || (t.k == Mushroom && worker_can_dig(t))) && !t.m && (t.o == Side::None || t.o == team);
+        return kind_in(ai::WOOD_KINDS, t.k) && worker_can_dig(t) && !t.m && (t.o == Side::None || t.o == team);
       };
       way = seek(false, wood);
       if (!way) return;

@@ -7,11 +7,10 @@
 // creature or the gold for its plan's next room), and the think step then turns to
 // what holds it: it claims the open floor beside its ground first, in turns with
 // digging, and digs a wider square whatever its gold, felling its trees and mushrooms
-// too; gold it cannot spend goes into
-// rooms beyond its plan; without
-// income its Workers are sent to the nearest ore however far, across water and lava
-// on bridges it lays and through ground beasts or guards hold, which its army clears
-// first. The same ways bring a master without a portal to one.
+// too; gold it cannot spend goes into rooms beyond its plan; without income its
+// Workers are sent to the nearest ore however far, across water and lava on bridges it
+// lays and through ground beasts or guards hold, which its army clears first. The
+// same ways bring a master without a portal to one, and its Workers cut off back home.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -25,8 +25,6 @@ namespace ai {
 namespace {
 
 constexpr std::size_t MAX_MARKS_PER_THINK = 11;
-// What a Worker fells: the ground under it is floor once it is down.
-constexpr KindSet WOOD_KINDS = kind_bit(Tree) | kind_bit(Mushroom);
 constexpr std::int32_t REACH_STEPS = 5;
 constexpr std::int32_t ORE_SEARCH_RANGE = 40;
 

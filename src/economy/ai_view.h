@@ -18,6 +18,8 @@ namespace vt::ai {
 inline constexpr KindSet RICH_ORE = kind_bit(TileKind::Gold) | kind_bit(TileKind::Silver) |
                                     kind_bit(TileKind::Ruby) | kind_bit(TileKind::Diamond);
 inline constexpr KindSet DIGGABLE_GROUND = RICH_ORE | kind_bit(TileKind::Earth);
+// What a Worker fells: the ground under it is floor once it is down.
+inline constexpr KindSet WOOD_KINDS = kind_bit(TileKind::Tree) | kind_bit(TileKind::Mushroom);
 
 // What the think step looks at, gathered once per think.
 struct View {
