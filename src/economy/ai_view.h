@@ -129,11 +129,14 @@ void guard_heart(View& v);                              // ai_heart.cpp
 bool defend(View& v);                                   // ai_war.cpp
 // A partner follows the rally flag of the first ally still in the match.
 void follow_ally_flag(View& v);                         // ai_war.cpp
+// The attack ends when its core fell, when its army fell below 45 % of the strength
+// it set out with, or when it has stalled three minutes short of the core.
 void keep_or_end_attack(View& v, float strength);       // ai_war.cpp
 // A master whose last attack was beaten back (its army fell below 45 % of the
 // strength it set out with, `army0`, before the core it went for fell, or had lost
 // strength when foes on the own ground called it home) attacks again only with at
-// least that strength.
+// least that strength; after a stalled attack, `army0` holds a quarter more than the
+// strength the foe held.
 bool beaten_back(const Rival& rival, float strength);   // ai_war.cpp
 void start_attack(View& v, float strength);             // ai_war.cpp
 

@@ -21,6 +21,13 @@ namespace {
 
 constexpr std::size_t TOOL_LIGHTNING = 9, TOOL_HEAL = 10;
 
+// Attacks that take a core take one to two minutes. One that has not taken it in
+// three has stalled in the foe's tunnels: the army and the foe's newest creatures wear
+// each other down there for the rest of the match, and neither master grows (a siege
+// held a master at 2 to 8 creatures, its ground shrinking, from 20 minutes to 30).
+constexpr float ATTACK_STALLS_AFTER = 180.0f;
+constexpr float STALLED_ATTACK_MARGIN = 1.25f;
+
 float warlock_factor(const Game& game) {
   return 1.0f - 0.06f * static_cast<float>(game.talents.lv[static_cast<std::size_t>(TalentBranch::Warlock)]);
 }
@@ -126,12 +133,19 @@ void keep_or_end_attack(View& v, float strength) {
         goal = true;
     }
   }
-  if (!goal || v.rival.army0 * 0.45f > strength) {
+  const bool stalled = game.time - v.rival.attack_since > ATTACK_STALLS_AFTER;
+  if (!goal || v.rival.army0 * 0.45f > strength || stalled) {
     v.rival.attacking = false;
     game.flag.reset();
     // An attack whose goal is gone (the core it went for fell) leaves nothing to
-    // learn; one beaten back keeps the strength it set out with (`beaten_back`).
-    if (!goal) v.rival.army0 = 0.0f;
+    // learn; one beaten back keeps the strength it set out with (`beaten_back`). One
+    // that stalled was held by the foe at the strength it has now: the next must
+    // outgrow that by a margin, or it would set out at the next think and stall again.
+    if (!goal) {
+      v.rival.army0 = 0.0f;
+    } else if (stalled) {
+      v.rival.army0 = std::max(v.rival.army0, strength) * STALLED_ATTACK_MARGIN;
+    }
   }
 }
 
@@ -177,6 +191,7 @@ void start_attack(View& v, float strength) {
     game.flag = *goal;
     v.rival.attacking = true;
     v.rival.army0 = strength;
+    v.rival.attack_since = game.time;
     if (*target == game.local_side) {
       const char* key = v.rival.side == 2 ? "msg.rival1_attack" : v.rival.side == 3 ? "msg.rival2_attack"
                                                                                      : "msg.rival3_attack";

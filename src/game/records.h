@@ -118,6 +118,7 @@ struct Rival {
   std::uint32_t grown_tiles = 0;
   std::uint32_t grown_rooms = 0;
   float grown_t = 0.0f;
+  float attack_since = 0.0f;  // the game time the attack under way set out
 };
 
 struct BridgeWork {

@@ -125,7 +125,8 @@ bool read_rival(json::Reader& r, Rival& v) {
        required("power", v.power), defaulted("gift_t", v.gift_t), defaulted("think_t", v.think_t),
        defaulted("attacking", v.attacking), defaulted("army0", v.army0), defaulted("focus", v.focus),
        defaulted("defending", v.defending), defaulted("grown_tiles", v.grown_tiles),
-       defaulted("grown_rooms", v.grown_rooms), defaulted("grown_t", v.grown_t)});
+       defaulted("grown_rooms", v.grown_rooms), defaulted("grown_t", v.grown_t),
+       defaulted("attack_since", v.attack_since)});
 }
 
 bool read_trap(json::Reader& r, Trap& t) {
@@ -416,6 +417,7 @@ void write_rivals(json::Writer& w, std::span<const Rival> list) {
     o.field("grown_tiles", v.grown_tiles);
     o.field("grown_rooms", v.grown_rooms);
     o.field("grown_t", v.grown_t);
+    o.field("attack_since", v.attack_since);
     o.end_object();
   });
 }

@@ -134,5 +134,34 @@ TEST(EconomyAiWar, AnArmyThatBledBeforeItWasCalledHomeWasBeatenBack) {
   EXPECT_TRUE(a.w.rival().attacking) << "ten Ogres again";
 }
 
+// An attack that has not taken its core in three minutes has stalled: it ends, and the
+// next must outgrow the army the foe held by a quarter (twelve Ogres after ten stay at
+// home; thirteen go).
+TEST(EconomyAiWar, AStalledAttackEndsAndTheNextMustOutgrowTheArmyTheFoeHeld) {
+  ArmyWorld a;
+  a.w.think_now();
+  ASSERT_TRUE(a.w.rival().attacking);
+  a.w.game.time += 179.0f;
+  a.w.think_now();
+  EXPECT_TRUE(a.w.rival().attacking) << "under three minutes";
+  a.w.game.time += 2.0f;
+  a.w.think_now();
+  EXPECT_FALSE(a.w.rival().attacking) << "over three minutes";
+  EXPECT_FALSE(parked_state(a.w.game, 2)->flag.has_value());
+
+  a.recruit(2);
+  parked_state(a.w.game, 2)->gold = 5000.0f;  // the thinks build rooms with it: keep the wages in hand
+  a.w.think_now();
+  EXPECT_FALSE(a.w.rival().attacking) << "twelve Ogres after ten were held";
+  a.recruit(1);
+  parked_state(a.w.game, 2)->gold = 5000.0f;
+  a.w.think_now();
+  EXPECT_TRUE(a.w.rival().attacking) << "thirteen Ogres";
+
+  a.w.game.time += 179.0f;
+  a.w.think_now();
+  EXPECT_TRUE(a.w.rival().attacking) << "the new attack's three minutes count from its own start";
+}
+
 }  // namespace
 }  // namespace vt
