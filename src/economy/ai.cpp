@@ -96,19 +96,29 @@ void spend_talents(Game& game, const Rival& rival) {
   }
 }
 
-// The course of a master that has stopped growing (ai_course.h). A rally flag
-// planted with no attack or defence under way is the course's, sending the army at
-// the guards of a way; it is lifted once nobody guards that ground.
+// The course of a master that has stopped growing, or has no income coming
+// (ai_course.h). A rally flag planted with no attack or defence under way is the
+// course's, sending the army at the guards of a way; it is lifted once nobody guards
+// that ground.
 void steer_by_progress(View& v, bool partner, bool making_room) {
   Game& game = v.game;
   if (!partner && !v.rival.attacking && !v.rival.defending && game.flag && *game.flag < v.guarded.size() &&
       !v.guarded[*game.flag])
     game.flag.reset();
   // A partner plays beside its ally and follows the ally's flag: its course is the ally's.
+  const bool stuck = note_progress(game, v.rival);
+  if (partner) return;
+  // Nothing marked to dig and not the gold for one round of wages is no income to
+  // come, whatever the ground does: a master whose dig square was dug out, with no ore
+  // in reach, claimed on at no gold while its Workers wandered, and took its course only
+  // when its ground stood still, eleven minutes after its last mark.
+  const bool no_income = !making_room && game.gold < wage_bill(game) &&
+                         std::none_of(game.map.t.begin(), game.map.t.end(),
+                                      [&](const Tile& t) { return t.m && t.mb == v.code; });
+  if (!stuck && !no_income) return;
   // A master making room or claiming ground first is on its course already, but for the
   // rooms its gold pays: claiming first held them off at every think while its few
   // Workers claimed nothing, and thousands of gold lay unspent for ten minutes and more.
-  if (!note_progress(game, v.rival) || partner) return;
   if (making_room) {
     course_rooms(game, v.rival);
     return;

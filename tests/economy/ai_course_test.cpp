@@ -277,9 +277,26 @@ TEST(EconomyAiCourse, AStuckMasterOpensItsOwnWallToFloorNobodyOwns) {
 
 // A master that dug out its dig square to the table's limit (own floor 16 tiles round
 // its core, earth beyond, no ore anywhere) and has no gold: stuck, it widens the square
-// and marks the earth past it, which its Workers dig and claim; not stuck, it waits.
+// and marks the earth past it, which its Workers dig and claim; not stuck, it waits,
+// unless its gold cannot pay one round of its wages (three Ogres: 450) and it has
+// nothing left to mark: no income is coming.
 TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
-  for (const bool stuck : {true, false}) {
+  struct Case {
+    const char* what;
+    bool stuck;
+    int ogres;
+    float gold;
+    bool earth_left;  // one tile of earth left in the square, which it marks
+    bool widens;
+  };
+  const Case cases[] = {
+      {"stuck", true, 0, 0.0f, false, true},
+      {"growing, no creature", false, 0, 0.0f, false, false},
+      {"growing, wages unpaid", false, 3, 449.0f, false, true},
+      {"growing, wages in hand", false, 3, 450.0f, false, false},
+      {"growing, wages unpaid, earth left to dig", false, 3, 0.0f, true, false},
+  };
+  for (const Case& c : cases) {
     RivalWorld w(TileKind::Earth);
     Game& g = w.game;
     for (Tile& t : g.map.t)
@@ -287,13 +304,17 @@ TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
     for (std::int32_t y = RIVAL_Y - 16; y <= RIVAL_Y + 16; ++y)
       for (std::int32_t x = RIVAL_X - 16; x <= RIVAL_X + 16; ++x)
         if (ground(w, x, y).k == TileKind::Earth) ground(w, x, y) = Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
-    parked_state(g, 2)->gold = 0.0f;
+    if (c.earth_left) ground(w, RIVAL_X + 10, RIVAL_Y) = Tile{.k = TileKind::Earth, .h = 3.0f};
+    for (int k = 0; k < c.ogres; ++k) w.add(CreatureKind::Ogre, RIVAL_X + 2.5f, RIVAL_Y + 2.5f, 2);
     Rival& r = w.rival();
     r.radius = rival_tables(r.difficulty).dig_radius_limit;
     r.grown_tiles = team_tiles(g, Side::Rival1);
     g.time = STUCK_SECONDS + 10.0f;
-    r.grown_t = stuck ? 5.0f : g.time - 1.0f;
-    for (int k = 0; k < 3; ++k) w.think_now();
+    r.grown_t = c.stuck ? 5.0f : g.time - 1.0f;
+    for (int k = 0; k < 3; ++k) {
+      parked_state(g, 2)->gold = c.gold;
+      w.think_now();
+    }
     std::size_t beyond = 0;
     for (std::size_t i = 0; i < g.map.t.size(); ++i) {
       const TileXY p = tile_xy(i);
@@ -301,7 +322,7 @@ TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
                                       std::abs(static_cast<std::int64_t>(p.y) - RIVAL_Y));
       if (g.map.t[i].m && g.map.t[i].mb == mark_code(Side::Rival1) && d == 17) ++beyond;
     }
-    EXPECT_EQ(beyond > 0, stuck) << stuck;
+    EXPECT_EQ(beyond > 0, c.widens) << c.what;
   }
 }
 
