@@ -108,13 +108,16 @@ void steer_by_progress(View& v, bool partner, bool making_room) {
   // A partner plays beside its ally and follows the ally's flag: its course is the ally's.
   const bool stuck = note_progress(game, v.rival);
   if (partner) return;
-  // Nothing marked to dig and not the gold for one round of wages is no income to
+  // No ore marked to dig and not the gold for one round of wages is no income to
   // come, whatever the ground does: a master whose dig square was dug out, with no ore
   // in reach, claimed on at no gold while its Workers wandered, and took its course only
-  // when its ground stood still, eleven minutes after its last mark.
+  // when its ground stood still, eleven minutes after its last mark. Earth marked is no
+  // income either: a master at war dug earth and won its lost edge back, which counted
+  // as growth, and stood at no gold for ten minutes while its unpaid creatures left.
   const bool no_income = !making_room && game.gold < wage_bill(game) &&
-                         std::none_of(game.map.t.begin(), game.map.t.end(),
-                                      [&](const Tile& t) { return t.m && t.mb == v.code; });
+                         std::none_of(game.map.t.begin(), game.map.t.end(), [&](const Tile& t) {
+                           return t.m && t.mb == v.code && kind_in(RICH_ORE, t.k);
+                         });
   if (!stuck && !no_income) return;
   // A master making room or claiming ground first is on its course already, but for the
   // rooms its gold pays: claiming first held them off at every think while its few

@@ -278,23 +278,24 @@ TEST(EconomyAiCourse, AStuckMasterOpensItsOwnWallToFloorNobodyOwns) {
 // A master that dug out its dig square to the table's limit (own floor 16 tiles round
 // its core, earth beyond, no ore anywhere) and has no gold: stuck, it widens the square
 // and marks the earth past it, which its Workers dig and claim; not stuck, it waits,
-// unless its gold cannot pay one round of its wages (three Ogres: 450) and it has
-// nothing left to mark: no income is coming.
+// unless its gold cannot pay one round of its wages (three Ogres: 450) and it has no
+// ore left to mark: no income is coming, earth to dig or not.
 TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
   struct Case {
     const char* what;
     bool stuck;
     int ogres;
     float gold;
-    bool earth_left;  // one tile of earth left in the square, which it marks
+    TileKind left;  // one tile left in the square, which it marks (Floor: none)
     bool widens;
   };
   const Case cases[] = {
-      {"stuck", true, 0, 0.0f, false, true},
-      {"growing, no creature", false, 0, 0.0f, false, false},
-      {"growing, wages unpaid", false, 3, 449.0f, false, true},
-      {"growing, wages in hand", false, 3, 450.0f, false, false},
-      {"growing, wages unpaid, earth left to dig", false, 3, 0.0f, true, false},
+      {"stuck", true, 0, 0.0f, TileKind::Floor, true},
+      {"growing, no creature", false, 0, 0.0f, TileKind::Floor, false},
+      {"growing, wages unpaid", false, 3, 449.0f, TileKind::Floor, true},
+      {"growing, wages in hand", false, 3, 450.0f, TileKind::Floor, false},
+      {"growing, wages unpaid, earth left to dig", false, 3, 0.0f, TileKind::Earth, true},
+      {"growing, wages unpaid, ore left to dig", false, 3, 0.0f, TileKind::Gold, false},
   };
   for (const Case& c : cases) {
     RivalWorld w(TileKind::Earth);
@@ -304,7 +305,7 @@ TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
     for (std::int32_t y = RIVAL_Y - 16; y <= RIVAL_Y + 16; ++y)
       for (std::int32_t x = RIVAL_X - 16; x <= RIVAL_X + 16; ++x)
         if (ground(w, x, y).k == TileKind::Earth) ground(w, x, y) = Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
-    if (c.earth_left) ground(w, RIVAL_X + 10, RIVAL_Y) = Tile{.k = TileKind::Earth, .h = 3.0f};
+    if (c.left != TileKind::Floor) ground(w, RIVAL_X + 10, RIVAL_Y) = Tile{.k = c.left, .h = 3.0f, .g = 500};
     for (int k = 0; k < c.ogres; ++k) w.add(CreatureKind::Ogre, RIVAL_X + 2.5f, RIVAL_Y + 2.5f, 2);
     Rival& r = w.rival();
     r.radius = rival_tables(r.difficulty).dig_radius_limit;
