@@ -129,8 +129,9 @@ void guard_heart(View& v);                              // ai_heart.cpp
 bool defend(View& v);                                   // ai_war.cpp
 // A partner follows the rally flag of the first ally still in the match.
 void follow_ally_flag(View& v);                         // ai_war.cpp
-// The attack ends when its core fell, when its army fell below 45 % of the strength
-// it set out with, or when it has stalled three minutes short of the core.
+// An army gathering at the edge of its ground marches once it has gathered. The attack
+// ends when its core fell, when its army fell below 45 % of the strength it set out
+// with, or when it has stalled three minutes short of the core.
 void keep_or_end_attack(View& v, float strength);       // ai_war.cpp
 // A master whose last attack was beaten back (its army fell below 45 % of the
 // strength it set out with, `army0`, before the core it went for fell, or had lost
@@ -138,6 +139,8 @@ void keep_or_end_attack(View& v, float strength);       // ai_war.cpp
 // least that strength; after a stalled attack, `army0` holds a quarter more than the
 // strength the foe held.
 bool beaten_back(const Rival& rival, float strength);   // ai_war.cpp
+// Sets out for the nearest foe: the rally flag goes up at the last own tile on the way,
+// where the army gathers.
 void start_attack(View& v, float strength);             // ai_war.cpp
 
 }  // namespace vt::ai

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "economy/ai_course.h"
 #include "economy/ai_view.h"
@@ -13,6 +14,7 @@
 #include "game/searches.h"
 #include "game/sides.h"
 #include "game/stats.h"
+#include "game/units.h"
 #include "map/path.h"
 
 namespace vt::ai {
@@ -27,6 +29,13 @@ constexpr std::size_t TOOL_LIGHTNING = 9, TOOL_HEAL = 10;
 // held a master at 2 to 8 creatures, its ground shrinking, from 20 minutes to 30).
 constexpr float ATTACK_STALLS_AFTER = 180.0f;
 constexpr float STALLED_ATTACK_MARGIN = 1.25f;
+// An army sent straight at the foe went as each creature answered the flag: strung out
+// through the one-tile tunnels, it met the foe's army gathered at its door one creature
+// at a time and lost 43 to 7. It gathers first at the edge of its own ground on the
+// way, and marches once most of it stands there, or after MUSTER_SECONDS.
+constexpr float MUSTER_SECONDS = 45.0f;
+constexpr float MUSTER_REACH = 4.0f;
+constexpr float MUSTERED_SHARE = 0.8f;
 
 float warlock_factor(const Game& game) {
   return 1.0f - 0.06f * static_cast<float>(game.talents.lv[static_cast<std::size_t>(TalentBranch::Warlock)]);
@@ -39,6 +48,65 @@ std::optional<TilePos> core_of(const Game& game, std::uint8_t side) {
   if (game.side == side) return game.map.core;
   if (const MasterState* m = parked_state(game, side)) return m->core;
   return std::nullopt;
+}
+
+// The side an attack goes for: the nearest standing master that is no ally.
+std::optional<std::uint8_t> nearest_foe(const View& v) {
+  const Game& game = v.game;
+  std::optional<std::uint8_t> target;
+  std::int64_t nearest = 0;
+  for (std::uint8_t side : all_sides(game)) {
+    if (side == v.rival.side || !side_standing(game, side) || are_allies(game, v.rival.side, side)) continue;
+    const TilePos core = *core_of(game, side);
+    const std::int64_t d = std::abs(std::int64_t{core.x} - v.rival.core.x) + std::abs(std::int64_t{core.y} - v.rival.core.y);
+    if (!target || d < nearest) {
+      target = side;
+      nearest = d;
+    }
+  }
+  return target;
+}
+
+// Where an attack on `target` goes, two tiles out from its core, and the walk there
+// from the own door; none when no walk leads there.
+std::optional<std::pair<std::size_t, Path>> attack_way(const View& v, std::uint8_t target) {
+  const TilePos core = *core_of(v.game, target);
+  std::optional<std::size_t> goal;
+  for (const Dir d : DIRS8) {
+    const std::int32_t x = core.x + 1 + 2 * d.dx, y = core.y + 1 + 2 * d.dy;
+    if (walkable(v, x, y)) {
+      goal = tile_index(x, y);
+      break;
+    }
+  }
+  const std::optional<std::size_t> start = door_tile(v);
+  if (!goal || !start) return std::nullopt;
+  std::optional<Path> path = find_path(v.game.map.t, *start, *goal, false);
+  if (!path) return std::nullopt;
+  return std::pair{*goal, std::move(*path)};
+}
+
+// The last own tile on the walk to the foe, where the army gathers before it marches.
+std::size_t muster_tile(const View& v, const Path& path, std::size_t goal) {
+  std::size_t muster = goal;
+  for (std::size_t i : path) {
+    if (!own(v, v.game.map.t[i])) break;
+    muster = i;
+  }
+  return muster;
+}
+
+// Whether the army has gathered at the muster tile: most of the creatures fit to answer
+// the flag stand within MUSTER_REACH of it.
+bool mustered(const Game& game, std::size_t muster) {
+  const Point at = centre_of_tile(muster);
+  std::size_t fit = 0, there = 0;
+  for (const Ent& u : game.ents) {
+    if (!u.alive || u.held || !is_own_creature(u) || !answers_rally(u)) continue;
+    ++fit;
+    if ((u.x - at.x) * (u.x - at.x) + (u.y - at.y) * (u.y - at.y) <= MUSTER_REACH * MUSTER_REACH) ++there;
+  }
+  return fit > 0 && static_cast<float>(there) >= MUSTERED_SHARE * static_cast<float>(fit);
 }
 
 }  // namespace
@@ -133,15 +201,29 @@ void keep_or_end_attack(View& v, float strength) {
         goal = true;
     }
   }
+  // An army gathering on its own ground marches once it has gathered; the way is sought
+  // afresh, to the nearest foe's core of now.
+  const bool gathering = !goal && game.flag && own(v, game.map.t[*game.flag]);
+  const bool beaten = v.rival.army0 * 0.45f > strength;
+  if (gathering && !beaten) {
+    if (!mustered(game, *game.flag) && game.time - v.rival.attack_since <= MUSTER_SECONDS) return;
+    const std::optional<std::uint8_t> target = nearest_foe(v);
+    if (const auto way = target ? attack_way(v, *target) : std::nullopt) {
+      game.flag = way->first;
+      v.rival.attack_since = game.time;
+      return;
+    }
+  }
   const bool stalled = game.time - v.rival.attack_since > ATTACK_STALLS_AFTER;
-  if (!goal || v.rival.army0 * 0.45f > strength || stalled) {
+  if (!goal || beaten || stalled) {
     v.rival.attacking = false;
     game.flag.reset();
     // An attack whose goal is gone (the core it went for fell) leaves nothing to
-    // learn; one beaten back keeps the strength it set out with (`beaten_back`). One
-    // that stalled was held by the foe at the strength it has now: the next must
-    // outgrow that by a margin, or it would set out at the next think and stall again.
-    if (!goal) {
+    // learn; one beaten back, on the march or while it gathered, keeps the strength it
+    // set out with (`beaten_back`). One that stalled was held by the foe at the
+    // strength it has now: the next must outgrow that by a margin, or it would set out
+    // at the next think and stall again.
+    if (!goal && !(gathering && beaten)) {
       v.rival.army0 = 0.0f;
     } else if (stalled) {
       v.rival.army0 = std::max(v.rival.army0, strength) * STALLED_ATTACK_MARGIN;
@@ -162,33 +244,13 @@ void start_attack(View& v, float strength) {
   // The foe that beat an army back beats a smaller one too: sent again and again,
   // the army would bleed away while the dungeon stood still.
   if (beaten_back(v.rival, strength)) return;
-  std::optional<std::uint8_t> target;
-  std::int64_t nearest = 0;
-  for (std::uint8_t side : all_sides(game)) {
-    if (side == v.rival.side || !side_standing(game, side) || are_allies(game, v.rival.side, side)) continue;
-    const TilePos core = *core_of(game, side);
-    const std::int64_t d = std::abs(std::int64_t{core.x} - v.rival.core.x) + std::abs(std::int64_t{core.y} - v.rival.core.y);
-    if (!target || d < nearest) {
-      target = side;
-      nearest = d;
-    }
-  }
+  const std::optional<std::uint8_t> target = nearest_foe(v);
   // No side to go for: the rival neither attacks nor tunnels.
   if (!target) return;
   if (side_strength(game, *target) * v.table.strength_margin > strength) return;
 
-  const TilePos core = *core_of(game, *target);
-  std::optional<std::size_t> goal;
-  for (const Dir d : DIRS8) {
-    const std::int32_t x = core.x + 1 + 2 * d.dx, y = core.y + 1 + 2 * d.dy;
-    if (walkable(v, x, y)) {
-      goal = tile_index(x, y);
-      break;
-    }
-  }
-  const std::optional<std::size_t> start = door_tile(v);
-  if (goal && start && find_path(game.map.t, *start, *goal, false)) {
-    game.flag = *goal;
+  if (const auto way = attack_way(v, *target)) {
+    game.flag = muster_tile(v, way->second, way->first);
     v.rival.attacking = true;
     v.rival.army0 = strength;
     v.rival.attack_since = game.time;
@@ -202,7 +264,8 @@ void start_attack(View& v, float strength) {
   const bool tunnel_blocked =
       std::any_of(game.map.t.begin(), game.map.t.end(), [](const Tile& t) { return t.m && t.rf; });
   if (tunnel_blocked) return;
-  find_rival_route(game.map.t, v.c, static_cast<Side>(default_team(*target)), core, v.team, territory_reach(game));
+  find_rival_route(game.map.t, v.c, static_cast<Side>(default_team(*target)), *core_of(game, *target), v.team,
+                   territory_reach(game));
 }
 
 }  // namespace vt::ai

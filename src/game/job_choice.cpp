@@ -189,7 +189,7 @@ void choose_creature_job(Game& game, std::size_t unit) {
       if (game.ents[unit].hunger > 1.8f) post_hint(game, HINT_HUNGRY, "hint.hungry");
     }
     Ent& v = game.ents[unit];
-    if (game.flag && v.hp > v.max_hp / 2.0f && v.energy > 0.15f && v.hunger < 1.8f && v.happy > 0.0f) {
+    if (game.flag && answers_rally(v)) {
       v.job = Job::of(JobKind::Rally);
       v.path.clear();
       v.repath = 0.0f;

@@ -146,6 +146,10 @@ bool is_own_creature(const Ent& unit) {
          unit.kind != CreatureKind::Trader && !unit.chained;
 }
 
+bool answers_rally(const Ent& unit) {
+  return unit.hp > unit.max_hp / 2.0f && unit.energy > 0.15f && unit.hunger < 1.8f && unit.happy > 0.0f;
+}
+
 std::size_t count_own_creatures(const std::vector<Ent>& units) {
   return static_cast<std::size_t>(
       std::count_if(units.begin(), units.end(), [](const Ent& u) { return u.alive && is_own_creature(u); }));

@@ -149,6 +149,9 @@ float unit_damage(const Ent& unit);
 // Not a hero, of the current side, neither Worker nor Trader, not chained (life is not tested).
 bool is_own_creature(const Ent& unit);
 std::size_t count_own_creatures(const std::vector<Ent>& units);
+// Whether a creature is fit to follow its master's rally flag: more than half its hit
+// points, awake and fed enough, and not about to leave.
+bool answers_rally(const Ent& unit);
 
 // The tile under a position, clamped into the current map.
 std::uint64_t pos_to_tile(float x, float y);

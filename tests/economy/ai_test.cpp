@@ -152,6 +152,7 @@ TEST(EconomyAi, AttacksOnlyAfterItsTimeWithMoreThanThreeCreaturesAndEnoughStreng
     EXPECT_EQ(w.rival().attacking, c.attacks) << c.what;
     EXPECT_EQ(w.rival().defending, c.intruder) << c.what;
     if (c.attacks) {
+      w.gather_at_flag();
       const MasterState* m = parked_state(w.game, 2);
       ASSERT_TRUE(m->flag.has_value()) << c.what;
       const TileXY f = tile_xy(*m->flag);

@@ -81,6 +81,7 @@ TEST(EconomyAiWar, AnAttackThatTookItsCoreLeavesNoStrengthToMakeUp) {
   place_rival(a.w.game, 3, RIVAL_X, RIVAL_Y + 18, 2);  // nearer than the player
   a.w.think_now();
   ASSERT_TRUE(a.w.rival().attacking);
+  a.w.gather_at_flag();
   const TileXY first = tile_xy(*parked_state(a.w.game, 2)->flag);
   ASSERT_GT(first.y, static_cast<std::uint32_t>(RIVAL_Y + 10));  // at side 3's Core
   parked_state(a.w.game, 3)->core_hp = 0.0f;
@@ -90,6 +91,7 @@ TEST(EconomyAiWar, AnAttackThatTookItsCoreLeavesNoStrengthToMakeUp) {
   a.lose(6);
   a.w.think_now();
   EXPECT_TRUE(a.w.rival().attacking) << "four Ogres at the player after side 3 fell";
+  a.w.gather_at_flag();
   EXPECT_LE(tile_xy(*parked_state(a.w.game, 2)->flag).x, 15u);
 }
 
@@ -141,6 +143,8 @@ TEST(EconomyAiWar, AStalledAttackEndsAndTheNextMustOutgrowTheArmyTheFoeHeld) {
   ArmyWorld a;
   a.w.think_now();
   ASSERT_TRUE(a.w.rival().attacking);
+  a.w.game.time += 30.0f;  // the army gathers, then marches: its three minutes count from then
+  a.w.gather_at_flag();
   a.w.game.time += 179.0f;
   a.w.think_now();
   EXPECT_TRUE(a.w.rival().attacking) << "under three minutes";
@@ -158,9 +162,51 @@ TEST(EconomyAiWar, AStalledAttackEndsAndTheNextMustOutgrowTheArmyTheFoeHeld) {
   a.w.think_now();
   EXPECT_TRUE(a.w.rival().attacking) << "thirteen Ogres";
 
+  a.w.gather_at_flag();
   a.w.game.time += 179.0f;
   a.w.think_now();
   EXPECT_TRUE(a.w.rival().attacking) << "the new attack's three minutes count from its own start";
+}
+
+// An attack gathers its army at the edge of its own ground on the way to the foe, and
+// marches at the foe's core once most of the creatures fit to follow the flag stand
+// there (eight of ten; the wounded not counted), or after 45 seconds whatever stands.
+TEST(EconomyAiWar, AnArmyGathersAtTheEdgeOfItsGroundBeforeItMarches) {
+  struct Case {
+    const char* what;
+    int at_edge;  // of the ten Ogres, this many stand at the flag
+    int wounded;  // of the others, this many are below half their hit points
+    float later;  // seconds after the attack set out
+    bool marches;
+  };
+  const Case cases[] = {
+      {"all at home", 0, 0, 10.0f, false},
+      {"seven at the edge", 7, 0, 10.0f, false},
+      {"eight at the edge", 8, 0, 10.0f, true},
+      {"seven at the edge, two of the others wounded", 7, 2, 10.0f, true},
+      {"all at home, 45 seconds on", 0, 0, 45.0f, false},
+      {"all at home, 46 seconds on", 0, 0, 46.0f, true},
+  };
+  for (const Case& c : cases) {
+    ArmyWorld a;
+    a.w.think_now();
+    ASSERT_TRUE(a.w.rival().attacking) << c.what;
+    const std::size_t edge = *parked_state(a.w.game, 2)->flag;
+    const TileXY e = tile_xy(edge);
+    EXPECT_EQ(a.w.game.map.t[edge].o, Side::Rival1) << c.what;
+    EXPECT_EQ(a.w.game.map.t[edge - 1].o, Side::None) << c.what << ": the last own tile toward the player";
+    EXPECT_LT(e.x, static_cast<std::uint32_t>(RIVAL_X)) << c.what;
+
+    for (int k = 0; k < c.at_edge; ++k)
+      place_unit(a.w.game.ents[a.army[k]], a.w.game.map, static_cast<float>(e.x) + 0.5f, static_cast<float>(e.y) + 0.5f);
+    for (int k = 0; k < c.wounded; ++k) a.w.game.ents[a.army[9 - k]].hp = 0.4f * a.w.game.ents[a.army[9 - k]].max_hp;
+    a.w.game.time += c.later;
+    a.w.think_now();
+    ASSERT_TRUE(a.w.rival().attacking) << c.what;
+    const TileXY f = tile_xy(*parked_state(a.w.game, 2)->flag);
+    EXPECT_EQ(f.x <= 15u, c.marches) << c.what << ": flag at " << f.x << "," << f.y;
+    EXPECT_EQ(f.x == e.x && f.y == e.y, !c.marches) << c.what;
+  }
 }
 
 }  // namespace

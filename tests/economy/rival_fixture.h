@@ -5,6 +5,7 @@
 #include "economy/rival.h"
 #include "game/sides.h"
 #include "game/start_layout.h"
+#include "game/units.h"
 #include "game/world.h"
 
 namespace vt::testing {
@@ -44,6 +45,16 @@ struct RivalWorld {
     swap_in_side(game, 2);
     f();
     swap_in_side(game, 0);
+  }
+  // The rival's army walks to its rally flag (where it gathers before an attack
+  // marches), and the rival thinks.
+  void gather_at_flag() {
+    const std::optional<std::size_t> flag = parked_state(game, 2)->flag;
+    if (!flag) return;
+    const Point at = centre_of_tile(*flag);
+    for (Ent& u : game.ents)
+      if (u.alive && u.side == 2 && !u.hero && u.kind != CreatureKind::Worker) place_unit(u, game.map, at.x, at.y);
+    think_now();
   }
   std::size_t add(CreatureKind kind, float x, float y, std::uint8_t side, std::uint32_t level = 1) {
     const std::uint8_t before = game.side;
