@@ -114,10 +114,7 @@ void steer_by_progress(View& v, bool partner, bool making_room) {
   // when its ground stood still, eleven minutes after its last mark. Earth marked is no
   // income either: a master at war dug earth and won its lost edge back, which counted
   // as growth, and stood at no gold for ten minutes while its unpaid creatures left.
-  const bool no_income = !making_room && game.gold < wage_bill(game) &&
-                         std::none_of(game.map.t.begin(), game.map.t.end(), [&](const Tile& t) {
-                           return t.m && t.mb == v.code && kind_in(RICH_ORE, t.k);
-                         });
+  const bool no_income = !making_room && game.gold < wage_bill(game) && !ore_marked(game);
   if (!stuck && !no_income) return;
   // A master making room or claiming ground first is on its course already, but for the
   // rooms its gold pays: claiming first held them off at every think while its few

@@ -188,6 +188,12 @@ bool far_marks_stand(const Game& game) {
 
 }  // namespace
 
+bool ore_marked(const Game& game) {
+  const std::uint8_t code = mark_code(static_cast<Side>(game.team));
+  return std::any_of(game.map.t.begin(), game.map.t.end(),
+                     [&](const Tile& t) { return t.m && t.mb == code && kind_in(RICH_ORE, t.k); });
+}
+
 bool has_gold_to_spare(const Game& game) { return game.gold >= 1.5f * wage_bill(game) + 2000.0f; }
 
 void course_rooms(Game& game, const Rival& rival) {
@@ -430,10 +436,7 @@ void seek_income(Game& game, Rival& rival, std::span<const std::uint8_t> guarded
   const auto team = static_cast<Side>(game.team);
   // Ore this side has marked is income under way: a new way at every think would
   // send the Workers after one far ore after another, to die on the ground between.
-  const std::uint8_t code = mark_code(team);
-  if (std::any_of(game.map.t.begin(), game.map.t.end(),
-                  [&](const Tile& t) { return t.m && t.mb == code && kind_in(RICH_ORE, t.k); }))
-    return;
+  if (ore_marked(game)) return;
   seek_way(game, rival, guarded, door, army, [&](std::size_t i) {
     const Tile& t = game.map.t[i];
     return kind_in(RICH_ORE, t.k) && !t.m && (t.o == Side::None || t.o == team);

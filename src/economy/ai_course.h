@@ -52,6 +52,8 @@ bool stuck_at_last_note(const Game& game, const Rival& rival);
 // no gold while its unpaid creatures left.
 bool claiming_turn(const Game& game, const Rival& rival);
 
+// Whether the current side has ore marked to dig: income under way.
+bool ore_marked(const Game& game);
 // Gold to spare: more than one and a half times the wages and 2,000 beside.
 bool has_gold_to_spare(const Game& game);
 // The stuck master's rooms beyond its plan (its side current): Lairs and Farms from
