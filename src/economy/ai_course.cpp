@@ -15,6 +15,7 @@
 #include "game/start_layout.h"
 #include "game/units.h"
 #include "game/world.h"
+#include "game/world_tick.h"
 #include "map/path.h"
 #include "map/search.h"
 
@@ -66,8 +67,10 @@ struct WayRule {
   Side team;
   std::uint8_t code;
   bool claim, fight, water;
+  KeepOff keep_off;
 
   std::uint32_t ground(std::size_t i) const {
+    if (keep_off.holds(i)) return 0;
     const Tile& t = game.map.t[i];
     if (t.m && t.mb != code) return 0;  // another master's way
     if (t.o == team) return is_walkable_tile(t) ? WALK_COST : worker_can_dig(t) ? dig_cost(t) : 0;
@@ -188,10 +191,18 @@ bool far_marks_stand(const Game& game) {
 
 }  // namespace
 
-bool ore_marked(const Game& game) {
+bool ore_in_reach(const Game& game, std::size_t from) {
   const std::uint8_t code = mark_code(static_cast<Side>(game.team));
-  return std::any_of(game.map.t.begin(), game.map.t.end(),
-                     [&](const Tile& t) { return t.m && t.mb == code && kind_in(RICH_ORE, t.k); });
+  const auto marked_ore = [&](const Tile& t) { return t.m && t.mb == code && kind_in(RICH_ORE, t.k) && worker_can_dig(t); };
+  if (std::none_of(game.map.t.begin(), game.map.t.end(), marked_ore)) return false;
+  const auto beside_marked_ore = [&](std::size_t i) {
+    const TileXY p = tile_xy(i);
+    return std::any_of(DIRS4.begin(), DIRS4.end(), [&](Dir d) {
+      const Tile* n = tile_at(game.map.t, static_cast<std::int32_t>(p.x) + d.dx, static_cast<std::int32_t>(p.y) + d.dy);
+      return n != nullptr && marked_ore(*n);
+    });
+  };
+  return find_dig_spot(game.map.t, from, beside_marked_ore, hunted_ground_of(game, game.side)).has_value();
 }
 
 bool has_gold_to_spare(const Game& game) { return game.gold >= 1.5f * wage_bill(game) + 2000.0f; }
@@ -241,9 +252,9 @@ namespace {
 
 // `find_way`, with water crossed or not as asked.
 std::optional<Path> search_way(const Game& game, std::span<const std::uint8_t> guarded, std::size_t start, bool claim,
-                               bool fight, bool water, TileTest goal) {
+                               bool fight, bool water, TileTest goal, KeepOff keep_off = {}) {
   const auto team = static_cast<Side>(game.team);
-  const WayRule rule{game, guarded, team, mark_code(team), claim, fight, water};
+  const WayRule rule{game, guarded, team, mark_code(team), claim, fight, water, keep_off};
   auto found = dijkstra_search(std::span<const Tile>(game.map.t), start, false, rule, goal);
   if (!found) return std::nullopt;
   return std::move(found->path);
@@ -400,15 +411,15 @@ void pay_and_work_way(Game& game, Rival& rival, std::span<const std::uint8_t> gu
 }  // namespace
 
 void seek_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door, bool army,
-              TileTest goal) {
+              TileTest goal, KeepOff keep_off) {
   // A way the army cannot clear is no way to fight along: one that keeps off guarded
   // ground is sought instead. So for every way below, the dry one and the one to wood
   // too: a dry way past a guard across the lava waited for good, while the gold for
   // its crossing was raised again and again by selling the rooms.
   const auto seek = [&](bool water, TileTest to) {
-    std::optional<Path> found = search_way(game, guarded, door, false, army, water, to);
+    std::optional<Path> found = search_way(game, guarded, door, false, army, water, to, keep_off);
     if (found && army && !army_can_clear(game, guarded, door, *found))
-      found = search_way(game, guarded, door, false, false, water, to);
+      found = search_way(game, guarded, door, false, false, water, to, keep_off);
     return found;
   };
   std::optional<Path> way = seek(true, goal);
@@ -432,15 +443,19 @@ void seek_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, s
 namespace {
 
 // The way of a master without income to the nearest ore, however far (`seek_way`).
+// It keeps off the ground foes hunt, as the Workers do, so that they can walk it now.
 void seek_income(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door, bool army) {
   const auto team = static_cast<Side>(game.team);
-  // Ore this side has marked is income under way: a new way at every think would
-  // send the Workers after one far ore after another, to die on the ground between.
-  if (ore_marked(game)) return;
-  seek_way(game, rival, guarded, door, army, [&](std::size_t i) {
-    const Tile& t = game.map.t[i];
-    return kind_in(RICH_ORE, t.k) && !t.m && (t.o == Side::None || t.o == team);
-  });
+  // Ore within the Workers' reach is income under way: a new way at every think would
+  // send them after one far ore after another, to die on the ground between.
+  if (ore_in_reach(game, door)) return;
+  seek_way(
+      game, rival, guarded, door, army,
+      [&](std::size_t i) {
+        const Tile& t = game.map.t[i];
+        return kind_in(RICH_ORE, t.k) && !t.m && (t.o == Side::None || t.o == team);
+      },
+      hunted_ground_of(game, game.side));
 }
 
 }  // namespace

@@ -52,8 +52,12 @@ bool stuck_at_last_note(const Game& game, const Rival& rival);
 // no gold while its unpaid creatures left.
 bool claiming_turn(const Game& game, const Rival& rival);
 
-// Whether the current side has ore marked to dig: income under way.
-bool ore_marked(const Game& game);
+// Whether the current side has ore marked that its Workers can walk to from `from`
+// (the door), keeping off the ground foes hunt as they do: income under way. Marks
+// beyond a raid bring nothing: a poor master whose Workers could reach its thirteen
+// ore marks only through the foes standing between wandered for three minutes at no
+// gold, its course waiting on ore it had marked.
+bool ore_in_reach(const Game& game, std::size_t from);
 // Gold to spare: more than one and a half times the wages and 2,000 beside.
 bool has_gold_to_spare(const Game& game);
 // The stuck master's rooms beyond its plan (its side current): Lairs and Farms from
@@ -87,7 +91,8 @@ bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, s
 // cannot bridge is gone round on dry ground, and where no dry way leads the wood
 // nearest the own ground is felled first; a crossing at the own bank that the gold
 // cannot pay raises the gold first (`raise_gold`).
+// A way sought with `keep_off` never steps onto the ground it holds.
 void seek_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door, bool army,
-              TileTest goal);
+              TileTest goal, KeepOff keep_off = {});
 
 }  // namespace vt

@@ -10,7 +10,9 @@
 #include "game/build.h"
 #include "game/rules.h"
 #include "game/searches.h"
+#include "game/game_fixture.h"
 #include "game/world.h"
+#include "game/world_tick.h"
 #include "rival_fixture.h"
 
 namespace vt {
@@ -196,25 +198,54 @@ TEST(EconomyAiCourse, APoorMasterFellsTreesAndSellsRoomTilesToBridgeItsWayToOre)
   }
 }
 
-// Ore this master marked is income under way: a stuck master sends its Workers after
-// no further ore until it is dug.
-TEST(EconomyAiCourse, AStuckMasterWithOreMarkedSeeksNoFurtherOre) {
-  for (const bool marked : {true, false}) {
+// Ore this master marked is income under way where its Workers can walk to it: a stuck
+// master sends them after no further ore until it is dug. Ore beyond a knight that
+// hunts round it is no income: the master seeks other ore, on a way that keeps off the
+// knight's ground as the Workers do, and marks none where only such a way leads.
+TEST(EconomyAiCourse, AStuckMasterSeeksFurtherOreOnlyWhenItsWorkersCannotReachTheOreItMarked) {
+  struct Case {
+    const char* what;
+    bool marked;  // silver marked beside the own ground, at its west end (the door is east)
+    std::optional<std::pair<float, float>> knight;  // where a knight roams
+    bool far_marked;  // the gold at (30, 31)
+  };
+  const Case cases[] = {
+      {"ore marked", true, std::nullopt, false},
+      {"none marked", false, std::nullopt, true},
+      {"ore marked, a knight beside it", true, std::pair{4.5f, 31.5f}, true},
+      {"none marked, a knight beside the far ore", false, std::pair{29.5f, 31.5f}, false},
+  };
+  for (const Case& c : cases) {
     RivalWorld w(TileKind::Earth, 1, false);
     Game& g = w.game;
     g.gold = 0.0f;
-    if (marked) {  // beside the own ground, where its Workers dig it
-      Tile& near = ground(w, 16, 31);
+    // The start's own floor spans x 7..15, y 27..35, the core at (10..12, 30..32).
+    const std::size_t marked = tile_index(6, 31);
+    if (c.marked) {
+      Tile& near = g.map.t[marked];
       near = Tile{.k = TileKind::Silver, .h = 3.0f, .g = 500};
       near.m = true;
       near.mb = mark_code(Side::Player);
     }
     ground(w, 30, 31) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 500};
+    if (c.knight) {
+      // On floor of its own, open to nobody's ground: the knight hunts, nothing else.
+      ground(w, static_cast<std::int32_t>(c.knight->first), static_cast<std::int32_t>(c.knight->second)) =
+          Tile{.k = TileKind::Floor, .h = 3.0f};
+      testing::place_unit(g, CreatureKind::Knight, true, c.knight->first, c.knight->second, SIDE_HEROES);
+    }
+    build_danger_mask(g);
     const std::vector<std::uint8_t> guarded(g.map.t.size(), 0);
     Rival record;
     record.core = {10, 30};
     change_course(g, record, guarded, tile_index(15, 31));
-    EXPECT_EQ(ground(w, 30, 31).m, !marked) << marked;
+    EXPECT_EQ(ground(w, 30, 31).m, c.far_marked) << c.what;
+    const KeepOff hunted = hunted_ground_of(g, 0);
+    for (std::size_t i = 0; i < g.map.t.size(); ++i) {
+      if (g.map.t[i].m && i != marked) {
+        EXPECT_FALSE(hunted.holds(i)) << c.what << ": a mark on the knight's ground";
+      }
+    }
   }
 }
 
@@ -279,7 +310,8 @@ TEST(EconomyAiCourse, AStuckMasterOpensItsOwnWallToFloorNobodyOwns) {
 // its core, earth beyond, no ore anywhere) and has no gold: stuck, it widens the square
 // and marks the earth past it, which its Workers dig and claim; not stuck, it waits,
 // unless its gold cannot pay one round of its wages (three Ogres: 450) and it has no
-// ore left to mark: no income is coming, earth to dig or not.
+// ore left to mark, or only ore its Workers cannot walk to past a knight: no income is
+// coming, earth to dig or not.
 TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
   struct Case {
     const char* what;
@@ -288,6 +320,7 @@ TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
     float gold;
     TileKind left;  // one tile left in the square, which it marks (Floor: none)
     bool widens;
+    bool raided = false;  // the ore left is marked already, and a knight hunts round it
   };
   const Case cases[] = {
       {"stuck", true, 0, 0.0f, TileKind::Floor, true},
@@ -296,6 +329,7 @@ TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
       {"growing, wages in hand", false, 3, 450.0f, TileKind::Floor, false},
       {"growing, wages unpaid, earth left to dig", false, 3, 0.0f, TileKind::Earth, true},
       {"growing, wages unpaid, ore left to dig", false, 3, 0.0f, TileKind::Gold, false},
+      {"growing, wages unpaid, its ore marked beyond a knight", false, 3, 0.0f, TileKind::Gold, true, true},
   };
   for (const Case& c : cases) {
     RivalWorld w(TileKind::Earth);
@@ -306,6 +340,11 @@ TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
       for (std::int32_t x = RIVAL_X - 16; x <= RIVAL_X + 16; ++x)
         if (ground(w, x, y).k == TileKind::Earth) ground(w, x, y) = Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
     if (c.left != TileKind::Floor) ground(w, RIVAL_X + 10, RIVAL_Y) = Tile{.k = c.left, .h = 3.0f, .g = 500};
+    if (c.raided) {
+      ground(w, RIVAL_X + 10, RIVAL_Y).m = true;
+      ground(w, RIVAL_X + 10, RIVAL_Y).mb = mark_code(Side::Rival1);
+      testing::place_unit(g, CreatureKind::Knight, true, RIVAL_X + 9.5f, RIVAL_Y + 0.5f, SIDE_HEROES);
+    }
     for (int k = 0; k < c.ogres; ++k) w.add(CreatureKind::Ogre, RIVAL_X + 2.5f, RIVAL_Y + 2.5f, 2);
     Rival& r = w.rival();
     r.radius = rival_tables(r.difficulty).dig_radius_limit;
