@@ -109,11 +109,12 @@ void steer_by_progress(View& v, bool partner, bool making_room) {
   const bool stuck = note_progress(game, v.rival);
   if (partner) return;
   // No ore marked that the Workers can reach (`ore_in_reach`) and not the gold for one
-  // round of wages is no income to come, whatever the ground does: a master whose dig square was dug out, with no ore
-  // in reach, claimed on at no gold while its Workers wandered, and took its course only
-  // when its ground stood still, eleven minutes after its last mark. Earth marked is no
-  // income either: a master at war dug earth and won its lost edge back, which counted
-  // as growth, and stood at no gold for ten minutes while its unpaid creatures left.
+  // round of wages is no income to come, whatever the ground does: a master whose dig
+  // square was dug out, with no ore in reach, claimed on at no gold while its Workers
+  // wandered, and took its course only when its ground stood still, eleven minutes
+  // after its last mark. Earth marked is no income either: a master at war dug earth
+  // and won its lost edge back, which counted as growth, and stood at no gold for ten
+  // minutes while its unpaid creatures left.
   const std::optional<std::size_t> door = door_tile(v);
   const bool no_income = !making_room && game.gold < wage_bill(game) && !(door && ore_in_reach(game, *door));
   if (!stuck && !no_income) return;
