@@ -392,9 +392,9 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
   };
   ASSERT_TRUE(knight_at()) << "a knight is on the screen";
   // Creatures also turn on a knight by themselves: what the click sends is what its
-  // frames do beyond the same frames played on a copy of the world without it.
+  // frame does beyond the same frame played on a copy of the world without it.
   const auto without_the_click = [&](Game world) {
-    for (int i = 0; i < 2; ++i) update_game(world, static_cast<float>(FRAME_SECONDS) * app.settings.game_speed);
+    update_game(world, static_cast<float>(FRAME_SECONDS) * app.settings.game_speed);
     return world;
   };
   bool sent = false;
@@ -402,10 +402,15 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
     // A knight that walked out of the view is followed with the minimap.
     if (!knight_at() && !knights().empty()) bring_into_view(knights().front()->x, knights().front()->y);
     if (const auto knight = knight_at()) {
+      // The pointer goes there first. A panel may open or grow over the spot in that
+      // frame (a new objective, a message): a click there then goes to the panel.
+      frame({motion(knight->second)});
+      if (!in_the_open(knight->second)) continue;
       const Game unclicked = without_the_click(app.game);
-      app.hud.feed.clear();  // the message log then holds what these frames said
-      click(knight->second);
-      ASSERT_EQ(app.game.tick, unclicked.tick) << "the copy played the click's frames";
+      app.hud.feed.clear();  // the message log then holds what this frame said
+      frame({button(true, SDL_BUTTON_LEFT, knight->second), button(false, SDL_BUTTON_LEFT, knight->second)});
+      ASSERT_FALSE(app.menu.page || app.hud.hidden) << "the click reached the world, not a panel";
+      ASSERT_EQ(app.game.tick, unclicked.tick) << "the copy played the click's frame";
       const auto attackers_in = [&](const Game& world) {
         std::vector<std::uint32_t> out;
         for (const Ent& u : world.ents)

@@ -258,7 +258,8 @@ class WalkThrough : public ::testing::Test {
       window = find_window();
       if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_NE(window, 0u) << "the game's window never appeared";
+    ASSERT_NE(window, 0u) << "the game's window never appeared; exit status " << exit_status << ", it said: "
+                          << child_errors();
     x.emplace(window);
     ASSERT_TRUE(x->connected());
     const auto size = x->size();
