@@ -247,7 +247,10 @@ void start_attack(View& v, float strength) {
   const std::optional<std::uint8_t> target = nearest_foe(v);
   // No side to go for: the rival neither attacks nor tunnels.
   if (!target) return;
-  if (side_strength(game, *target) * v.table.strength_margin > strength) return;
+  // The margin is asked of the army that would go (`marching_strength`): one of 43
+  // that outweighed its foe by the margin marched with 31, met the foe at home as
+  // strong as it, and was beaten back at less than half its strength.
+  if (side_strength(game, *target) * v.table.strength_margin > marching_strength(game, v.rival.side)) return;
 
   if (const auto way = attack_way(v, *target)) {
     game.flag = muster_tile(v, way->second, way->first);

@@ -5,6 +5,7 @@
 
 #include "game/sides.h"
 #include "game/towers.h"
+#include "game/units.h"
 #include "game/world.h"
 #include "map/tile_scan.h"
 
@@ -108,15 +109,25 @@ bool goal_met(const Game& game, GoalKind kind, std::uint32_t n) {
   return false;
 }
 
+namespace {
+
+bool fights_for(const Ent& u, std::uint8_t side) {
+  return u.alive && !u.hero && !u.chained && u.kind != CreatureKind::Worker && u.side == side;
+}
+
+void add_fighter(const Ent& u, float& dps, float& hp) {
+  const UnitKindInfo& info = unit_kind_info(u.kind);
+  dps += (1.0f + 0.12f * static_cast<float>(u.level - 1)) * info.damage * GEAR_FACTOR[std::min<std::size_t>(u.gear, 3)] /
+         info.interval;
+  hp += u.max_hp;
+}
+
+}  // namespace
+
 float side_strength(const Game& game, std::uint8_t side) {
   float dps = 0.0f, hp = 0.0f;
-  for (const Ent& u : game.ents) {
-    if (!u.alive || u.hero || u.chained || u.kind == CreatureKind::Worker || u.side != side) continue;
-    const UnitKindInfo& info = unit_kind_info(u.kind);
-    dps += (1.0f + 0.12f * static_cast<float>(u.level - 1)) * info.damage *
-           GEAR_FACTOR[std::min<std::size_t>(u.gear, 3)] / info.interval;
-    hp += u.max_hp;
-  }
+  for (const Ent& u : game.ents)
+    if (fights_for(u, side)) add_fighter(u, dps, hp);
   const std::uint8_t team = default_team(side);
   for (const Tower& t : game.towers) {
     if (t.hero || t.tile >= game.map.t.size() || static_cast<std::uint8_t>(game.map.t[t.tile].o) != team) continue;
@@ -127,6 +138,13 @@ float side_strength(const Game& game, std::uint8_t side) {
 }
 
 float army_strength(const Game& game) { return side_strength(game, game.side); }
+
+float marching_strength(const Game& game, std::uint8_t side) {
+  float dps = 0.0f, hp = 0.0f;
+  for (const Ent& u : game.ents)
+    if (fights_for(u, side) && !u.held && answers_rally(u)) add_fighter(u, dps, hp);
+  return std::sqrt(dps * hp);
+}
 
 std::uint8_t wave_target(const Game& game) {
   std::vector<std::uint8_t> candidates;

@@ -41,6 +41,10 @@ std::uint64_t free_beds(const Game& game);
 bool goal_met(const Game& game, GoalKind kind, std::uint32_t n);
 // sqrt(damage per second x hit points) over a side's army and towers.
 float side_strength(const Game& game, std::uint8_t side);
+// The strength of what of a side would answer its rally flag now, by the same
+// formula: the army an attack takes out. The towers, and the creatures too tired,
+// hungry, hurt or unhappy to answer, stay home.
+float marching_strength(const Game& game, std::uint8_t side);
 float army_strength(const Game& game);
 // The side the next hero wave goes for.
 std::uint8_t wave_target(const Game& game);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "economy/ai.h"
@@ -73,6 +74,35 @@ TEST(EconomyAiWar, AnArmyStaysHomeWhileItsWagesCannotBePaid) {
   parked_state(a.w.game, 2)->gold = 1500.0f;
   a.w.think_now();
   EXPECT_TRUE(a.w.rival().attacking) << "the wages in hand";
+}
+
+// The margin over the foe is asked of the creatures that would answer the flag. Four
+// Ogres of the player's, at the hard margin of 1.35, take more than five of the
+// rival's ten: with five unfit (hungry, tired, hurt or unhappy) the army stays home,
+// with four it sets out.
+TEST(EconomyAiWar, OnlyTheCreaturesFitToMarchOutweighTheFoe) {
+  struct Case {
+    const char* why;
+    void (*unfit)(Ent&);
+    int count;
+    bool attacks;
+  };
+  const Case cases[] = {
+      {"hungry", [](Ent& u) { u.hunger = 1.9f; }, 5, false},
+      {"tired", [](Ent& u) { u.energy = 0.1f; }, 5, false},
+      {"hurt", [](Ent& u) { u.hp = u.max_hp * 0.4f; }, 5, false},
+      {"unhappy", [](Ent& u) { u.happy = 0.0f; }, 5, false},
+      {"hungry", [](Ent& u) { u.hunger = 1.9f; }, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.why) + " x" + std::to_string(c.count));
+    ArmyWorld a;
+    for (int i = 0; i < 4; ++i) a.w.add(CreatureKind::Ogre, 10.5f, 34.5f, 0);
+    for (int i = 0; i < c.count; ++i) c.unfit(a.w.game.ents[a.army[static_cast<std::size_t>(i)]]);
+    a.w.think_now();
+    EXPECT_EQ(a.w.rival().attacking, c.attacks);
+    EXPECT_EQ(parked_state(a.w.game, 2)->flag.has_value(), c.attacks);
+  }
 }
 
 // An attack whose goal fell teaches nothing: the next one sets out with what is left.
