@@ -165,8 +165,11 @@ class AppTutorialByHand : public ::testing::Test {
   glm::vec2 tile_on_screen(std::int32_t x, std::int32_t y, float height) const {
     return on_screen(static_cast<float>(x) + 0.5f, height, static_cast<float>(y) + 0.5f);
   }
-  // Inside the window and under no HUD panel: where a click reaches the world.
-  bool in_the_open(glm::vec2 at) const {
+  // Inside the window and under no HUD panel: where a click reaches the world. The
+  // events carry whole pixels, so the spot is judged where the click lands: a knight
+  // half a pixel off the goals panel's edge is a click on the goals.
+  bool in_the_open(glm::vec2 unrounded) const {
+    const glm::vec2 at = glm::round(unrounded);
     const float f = ui_pixel_factor();
     if (at.x < 8.0f || at.y < 8.0f || at.x > input().width - 8.0f || at.y > input().height - 8.0f) return false;
     return std::ranges::none_of(app.hud.panel_rects, [&](const ScreenRect& r) {
@@ -409,7 +412,9 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
       const Game unclicked = without_the_click(app.game);
       app.hud.feed.clear();  // the message log then holds what this frame said
       frame({button(true, SDL_BUTTON_LEFT, knight->second), button(false, SDL_BUTTON_LEFT, knight->second)});
-      ASSERT_FALSE(app.menu.page || app.hud.hidden) << "the click reached the world, not a panel";
+      ASSERT_FALSE(app.menu.page || app.hud.hidden)
+          << "the click at " << knight->second.x << "," << knight->second.y << " reached a panel, not the world: page "
+          << (app.menu.page ? static_cast<int>(app.menu.page->kind) : -1) << ", help overlay " << app.hud.hidden;
       ASSERT_EQ(app.game.tick, unclicked.tick) << "the copy played the click's frame";
       const auto attackers_in = [&](const Game& world) {
         std::vector<std::uint32_t> out;
