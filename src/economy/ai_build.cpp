@@ -2,6 +2,8 @@
 // at the edge of the dungeon where they cut no corridor.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "economy/ai.h"
 #include "economy/ai_course.h"
@@ -46,6 +48,32 @@ const RivalRoomRow* next_plan_row(const Game& game) {
 
 // The gold a room of the plan asks for: the room and the margin kept beside it.
 float plan_row_cost(const RivalRoomRow& row) { return static_cast<float>(ROOM_COST[row.room] * row.w * row.h + 200); }
+
+// While a backlog waits, half the Workers (rounded down) mine at most and the others
+// claim: a Worker claims beyond the world's quota only once nothing is left for it to
+// dig, and a vein takes several trips to the treasury. With a mark of ore for every
+// Worker, a master at war stood with 40 tiles of open floor beside its ground for ten
+// minutes, its ground no larger, while the backlog held off every other mark. Marks a
+// Worker went for stay; of the others, those nearest the core.
+void keep_ore_for_half(View& v) {
+  Game& game = v.game;
+  std::size_t kept = count_own_workers(game) / 2;
+  std::vector<std::pair<std::int64_t, std::size_t>> waiting;  // (distance to the core squared, tile)
+  for (std::size_t i = 0; i < game.map.t.size(); ++i) {
+    const Tile& t = game.map.t[i];
+    if (!t.m || t.mb != v.code || !kind_in(ORE_KINDS, t.k)) continue;
+    if (t.r != 0) {
+      kept = kept > 0 ? kept - 1 : 0;
+      continue;
+    }
+    const TileXY p = tile_xy(i);
+    const std::int64_t dx = static_cast<std::int64_t>(p.x) - v.c.x, dy = static_cast<std::int64_t>(p.y) - v.c.y;
+    waiting.emplace_back(dx * dx + dy * dy, i);
+  }
+  if (waiting.size() <= kept) return;
+  std::ranges::sort(waiting);
+  for (std::size_t k = kept; k < waiting.size(); ++k) game.map.t[waiting[k].second].m = false;
+}
 
 }  // namespace
 
@@ -162,6 +190,7 @@ bool claim_first(View& v) {
   // creatures and gold, and no fewer stood still.
   for (Tile& t : game.map.t)
     if (t.m && t.mb == v.code && t.r == 0 && (first || t.k == Earth)) t.m = false;
+  if (!first) keep_ore_for_half(v);
   return true;
 }
 

@@ -96,8 +96,9 @@ bool make_room_spot(View& v);                           // ai_build.cpp
 // once nothing is left to dig, when the claims the world allows before digging are
 // taken by the others' Workers. So while open floor beside its ground that its
 // Workers walk to waits to be claimed (stuck, a foe's claimable ground there too), it
-// lifts its marks nobody went for; any master whose ground counts lifts its earth's
-// while a step of growth (GROWTH_STEP tiles) of open floor waits in its dig square.
+// lifts its marks nobody went for; any master whose ground counts lifts its earth's,
+// and its ore's beyond half its Workers, while a step of growth (GROWTH_STEP tiles) of
+// open floor waits in its dig square.
 // True when it did: the think then marks no other ground.
 bool claim_first(View& v);                              // ai_build.cpp
 void dig_around_core(View& v, std::uint32_t workers);   // ai_dig.cpp

@@ -204,6 +204,65 @@ TEST(EconomyAiBuild, OpenFloorBesideTheGroundIsClaimedBeforeDiggingWithGoldToSpa
   }
 }
 
+// While a backlog of open floor waits, half its Workers (rounded down) mine at most:
+// the marks of ore a Worker went for stay, of the others those nearest the core, and
+// the Workers left without one claim. Without a backlog every vein stays marked.
+TEST(EconomyAiBuild, ABacklogLeavesOreMarkedForHalfTheWorkers) {
+  struct Case {
+    const char* what;
+    std::int32_t open_tiles;
+    std::uint32_t workers;
+    std::size_t reserved;  // the veins a Worker went for, the farthest from the core
+    std::size_t kept;      // the veins still marked after the think
+  };
+  const Case cases[] = {
+      {"five Workers, six veins", 20, 5, 0, 2},
+      {"four Workers, six veins, two of the far ones taken", 20, 4, 2, 2},
+      {"seven Workers, six veins, four taken", 20, 7, 4, 4},
+      {"nine Workers, six veins", 20, 9, 0, 4},
+      {"five Workers, six veins, no backlog", 0, 5, 0, 6},
+  };
+  for (const Case& c : cases) {
+    RivalWorld w(TileKind::Earth);
+    MasterState& m = *parked_state(w.game, 2);
+    m.mana = 0.0f;    // no Worker summoned during the think
+    m.gold = 500.0f;  // the wages paid: no course for income
+    // A strip of own floor below the start and the backlog, a row of open floor beside it.
+    const std::int32_t y = RIVAL_Y + 5;
+    for (std::int32_t k = 0; k < 20; ++k) {
+      Tile& strip = tile_of(w, RIVAL_X - 4 + k, y - 1);
+      if (strip.o != Side::Rival1) strip = Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
+      if (k < c.open_tiles) tile_of(w, RIVAL_X - 4 + k, y) = Tile{.k = TileKind::Floor, .h = 3.0f};
+    }
+    w.rival().radius = 12;
+    w.add(CreatureKind::Kobold, static_cast<float>(RIVAL_X) + 0.5f, static_cast<float>(RIVAL_Y) + 3.5f, 2);
+    std::vector<std::uint32_t> workers;
+    for (const Ent& u : w.game.ents)
+      if (u.alive && u.side == 2 && u.kind == CreatureKind::Worker) workers.push_back(u.id);
+    while (workers.size() < c.workers)
+      workers.push_back(w.game.ents[w.add(CreatureKind::Worker, RIVAL_X + 0.5f, RIVAL_Y - 2.5f, 2)].id);
+    for (std::size_t k = c.workers; k < workers.size(); ++k)
+      for (Ent& u : w.game.ents)
+        if (u.id == workers[k]) u.alive = false;
+    // Six veins along the strip east of the start, each farther than the last; the
+    // farthest are taken.
+    std::vector<std::size_t> veins;
+    for (std::int32_t k = 0; k < 6; ++k) {
+      veins.push_back(tile_index(RIVAL_X + 8 + k, y - 2));
+      w.game.map.t[veins.back()] = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 900, .m = true, .mb = mark_code(Side::Rival1)};
+    }
+    for (std::size_t k = 0; k < c.reserved; ++k) w.game.map.t[veins[5 - k]].r = workers[k] + 1;
+    w.think_now();
+    std::vector<std::size_t> still;
+    for (const std::size_t v : veins)
+      if (w.game.map.t[v].m) still.push_back(v);
+    ASSERT_EQ(still.size(), c.kept) << c.what;
+    // The taken veins stay, and the rest kept are the nearest.
+    for (std::size_t k = 0; k < c.reserved; ++k) EXPECT_TRUE(w.game.map.t[veins[5 - k]].m) << c.what;
+    for (std::size_t k = 0; k + c.reserved < c.kept; ++k) EXPECT_TRUE(w.game.map.t[veins[k]].m) << c.what << " vein " << k;
+  }
+}
+
 // Own floor in the rock, in the rectangles of a case (x0, y0, w, h), searched from
 // (40, 31): where a room of the asked size goes, and in what shape. The plan's shape
 // first; only where it fits nowhere, the nearest of the shape turned and the strips
