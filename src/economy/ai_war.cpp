@@ -2,11 +2,14 @@
 // attacking the nearest weaker master.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "economy/ai_course.h"
 #include "economy/ai_view.h"
+#include "economy/bridges.h"
 #include "economy/rival.h"
 #include "game/hand_spells.h"
 #include "game/records.h"
@@ -109,6 +112,27 @@ bool mustered(const Game& game, std::size_t muster) {
   return fit > 0 && static_cast<float>(there) >= MUSTERED_SHARE * static_cast<float>(fit);
 }
 
+// Where the defence strikes with Lightning: the intruder nearest the foes' middle that
+// does not stand on a wooden bridge. The bolt sets the bridge under it alight, and every
+// bridge on the own ground is the master's: striking raiders as they crossed, a master
+// burnt the one bridge to a pocket of its ground where its army stood, and the army,
+// cut off, walked home through a foe's dungeon and lost 26 of 46 creatures on the way.
+std::optional<Point> bolt_point(const Game& game, std::span<const std::size_t> intruders, float mx, float my) {
+  std::optional<Point> best;
+  float best_d = 0.0f;
+  for (const std::size_t k : intruders) {
+    const Ent& u = game.ents[k];
+    const Tile* t = tile_at(game.map.t, static_cast<std::int32_t>(u.x), static_cast<std::int32_t>(u.y));
+    if (t == nullptr || flammable(*t)) continue;
+    const float d = (u.x - mx) * (u.x - mx) + (u.y - my) * (u.y - my);
+    if (!best || d < best_d) {
+      best = Point{u.x, u.y};
+      best_d = d;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 bool defend(View& v) {
@@ -162,7 +186,7 @@ bool defend(View& v) {
   // every Worker would otherwise leave the master waiting a minute to summon the next.
   const float kept = mana_spells_leave(game);
   if (game.mana >= 50.0f * warlock_factor(game) + kept && spell_known(game, TOOL_LIGHTNING))
-    cast_lightning(game, px, py);
+    if (const std::optional<Point> bolt = bolt_point(game, intruders, mx, my)) cast_lightning(game, bolt->x, bolt->y);
   for (const Ent& u : game.ents) {
     if (!u.alive || !is_own_creature(u) || !(u.hp < 0.5f * u.max_hp)) continue;
     if (!((u.x - px) * (u.x - px) + (u.y - py) * (u.y - py) < 36.0f)) continue;

@@ -60,9 +60,6 @@ bool burning(const Game& game, std::size_t tile) {
 
 bool is_bridge_kind(TileKind k) { return k == Bridge || k == LavaBridge || k == Drawbridge; }
 
-// Wooden bridges burn: Bridge, and drawbridges over water.
-bool flammable(const Tile& t) { return t.k == Bridge || (t.k == Drawbridge && (t.rs & RS_OVER_LAVA) == 0); }
-
 // A bridge can start from this tile: own ground a unit can stand on.
 bool bridge_anchor(const Game& game, std::int32_t x, std::int32_t y) {
   const Tile* t = tile_at(game.map.t, x, y);
@@ -210,6 +207,8 @@ void burn_bridges(Game& game) {
 }
 
 }  // namespace
+
+bool flammable(const Tile& t) { return t.k == Bridge || (t.k == Drawbridge && (t.rs & RS_OVER_LAVA) == 0); }
 
 void build_bridge(Game& game, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, bool drawbridge) {
   const Rect r{x0, y0, x1, y1};

@@ -40,6 +40,8 @@ bool mend_bridge_step(Game& game, std::size_t tile, float amount);
 std::optional<std::size_t> bridge_needs_mending(const Game& game, std::size_t tile);
 // A hero tears at a bridge tile for dt seconds; the bridge falls when worn through.
 void wear_bridge(Game& game, std::size_t tile, float dt);
+// Wooden bridges burn: Bridge, and a drawbridge over water.
+bool flammable(const Tile& t);
 // Sets the bridge at a world point on fire (lightning, fire breath, fire traps).
 void ignite_bridge(Game& game, float x, float y);
 // Turns the lava around a point into obsidian for a while (Freeze, frost traps).

@@ -640,6 +640,40 @@ TEST(EconomyAi, DefendsWithLightningAndHealsTheWoundedNearTheIntruder) {
   }
 }
 
+// The bolt sets a wooden bridge under it alight, and a bridge on the own ground is the
+// master's way across: the defence strikes the nearest raider off the bridges, or none.
+TEST(EconomyAi, TheDefenceNeverStrikesARaiderOnItsOwnBridge) {
+  struct Case {
+    const char* what;
+    bool floor_knight;
+  };
+  for (const Case c : {Case{"one knight, on the bridge", false}, Case{"another knight off the bridge", true}}) {
+    RivalWorld w(TileKind::Rock);
+    set_workers(w, 4);
+    MasterState& m = *parked_state(w.game, 2);
+    m.mana = 1000.0f;
+    know_only(w, {9, 10});
+    Tile& bridge = w.game.map.t[tile_index(RIVAL_X - 3, RIVAL_Y)];
+    bridge.k = TileKind::Bridge;
+    bridge.o = Side::Rival1;  // side 2's ground
+    spawn_unit(w.game, CreatureKind::Knight, true, RIVAL_X - 2.5f, RIVAL_Y + 0.5f, 1);
+    const std::size_t on_bridge = w.game.ents.size() - 1;
+    std::optional<std::size_t> off_bridge;
+    if (c.floor_knight) {
+      spawn_unit(w.game, CreatureKind::Knight, true, RIVAL_X + 2.5f, RIVAL_Y + 2.5f, 1);
+      off_bridge = w.game.ents.size() - 1;
+    }
+    const float hp = w.game.ents[on_bridge].hp;
+    w.think_now();
+    EXPECT_TRUE(w.rival().defending) << c.what;
+    EXPECT_TRUE(w.game.bridgework.burning.empty()) << c.what;
+    EXPECT_EQ(w.game.ents[on_bridge].hp, hp) << c.what;
+    if (off_bridge) {
+      EXPECT_LT(w.game.ents[*off_bridge].hp, hp) << c.what;
+    }
+  }
+}
+
 // The rival as the player's partner, the player's flag planted at (12, 34).
 void seat_as_partner(RivalWorld& w) {
   w.game.all_allied = true;
