@@ -34,8 +34,6 @@ constexpr float WATER_GOLD = 10.0f, WATER_WOOD = 2.0f, LAVA_GOLD = 75.0f;
 // The gold a stuck master without gold to spare keeps beside its wages and the room
 // it builds, as the build plan keeps beside its rooms.
 constexpr float ROOM_MARGIN = 200.0f;
-// The widest dig square of a master that has gold to spare and nothing to dig.
-constexpr std::int32_t COURSE_RADIUS_LIMIT = 48;
 // A master with fewer creatures sends no army to clear a way.
 constexpr std::size_t ARMY = 4;
 // How far around a guarded tile of a way the army looks for the foe that guards it.
@@ -462,9 +460,13 @@ void seek_income(Game& game, Rival& rival, std::span<const std::uint8_t> guarded
 
 void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door) {
   // Earth dug and floor claimed cost the Workers' time alone: a master whose dig square
-  // reached the table's limit widens it, rich or poor. Kept to the limit, one that had
-  // dug out its square and had no gold stood still for good beside earth it never marked.
-  if (rival.radius < COURSE_RADIUS_LIMIT) rival.radius = std::max(rival.radius, 5) + 2;
+  // reached the table's limit widens it, rich or poor, until it spans the map (the marks
+  // keep to the earth beside the own ground all the same). Kept to the limit, one that had
+  // dug out its square and had no gold stood still for good beside earth it never marked;
+  // kept to a square of 48, a master whose ground ran 80 tiles west of its core along a
+  // river stood at the same ground for ten minutes, at no gold, beside earth at its edge.
+  const auto widest = static_cast<std::int32_t>(std::max(game.map.w, game.map.h));
+  if (rival.radius < widest) rival.radius = std::max(rival.radius, 5) + 2;
   open_walls_to_floor(game, rival, guarded);
   course_rooms(game, rival);
   if (has_gold_to_spare(game)) {

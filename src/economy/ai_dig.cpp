@@ -253,9 +253,13 @@ void dig_around_core(View& v, std::uint32_t workers) {
   if (4 * static_cast<std::size_t>(workers) < old) return;
 
   std::size_t marked = 0;
+  // The square of a stuck master may span the map: its rows and columns are walked
+  // only where they lie on it.
   auto pass = [&](std::int32_t half, KindSet kinds, bool by_own_floor) {
-    for (std::int32_t y = v.c.y - half; y <= v.c.y + half && marked < MAX_MARKS_PER_THINK; ++y)
-      for (std::int32_t x = v.c.x - half; x <= v.c.x + half && marked < MAX_MARKS_PER_THINK; ++x) {
+    const std::int32_t y0 = std::max(v.c.y - half, 0), y1 = std::min(v.c.y + half, v.h - 1);
+    const std::int32_t x0 = std::max(v.c.x - half, 0), x1 = std::min(v.c.x + half, v.w - 1);
+    for (std::int32_t y = y0; y <= y1 && marked < MAX_MARKS_PER_THINK; ++y)
+      for (std::int32_t x = x0; x <= x1 && marked < MAX_MARKS_PER_THINK; ++x) {
         if (!in_inner_map(v, x, y)) continue;
         const std::size_t i = tile_index(x, y);
         Tile& t = game.map.t[i];
@@ -280,8 +284,9 @@ void dig_around_core(View& v, std::uint32_t workers) {
   if (r < v.table.dig_radius_limit) v.rival.radius = r + 2;
   // Nothing left to dig inside: open the Workers' own reinforced walls where they
   // stand beside walkable ground, or the dungeon would stay shut in for good.
-  for (std::int32_t y = v.c.y - r; y <= v.c.y + r && marked < MAX_MARKS_PER_THINK; ++y)
-    for (std::int32_t x = v.c.x - r; x <= v.c.x + r && marked < MAX_MARKS_PER_THINK; ++x) {
+  for (std::int32_t y = std::max(v.c.y - r, 0); y <= std::min(v.c.y + r, v.h - 1) && marked < MAX_MARKS_PER_THINK; ++y)
+    for (std::int32_t x = std::max(v.c.x - r, 0); x <= std::min(v.c.x + r, v.w - 1) && marked < MAX_MARKS_PER_THINK;
+         ++x) {
       if (!in_inner_map(v, x, y)) continue;
       const std::size_t i = tile_index(x, y);
       Tile& t = game.map.t[i];

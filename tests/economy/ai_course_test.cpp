@@ -366,6 +366,35 @@ TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
   }
 }
 
+// The square widens past 48 tiles: a stuck master whose own floor runs 58 tiles west of
+// its core, with rock all round it within 49 and earth beyond, digs that far earth.
+TEST(EconomyAiCourse, AStuckMastersSquareWidensAsFarAsItsGroundRuns) {
+  RivalWorld w(TileKind::Earth);
+  Game& g = w.game;
+  for (std::int32_t y = 2; y < 62; ++y)
+    for (std::int32_t x = 2; x < 94; ++x) {
+      Tile& t = ground(w, x, y);
+      const bool near = std::max(std::abs(x - RIVAL_X), std::abs(y - RIVAL_Y)) <= 49;
+      if (kind_in(ORE_KINDS, t.k) || (near && t.k == TileKind::Earth)) t = Tile{.k = TileKind::Rock, .h = 1000.0f};
+    }
+  for (std::int32_t x = RIVAL_X - 58; x < RIVAL_X; ++x)
+    if (ground(w, x, RIVAL_Y).o != Side::Rival1) ground(w, x, RIVAL_Y) = Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
+  parked_state(g, 2)->gold = 0.0f;
+  Rival& r = w.rival();
+  r.radius = 48;
+  r.grown_tiles = team_tiles(g, Side::Rival1);
+  g.time = STUCK_SECONDS + 10.0f;
+  r.grown_t = 5.0f;
+  for (int k = 0; k < 3; ++k) w.think_now();
+  std::size_t far_marks = 0;
+  for (std::int32_t y = 2; y < 62; ++y)
+    for (std::int32_t x = 2; x < RIVAL_X - 49; ++x) {
+      const Tile& t = ground(w, x, y);
+      if (t.m && t.mb == mark_code(Side::Rival1)) ++far_marks;
+    }
+  EXPECT_GT(far_marks, 0u) << "radius " << r.radius;
+}
+
 // A master whose start lies in a wood (trees or mushrooms all round, no earth, no ore)
 // fells what stands beside its own floor once it is stuck, and the felled ground is
 // floor to claim; not stuck, it marks nothing there. The wood beside a path of floor
