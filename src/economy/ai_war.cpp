@@ -112,21 +112,26 @@ bool mustered(const Game& game, std::size_t muster) {
   return fit > 0 && static_cast<float>(there) >= MUSTERED_SHARE * static_cast<float>(fit);
 }
 
-// Where the defence strikes with Lightning: the intruder nearest the foes' middle that
-// does not stand on a wooden bridge. The bolt sets the bridge under it alight, and every
-// bridge on the own ground is the master's: striking raiders as they crossed, a master
-// burnt the one bridge to a pocket of its ground where its army stood, and the army,
-// cut off, walked home through a foe's dungeon and lost 26 of 46 creatures on the way.
-std::optional<Point> bolt_point(const Game& game, std::span<const std::size_t> intruders, float mx, float my) {
-  std::optional<Point> best;
+// The intruder nearest the foes' middle (mx, my), the first of a tie; with
+// `off_bridges`, only of those that do not stand on a wooden bridge. The defence plants
+// its flag at the first and strikes with Lightning at the second: the bolt sets the
+// bridge under it alight, and every bridge on the own ground is the master's. Striking
+// raiders as they crossed, a master burnt the one bridge to a pocket of its ground where
+// its army stood, and the army, cut off, walked home through a foe's dungeon and lost
+// 26 of 46 creatures on the way.
+std::optional<std::size_t> nearest_intruder(const Game& game, std::span<const std::size_t> intruders, float mx,
+                                            float my, bool off_bridges) {
+  std::optional<std::size_t> best;
   float best_d = 0.0f;
   for (const std::size_t k : intruders) {
     const Ent& u = game.ents[k];
-    const Tile* t = tile_at(game.map.t, static_cast<std::int32_t>(u.x), static_cast<std::int32_t>(u.y));
-    if (t == nullptr || flammable(*t)) continue;
+    if (off_bridges) {
+      const Tile* t = tile_at(game.map.t, static_cast<std::int32_t>(u.x), static_cast<std::int32_t>(u.y));
+      if (t == nullptr || flammable(*t)) continue;
+    }
     const float d = (u.x - mx) * (u.x - mx) + (u.y - my) * (u.y - my);
     if (!best || d < best_d) {
-      best = Point{u.x, u.y};
+      best = k;
       best_d = d;
     }
   }
@@ -161,16 +166,7 @@ bool defend(View& v) {
   }
   mx /= static_cast<float>(intruders.size());
   my /= static_cast<float>(intruders.size());
-  std::size_t p = intruders.front();
-  float best = 0.0f;
-  for (std::size_t k : intruders) {
-    const Ent& u = game.ents[k];
-    const float d = (u.x - mx) * (u.x - mx) + (u.y - my) * (u.y - my);
-    if (k == intruders.front() || d < best) {
-      best = d;
-      p = k;
-    }
-  }
+  const std::size_t p = *nearest_intruder(game, intruders, mx, my, false);
   const float px = game.ents[p].x, py = game.ents[p].y;
   // An attack broken off to defend leaves nothing to make up when the army is still as
   // strong as it set out. One that has bled was beaten back, whatever called it home:
@@ -186,7 +182,8 @@ bool defend(View& v) {
   // every Worker would otherwise leave the master waiting a minute to summon the next.
   const float kept = mana_spells_leave(game);
   if (game.mana >= 50.0f * warlock_factor(game) + kept && spell_known(game, TOOL_LIGHTNING))
-    if (const std::optional<Point> bolt = bolt_point(game, intruders, mx, my)) cast_lightning(game, bolt->x, bolt->y);
+    if (const std::optional<std::size_t> bolt = nearest_intruder(game, intruders, mx, my, true))
+      cast_lightning(game, game.ents[*bolt].x, game.ents[*bolt].y);
   for (const Ent& u : game.ents) {
     if (!u.alive || !is_own_creature(u) || !(u.hp < 0.5f * u.max_hp)) continue;
     if (!((u.x - px) * (u.x - px) + (u.y - py) * (u.y - py) < 36.0f)) continue;
