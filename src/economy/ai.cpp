@@ -107,6 +107,7 @@ void steer_by_progress(View& v, bool partner, bool making_room) {
     game.flag.reset();
   // A partner plays beside its ally and follows the ally's flag: its course is the ally's.
   const bool stuck = note_progress(game, v.rival);
+  const bool ground_still = note_ground(game, v.rival);
   if (partner) return;
   // No ore marked that the Workers can reach (`ore_in_reach`) and not the gold for one
   // round of wages is no income to come, whatever the ground does: a master whose dig
@@ -117,7 +118,12 @@ void steer_by_progress(View& v, bool partner, bool making_room) {
   // minutes while its unpaid creatures left.
   const std::optional<std::size_t> door = door_tile(v);
   const bool no_income = !making_room && game.gold < wage_bill(game) && !(door && ore_in_reach(game, *door));
-  if (!stuck && !no_income) return;
+  if (!stuck && !no_income) {
+    // Rooms that grow on ground that does not fill it in the end: the square widens
+    // while the ground stands still, as a stuck master's does.
+    if (ground_still && !making_room) widen_dig_square(game, v.rival);
+    return;
+  }
   // A master making room or claiming ground first is on its course already, but for the
   // rooms its gold pays: claiming first held them off at every think while its few
   // Workers claimed nothing, and thousands of gold lay unspent for ten minutes and more.

@@ -59,6 +59,11 @@ std::uint32_t own_tiles(const Game& game) {
       std::count_if(game.map.t.begin(), game.map.t.end(), [&](const Tile& t) { return t.o == team; }));
 }
 
+// Whether ground of `was` own tiles, now `now`, lost a twentieth or more.
+bool lost_a_twentieth(std::uint32_t was, std::uint32_t now) {
+  return 20 * static_cast<std::uint64_t>(was - std::min(now, was)) >= std::max<std::uint64_t>(was, 20);
+}
+
 struct WayRule {
   const Game& game;
   std::span<const std::uint8_t> guarded;
@@ -230,13 +235,27 @@ bool note_progress(Game& game, Rival& rival) {
   // ground won back counts as growth; but the clock runs on: a master at war, losing
   // ground and winning it back, was never stuck and sat on thousands of gold with no
   // rooms built while its creatures fell.
-  const bool overrun = 20 * static_cast<std::uint64_t>(rival.grown_tiles - std::min(tiles, rival.grown_tiles)) >=
-                       std::max<std::uint64_t>(rival.grown_tiles, 20);
-  if (overrun) {
+  if (lost_a_twentieth(rival.grown_tiles, tiles)) {
     rival.grown_tiles = tiles;
     rival.grown_rooms = std::min(rooms, rival.grown_rooms);
   }
   return stuck_at_last_note(game, rival);
+}
+
+bool note_ground(Game& game, Rival& rival) {
+  const std::uint32_t tiles = own_tiles(game);
+  if (tiles >= rival.ground_tiles + GROWTH_STEP) {
+    rival.ground_tiles = tiles;
+    rival.ground_t = game.time;
+  } else if (lost_a_twentieth(rival.ground_tiles, tiles)) {
+    rival.ground_tiles = tiles;
+  }
+  return game.time - rival.ground_t >= STUCK_SECONDS;
+}
+
+void widen_dig_square(const Game& game, Rival& rival) {
+  const auto widest = static_cast<std::int32_t>(std::max(game.map.w, game.map.h));
+  if (rival.radius < widest) rival.radius = std::max(rival.radius, 5) + 2;
 }
 
 bool stuck_at_last_note(const Game& game, const Rival& rival) { return game.time - rival.grown_t >= STUCK_SECONDS; }
@@ -465,8 +484,7 @@ void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guard
   // dug out its square and had no gold stood still for good beside earth it never marked;
   // kept to a square of 48, a master whose ground ran 80 tiles west of its core along a
   // river stood at the same ground for ten minutes, at no gold, beside earth at its edge.
-  const auto widest = static_cast<std::int32_t>(std::max(game.map.w, game.map.h));
-  if (rival.radius < widest) rival.radius = std::max(rival.radius, 5) + 2;
+  widen_dig_square(game, rival);
   open_walls_to_floor(game, rival, guarded);
   course_rooms(game, rival);
   if (has_gold_to_spare(game)) {

@@ -36,6 +36,15 @@ inline constexpr float WORKER_RESERVE = 80.0f;
 // counts its growth from where its ground now stands, but its clock runs on. True
 // when it is stuck.
 bool note_progress(Game& game, Rival& rival);
+// Notes the current side's ground alone in `rival` at this think: true when its own
+// tiles have not grown by GROWTH_STEP for STUCK_SECONDS (ground lost is counted from
+// where it now stands, the clock running on, as in `note_progress`). A master whose
+// rooms grow is not stuck, though its ground may stand still: rich, with only ore left
+// in a square at the table's limit, a master built rooms on the ground it had and held
+// the same 1,114 tiles for six minutes, until a raid took a few of them and its army.
+bool note_ground(Game& game, Rival& rival);
+// Widens the master's dig square by two tiles, until it spans the map.
+void widen_dig_square(const Game& game, Rival& rival);
 // Whether more ground is growth for the current side. It is not for a master with no
 // creature and short of the gold for the next room of its plan: what it lacks is
 // income. Claiming the sky's grass on and on, a master with no ore it could dig to

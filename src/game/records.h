@@ -119,6 +119,9 @@ struct Rival {
   std::uint32_t grown_rooms = 0;
   float grown_t = 0.0f;
   float attack_since = 0.0f;  // the game time the attack under way set out
+  // Its own tiles when its ground alone last grew, and the game time then.
+  std::uint32_t ground_tiles = 0;
+  float ground_t = 0.0f;
 };
 
 struct BridgeWork {

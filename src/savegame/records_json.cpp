@@ -126,7 +126,8 @@ bool read_rival(json::Reader& r, Rival& v) {
        defaulted("attacking", v.attacking), defaulted("army0", v.army0), defaulted("focus", v.focus),
        defaulted("defending", v.defending), defaulted("grown_tiles", v.grown_tiles),
        defaulted("grown_rooms", v.grown_rooms), defaulted("grown_t", v.grown_t),
-       defaulted("attack_since", v.attack_since)});
+       defaulted("attack_since", v.attack_since), defaulted("ground_tiles", v.ground_tiles),
+       defaulted("ground_t", v.ground_t)});
 }
 
 bool read_trap(json::Reader& r, Trap& t) {
@@ -418,6 +419,8 @@ void write_rivals(json::Writer& w, std::span<const Rival> list) {
     o.field("grown_rooms", v.grown_rooms);
     o.field("grown_t", v.grown_t);
     o.field("attack_since", v.attack_since);
+    o.field("ground_tiles", v.ground_tiles);
+    o.field("ground_t", v.ground_t);
     o.end_object();
   });
 }

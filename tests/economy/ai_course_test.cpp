@@ -34,7 +34,8 @@ std::uint32_t team_tiles(const Game& game, Side team) {
 // ground with no creature and no gold, which wants income, not ground; and one that
 // lost a twentieth and then wins a step back, growth counted from where its ground
 // stood. A loss does not stop the clock: a master at war, losing ground and winning
-// it back, was never stuck and never spent its gold.
+// it back, was never stuck and never spent its gold. The ground alone is noted the
+// same way (`note_ground`), but there more ground is ground, poor or not.
 TEST(EconomyAiCourse, AMasterIsStuckWhenItHasNotGrownForThreeMinutesWhateverItLost) {
   struct Case {
     const char* what;
@@ -61,6 +62,7 @@ TEST(EconomyAiCourse, AMasterIsStuckWhenItHasNotGrownForThreeMinutesWhateverItLo
       Rival& r = w.rival();
       g.time = 10.0f;
       EXPECT_FALSE(note_progress(g, r)) << c.what;  // the first note counts as growth
+      EXPECT_FALSE(note_ground(g, r)) << c.what;
       EXPECT_EQ(r.grown_tiles, team_tiles(g, Side::Rival1)) << c.what;
       ASSERT_GE(20 * 5, static_cast<std::int32_t>(r.grown_tiles)) << "five tiles are a twentieth or more";
       g.time += STUCK_SECONDS;
@@ -84,10 +86,12 @@ TEST(EconomyAiCourse, AMasterIsStuckWhenItHasNotGrownForThreeMinutesWhateverItLo
         }
       }
       EXPECT_EQ(note_progress(g, r), c.stuck) << c.what;
+      EXPECT_EQ(note_ground(g, r), c.stuck && !c.poor) << c.what << ": ground alone";
       for (std::int32_t k = 0, x = 2; k < c.won_back; ++k, ++x)
         ground(w, x, 52) = Tile{.k = TileKind::Floor, .o = Side::Rival1, .h = 3.0f};
       g.time += 1.0f;
       EXPECT_EQ(note_progress(g, r), c.stuck_after) << c.what;
+      EXPECT_EQ(note_ground(g, r), c.stuck_after && !c.poor) << c.what << ": ground alone";
     });
   }
 }
@@ -311,7 +315,8 @@ TEST(EconomyAiCourse, AStuckMasterOpensItsOwnWallToFloorNobodyOwns) {
 // and marks the earth past it, which its Workers dig and claim; not stuck, it waits,
 // unless its gold cannot pay one round of its wages (three Ogres: 450) and it has no
 // ore left to mark, or only ore its Workers cannot walk to past a knight: no income is
-// coming, earth to dig or not.
+// coming, earth to dig or not. A rich master whose rooms grow is not stuck, but when
+// its ground has stood still for three minutes it widens the square all the same.
 TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
   struct Case {
     const char* what;
@@ -320,7 +325,8 @@ TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
     float gold;
     TileKind left;  // one tile left in the square, which it marks (Floor: none)
     bool widens;
-    bool raided = false;  // the ore left is marked already, and a knight hunts round it
+    bool raided = false;        // the ore left is marked already, and a knight hunts round it
+    bool ground_still = false;  // its rooms grew lately, its ground not for three minutes
   };
   const Case cases[] = {
       {"stuck", true, 0, 0.0f, TileKind::Floor, true},
@@ -330,6 +336,10 @@ TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
       {"growing, wages unpaid, earth left to dig", false, 3, 0.0f, TileKind::Earth, true},
       {"growing, wages unpaid, ore left to dig", false, 3, 0.0f, TileKind::Gold, false},
       {"growing, wages unpaid, its ore marked beyond a knight", false, 3, 0.0f, TileKind::Gold, true, true},
+      {"rooms growing, rich, ground standing still", false, 3, 9000.0f, TileKind::Floor, true, false, true},
+      {"rooms growing, rich, ground standing still, ore left to dig", false, 3, 9000.0f, TileKind::Gold, true, false,
+       true},
+      {"rooms and ground growing, rich, ore left to dig", false, 3, 9000.0f, TileKind::Gold, false},
   };
   for (const Case& c : cases) {
     RivalWorld w(TileKind::Earth);
@@ -351,6 +361,8 @@ TEST(EconomyAiCourse, AStuckMasterWidensItsDugOutDigSquareHoweverPoor) {
     r.grown_tiles = team_tiles(g, Side::Rival1);
     g.time = STUCK_SECONDS + 10.0f;
     r.grown_t = c.stuck ? 5.0f : g.time - 1.0f;
+    r.ground_tiles = r.grown_tiles;
+    r.ground_t = c.stuck || c.ground_still ? 5.0f : g.time - 1.0f;
     for (int k = 0; k < 3; ++k) {
       parked_state(g, 2)->gold = c.gold;
       w.think_now();

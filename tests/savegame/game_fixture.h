@@ -33,6 +33,8 @@ inline Game rich_world() {
   g.rivals = {{2, {10, 12}, 2000.0f, true, 5, 20.0f, 5.0f, 0.0f, 1, 0.0f, 60.0f, 2.0f, false, 0.0f, std::nullopt, false},
               {4, {50, 40}, 0.0f, false, 7, 1.5f, 2.5f, 3.5f, 2, 9.75f, 0.5f, 1.25f, true, 100.0f, 3, true}};
   g.rivals[1].attack_since = 612.5f;
+  g.rivals[1].ground_tiles = 1114;
+  g.rivals[1].ground_t = 1104.25f;
   g.gate_on = false;
   g.traps = {{91, TrapKind::MagicDoor, t, TrapStage::Armed, t + 2, 1.0f, 2.0f, 3.0f, true, 7, 4.0f, 5.0f, true, false}};
   g.rollers = {{1.5f, 2.5f, -1.0f, 0.0f, 99.0f, {4, 5}}};

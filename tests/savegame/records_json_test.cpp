@@ -58,7 +58,7 @@ TEST(SavegameRecords, FormsRequiredKeysAndErrors) {
       {err<read_events>, "3", "invalid type: integer `3`, expected struct Events"},
       {err<read_rivals>, R"([{"side":2,"core":[1,2],"hp":1,"alive":true,"radius":5,"grow_t":1,"spawn_t":1,"attack_t":0,"difficulty":1}])",
        "missing field `power`"},
-      {err<read_rivals>, "[[2,[1,2],1,true,5,1,1,0,1]]", "invalid length 9, expected struct Rival with 20 elements"},
+      {err<read_rivals>, "[[2,[1,2],1,true,5,1,1,0,1]]", "invalid length 9, expected struct Rival with 22 elements"},
       {err<read_traps>, "[[1,\"Roller\",2,3,4,0,0,1,false,0,0,0]]", ""},
       {err<read_traps>, "[[1,\"Roller\",2,3,4,0,0,1,false,0,0]]",
        "invalid length 11, expected struct Trap with 15 elements"},
