@@ -1,16 +1,17 @@
 #pragma once
 // A master that has stopped growing changes course. Each master keeps a short record
 // of its progress in its `Rival` record (its own tiles and room tiles when it last
-// grew, and when that was); the record is world state and is saved with it. A master
-// that stands and has not grown by GROWTH_STEP tiles or room tiles for STUCK_SECONDS
-// is stuck, whatever ground it lost meanwhile (ground counts only while it has a
-// creature or the gold for its plan's next room), and the think step then turns to
-// what holds it: it claims the open floor beside its ground first, in turns with
-// digging, and digs a wider square whatever its gold, felling its trees and mushrooms
-// too; gold it cannot spend goes into rooms beyond its plan; without income its
-// Workers are sent to the nearest ore however far, across water and lava on bridges it
-// lays and through ground beasts or guards hold, which its army clears first. The
-// same ways bring a master without a portal to one, and its Workers cut off back home.
+// grew, and when that was; its ground alone too); the record is world state and is
+// saved with it. A master that stands and has not grown by GROWTH_STEP tiles or room
+// tiles for STUCK_SECONDS is stuck, whatever ground it lost meanwhile (ground counts
+// only while it has a creature or the gold for its plan's next room), and the think
+// step then turns to what holds it: it claims the open floor beside its ground first,
+// in turns with digging, and digs a wider square whatever its gold, felling its trees
+// and mushrooms too; gold it cannot spend goes into rooms beyond its plan; without
+// income its Workers are sent to the nearest ore however far, across water and lava
+// on bridges it lays and through ground beasts or guards hold, which its army clears
+// first. The same ways bring a master without a portal to one, and its Workers cut off
+// back home. A master whose ground alone stands still digs a wider square too.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
