@@ -128,10 +128,10 @@ void steer_by_progress(View& v, bool partner, bool making_room) {
   // rooms its gold pays: claiming first held them off at every think while its few
   // Workers claimed nothing, and thousands of gold lay unspent for ten minutes and more.
   if (making_room) {
-    course_rooms(game, v.rival);
+    course_rooms(v);
     return;
   }
-  if (door) change_course(game, v.rival, v.guarded, *door);
+  if (door) change_course(v, *door);
 }
 
 }  // namespace

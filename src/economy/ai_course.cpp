@@ -34,6 +34,8 @@ constexpr float WATER_GOLD = 10.0f, WATER_WOOD = 2.0f, LAVA_GOLD = 75.0f;
 // The gold a stuck master without gold to spare keeps beside its wages and the room
 // it builds, as the build plan keeps beside its rooms.
 constexpr float ROOM_MARGIN = 200.0f;
+// The gold a master with gold to spare keeps beside a room beyond its plan.
+constexpr float SPARE_ROOM_MARGIN = 1000.0f;
 // A master with fewer creatures sends no army to clear a way.
 constexpr std::size_t ARMY = 4;
 // How far around a guarded tile of a way the army looks for the foe that guards it.
@@ -123,11 +125,9 @@ bool guard_walkable(const Game& game, std::size_t start, std::size_t i) {
 
 // Whether the army can clear the way sought from `start`: at its first tile beyond the
 // own ground that foes guard, it can walk to the guard.
-bool army_can_clear(const Game& game, std::span<const std::uint8_t> guarded, std::size_t start,
-                    std::span<const std::size_t> path) {
-  const auto team = static_cast<Side>(game.team);
+bool army_can_clear(const ai::View& v, std::size_t start, std::span<const std::size_t> path) {
   for (const std::size_t i : path)
-    if (game.map.t[i].o != team && guarded[i]) return guard_walkable(game, start, i);
+    if (ai::exposed(v, i)) return guard_walkable(v.game, start, i);
   return true;
 }
 
@@ -158,9 +158,10 @@ void build_more_rooms(Game& game, const Rival& rival, float margin) {
 // while its seven Workers dug on. A wall beside own ground no Worker walks to (across
 // a burnt bridge, say) is left: its mark would be lifted at the next think, and
 // marked again first at each one after, while the walls the Workers reach waited.
-void open_walls_to_floor(Game& game, Rival& rival, std::span<const std::uint8_t> guarded) {
-  const auto team = static_cast<Side>(game.team);
-  const std::vector<std::uint8_t> reach = ai::walk_reach(ai::view_of(game, rival));
+void open_walls_to_floor(ai::View& v) {
+  Game& game = v.game;
+  const Side team = v.team;
+  const std::vector<std::uint8_t> reach = ai::walk_reach(v);
   std::size_t opened = 0;
   for (std::size_t i = 0; i < game.map.t.size() && opened < WALLS_PER_THINK; ++i) {
     Tile& t = game.map.t[i];
@@ -173,11 +174,10 @@ void open_walls_to_floor(Game& game, Rival& rival, std::span<const std::uint8_t>
       if (n == nullptr) continue;
       const std::size_t j = tile_index(x, y);
       if (n->o == team && reach[j]) own_side = true;
-      if (n->o == Side::None && n->k == Floor && !guarded[j]) open_side = true;
+      if (n->o == Side::None && n->k == Floor && !v.guarded[j]) open_side = true;
     }
     if (!own_side || !open_side) continue;
-    t.m = true;
-    t.mb = mark_code(team);
+    ai::mark(t, v.code);
     ++opened;
   }
 }
@@ -208,13 +208,13 @@ bool ore_in_reach(const Game& game, std::size_t from) {
   return find_dig_spot(game.map.t, from, beside_marked_ore, hunted_ground_of(game, game.side)).has_value();
 }
 
-bool has_gold_to_spare(const Game& game) { return game.gold >= 1.5f * wage_bill(game) + 2000.0f; }
+bool has_gold_to_spare(const Game& game) { return game.gold >= ai::wage_reserve(game) + ai::GOLD_TO_SPARE; }
 
-void course_rooms(Game& game, const Rival& rival) {
+void course_rooms(ai::View& v) {
   // Gold beyond the wages still builds: a master at war with a few creatures, its
   // rooms and ground taken and retaken, sat on thousands of gold short of that much
   // to spare and never grew again.
-  build_more_rooms(game, rival, has_gold_to_spare(game) ? 1000.0f : wage_bill(game) + ROOM_MARGIN);
+  build_more_rooms(v.game, v.rival, has_gold_to_spare(v.game) ? SPARE_ROOM_MARGIN : wage_bill(v.game) + ROOM_MARGIN);
 }
 
 bool ground_counts(const Game& game) {
@@ -268,31 +268,28 @@ bool claiming_turn(const Game& game, const Rival& rival) {
 namespace {
 
 // `find_way`, with water crossed or not as asked.
-std::optional<Path> search_way(const Game& game, std::span<const std::uint8_t> guarded, std::size_t start, bool claim,
-                               bool fight, bool water, TileTest goal, KeepOff keep_off = {}) {
-  const auto team = static_cast<Side>(game.team);
-  const WayRule rule{game, guarded, team, mark_code(team), claim, fight, water, keep_off};
-  auto found = dijkstra_search(std::span<const Tile>(game.map.t), start, false, rule, goal);
+std::optional<Path> search_way(const ai::View& v, std::size_t start, bool claim, bool fight, bool water, TileTest goal,
+                               KeepOff keep_off = {}) {
+  const WayRule rule{v.game, v.guarded, v.team, v.code, claim, fight, water, keep_off};
+  auto found = dijkstra_search(std::span<const Tile>(v.game.map.t), start, false, rule, goal);
   if (!found) return std::nullopt;
   return std::move(found->path);
 }
 
 }  // namespace
 
-std::optional<Path> find_way(const Game& game, std::span<const std::uint8_t> guarded, std::size_t start, bool claim,
-                             bool fight, TileTest goal) {
-  return search_way(game, guarded, start, claim, fight, game.wood >= WATER_WOOD, goal);
+std::optional<Path> find_way(const ai::View& v, std::size_t start, bool claim, bool fight, TileTest goal) {
+  return search_way(v, start, claim, fight, v.game.wood >= WATER_WOOD, goal);
 }
 
-bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t start,
-              std::span<const std::size_t> path) {
-  const auto team = static_cast<Side>(game.team);
-  const std::uint8_t code = mark_code(team);
+bool work_way(ai::View& v, std::size_t start, std::span<const std::size_t> path) {
+  Game& game = v.game;
+  const Side team = v.team;
   for (const std::size_t i : path) {
     Tile& t = game.map.t[i];
-    if (t.o != team && guarded[i]) {
+    if (ai::exposed(v, i)) {
       // The army goes first; the Workers follow once nobody guards the way.
-      if (count_own_creatures(game.ents) < ARMY || rival.attacking || rival.defending) return false;
+      if (count_own_creatures(game.ents) < ARMY || v.rival.attacking || v.rival.defending) return false;
       if (!guard_walkable(game, start, i)) return false;
       if (const std::optional<std::size_t> foe = guard_near(game, i)) game.flag = *foe;
       return true;
@@ -312,10 +309,7 @@ bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, s
     // What the Workers can dig is marked, a reinforced wall in the way too: Workers
     // reinforce walls without owning them, and a way that opened only owned walls left
     // its marks beyond the walls round a start out of reach, the master there for good.
-    if (!t.m && worker_can_dig(t) && (!t.rf || t.k == Earth) && (t.o == Side::None || t.o == team)) {
-      t.m = true;
-      t.mb = code;
-    }
+    if (!t.m && worker_can_dig(t) && (!t.rf || t.k == Earth) && (t.o == Side::None || t.o == team)) ai::mark(t, v.code);
   }
   return true;
 }
@@ -403,12 +397,10 @@ void raise_gold(Game& game, const Rival& rival, float needed) {
 
 // Whether the way meets ground foes guard before its next crossing is bridged: the
 // work on it stops there (`work_way`), for the army or until the guard moves.
-bool guarded_before_crossing(const Game& game, std::span<const std::uint8_t> guarded,
-                             std::span<const std::size_t> way) {
-  const auto team = static_cast<Side>(game.team);
+bool guarded_before_crossing(const ai::View& v, std::span<const std::size_t> way) {
   for (const std::size_t i : way) {
-    if (game.map.t[i].o != team && guarded[i]) return true;
-    if (liquid(game.map.t[i].k)) return false;
+    if (ai::exposed(v, i)) return true;
+    if (liquid(v.game.map.t[i].k)) return false;
   }
   return false;
 }
@@ -417,26 +409,24 @@ bool guarded_before_crossing(const Game& game, std::span<const std::uint8_t> gua
 // pay is paid by raising gold first (`raise_gold`), unless the work stops at a guard
 // before it. Gold raised for a crossing that waits goes on wages: a master whose way
 // waited at a guard sold its rooms think after think, until its creatures left.
-void pay_and_work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t start,
-                      std::span<const std::size_t> way) {
-  const Crossing crossing = next_crossing(game, way);
-  if (crossing.at_bank && crossing.gold > game.gold && !guarded_before_crossing(game, guarded, way))
-    raise_gold(game, rival, crossing.gold);
-  work_way(game, rival, guarded, start, way);
+void pay_and_work_way(ai::View& v, std::size_t start, std::span<const std::size_t> way) {
+  const Crossing crossing = next_crossing(v.game, way);
+  if (crossing.at_bank && crossing.gold > v.game.gold && !guarded_before_crossing(v, way))
+    raise_gold(v.game, v.rival, crossing.gold);
+  work_way(v, start, way);
 }
 
 }  // namespace
 
-void seek_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door, bool army,
-              TileTest goal, KeepOff keep_off) {
+void seek_way(ai::View& v, std::size_t door, bool army, TileTest goal, KeepOff keep_off) {
+  const Game& game = v.game;
   // A way the army cannot clear is no way to fight along: one that keeps off guarded
   // ground is sought instead. So for every way below, the dry one and the one to wood
   // too: a dry way past a guard across the lava waited for good, while the gold for
   // its crossing was raised again and again by selling the rooms.
   const auto seek = [&](bool water, TileTest to) {
-    std::optional<Path> found = search_way(game, guarded, door, false, army, water, to, keep_off);
-    if (found && army && !army_can_clear(game, guarded, door, *found))
-      found = search_way(game, guarded, door, false, false, water, to, keep_off);
+    std::optional<Path> found = search_way(v, door, false, army, water, to, keep_off);
+    if (found && army && !army_can_clear(v, door, *found)) found = search_way(v, door, false, false, water, to, keep_off);
     return found;
   };
   std::optional<Path> way = seek(true, goal);
@@ -445,57 +435,57 @@ void seek_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, s
     way = seek(false, goal);
     if (!way) {
       if (felling_under_way(game)) return;  // the wood comes; the crossing waits for it
-      const auto team = static_cast<Side>(game.team);
       auto wood = [&](std::size_t i) {
         const Tile& t = game.map.t[i];
-        return kind_in(ai::WOOD_KINDS, t.k) && worker_can_dig(t) && !t.m && (t.o == Side::None || t.o == team);
+        return kind_in(ai::WOOD_KINDS, t.k) && worker_can_dig(t) && !t.m && (t.o == Side::None || t.o == v.team);
       };
       way = seek(false, wood);
       if (!way) return;
     }
   }
-  pay_and_work_way(game, rival, guarded, door, *way);
+  pay_and_work_way(v, door, *way);
 }
 
 namespace {
 
 // The way of a master without income to the nearest ore, however far (`seek_way`).
 // It keeps off the ground foes hunt, as the Workers do, so that they can walk it now.
-void seek_income(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door, bool army) {
-  const auto team = static_cast<Side>(game.team);
+void seek_income(ai::View& v, std::size_t door, bool army) {
+  const Game& game = v.game;
   // Ore within the Workers' reach is income under way: a new way at every think would
   // send them after one far ore after another, to die on the ground between.
   if (ore_in_reach(game, door)) return;
   seek_way(
-      game, rival, guarded, door, army,
+      v, door, army,
       [&](std::size_t i) {
         const Tile& t = game.map.t[i];
-        return kind_in(RICH_ORE, t.k) && !t.m && (t.o == Side::None || t.o == team);
+        return kind_in(RICH_ORE, t.k) && !t.m && (t.o == Side::None || t.o == v.team);
       },
       hunted_ground_of(game, game.side));
 }
 
 }  // namespace
 
-void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door) {
+void change_course(ai::View& v, std::size_t door) {
+  Game& game = v.game;
   // Earth dug and floor claimed cost the Workers' time alone: a master whose dig square
   // reached the table's limit widens it, rich or poor, until it spans the map (the marks
   // keep to the earth beside the own ground all the same). Kept to the limit, one that had
   // dug out its square and had no gold stood still for good beside earth it never marked;
   // kept to a square of 48, a master whose ground ran 80 tiles west of its core along a
   // river stood at the same ground for ten minutes, at no gold, beside earth at its edge.
-  widen_dig_square(game, rival);
-  open_walls_to_floor(game, rival, guarded);
-  course_rooms(game, rival);
+  widen_dig_square(game, v.rival);
+  open_walls_to_floor(v);
+  course_rooms(v);
   if (has_gold_to_spare(game)) {
-    if (game.gold >= 1.5f * wage_bill(game) + 6000.0f) return;  // rich enough to grow where it stands
+    if (game.gold >= ai::wage_reserve(game) + ai::GOLD_RICH) return;
     // No new far way while the last one's marks stand undug: each would send the
     // Workers past the others' marks to die on open ground far from home.
     if (far_marks_stand(game)) return;
   }
   // Income: the nearest ore nobody else has marked, however far and whatever lies
   // between, so long as the Workers can open the way.
-  seek_income(game, rival, guarded, door, count_own_creatures(game.ents) >= ARMY);
+  seek_income(v, door, count_own_creatures(game.ents) >= ARMY);
 }
 
 }  // namespace vt

@@ -23,6 +23,9 @@ namespace vt {
 
 struct Game;
 struct Rival;
+namespace ai {
+struct View;
+}
 
 // Growth that counts: this many more own tiles, or room tiles, than at the last growth.
 inline constexpr std::uint32_t GROWTH_STEP = 20;
@@ -68,41 +71,38 @@ bool claiming_turn(const Game& game, const Rival& rival);
 // ore marks only through the foes standing between wandered for three minutes at no
 // gold, its course waiting on ore it had marked.
 bool ore_in_reach(const Game& game, std::size_t from);
-// Gold to spare: more than one and a half times the wages and 2,000 beside.
+// Gold to spare: `GOLD_TO_SPARE` beyond the wage reserve (ai_view.h).
 bool has_gold_to_spare(const Game& game);
-// The stuck master's rooms beyond its plan (its side current): Lairs and Farms from
-// gold to spare, short of it from the gold past one round of its wages. They are built
-// while it claims ground or digs a pocket first too: building asks no Worker.
-void course_rooms(Game& game, const Rival& rival);
+// The stuck master's rooms beyond its plan: Lairs and Farms from gold to spare, short
+// of it from the gold past one round of its wages. They are built while it claims
+// ground or digs a pocket first too: building asks no Worker.
+void course_rooms(ai::View& v);
 
-// The stuck master's course (its side current): a wider dig square whatever its
-// gold, rooms when it has gold to spare (short of it, with the gold past its wages),
-// a way to ore when it has none.
-void change_course(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door);
+// The stuck master's course: a wider dig square whatever its gold, rooms when it has
+// gold to spare (short of it, with the gold past its wages), a way to ore when it has
+// none.
+void change_course(ai::View& v, std::size_t door);
 
 // The cheapest way from `start` to the nearest tile passing `goal` that the current
 // side's Workers can open: earth and ore to dig, trees to fell, water and lava to
 // bridge, open ground to walk; never through another master's ground or marks.
-// Ground foes guard (`guarded`) costs much more and is crossed only when `fight`.
+// Ground foes guard (the view's `guarded`) costs much more and is crossed only when `fight`.
 // With `claim` the way keeps to ground the Workers can claim once opened, so that
 // the own ground reaches its end (a grove is walked, never claimed).
-std::optional<Path> find_way(const Game& game, std::span<const std::uint8_t> guarded, std::size_t start, bool claim,
-                             bool fight, TileTest goal);
+std::optional<Path> find_way(const ai::View& v, std::size_t start, bool claim, bool fight, TileTest goal);
 // Works on a way found by `find_way`: marks its ground to dig and fell, bridges its
 // liquid tiles beside the own ground as far as gold and wood pay, and, where foes
 // guard it, plants the rally flag on the nearest of them for the army, when the army
 // can walk there from `start` (the tile the way was sought from). False when the way
 // waits: for the gold or wood of its next bridge, or for an army to clear it, or for a
 // guard the army cannot walk to to move (`seek_way` then takes a way off guarded ground).
-bool work_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t start,
-              std::span<const std::size_t> path);
+bool work_way(ai::View& v, std::size_t start, std::span<const std::size_t> path);
 // Seeks the cheapest way from the door tile `door` to the nearest tile passing `goal`
 // and works on it; the army clears guards on it when `army`. A crossing the wood
 // cannot bridge is gone round on dry ground, and where no dry way leads the wood
 // nearest the own ground is felled first; a crossing at the own bank that the gold
 // cannot pay raises the gold first (`raise_gold`).
 // A way sought with `keep_off` never steps onto the ground it holds.
-void seek_way(Game& game, Rival& rival, std::span<const std::uint8_t> guarded, std::size_t door, bool army,
-              TileTest goal, KeepOff keep_off = {});
+void seek_way(ai::View& v, std::size_t door, bool army, TileTest goal, KeepOff keep_off = {});
 
 }  // namespace vt

@@ -303,7 +303,7 @@ void tunnel_to_ore(View& v, std::uint32_t workers) {
   // Ore is sought while the gold runs short of the wages or of the room the plan
   // saves for: a master that only looked below a fixed sum could sit for good just
   // above it, with a dearer room next and no creature to pay.
-  if (!(game.gold <= std::max(1.5f * wage_bill(game) + 1000.0f, next_plan_cost(game)))) return;
+  if (!(game.gold <= std::max(wage_reserve(game) + GOLD_SEEKING_ORE, next_plan_cost(game)))) return;
   const std::span<const Tile> tiles(game.map.t);
   // The ore already marked that the Workers can dig their way to counts, however far
   // and whatever ground leads there (an unowned cave, the sky's grass, a tunnel of
@@ -387,7 +387,7 @@ void open_way_home(View& v, const CutOff& cut_off) {
   // Sought from the door, so that a crossing is bridged from the home bank: from the
   // Workers' side, ground nobody owns would leave it unbridged.
   const std::vector<std::uint8_t> there = walk_region(v, cut_off.at);
-  seek_way(v.game, v.rival, v.guarded, *door, false, [&](std::size_t i) { return there[i] != 0; });
+  seek_way(v, *door, false, [&](std::size_t i) { return there[i] != 0; });
 }
 
 }  // namespace ai
@@ -408,11 +408,11 @@ void tunnel_to_free_portal(Game& game, Rival& rival) {
   // portal: across a grove they would walk to it and never claim it. Beasts or guards
   // on the way are fought once there is an army; water and lava are bridged.
   const bool army = count_creatures(game) >= 4;
-  const std::optional<Path> way = find_way(game, v.guarded, *start, true, army, [&](std::size_t i) {
+  const std::optional<Path> way = find_way(v, *start, true, army, [&](std::size_t i) {
     return tiles[i].k == Portal && tiles[i].o == Side::None && (army || !exposed(v, i));
   });
   // A way that waits for gold, wood or an army leaves the Workers to their digging.
-  if (!way || !work_way(game, rival, v.guarded, *start, *way)) return;
+  if (!way || !work_way(v, *start, *way)) return;
   // The Workers turn to this way and to claiming alone: beside a dig mark they would
   // claim only now and then, and a portal beside the own ground could wait for good.
   std::vector<std::uint8_t> on_way(tiles.size(), 0);

@@ -62,7 +62,7 @@ void guard_heart(View& v) {
   const std::optional<Point> foe = foe_at_heart(v);
   if (!foe) return;
   // The wages stay paid: creatures that leave unpaid guard nothing.
-  const float keep = 1.5f * wage_bill(game);
+  const float keep = wage_reserve(game);
   std::size_t ring = 0;
   std::optional<std::size_t> weakest;  // the ring's tower nearest the foe below the top level
   for (std::size_t k = 0; k < game.towers.size(); ++k) {

@@ -4,6 +4,7 @@
 
 #include "economy/ai_course.h"
 #include "economy/rival.h"
+#include "game/rules.h"
 #include "game/searches.h"
 #include "game/sides.h"
 
@@ -31,6 +32,8 @@ std::uint32_t count_own_workers(const Game& game) {
 std::size_t count_creatures(const Game& game) { return count_own_creatures(game.ents); }
 
 float worker_cost(std::uint32_t workers) { return 80.0f + 20.0f * static_cast<float>(workers > 4 ? workers - 4 : 0); }
+
+float wage_reserve(const Game& game) { return 1.5f * wage_bill(game); }
 
 float mana_spells_leave(const Game& game) {
   const std::uint32_t workers = count_own_workers(game);

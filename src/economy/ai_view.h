@@ -1,5 +1,5 @@
 #pragma once
-// What the think step's jobs share (ai.cpp, ai_dig.cpp, ai_build.cpp, ai_heart.cpp,
+// What the think step's jobs share (ai.cpp, ai_dig.cpp, ai_build.cpp, ai_course.cpp, ai_heart.cpp,
 // ai_war.cpp): the view of the world a think gathers once, and the small tests on it.
 // Only the think step's own files include this.
 #include <cstddef>
@@ -73,6 +73,23 @@ bool own_dig_mark(const View& v, const Tile& t);
 // stand and from where summoned ones appear (ai_dig.cpp).
 std::vector<std::uint8_t> walk_reach(const View& v);
 
+// The gold the think step keeps for its wages, one and a half rounds of them: a
+// payday comes whether ore came in or not, and half a round more covers the creatures
+// that arrive before the next. Every gold threshold below is this and a sum beside; the
+// towers that guard the heart keep it alone (`guard_heart`).
+float wage_reserve(const Game& game);
+// Ore is sought (`tunnel_to_ore`) while the gold falls short of the reserve and this
+// much beside, or of the next room of the plan: below it a room or two would leave
+// the wages unpaid.
+inline constexpr float GOLD_SEEKING_ORE = 1000.0f;
+// Gold to spare (`has_gold_to_spare`), the reserve and this much beside: what the
+// master lacks is ground, not ore, so it claims before it digs, and its course builds
+// rooms beyond its plan.
+inline constexpr float GOLD_TO_SPARE = 2000.0f;
+// A stuck master this rich beside the reserve seeks no far ore (`change_course`): its
+// gold grows it where it stands, and a far way sends its Workers to die on open ground.
+inline constexpr float GOLD_RICH = 6000.0f;
+
 // The gold the next room of the build plan asks for (0 when the plan is done): the
 // digging seeks ore while the gold falls short of it.
 float next_plan_cost(const Game& game);
@@ -91,7 +108,7 @@ std::vector<RoomWish> room_wishes(const View& v);
 // other marks nobody went for, so that its Workers dig the pocket and claim the
 // floor. True when it did: the think then marks no other ground.
 bool make_room_spot(View& v);                           // ai_build.cpp
-// With gold to spare (one and a half times its wages and 2,000 beside), or stuck
+// With gold to spare (`has_gold_to_spare`), or stuck
 // (ai_course.h), ground is what a master lacks, not ore; yet its Workers claim only
 // once nothing is left to dig, when the claims the world allows before digging are
 // taken by the others' Workers. So while open floor beside its ground that its

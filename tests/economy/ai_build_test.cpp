@@ -321,7 +321,8 @@ TEST(EconomyAiBuild, AStartOfStripsAroundItsTreasuryGetsItsLairAtOnce) {
         w.game.gold = 2000.0f;  // gold to spare, and the Lair beside it
         const std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
         const std::size_t door = tile_index(w.rival().core.x + 1, w.rival().core.y + 3);
-        change_course(w.game, w.rival(), guarded, door);
+        ai::View v = testing::view_with(w.game, w.rival(), guarded);
+        change_course(v, door);
       });
     } else {
       m.gold = 80.0f * 12 + 200.0f;  // the Lair and the margin beside it
@@ -356,7 +357,8 @@ TEST(EconomyAiCourse, AStuckMasterBuildsBedsWithTheGoldPastItsWages) {
       ASSERT_LT(w.game.gold, 1.5f * wage_bill(w.game) + 2000.0f);  // no gold to spare
       const std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
       const std::size_t door = tile_index(w.rival().core.x + 1, w.rival().core.y + 3);
-      change_course(w.game, w.rival(), guarded, door);
+      ai::View v = testing::view_with(w.game, w.rival(), guarded);
+      change_course(v, door);
     });
     const auto lair = std::count_if(w.game.map.t.begin(), w.game.map.t.end(),
                                     [](const Tile& t) { return t.k == TileKind::Lair; });
@@ -426,7 +428,8 @@ TEST(EconomyAiCourse, AMasterWithGoldToSpareMarksNoNewFarWayWhileTheLastOneStand
       w.game.gold = 3000.0f;  // 2,000 beside the wages, less than 6,000
       const std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
       const std::size_t door = tile_index(w.rival().core.x + 1, w.rival().core.y + 3);
-      change_course(w.game, w.rival(), guarded, door);
+      ai::View v = testing::view_with(w.game, w.rival(), guarded);
+      change_course(v, door);
     });
     const std::size_t marks = rival_marks(w.game).size();
     if (last_way_stands) {

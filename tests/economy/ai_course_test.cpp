@@ -104,11 +104,12 @@ TEST(EconomyAiCourse, AClaimingWayGoesRoundAGrove) {
   for (std::int32_t y = 26; y <= 34; ++y)
     for (std::int32_t x = 41; x <= 43; ++x) ground(w, x, y) = Tile{.k = TileKind::Grove, .h = 3.0f};
   ground(w, 44, 30) = Tile{.k = TileKind::Portal, .h = 3.0f};
-  const std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
+  Rival record;
+  const ai::View v = testing::view_with(w.game, record, std::vector<std::uint8_t>(w.game.map.t.size(), 0));
   const auto portal = [&](std::size_t i) { return i == tile_index(44, 30); };
   const auto grove = [&](std::size_t i) { return w.game.map.t[i].k == TileKind::Grove; };
-  const std::optional<Path> walk = find_way(w.game, guarded, tile_index(30, 30), false, false, portal);
-  const std::optional<Path> claim = find_way(w.game, guarded, tile_index(30, 30), true, false, portal);
+  const std::optional<Path> walk = find_way(v, tile_index(30, 30), false, false, portal);
+  const std::optional<Path> claim = find_way(v, tile_index(30, 30), true, false, portal);
   ASSERT_TRUE(walk && claim);
   EXPECT_TRUE(std::any_of(walk->begin(), walk->end(), grove));
   EXPECT_TRUE(std::none_of(claim->begin(), claim->end(), grove));
@@ -128,12 +129,12 @@ TEST(EconomyAiCourse, AWayOverLavaIsBridgedFromTheOwnBankAsFarAsTheGoldPays) {
     for (std::int32_t x = 34; x <= 36; ++x) ground(w, x, 30) = Tile{.k = TileKind::Lava, .h = 3.0f};
     ground(w, 37, 30) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
     w.game.gold = c.gold;
-    const std::vector<std::uint8_t> guarded(w.game.map.t.size(), 0);
-    const std::optional<Path> way = find_way(w.game, guarded, tile_index(30, 30), false, false,
-                                             [](std::size_t i) { return i == tile_index(37, 30); });
-    ASSERT_TRUE(way) << c.gold;
     Rival record;
-    EXPECT_EQ(work_way(w.game, record, guarded, tile_index(30, 30), *way), c.bridged == 3) << c.gold;
+    ai::View v = testing::view_with(w.game, record, std::vector<std::uint8_t>(w.game.map.t.size(), 0));
+    const std::optional<Path> way =
+        find_way(v, tile_index(30, 30), false, false, [](std::size_t i) { return i == tile_index(37, 30); });
+    ASSERT_TRUE(way) << c.gold;
+    EXPECT_EQ(work_way(v, tile_index(30, 30), *way), c.bridged == 3) << c.gold;
     for (std::int32_t x = 34; x <= 36; ++x) {
       const bool bridged = x - 34 < c.bridged;
       EXPECT_EQ(ground(w, x, 30).k, bridged ? TileKind::LavaBridge : TileKind::Lava) << c.gold << " " << x;
@@ -191,7 +192,8 @@ TEST(EconomyAiCourse, APoorMasterFellsTreesAndSellsRoomTilesToBridgeItsWayToOre)
     }
     Rival record;
     record.core = {10, 30};
-    change_course(g, record, guarded, tile_index(15, 31));
+    ai::View v = testing::view_with(g, record, guarded);
+    change_course(v, tile_index(15, 31));
     EXPECT_EQ(g.flag.has_value(), c.guard) << c.what;
     EXPECT_EQ(ground(w, 13, 38).m, c.tree_marked) << c.what;
     EXPECT_EQ(ground(w, 13, 36).m, c.tree_marked) << c.what;
@@ -242,7 +244,8 @@ TEST(EconomyAiCourse, AStuckMasterSeeksFurtherOreOnlyWhenItsWorkersCannotReachTh
     const std::vector<std::uint8_t> guarded(g.map.t.size(), 0);
     Rival record;
     record.core = {10, 30};
-    change_course(g, record, guarded, tile_index(15, 31));
+    ai::View v = testing::view_with(g, record, guarded);
+    change_course(v, tile_index(15, 31));
     EXPECT_EQ(ground(w, 30, 31).m, c.far_marked) << c.what;
     const KeepOff hunted = hunted_ground_of(g, 0);
     for (std::size_t i = 0; i < g.map.t.size(); ++i) {
@@ -273,7 +276,8 @@ TEST(EconomyAiCourse, AWayToOreOpensTheReinforcedWallRoundTheGround) {
     const std::vector<std::uint8_t> guarded(g.map.t.size(), 0);
     Rival record;
     record.core = {10, 30};
-    change_course(g, record, guarded, tile_index(15, 31));
+    ai::View v = testing::view_with(g, record, guarded);
+    change_course(v, tile_index(15, 31));
     std::size_t wall_marks = 0;
     for (std::int32_t y = 2; y < 62; ++y) wall_marks += ground(w, edge + 1, y).m ? 1 : 0;
     EXPECT_EQ(wall_marks, 1u) << static_cast<int>(owner);
@@ -305,7 +309,8 @@ TEST(EconomyAiCourse, AStuckMasterOpensItsOwnWallToFloorNobodyOwns) {
     guarded[tile_index(edge + 2, y)] = wall_case == Wall::ToGuardedFloor ? 1 : 0;
     Rival record;
     record.core = {10, 30};
-    change_course(g, record, guarded, tile_index(15, 31));
+    ai::View v = testing::view_with(g, record, guarded);
+    change_course(v, tile_index(15, 31));
     EXPECT_EQ(wall.m && wall.mb == mark_code(Side::Player), wall_case == Wall::ToOpenFloor) << static_cast<int>(wall_case);
   }
 }
@@ -468,11 +473,12 @@ TEST(EconomyAiCourse, GuardsOnAWayAreFoughtByTheArmyFirst) {
       for (std::int32_t x = 40; x <= 50; ++x) guarded[tile_index(x, y)] = 1;
     ground(w, 52, 30) = Tile{.k = TileKind::Gold, .h = 3.0f, .g = 100};
     const auto ore = [](std::size_t i) { return i == tile_index(52, 30); };
-    EXPECT_FALSE(find_way(w.game, guarded, tile_index(14, 30), false, false, ore)) << ogres;
-    const std::optional<Path> way = find_way(w.game, guarded, tile_index(14, 30), false, true, ore);
-    ASSERT_TRUE(way) << ogres;
     Rival record;
-    EXPECT_EQ(work_way(w.game, record, guarded, tile_index(14, 30), *way), c.fought) << ogres;
+    ai::View v = testing::view_with(w.game, record, guarded);
+    EXPECT_FALSE(find_way(v, tile_index(14, 30), false, false, ore)) << ogres;
+    const std::optional<Path> way = find_way(v, tile_index(14, 30), false, true, ore);
+    ASSERT_TRUE(way) << ogres;
+    EXPECT_EQ(work_way(v, tile_index(14, 30), *way), c.fought) << ogres;
     const std::optional<std::uint64_t> flag =
         c.fought ? std::optional<std::uint64_t>(pos_to_tile(w.game.ents[beast].x, w.game.ents[beast].y)) : std::nullopt;
     EXPECT_EQ(w.game.flag, flag) << ogres;
@@ -513,7 +519,8 @@ TEST(EconomyAiCourse, AWayWhoseGuardTheArmyCannotReachGivesWayToOneOffGuardedGro
     w.game.wood = 0.0f;
     Rival record;
     record.radius = 60;  // the dig square widened already
-    change_course(w.game, record, guarded, tile_index(14, 58));
+    ai::View v = testing::view_with(w.game, record, guarded);
+    change_course(v, tile_index(14, 58));
     EXPECT_FALSE(w.game.flag.has_value()) << river;
     std::int32_t bridged = 0;
     for (std::int32_t y = 59; y <= 61; ++y) bridged += ground(w, 30, y).k == TileKind::LavaBridge ? 1 : 0;

@@ -1,7 +1,11 @@
 #pragma once
 // A world for the rival tests: a 96 x 64 map of one ground kind inside a rock border,
 // the player's start in the west and, when asked, rival side 2 in the east.
+#include <utility>
+#include <vector>
+
 #include "economy/ai.h"
+#include "economy/ai_view.h"
 #include "economy/rival.h"
 #include "game/sides.h"
 #include "game/start_layout.h"
@@ -23,6 +27,14 @@ inline Map open_map(TileKind ground) {
   map.core = {10, 30};
   clear_start_area(map.t, 0, 10, 30);
   return map;
+}
+
+// The think step's view of the current side thinking as `rival`, with the ground foes
+// guard set by the test.
+inline ai::View view_with(Game& game, Rival& rival, std::vector<std::uint8_t> guarded) {
+  ai::View v = ai::view_of(game, rival);
+  v.guarded = std::move(guarded);
+  return v;
 }
 
 struct RivalWorld {
