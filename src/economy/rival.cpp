@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "economy/ai.h"
+#include "economy/ai/think.h"
 #include "game/messages.h"
 #include "game/movement.h"
 #include "game/particles.h"

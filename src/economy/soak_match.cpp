@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "economy/ai.h"
+#include "economy/ai/think.h"
 #include "economy/free_game.h"
 
 namespace vt {

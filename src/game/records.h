@@ -113,7 +113,7 @@ struct Rival {
   float army0 = 0.0f;
   std::optional<std::uint8_t> focus;  // talent branch the master spends points on
   bool defending = false;
-  // The master's progress (economy/ai_course.h): its own tiles and room tiles when it
+  // The master's progress (economy/ai/course.h): its own tiles and room tiles when it
   // last grew, and the game time then.
   std::uint32_t grown_tiles = 0;
   std::uint32_t grown_rooms = 0;

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "economy/ai.h"
-#include "economy/ai_view.h"
+#include "economy/ai/think.h"
+#include "economy/ai/view.h"
 #include "economy/rival.h"
 #include "game/sides.h"
 #include "game/start_layout.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "economy/ai.h"
+#include "economy/ai/think.h"
 #include "game/sides.h"
 #include "game/world.h"
 #include "rival_fixture.h"

@@ -1,10 +1,10 @@
-#include "economy/ai_course.h"
+#include "economy/ai/course.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "economy/ai.h"
-#include "economy/ai_view.h"
+#include "economy/ai/think.h"
+#include "economy/ai/view.h"
 #include "economy/bridges.h"
 #include "economy/spells.h"
 #include "game/build.h"

@@ -71,7 +71,7 @@ bool claiming_turn(const Game& game, const Rival& rival);
 // ore marks only through the foes standing between wandered for three minutes at no
 // gold, its course waiting on ore it had marked.
 bool ore_in_reach(const Game& game, std::size_t from);
-// Gold to spare: `GOLD_TO_SPARE` beyond the wage reserve (ai_view.h).
+// Gold to spare: `GOLD_TO_SPARE` beyond the wage reserve (view.h).
 bool has_gold_to_spare(const Game& game);
 // The stuck master's rooms beyond its plan: Lairs and Farms from gold to spare, short
 // of it from the gold past one round of its wages. They are built while it claims

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "base/num.h"
-#include "economy/ai.h"
-#include "economy/ai_course.h"
-#include "economy/ai_view.h"
+#include "economy/ai/think.h"
+#include "economy/ai/course.h"
+#include "economy/ai/view.h"
 #include "economy/orders.h"
 #include "economy/rival.h"
 #include "game/rules.h"

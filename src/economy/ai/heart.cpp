@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "economy/ai_view.h"
+#include "economy/ai/view.h"
 #include "game/build.h"
 #include "game/rules.h"
 #include "game/sides.h"

@@ -1,9 +1,9 @@
-#include "economy/ai.h"
+#include "economy/ai/think.h"
 
 #include <algorithm>
 
-#include "economy/ai_course.h"
-#include "economy/ai_view.h"
+#include "economy/ai/course.h"
+#include "economy/ai/view.h"
 #include "economy/orders.h"
 #include "economy/rival.h"
 #include "game/hand_spells.h"
@@ -97,7 +97,7 @@ void spend_talents(Game& game, const Rival& rival) {
 }
 
 // The course of a master that has stopped growing, or has no income coming
-// (ai_course.h). A rally flag planted with no attack or defence under way is the
+// (course.h). A rally flag planted with no attack or defence under way is the
 // course's, sending the army at the guards of a way; it is lifted once nobody guards
 // that ground.
 void steer_by_progress(View& v, bool partner, bool making_room) {
@@ -161,7 +161,7 @@ void rival_think(Game& game, Rival& rival) {
   const std::uint32_t workers = count_own_workers(game);
   const CutOff cut_off = summon(v, workers, count_own_tiles(v));
   const std::uint32_t after_summon = count_own_workers(game);
-  // A master short of room or ground digs nothing new this think (ai_view.h).
+  // A master short of room or ground digs nothing new this think (view.h).
   const bool making_room = make_room_spot(v) || claim_first(v);
   open_way_home(v, cut_off);
   if (!making_room) {

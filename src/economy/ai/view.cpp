@@ -1,8 +1,8 @@
-#include "economy/ai_view.h"
+#include "economy/ai/view.h"
 
 #include <algorithm>
 
-#include "economy/ai_course.h"
+#include "economy/ai/course.h"
 #include "economy/rival.h"
 #include "game/rules.h"
 #include "game/searches.h"

@@ -1,6 +1,6 @@
 #pragma once
-// What the think step's jobs share (ai.cpp, ai_dig.cpp, ai_build.cpp, ai_course.cpp, ai_heart.cpp,
-// ai_war.cpp): the view of the world a think gathers once, and the small tests on it.
+// What the think step's jobs share (think.cpp, dig.cpp, build.cpp, course.cpp, heart.cpp,
+// war.cpp): the view of the world a think gathers once, and the small tests on it.
 // Only the think step's own files include this.
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/num.h"
-#include "economy/ai.h"
+#include "economy/ai/think.h"
 #include "game/world.h"
 #include "map/map.h"
 
@@ -70,7 +70,7 @@ void mark(Tile& t, std::uint8_t code);
 bool own_dig_mark(const View& v, const Tile& t);
 
 // One flag per tile: the walkable ground the side's Workers walk to from where they
-// stand and from where summoned ones appear (ai_dig.cpp).
+// stand and from where summoned ones appear (dig.cpp).
 std::vector<std::uint8_t> walk_reach(const View& v);
 
 // The gold the think step keeps for its wages, one and a half rounds of them: a
@@ -95,7 +95,7 @@ inline constexpr float GOLD_RICH = 6000.0f;
 float next_plan_cost(const Game& game);
 
 // A room the think step would build now (ROOM_TILE_KINDS index, size), the gold
-// paying for it, in the order it tries them (ai_build.cpp).
+// paying for it, in the order it tries them (build.cpp).
 struct RoomWish {
   std::size_t room;
   std::int32_t w, h;
@@ -107,9 +107,9 @@ std::vector<RoomWish> room_wishes(const View& v);
 // pocket of the first room's size beside its ground (`find_pocket`) and lifts its
 // other marks nobody went for, so that its Workers dig the pocket and claim the
 // floor. True when it did: the think then marks no other ground.
-bool make_room_spot(View& v);                           // ai_build.cpp
+bool make_room_spot(View& v);                           // build.cpp
 // With gold to spare (`has_gold_to_spare`), or stuck
-// (ai_course.h), ground is what a master lacks, not ore; yet its Workers claim only
+// (course.h), ground is what a master lacks, not ore; yet its Workers claim only
 // once nothing is left to dig, when the claims the world allows before digging are
 // taken by the others' Workers. So while open floor beside its ground that its
 // Workers walk to waits to be claimed (stuck, a foe's claimable ground there too), it
@@ -117,24 +117,24 @@ bool make_room_spot(View& v);                           // ai_build.cpp
 // and its ore's beyond half its Workers, while a step of growth (GROWTH_STEP tiles) of
 // open floor waits in its dig square.
 // True when it did: the think then marks no other ground.
-bool claim_first(View& v);                              // ai_build.cpp
-void dig_around_core(View& v, std::uint32_t workers);   // ai_dig.cpp
-void tunnel_to_ore(View& v, std::uint32_t workers);     // ai_dig.cpp
+bool claim_first(View& v);                              // build.cpp
+void dig_around_core(View& v, std::uint32_t workers);   // dig.cpp
+void tunnel_to_ore(View& v, std::uint32_t workers);     // dig.cpp
 // The side's Workers that stand off the home ground: the ground joined by walking (a
 // drawbridge joins, raised or not) to `home_seeds`, the Core's doors and where
 // summoned Workers appear. A bridge they crossed burnt or was torn down behind them.
 struct CutOff {
   std::vector<std::size_t> at;  // the tiles they stand on, in unit order
 };
-CutOff workers_cut_off(const View& v, std::span<const std::size_t> home_seeds);  // ai_dig.cpp
+CutOff workers_cut_off(const View& v, std::span<const std::size_t> home_seeds);  // dig.cpp
 // The way back for Workers cut off: the cheapest way from the door to the nearest
 // ground any of them walks to is dug, felled and bridged, keeping off ground foes
 // guard (one pocket walled in for good holds no way to another back); a crossing
 // that waits for wood has the nearest wood felled first (`seek_way`). Cut off, they
 // wandered in their pocket for ten minutes while the master's marks waited at home.
-void open_way_home(View& v, const CutOff& cut_off);    // ai_dig.cpp
-void build_rooms(View& v);                              // ai_build.cpp
-void build_towers(View& v);                             // ai_build.cpp
+void open_way_home(View& v, const CutOff& cut_off);    // dig.cpp
+void build_rooms(View& v);                              // build.cpp
+void build_towers(View& v);                             // build.cpp
 // A foe within HEART_REACH of the core's centre: an Arrow tower on the own floor 2 to
 // HEART_RING tiles from it, nearest the foe, up to HEART_TOWERS there, then a level
 // on the one nearest the foe; one a think, while the wages stay paid. A raid can reach
@@ -142,23 +142,23 @@ void build_towers(View& v);                             // ai_build.cpp
 inline constexpr float HEART_REACH = 14.0f;
 inline constexpr std::int32_t HEART_RING = 5;
 inline constexpr std::size_t HEART_TOWERS = 6;
-void guard_heart(View& v);                              // ai_heart.cpp
+void guard_heart(View& v);                              // heart.cpp
 // Foes standing on own ground; true when the rival fought them this think.
-bool defend(View& v);                                   // ai_war.cpp
+bool defend(View& v);                                   // war.cpp
 // A partner follows the rally flag of the first ally still in the match.
-void follow_ally_flag(View& v);                         // ai_war.cpp
+void follow_ally_flag(View& v);                         // war.cpp
 // An army gathering at the edge of its ground marches once it has gathered. The attack
 // ends when its core fell, when its army fell below 45 % of the strength it set out
 // with, or when it has stalled three minutes short of the core.
-void keep_or_end_attack(View& v, float strength);       // ai_war.cpp
+void keep_or_end_attack(View& v, float strength);       // war.cpp
 // A master whose last attack was beaten back (its army fell below 45 % of the
 // strength it set out with, `army0`, before the core it went for fell, or had lost
 // strength when foes on the own ground called it home) attacks again only with at
 // least that strength; after a stalled attack, `army0` holds a quarter more than the
 // strength the foe held.
-bool beaten_back(const Rival& rival, float strength);   // ai_war.cpp
+bool beaten_back(const Rival& rival, float strength);   // war.cpp
 // Sets out for the nearest foe: the rally flag goes up at the last own tile on the way,
 // where the army gathers.
-void start_attack(View& v, float strength);             // ai_war.cpp
+void start_attack(View& v, float strength);             // war.cpp
 
 }  // namespace vt::ai

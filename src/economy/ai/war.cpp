@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "economy/ai_course.h"
-#include "economy/ai_view.h"
+#include "economy/ai/course.h"
+#include "economy/ai/view.h"
 #include "economy/bridges.h"
 #include "economy/rival.h"
 #include "game/hand_spells.h"

@@ -6,13 +6,13 @@
 #include <optional>
 #include <vector>
 
-#include "economy/ai.h"
-#include "economy/ai_course.h"
+#include "economy/ai/think.h"
+#include "economy/ai/course.h"
 #include "economy/rival.h"
 #include "game/dig.h"
 #include "game/rules.h"
 #include "game/world.h"
-#include "rival_fixture.h"
+#include "economy/rival_fixture.h"
 
 namespace vt {
 namespace {

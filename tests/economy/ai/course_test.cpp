@@ -1,11 +1,11 @@
-#include "economy/ai_course.h"
+#include "economy/ai/course.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
 
-#include "economy/ai_view.h"
+#include "economy/ai/view.h"
 #include "economy/rival.h"
 #include "game/build.h"
 #include "game/rules.h"
@@ -13,7 +13,7 @@
 #include "game/game_fixture.h"
 #include "game/world.h"
 #include "game/world_tick.h"
-#include "rival_fixture.h"
+#include "economy/rival_fixture.h"
 
 namespace vt {
 namespace {

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "economy/ai.h"
+#include "economy/ai/think.h"
 #include "economy/rival.h"
 #include "game/build.h"
 #include "game/rules.h"
 #include "game/sides.h"
 #include "game/world.h"
-#include "rival_fixture.h"
+#include "economy/rival_fixture.h"
 
 namespace vt {
 namespace {

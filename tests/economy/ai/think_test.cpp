@@ -1,4 +1,4 @@
-#include "economy/ai.h"
+#include "economy/ai/think.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "game/stats.h"
 #include "game/towers.h"
 #include "game/world.h"
-#include "rival_fixture.h"
+#include "economy/rival_fixture.h"
 
 namespace vt {
 namespace {

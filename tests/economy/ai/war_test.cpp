@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "economy/ai.h"
+#include "economy/ai/think.h"
 #include "economy/research.h"
 #include "economy/rival.h"
 #include "game/sides.h"
 #include "game/world.h"
-#include "rival_fixture.h"
+#include "economy/rival_fixture.h"
 
 namespace vt {
 namespace {
