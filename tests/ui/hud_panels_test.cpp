@@ -446,8 +446,10 @@ TEST_F(UiHudPanels, ARepeatedLineOutlivesTheTrimming) {
   for (int i = 0; i < 100; ++i)
     add_to_feed(layout, FeedEntry{"goal.survive", {std::to_string(100 + i)}, 5.0 + 0.02 * i});
   ASSERT_TRUE(add_to_feed(layout, FeedEntry{"goal.survive", {"3"}, 8.0}));
-  draw(screen_of(100), 8.0);
+  draw(screen_of(100), 8.0);  // the frame trims the feed after it has drawn it
   ASSERT_EQ(layout.feed.size(), 50u);
+  layout.panel_rects.clear();
+  draw(screen_of(100), 8.1);
   ASSERT_FALSE(layout.panel_rects.empty());
   const std::vector<std::string> shown = texts_in(layout.panel_rects.back());
   ASSERT_FALSE(shown.empty());
