@@ -29,7 +29,6 @@
 #include "game/world.h"
 #include "mapgen/mapgen.h"
 #include "platform/os.h"
-#include "savegame/save_doc.h"
 #include "savegame/world_check.h"
 #include "script/mscript.h"
 #include "script/script_problems.h"
@@ -64,8 +63,9 @@ constexpr const char* USAGE =
     "  the script log and the variables, and the most work one run of the scripts took. A file\n"
     "  whose scripts have problems (the lines of doccheck --scripts) is refused, as the game does.\n"
     "  --mission POS starts built-in campaign mission POS (0..29, no carry) in place of the plain\n"
-    "  world; its own map size replaces WIDTH and HEIGHT. The report adds its goals, end state\n"
-    "  and the carry a win would hand on. The `cheat` lines below reach goals quickly.\n"
+    "  world; its own map size replaces WIDTH and HEIGHT, and it keeps its own seed, as the\n"
+    "  campaign plays it: SEED is not used (the report says so). The report adds its goals, end\n"
+    "  state and the carry a win would hand on. The `cheat` lines below reach goals quickly.\n"
     "  --doc FILE KEY plays the mission KEY of the campaign document FILE instead (the run seed\n"
     "  SEED; the mission's own map size replaces WIDTH and HEIGHT) and adds its goals to the report.\n"
     "  KEY may also be the mission's number in the document (0 the first) when no mission has it\n"
@@ -274,6 +274,11 @@ int main(int argc, char** argv) {
     doc_run = std::move(*started);
   }
   Game game = doc_run ? std::move(doc_run->game) : build_world(o, seed, width, height);
+  if (o.mission) {
+    const std::vector<MissionSpec> missions = builtin_missions();
+    std::printf("mission %u keeps its own seed %u: the run's seed %u is not used\n", *o.mission,
+                missions[std::min<std::size_t>(*o.mission, missions.size() - 1)].seed, seed);
+  }
   AiPlayer player(game);
   // Script runs (a scripts file, or a document mission with scripts) report every message.
   const bool scripted = mission_scripts.has_value() || (doc_run && game.script);
@@ -300,20 +305,17 @@ int main(int argc, char** argv) {
       }
     }
     if (o.ai_player) player.think(game);
-    // A command that leaves the saved world as the same step without it does is one
-    // the game refused (no gold, no room for it, the wrong ground): a run that means to
-    // show what commands do says so.
+    // The commands go in before the step's tick, as step_game gives them. One the
+    // game refused (no gold, no room for it, the wrong ground) left the world as it
+    // was: a run that means to show what commands do says so.
     for (std::size_t i = 0; i < commands.size(); ++i) {
       ++given_commands;
-      Game with = game, without = game;
-      step_game(with, {commands[i]}, 1);
-      step_game(without, {}, 1);
-      if (save_game_text(with) != save_game_text(without)) continue;
+      if (give_sim_command(game, commands[i])) continue;
       char at[64];
       std::snprintf(at, sizeof at, "line %zu at %.2f s", numbers[i], static_cast<double>(game.time));
       refused.emplace_back(at);
     }
-    step_game(game, std::move(commands), 1);
+    step_game(game, {}, 1);
     events.observe(game);
     if (o.report_every != 0 && (tick + 1) % (std::uint64_t{o.report_every} * 50) == 0) report_sides(game);
     if (scripted) {

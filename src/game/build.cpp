@@ -201,7 +201,8 @@ void build_room(Game& game, std::size_t room, std::int32_t x1, std::int32_t y1, 
   } else if (built == 0) {
     post_hint(game, 7, "hint.build_where");
   }
-  stat_add(game, STAT_ROOMS, static_cast<float>(built));
+  // A room refused everywhere leaves the world as it was, its statistics too.
+  if (built > 0) stat_add(game, STAT_ROOMS, static_cast<float>(built));
   recount_rooms(game);
 }
 

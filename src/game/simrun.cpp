@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "game/rng.h"
+#include "game/sides.h"
 #include "game/start_layout.h"
+#include "game/step.h"
 #include "game/world.h"
+#include "savegame/save_doc.h"
 
 namespace vt {
 
@@ -158,6 +162,68 @@ void add_workers(Game& game, std::uint32_t count) {
   const float x = static_cast<float>(game.map.core.x) - 0.5f, y = static_cast<float>(game.map.core.y);
   for (std::uint32_t i = 0; i < count; ++i)
     spawn_unit(game, CreatureKind::Worker, false, x, y + 0.3f + 0.7f * static_cast<float>(i % 4), 1);
+}
+
+namespace {
+
+// The tiles a building command acts on, as the command sees them: its rectangle
+// (either corner first) or its tile. None for a command of another kind (a spell, an
+// order, a flag), which may act on any unit or side.
+std::optional<Rect> building_area(const Action& act) {
+  return std::visit(
+      [](const auto& a) -> std::optional<Rect> {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (requires { a.r; }) return a.r;
+        else if constexpr (std::is_same_v<A, act::Tower> || std::is_same_v<A, act::Siege>) return Rect{a.x, a.y, a.x, a.y};
+        else return std::nullopt;
+      },
+      act);
+}
+
+// What a building command can change, for the command's side: a refused one changes
+// none of it, one carried out changes some of it (a tile of its area, gold or wood it
+// paid or got back, a tower, trap, siege engine or planned wall it added or took away).
+struct BuildingFootprint {
+  std::vector<Tile> tiles;
+  float gold = 0.0f, wood = 0.0f;
+  std::uint32_t rune_free = 0, rune_final = 0, rune_next = 0;
+  std::size_t units = 0, towers = 0, traps = 0;
+  std::vector<WallPlan> wall_plans;
+  bool operator==(const BuildingFootprint&) const = default;
+};
+
+BuildingFootprint footprint(Game& game, std::uint8_t side, const Rect& r) {
+  swap_in_side(game, side);
+  BuildingFootprint f;
+  const auto last_x = static_cast<std::int32_t>(game.map.w) - 1, last_y = static_cast<std::int32_t>(game.map.h) - 1;
+  const std::int32_t x0 = std::max(std::min(r.x0, r.x1), 0), y0 = std::max(std::min(r.y0, r.y1), 0);
+  const std::int32_t x1 = std::min(std::max(r.x0, r.x1), last_x), y1 = std::min(std::max(r.y0, r.y1), last_y);
+  for (std::int32_t y = y0; y <= y1; ++y)
+    for (std::int32_t x = x0; x <= x1; ++x) f.tiles.push_back(game.map.t[tile_index(x, y)]);
+  f.gold = game.gold;
+  f.wood = game.wood;
+  f.rune_free = game.rune_free;
+  f.rune_final = game.rune_final;
+  f.rune_next = game.rune_next;
+  f.units = game.ents.size();
+  f.towers = game.towers.size();
+  f.traps = game.traps.size();
+  f.wall_plans = game.wall_plans;
+  if (game.side != game.local_side) swap_in_side(game, game.local_side);
+  return f;
+}
+
+}  // namespace
+
+bool give_sim_command(Game& game, const Command& command) {
+  if (const std::optional<Rect> area = building_area(command.act)) {
+    const BuildingFootprint before = footprint(game, command.side, *area);
+    apply_command(game, command);
+    return footprint(game, command.side, *area) != before;
+  }
+  const std::string before = save_game_text(game);
+  apply_command(game, command);
+  return save_game_text(game) != before;
 }
 
 }  // namespace vt

@@ -61,4 +61,17 @@ std::expected<std::vector<ScriptLine>, std::string> parse_sim_script(std::string
 // Adds `count` level-1 Workers of the current side beside its core.
 void add_workers(Game& game, std::uint32_t count);
 
+// Gives a command of a run script as step_game gives it before its ticks, and says
+// whether the game carried it out: false when the game refused it (no gold, no room
+// for it, the wrong ground) and left the saved world as it was, so that the step with
+// it equals the step without it. For a building command (dig, room, sell, bridge,
+// steel, wall, drawbridge, tower, siege) only what it can change is looked at, before
+// and after: the tiles of its rectangle (or its tile), the side's gold, wood and rune
+// plans, the planned walls and how many units, towers and traps there are. A run of
+// tens of thousands of them on the largest map so costs about what its steps do,
+// where two copies of the world per command cost a hundred times that. A command of
+// another kind (a spell, an order, a flag) may touch any unit or side: the saved
+// world is compared whole.
+bool give_sim_command(Game& game, const Command& command);
+
 }  // namespace vt

@@ -309,15 +309,17 @@ void place_side_gold(Game& game, const std::vector<std::uint64_t>& treasuries) {
 
 void place_treasury_gold(Game& game) { place_side_gold(game, list_treasuries(game)); }
 
+void apply_command(Game& game, Command command) {
+  if (!side_exists(game, command.side) || side_is_out(game, command.side)) return;
+  if (!clip_to_map(command.act)) return;
+  swap_in_side(game, command.side);
+  do_command(game, command);
+  command_feedback(game, command.act, command.side);
+  swap_local_back(game);
+}
+
 void step_game(Game& game, std::vector<Command> commands, std::uint32_t ticks) {
-  for (Command& command : commands) {
-    if (!side_exists(game, command.side) || side_is_out(game, command.side)) continue;
-    if (!clip_to_map(command.act)) continue;
-    swap_in_side(game, command.side);
-    do_command(game, command);
-    command_feedback(game, command.act, command.side);
-    swap_local_back(game);
-  }
+  for (Command& command : commands) apply_command(game, std::move(command));
 
   for (std::uint32_t n = 0; n < ticks; ++n) {
     game.tick += 1;

@@ -18,6 +18,10 @@ void update_game(Game& game, float dt);
 
 // Applies the commands, each under its side, then runs n ticks.
 void step_game(Game& game, std::vector<Command> commands, std::uint32_t ticks);
+// Applies one command under its side, as step_game does before its ticks: nothing
+// happens for a side that is gone or out, or for a place that is not a number. The
+// local side is current on return.
+void apply_command(Game& game, Command command);
 
 // Lays the current side's gold on its Treasury tiles (at most 500 a tile) so that
 // the gold counter equals the gold lying there plus the reserve.

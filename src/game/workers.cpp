@@ -204,8 +204,9 @@ void choose_job(Game& game, std::size_t unit, std::size_t here, std::uint32_t ma
   }
   if (leave_hunted_ground(game, unit, here)) return;
   const std::int32_t carry = game.ents[unit].carry;
-  // Every way below keeps off ground foes guard: the next job, or none, rather than
-  // one across a raid.
+  // For a side the think step plays, every way below keeps off ground where foes
+  // roam: the next job, or none, rather than one across a raid. A player's Workers
+  // take their jobs in this order wherever the foes are.
   const KeepOff keep_off = way_keeps_off(game, unit);
   if (carry >= 300 && seek_treasury(game, unit)) return;
   if (fetch_prisoner(game, unit, here, keep_off)) return;
@@ -247,14 +248,15 @@ bool drops_on_danger(JobKind kind) {
   }
 }
 
-// A job whose way ahead now crosses guarded ground is dropped, with the tile it
-// reserved; the next choice finds a way round, another job, or none. The path is
-// read tile by tile against this tick's mask: no search. A rival master's Worker
-// that foes come upon where it works, or where it walks to, walks off their ground
-// instead (`leave_hunted_ground`).
+// A Worker of a side the think step plays drops a job whose way ahead now crosses
+// ground where foes roam, with the tile it reserved; the next choice finds a way
+// round, another job, or none. The path is read tile by tile against this tick's
+// mask: no search. One that foes come upon where it works, or where it walks to,
+// walks off their ground instead (`leave_hunted_ground`). A player's Workers keep
+// their jobs: the player sees the foes and picks them up.
 void drop_job_on_guarded_way(Game& game, std::size_t unit) {
   Ent& w = game.ents[unit];
-  if (!drops_on_danger(w.job.kind)) return;
+  if (!drops_on_danger(w.job.kind) || !rival_plays(game, w.side)) return;
   const std::size_t here = pos_to_tile(w.x, w.y);
   const KeepOff hunted = hunted_ground_of(game, w.side);
   if (hunted.holds(here)) {
@@ -276,6 +278,7 @@ void drop_job_on_guarded_way(Game& game, std::size_t unit) {
 
 KeepOff way_keeps_off(const Game& game, std::size_t unit) {
   const Ent& w = game.ents[unit];
+  if (!rival_plays(game, w.side)) return {};
   const KeepOff guarded = hunted_ground_of(game, w.side);
   if (guarded.holds(pos_to_tile(w.x, w.y))) return {};
   return guarded;

@@ -17,18 +17,21 @@ struct Game;
 struct Ent;
 struct Tower;
 
-// One tick of the Worker at `unit` in `ents`, with its side swapped in. A job whose
-// way ahead comes to cross ground foes guard (see `way_keeps_off`) is dropped first,
-// unless it carries a hero or a trap crate; a rival master's Worker that foes come
-// upon walks off their ground to the nearest ground clear of them, and chooses its
-// next job there.
+// One tick of the Worker at `unit` in `ents`, with its side swapped in. For a side
+// the think step plays (a master, the partner, the tools' AI player), a job whose way
+// ahead comes to cross ground where foes roam (see `way_keeps_off`) is dropped first,
+// unless it carries a hero or a trap crate, and a Worker that foes come upon walks
+// off their ground to the nearest ground clear of them and chooses its next job
+// there. A player's Workers take and keep their jobs in the fixed order: the player
+// sees the foes and moves them.
 void worker_ai(Game& game, std::size_t unit, float dt);
 
-// The ground the Worker's ways to a job keep off: where foes of its side roam in this
-// tick's mask (`hunted_ground_of`). Sent through a raid, Worker after Worker died on
-// the way to the same dig mark. One that already stands on such ground is not held
-// back, as every way out starts there (a rival master's Worker walks off it first,
-// where it can).
+// The ground the Worker's ways to a job keep off: for a side the think step plays
+// (`rival_plays`), where foes of its side roam in this tick's mask
+// (`hunted_ground_of`); nothing for a player's side. Sent through a raid, a master's
+// Worker after Worker died on the way to the same dig mark, with nobody watching. One
+// that already stands on such ground is not held back, as every way out starts there
+// (it walks off it first, where it can).
 KeepOff way_keeps_off(const Game& game, std::size_t unit);
 
 // The walking path to the nearest tile where the load can be delivered, keeping off

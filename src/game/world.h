@@ -130,7 +130,7 @@ struct Game {
   std::vector<Command> pending;
   std::vector<Income> incoming;
   std::vector<std::uint16_t> danger;  // the danger mask of the current world tick (game/world_tick.h)
-  std::vector<std::uint8_t> hunted;   // and its hunted ground, which Workers' ways keep off
+  std::vector<std::uint8_t> hunted;   // and its hunted ground, which the think step's Workers keep off
   // Sides beside the rivals that the rivals' think step plays (the tools' AI player on
   // side 0): their Workers are guarded as a rival's (`rival_plays`).
   std::vector<std::uint8_t> think_sides;

@@ -20,7 +20,7 @@ void world_tick(Game& game);
 
 // The danger mask (`Game::danger`), rebuilt once each tick before the units move
 // and read by every claim and every rival master's think in that tick, with the
-// hunted ground (`Game::hunted`) that Workers' ways keep off. Per tile:
+// hunted ground (`Game::hunted`) that the think step's Workers keep off. Per tile:
 // - a side's danger bit: a unit hostile to that master side (0 to 4) stands within
 //   two tiles. Nobody claims a foe's ground under its nose;
 // - a side's guarded-ground bit: a foe of that side would fall upon its Workers

@@ -406,7 +406,12 @@ struct DangerCorridor {
 };
 struct GameWorkersDanger : DangerCorridor, ::testing::Test {};
 
-TEST_F(GameWorkersDanger, AWorkerTakesNoJobWhoseWayFoesGuard) {
+// A player's Worker takes its jobs in the fixed order, the nearest mark first,
+// wherever the foes are: the player sees them and picks it up. A Worker of a side the
+// think step plays (a rival master's, or side 0 under the tools' AI player) takes no
+// job whose way crosses ground where foes roam.
+TEST_F(GameWorkersDanger, OnlyTheThinkStepsWorkersTakeNoJobWhoseWayFoesRoam) {
+  enum class Played : std::uint8_t { Player, Rival, ThinkSide };
   struct Case {
     const char* what;
     bool foe;
@@ -414,23 +419,29 @@ TEST_F(GameWorkersDanger, AWorkerTakesNoJobWhoseWayFoesGuard) {
     bool west_mark;
     float worker_x;
     Job expected;
-    bool rival = false;   // a rival master's Worker, not the player's
+    Played played = Played::Player;
     bool walled = false;  // rock at x 22: the foe's ground is all the Worker can walk
-    bool think_played = false;  // side 0 played by the rivals' think step (the tools' AI player)
   };
+  const Job east = Job::of(JobKind::Dig, tile_index(40, 20)), west = Job::of(JobKind::Dig, tile_index(1, 20));
   const Case cases[] = {
-      {"no foe: the nearer mark", false, false, true, 22.5f, Job::of(JobKind::Dig, tile_index(40, 20))},
-      {"a foe on the way: the mark clear of it", true, false, true, 22.5f, Job::of(JobKind::Dig, tile_index(1, 20))},
-      {"a foe on the way and nothing else to do: it waits", true, false, false, 22.5f, Job::of(JobKind::Wander)},
-      {"a player's Worker among the foes: it goes on", true, false, true, 24.5f, Job::of(JobKind::Dig, tile_index(40, 20))},
+      {"no foe: the nearer mark", false, false, true, 22.5f, east},
+      {"no foe, a rival's Worker: the nearer mark", false, false, true, 22.5f, east, Played::Rival},
+      {"a foe on the way, the player's Worker: the nearer mark", true, false, true, 22.5f, east},
+      {"a foe on the way, a rival's Worker: the mark clear of it", true, false, true, 22.5f, west, Played::Rival},
+      {"a foe on the way, the think step's side 0: the mark clear of it", true, false, true, 22.5f, west,
+       Played::ThinkSide},
+      {"a foe on the way and nothing else to do, the player's Worker: the mark", true, false, false, 22.5f, east},
+      {"a foe on the way and nothing else to do, a rival's Worker: it waits", true, false, false, 22.5f,
+       Job::of(JobKind::Wander), Played::Rival},
+      {"a player's Worker among the foes: it goes on", true, false, true, 24.5f, east},
       {"a rival's Worker among the foes: it walks off their ground first", true, false, true, 24.5f,
-       Job::of(JobKind::Wander), true},
-      {"a rival's Worker among the foes with no way off: it goes on", true, false, true, 24.5f,
-       Job::of(JobKind::Dig, tile_index(40, 20)), true, true},
+       Job::of(JobKind::Wander), Played::Rival},
+      {"a rival's Worker among the foes with no way off: it goes on", true, false, true, 24.5f, east, Played::Rival,
+       true},
       {"a Worker of a side the think step plays among the foes: it walks off their ground first", true, false, true,
-       24.5f, Job::of(JobKind::Wander), false, false, true},
-      // A garrison stays at its post: the player digs up to it on purpose.
-      {"a garrison by the way: the nearer mark", true, true, true, 22.5f, Job::of(JobKind::Dig, tile_index(40, 20))},
+       24.5f, Job::of(JobKind::Wander), Played::ThinkSide},
+      // A garrison stays at its post: masters dig up to it too.
+      {"a garrison by the way, a rival's Worker: the nearer mark", true, true, true, 22.5f, east, Played::Rival},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -438,13 +449,14 @@ TEST_F(GameWorkersDanger, AWorkerTakesNoJobWhoseWayFoesGuard) {
     Game& g = world.game;
     if (!c.west_mark) g.map.t[world.west] = Tile{.k = Rock};
     if (c.walled) g.map.t[tile_index(22, 20)] = Tile{.k = Rock};
-    if (c.rival) world.played_by_rival();
-    if (c.think_played) g.think_sides.push_back(0);
+    if (c.played == Played::Rival) world.played_by_rival();
+    if (c.played == Played::ThinkSide) g.think_sides.push_back(0);
     if (c.foe) world.knight(c.garrison);
     const std::size_t w = world.worker(c.worker_x);
     world.turn(w);
     EXPECT_EQ(g.ents[w].job, c.expected);
     EXPECT_EQ(g.map.t[world.east].r, c.expected.arg == world.east ? g.ents[w].id + 1 : 0u);
+    if (c.played == Played::Player) continue;
     const KeepOff hunted = hunted_ground_of(g, 0);
     if (c.worker_x < 23.0f) {
       for (const std::uint64_t t : g.ents[w].path) EXPECT_FALSE(hunted.holds(static_cast<std::size_t>(t))) << t;
@@ -455,33 +467,44 @@ TEST_F(GameWorkersDanger, AWorkerTakesNoJobWhoseWayFoesGuard) {
   }
 }
 
-// A foe that comes to stand on the way makes the Worker drop the job and free its
-// tile, and the next choice takes the job clear of it; once the foe is gone, the
-// guarded mark is taken again.
+// A foe that comes to stand on the way makes a rival's Worker drop the job and free
+// its tile, and the next choice takes the job clear of it; once the foe is gone, the
+// guarded mark is taken again. The player's Worker walks on to its mark.
 TEST_F(GameWorkersDanger, AJobIsDroppedWhenFoesComeToGuardItsWay) {
-  game.map.t[west].m = false;
-  const std::size_t w = worker(22.5f);
-  turn(w);
-  ASSERT_EQ(game.ents[w].job, Job::of(JobKind::Dig, east));
-  for (int i = 0; i < 5; ++i) turn(w);  // a few steps, still short of x 23
-  ASSERT_LT(game.ents[w].x, 23.0f);
-  const std::size_t k = knight();
-  game.map.t[west].m = true;
-  turn(w);
-  EXPECT_NE(game.ents[w].job, Job::of(JobKind::Dig, east));
-  EXPECT_EQ(game.map.t[east].r, 0u);
-  for (int i = 0; i < 50; ++i) turn(w);
-  EXPECT_EQ(game.ents[w].job, Job::of(JobKind::Dig, west));
+  for (const bool rival : {false, true}) {
+    SCOPED_TRACE(rival ? "a rival's Worker" : "the player's Worker");
+    DangerCorridor world;
+    Game& g = world.game;
+    if (rival) world.played_by_rival();
+    g.map.t[world.west].m = false;
+    const std::size_t w = world.worker(22.5f);
+    world.turn(w);
+    ASSERT_EQ(g.ents[w].job, Job::of(JobKind::Dig, world.east));
+    for (int i = 0; i < 5; ++i) world.turn(w);  // a few steps, still short of x 23
+    ASSERT_LT(g.ents[w].x, 23.0f);
+    const std::size_t k = world.knight();
+    g.map.t[world.west].m = true;
+    world.turn(w);
+    if (!rival) {
+      EXPECT_EQ(g.ents[w].job, Job::of(JobKind::Dig, world.east));
+      EXPECT_EQ(g.map.t[world.east].r, g.ents[w].id + 1);
+      continue;
+    }
+    EXPECT_NE(g.ents[w].job, Job::of(JobKind::Dig, world.east));
+    EXPECT_EQ(g.map.t[world.east].r, 0u);
+    for (int i = 0; i < 50; ++i) world.turn(w);
+    EXPECT_EQ(g.ents[w].job, Job::of(JobKind::Dig, world.west));
 
-  // The foe dies: the mark beyond it is taken again.
-  game.ents[k].alive = false;
-  build_danger_mask(game);
-  game.map.t[west].m = false;
-  game.map.t[west].r = 0;
-  game.ents[w].job = Job::none();
-  game.ents[w].path.clear();
-  for (int i = 0; i < 50 && game.ents[w].job.kind != JobKind::Dig; ++i) turn(w);
-  EXPECT_EQ(game.ents[w].job, Job::of(JobKind::Dig, east)) << "the foe is gone";
+    // The foe dies: the mark beyond it is taken again.
+    g.ents[k].alive = false;
+    build_danger_mask(g);
+    g.map.t[world.west].m = false;
+    g.map.t[world.west].r = 0;
+    g.ents[w].job = Job::none();
+    g.ents[w].path.clear();
+    for (int i = 0; i < 50 && g.ents[w].job.kind != JobKind::Dig; ++i) world.turn(w);
+    EXPECT_EQ(g.ents[w].job, Job::of(JobKind::Dig, world.east)) << "the foe is gone";
+  }
 }
 
 // A foe that comes upon a rival master's Worker at its work makes it drop the job and

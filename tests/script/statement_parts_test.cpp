@@ -181,6 +181,38 @@ TEST(MscriptBudget, AZoneWideStatementEndsWithinTheBudgetWhateverIsLeft) {
   }
 }
 
+// A statement starts only when its bound fits into what is left once its look-ups
+// are paid: reckoning the bound looks its zone up, and that look-up is charged before
+// the statement runs. A Kill over a rectangle costs exactly its bound, so at every
+// amount left the run ends within the budget, and it runs once what is left covers
+// the look-up and the bound. Compared with what was left before the look-up, it ran
+// with up to that look-up's cost less than its bound, and the run ended past the
+// budget by as much.
+TEST(MscriptBudget, AStatementFitsWhatIsLeftAfterItsLookUpsArePaid) {
+  const std::string name(SCRIPT_NAME_MAX, 'z');  // the longest name: the dearest look-up
+  ScriptWorld w("{}", "[" + rect_zone(name, 24, 25, 37, 37) + "]");
+  for (int i = 0; i < 40; ++i) w.add(CreatureKind::Knight, true, 5.5f + static_cast<float>(i), 5.5f);
+  auto list = read_blocks(R"([["Kill",")" + name + R"(",-1]])");
+  ASSERT_TRUE(list) << list.error();
+  const Block& kill = list->at(0);
+  ScriptWork probe;
+  probe.statement_ran = true;
+  const std::uint64_t bound = statement_work_bound(w.game, w.state(), w.state().scripts, kill, probe);
+  const std::uint64_t look = probe.used;
+  ASSERT_GT(look, 0u) << "the bound looks its zone up";
+  std::uint64_t first_run = 0;
+  for (std::uint64_t left = bound - 1; left <= bound + look + 1; ++left) {
+    ScriptWork work;
+    work.used = SCRIPT_WORK_BUDGET - left;
+    work.statement_ran = true;
+    std::uint64_t tiles_done = 0;
+    const StatementRun r = run_statement_in_budget(w.game, w.state(), w.state().scripts, {}, kill, work, tiles_done);
+    EXPECT_LE(work.used, SCRIPT_WORK_BUDGET) << left << " left";
+    if (r != StatementRun::Deferred && first_run == 0) first_run = left;
+  }
+  EXPECT_EQ(first_run, bound + look) << "it waits no longer than it must";
+}
+
 // A save taken while a thread waits part way through a Terrain passes the checks of a
 // saved mission, loads, and goes on exactly as the game never saved; a save whose
 // thread claims to be part way through a statement that is never cut is refused.

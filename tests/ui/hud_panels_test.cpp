@@ -438,6 +438,24 @@ TEST_F(UiHudPanels, MessageLogSaysARepeatOnce) {
   }
 }
 
+// A line said again comes back as the newest, so the trimming, which keeps the
+// newest entries, keeps it: a message said, then a hundred others within its repeat
+// window, then the first again, is still on the panel after the feed is cut to fifty.
+TEST_F(UiHudPanels, ARepeatedLineOutlivesTheTrimming) {
+  add_to_feed(layout, FeedEntry{"goal.survive", {"3"}, 5.0});
+  for (int i = 0; i < 100; ++i)
+    add_to_feed(layout, FeedEntry{"goal.survive", {std::to_string(100 + i)}, 5.0 + 0.02 * i});
+  ASSERT_TRUE(add_to_feed(layout, FeedEntry{"goal.survive", {"3"}, 8.0}));
+  draw(screen_of(100), 8.0);  // the frame trims the feed after it has drawn it
+  ASSERT_EQ(layout.feed.size(), 50u);
+  layout.panel_rects.clear();
+  draw(screen_of(100), 8.1);
+  ASSERT_FALSE(layout.panel_rects.empty());
+  const std::vector<std::string> shown = texts_in(layout.panel_rects.back());
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "Beat 3 waves (\u00d72)");
+}
+
 TEST_F(UiHudPanels, MessageListsTrimAbove100) {
   for (int i = 0; i < 100; ++i) layout.feed.push_back({"chat.all", {}, static_cast<double>(i)});
   draw(screen_of(100), 200.0);
