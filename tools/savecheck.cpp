@@ -1,6 +1,7 @@
-// savecheck: plays a game, saves and loads it in the middle, plays on, and compares
-// the result with the same game played unbroken. Prints "equal" or the first
-// difference (key path and both values) and exits 1 on a difference.
+// savecheck: plays a game, saves and loads it at one or more times of the run, plays
+// each loaded game on beside the unbroken one, and compares them. Prints a line per save
+// ("equal" or the first difference, key path and both values), says when the match
+// ended before a save time, and exits 1 on a difference.
 //
 // savecheck --read FILE: loads a save file as the game's Load does, plays 10 seconds,
 // saves and reads that back. Prints "ok" and the world's hash, or the error with the
@@ -15,43 +16,37 @@
 #include <string_view>
 #include <vector>
 
-#include "campaign/builtin_campaign.h"
-#include "campaign/mission_setup.h"
-#include "doc_support.h"
+#include "play_setup.h"
 #include "platform/os.h"
 #include "savegame/edge_worlds.h"
 #include "savegame/save_check.h"
-#include "script/mscript.h"
 #include "storage/file_dialog.h"
 
 namespace {
 
 constexpr const char* USAGE =
-    "usage: savecheck SEED WIDTH HEIGHT SECONDS_A SECONDS_B [--wave] [--scripts FILE]\n"
+    "usage: savecheck SEED WIDTH HEIGHT SECONDS_A SECONDS_B [--saves N] [--wave] [--timers] [WORLD OPTIONS]\n"
     "       savecheck --read FILE\n"
     "       savecheck --edges WIDTH HEIGHT SECONDS\n"
-    "  Plays SECONDS_A seconds of a game on a generated map (WIDTH and HEIGHT 64..256), saves\n"
-    "  and loads it, plays SECONDS_B more, and compares the world with one played unbroken.\n"
-    "  --wave: play on after SECONDS_A until the next hero wave starts, then save.\n"
-    "  --scripts FILE: both games run the mission scripts file {\"zones\": [...], \"scripts\": {...}}.\n"
-    "  --story N: play story mission N (0..29) in place of the generated map.\n"
-    "  --doc DOC MISSION: play a mission of a campaign document, on SEED: DOC is demo,\n"
-    "    tutorial, coop (the built-in documents) or a campaign document file, MISSION the\n"
-    "    mission's key or its number in the document.\n"
+    "  Plays the world that simrun plays with the same options (the generated map of SEED, WIDTH\n"
+    "  and HEIGHT 64..256, when no option names another), saves and loads it after SECONDS_A\n"
+    "  seconds, plays SECONDS_B more, and compares the world with one played unbroken.\n"
+    "  --saves N: N saves of the one run (1..100), at N even steps up to SECONDS_A, each loaded\n"
+    "    and played SECONDS_B seconds beside it. A match that ends before a save time is saved at\n"
+    "    the step before its end and compared through it; the output says so.\n"
+    "  --wave: play on after the save time until the next hero wave starts, then save.\n"
     "  --timers: save no earlier than just after the one-shot timers of the world's scripts\n"
-    "    (a mission's own, or those of --scripts) due within 300 s have fired.\n"
+    "    due within 300 s have fired.\n"
     "  --read FILE: loads the save FILE as the game does, plays 10 seconds, saves and reads that\n"
     "  back; prints \"ok\" and the world's hash, or the error and the reader's reason.\n"
     "  --edges WIDTH HEIGHT SECONDS (1..256 each side): every layout of the core, gate, portals\n"
     "  and towers on the edges of such a map, with scripts acting there, played SECONDS with\n"
-    "  saves that must read back, then saved at half time and compared with the unbroken run.\n";
+    "  saves that must read back, then saved at half time and compared with the unbroken run.\n"
+    "  WORLD OPTIONS, as simrun's:\n";
 
-bool parse_u32(const char* s, std::uint32_t& out) {
-  char* end = nullptr;
-  const unsigned long v = std::strtoul(s, &end, 10);
-  if (end == s || *end != '\0' || v > 0xffffffffu) return false;
-  out = static_cast<std::uint32_t>(v);
-  return true;
+void print_usage() {
+  std::fputs(USAGE, stderr);
+  std::fputs(vt::tools::PLAY_OPTIONS_USAGE, stderr);
 }
 
 // The file goes the way of a picked or dropped one: read whole under the same cap,
@@ -74,9 +69,9 @@ int read_check(const char* path) {
 
 int edges_check(const char* width, const char* height, const char* seconds) {
   std::uint32_t w = 0, h = 0, s = 0;
-  if (!parse_u32(width, w) || !parse_u32(height, h) || !parse_u32(seconds, s) || w < 1 || w > 256 || h < 1 ||
+  if (!vt::tools::parse_u32(width, w) || !vt::tools::parse_u32(height, h) || !vt::tools::parse_u32(seconds, s) || w < 1 || w > 256 || h < 1 ||
       h > 256 || s < 2 || s > 3600) {
-    std::fputs(USAGE, stderr);
+    print_usage();
     return 2;
   }
   int failed = 0;
@@ -89,11 +84,21 @@ int edges_check(const char* width, const char* height, const char* seconds) {
   return failed;
 }
 
-// A document's mission by key, or by its number when no mission has that key.
-std::expected<vt::Game, std::string> doc_world(const char* doc_name, const char* mission, std::uint32_t seed) {
-  auto run = vt::tools::start_doc_run(doc_name, mission, seed);
-  if (!run) return std::unexpected(run.error());
-  return std::move(run->game);
+// One line for a save of the run: where it was made and what the loaded game came to.
+bool report(std::size_t n, const vt::SaveCheckResult& r) {
+  if (r.ended_at) {
+    std::printf("save %zu: the match was %s at %.2f s, before the save time %.2f s: saved at %.2f s, the step before\n"
+                "  the end, wave %u, %zu bytes, and played through the end: ",
+                n, r.end_state == vt::STATE_WON ? "won" : "lost", static_cast<double>(*r.ended_at),
+                static_cast<double>(r.asked_steps) / 50.0, static_cast<double>(r.cut_time), r.wave, r.save_bytes);
+  } else {
+    std::printf("save %zu at %.2f s (step %llu), wave %u, %zu bytes: ", n, static_cast<double>(r.cut_time),
+                static_cast<unsigned long long>(r.cut_steps), r.wave, r.save_bytes);
+  }
+  std::printf("%s\n", r.difference ? r.difference->c_str() : "equal");
+  if (r.cut_statements)
+    std::printf("  %zu script threads waited part way through a zone-wide statement\n", r.cut_statements);
+  return !r.difference;
 }
 
 }  // namespace
@@ -102,84 +107,57 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--read") return read_check(argv[2]);
   if (argc == 5 && std::string_view(argv[1]) == "--edges") return edges_check(argv[2], argv[3], argv[4]);
   vt::SaveCheck check;
+  vt::tools::PlayOptions play;
   std::vector<const char*> args;
-  const char* scripts_path = nullptr;
-  const char* story = nullptr;
-  const char* doc_name = nullptr;
-  const char* doc_mission = nullptr;
-  bool wave = false, timers = false, bad = false;
-  for (int i = 1; i < argc; ++i) {
+  std::uint32_t saves = 1;
+  bool wave = false, timers = false, bad = false, saves_given = false;
+  for (int i = 1; i < argc && !bad; ++i) {
     const std::string_view a = argv[i];
-    if (a == "--wave" && !wave) {
+    const vt::tools::OptionTaken taken = vt::tools::take_play_option(argc, argv, i, play);
+    if (taken != vt::tools::OptionTaken::No) {
+      bad = taken == vt::tools::OptionTaken::Bad;
+    } else if (a == "--wave" && !wave) {
       wave = true;
     } else if (a == "--timers" && !timers) {
       timers = true;
-    } else if (a == "--scripts" && i + 1 < argc && !scripts_path) {
-      scripts_path = argv[++i];
-    } else if (a == "--story" && i + 1 < argc && !story && !doc_name) {
-      story = argv[++i];
-    } else if (a == "--doc" && i + 2 < argc && !story && !doc_name) {
-      doc_name = argv[++i];
-      doc_mission = argv[++i];
+    } else if (a == "--saves" && i + 1 < argc && !saves_given) {
+      saves_given = true;
+      bad = !vt::tools::parse_u32(argv[++i], saves) || saves < 1 || saves > 100;
     } else if (a.starts_with("--")) {
       bad = true;
     } else {
       args.push_back(argv[i]);
     }
   }
-  if (bad || args.size() != 5 || !parse_u32(args[0], check.seed) || !parse_u32(args[1], check.width) ||
-      !parse_u32(args[2], check.height) || !parse_u32(args[3], check.seconds_a) ||
-      !parse_u32(args[4], check.seconds_b) || check.width < 64 || check.width > 256 || check.height < 64 ||
-      check.height > 256 || check.seconds_a > 36000 || check.seconds_b > 36000) {
-    std::fputs(USAGE, stderr);
+  if (bad || args.size() != 5 || !vt::tools::play_options_fit(play) || !vt::tools::parse_u32(args[0], check.seed) ||
+      !vt::tools::parse_u32(args[1], check.width) || !vt::tools::parse_u32(args[2], check.height) ||
+      !vt::tools::parse_u32(args[3], check.seconds_a) || !vt::tools::parse_u32(args[4], check.seconds_b) ||
+      !vt::tools::play_size_fits(play, check.width, check.height) || check.seconds_a > 36000 ||
+      check.seconds_b < 1 || check.seconds_b > 36000 || (wave && saves > 1)) {
+    print_usage();
     return 2;
   }
+  auto built = vt::tools::build_play_world(play, check.seed, check.width, check.height);
+  if (!built) {
+    for (const std::string& line : vt::tools::lines(built.error())) std::printf("savecheck: %s\n", line.c_str());
+    return 1;
+  }
+  check.world = std::move(built->game);
+  check.ai_player = play.ai_player;
   check.cut_after_wave = wave;
-  std::uint32_t mission = 0;
-  if (story && (!parse_u32(story, mission) || mission >= vt::BUILTIN_MISSION_COUNT)) {
-    std::fputs(USAGE, stderr);
-    return 2;
-  }
-  if (story) check.world = vt::start_builtin_mission(mission, std::nullopt, false);
-  if (doc_name) {
-    auto world = doc_world(doc_name, doc_mission, check.seed);
-    if (!world) {
-      std::printf("savecheck: %s\n", world.error().c_str());
-      return 1;
-    }
-    check.world = std::move(*world);
-  }
-  if (scripts_path) {
-    // Scripts the game would refuse are refused here too: a save of them proves nothing.
-    auto parsed = vt::tools::read_scripts_file(scripts_path);
-    if (!parsed) {
-      std::printf("savecheck: %s: %s\n", scripts_path, parsed.error().c_str());
-      return 1;
-    }
-    for (const std::string& line : parsed->problems) std::printf("savecheck: %s: %s\n", scripts_path, line.c_str());
-    if (!parsed->problems.empty()) return 1;
-    check.scripts = std::move(parsed->file);
-  }
-  if (timers) {
-    // The timers are those of the world as both runs start it: scripts given on the
-    // command line run from the start too.
-    vt::Game world = check.world ? *check.world : vt::save_check_world(check.seed, check.width, check.height);
-    if (check.scripts) vt::start_mission_scripts(world, *check.scripts, check.seed);
-    check.seconds_a = std::max(check.seconds_a, vt::seconds_past_timers(world, 300.0));
-  }
-  const auto result = vt::run_save_check(check);
-  if (!result) {
-    std::printf("savecheck: %s\n", result.error().c_str());
+  // The timers are those of the world as every run starts it, its scripts started.
+  if (timers) check.seconds_a = std::max(check.seconds_a, vt::seconds_past_timers(*check.world, 300.0));
+  std::vector<std::uint64_t> cuts;
+  const std::uint64_t steps_a = std::uint64_t{check.seconds_a} * 50;
+  for (std::uint32_t k = 1; k <= saves; ++k) cuts.push_back(steps_a * k / saves);
+  const auto results = vt::run_save_checks(check, cuts);
+  if (!results) {
+    std::printf("savecheck: %s\n", results.error().c_str());
     return 1;
   }
-  std::printf("saved at %.2f s, wave %u, %zu bytes\n", static_cast<double>(result->cut_time), result->wave,
-              result->save_bytes);
-  if (result->cut_statements)
-    std::printf("%zu script threads waited part way through a zone-wide statement\n", result->cut_statements);
-  if (result->difference) {
-    std::printf("%s\n", result->difference->c_str());
-    return 1;
-  }
-  std::printf("equal\n");
-  return 0;
+  std::size_t equal = 0;
+  for (std::size_t n = 0; n < results->size(); ++n) equal += report(n + 1, (*results)[n]) ? 1 : 0;
+  std::printf("%zu of %zu saves equal%s\n", equal, results->size(),
+              results->size() < saves ? " (the match ended before the later save times)" : "");
+  return equal == results->size() ? 0 : 1;
 }

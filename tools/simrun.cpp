@@ -18,6 +18,7 @@
 #include "campaign/doc_mission.h"
 #include "campaign/templates.h"
 #include "doc_support.h"
+#include "play_setup.h"
 #include "economy/rival.h"
 #include "economy/side_tally.h"
 #include "economy/soak_match.h"
@@ -51,32 +52,21 @@ constexpr const char* USAGE =
     "    TIME siege ram|catapult X Y\n"
     "    TIME workers N                  N more Workers beside the core\n"
     "  TIME is in seconds of game time; '#' starts a comment.\n"
-    "  --free-game   the free game of the seed with the default settings and the given size\n"
-    "  --rivals N    (1..3) the rivals variant with rivals on sides 2..N+1, east, south-east, south\n"
-    "  --surface     the free game has its surface band and weather\n"
-    "  --ai-player   the rival masters' think step plays side 0 as well\n"
     "  --report-every N  prints the masters' side lines at the start and every N seconds of game\n"
     "                time while the match is played (they close the report anyway):\n"
     "                side S: tiles T rooms R creatures C workers W gold G mana M\n"
-    "  --scripts FILE runs a mission scripts file {\"zones\": [...], \"scripts\": {...}} on the\n"
-    "  world (as mission 0, the seed SEED) and prints every message given, with its time, then\n"
-    "  the script log and the variables, and the most work one run of the scripts took. A file\n"
-    "  whose scripts have problems (the lines of doccheck --scripts) is refused, as the game does.\n"
-    "  --mission POS starts built-in campaign mission POS (0..29, no carry) in place of the plain\n"
-    "  world; its own map size replaces WIDTH and HEIGHT, and it keeps its own seed, as the\n"
-    "  campaign plays it: SEED is not used (the report says so). The report adds its goals, end\n"
-    "  state and the carry a win would hand on. The `cheat` lines below reach goals quickly.\n"
-    "  --doc FILE KEY plays the mission KEY of the campaign document FILE instead (the run seed\n"
-    "  SEED; the mission's own map size replaces WIDTH and HEIGHT) and adds its goals to the report.\n"
-    "  KEY may also be the mission's number in the document (0 the first) when no mission has it\n"
-    "  as its key. FILE is read as the game reads a picked document file.\n"
-    "  FILE \"tutorial\" or \"demo\" is the document the game builds itself (English texts); FILE\n"
-    "  \"coop\" is the co-op league, played as the game plays it: a match beside the computer\n"
-    "  partner on side 2, whose side line the report shows with the others.\n"
+    "  A run of scripts (a scripts file, or a document mission with scripts) prints every message\n"
+    "  given, with its time, then the script log and the variables, and the most work one run of\n"
+    "  the scripts took. A mission run adds its goals, end state and the carry a win would hand\n"
+    "  on; the `cheat` lines below reach goals quickly. The world:\n";
+
+constexpr const char* FURTHER_LINES =
     "  Further lines:\n";
 
 void print_usage() {
   std::fputs(USAGE, stderr);
+  std::fputs(vt::tools::PLAY_OPTIONS_USAGE, stderr);
+  std::fputs(FURTHER_LINES, stderr);
   for (const vt::SimVerb& verb : vt::sim_verbs()) std::fprintf(stderr, "    TIME %.*s\n", int(verb.usage.size()), verb.usage.data());
 }
 
@@ -105,68 +95,27 @@ struct RunEvents {
   }
 };
 
-bool parse_u32(const char* s, std::uint32_t& out) {
-  char* end = nullptr;
-  const unsigned long v = std::strtoul(s, &end, 10);
-  if (end == s || *end != '\0' || v > 0xffffffffu) return false;
-  out = static_cast<std::uint32_t>(v);
-  return true;
-}
-
 struct Options {
   std::vector<std::string> positional;
-  const char* scripts_path = nullptr;
-  std::optional<std::uint32_t> mission;
-  const char* doc_path = nullptr;
-  const char* doc_key = nullptr;
-  bool free_game = false, surface = false, ai_player = false;
-  std::uint32_t rivals = 0;
+  vt::tools::PlayOptions play;
   std::uint32_t report_every = 0;  // seconds between side lines along the run; 0 for none
 };
 
 bool parse_options(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--free-game") {
-      o.free_game = true;
-    } else if (a == "--surface") {
-      o.surface = true;
-    } else if (a == "--ai-player") {
-      o.ai_player = true;
-    } else if (a == "--scripts") {
-      if (i + 1 >= argc || o.scripts_path) return false;
-      o.scripts_path = argv[++i];
-    } else if (a == "--mission") {
-      std::uint32_t pos = 0;
-      if (i + 1 >= argc || o.mission || !parse_u32(argv[++i], pos) || pos >= vt::BUILTIN_MISSION_COUNT) return false;
-      o.mission = pos;
-    } else if (a == "--doc") {
-      if (i + 2 >= argc || o.doc_path) return false;
-      o.doc_path = argv[++i];
-      o.doc_key = argv[++i];
-    } else if (a == "--rivals") {
-      if (i + 1 >= argc || !parse_u32(argv[++i], o.rivals) || o.rivals < 1 || o.rivals > 3) return false;
-    } else if (a == "--report-every") {
-      if (i + 1 >= argc || !parse_u32(argv[++i], o.report_every) || o.report_every == 0) return false;
+    const vt::tools::OptionTaken taken = vt::tools::take_play_option(argc, argv, i, o.play);
+    if (taken == vt::tools::OptionTaken::Bad) return false;
+    if (taken == vt::tools::OptionTaken::Yes) continue;
+    if (a == "--report-every") {
+      if (i + 1 >= argc || !vt::tools::parse_u32(argv[++i], o.report_every) || o.report_every == 0) return false;
     } else if (a.starts_with("--")) {
       return false;
     } else {
       o.positional.push_back(a);
     }
   }
-  const bool plain_options = o.free_game || (!o.surface && o.rivals == 0);
-  const bool doc_alone = !o.doc_path || (!o.free_game && !o.scripts_path);
-  const bool mission_alone = !o.mission || (!o.free_game && !o.doc_path);
-  return (o.positional.size() == 4 || o.positional.size() == 5) && plain_options && doc_alone && mission_alone;
-}
-
-vt::Game build_world(const Options& o, std::uint32_t seed, std::uint32_t width, std::uint32_t height) {
-  using namespace vt;
-  if (o.free_game) return soak_match(seed, width, height, o.rivals, o.surface);
-  if (o.mission) return start_builtin_mission(*o.mission, std::nullopt, false);
-  MapGenOptions options;
-  options.hero_gate = true;  // waves come from the heroes' gate
-  return new_game(generate_map(seed, width, height, options), seed);
+  return (o.positional.size() == 4 || o.positional.size() == 5) && vt::tools::play_options_fit(o.play);
 }
 
 // The mission's goals as the game checks them at the end of the run.
@@ -228,10 +177,10 @@ int main(int argc, char** argv) {
   using namespace vt;
   Options o;
   std::uint32_t seed = 0, width = 0, height = 0, seconds = 0;
-  if (!parse_options(argc, argv, o) || !parse_u32(o.positional[0].c_str(), seed) ||
-      !parse_u32(o.positional[1].c_str(), width) || !parse_u32(o.positional[2].c_str(), height) ||
-      !parse_u32(o.positional[3].c_str(), seconds) ||
-      (!o.doc_path && (width < 64 || width > 256 || height < 64 || height > 256)) || seconds > 360000) {
+  if (!parse_options(argc, argv, o) || !tools::parse_u32(o.positional[0].c_str(), seed) ||
+      !tools::parse_u32(o.positional[1].c_str(), width) || !tools::parse_u32(o.positional[2].c_str(), height) ||
+      !tools::parse_u32(o.positional[3].c_str(), seconds) || !tools::play_size_fits(o.play, width, height) ||
+      seconds > 360000) {
     print_usage();
     return 2;
   }
@@ -250,39 +199,21 @@ int main(int argc, char** argv) {
     }
     script = std::move(*parsed);
   }
-  std::optional<MissionScriptsFile> mission_scripts;
-  if (o.scripts_path) {
-    auto parsed = tools::read_scripts_file(o.scripts_path);
-    if (!parsed) {
-      std::printf("simrun: %s: %s\n", o.scripts_path, parsed.error().c_str());
-      return 1;
-    }
-    // The game plays no mission whose scripts have problems: neither does simrun, so
-    // that what it measures is what can be played.
-    for (const std::string& line : parsed->problems) std::printf("simrun: %s: %s\n", o.scripts_path, line.c_str());
-    if (!parsed->problems.empty()) return 1;
-    mission_scripts = std::move(parsed->file);
+  auto built = tools::build_play_world(o.play, seed, width, height);
+  if (!built) {
+    for (const std::string& line : tools::lines(built.error())) std::printf("simrun: %s\n", line.c_str());
+    return 1;
   }
-
-  std::optional<tools::DocRun> doc_run;
-  if (o.doc_path) {
-    auto started = tools::start_doc_run(o.doc_path, o.doc_key, seed);
-    if (!started) {
-      std::printf("simrun: %s\n", started.error().c_str());
-      return 1;
-    }
-    doc_run = std::move(*started);
-  }
-  Game game = doc_run ? std::move(doc_run->game) : build_world(o, seed, width, height);
-  if (o.mission) {
+  Game game = std::move(built->game);
+  const std::optional<tools::DocRun>& doc_run = built->doc;
+  if (o.play.mission) {
     const std::vector<MissionSpec> missions = builtin_missions();
-    std::printf("mission %u keeps its own seed %u: the run's seed %u is not used\n", *o.mission,
-                missions[std::min<std::size_t>(*o.mission, missions.size() - 1)].seed, seed);
+    std::printf("mission %u keeps its own seed %u: the run's seed %u is not used\n", *o.play.mission,
+                missions[std::min<std::size_t>(*o.play.mission, missions.size() - 1)].seed, seed);
   }
   AiPlayer player(game);
   // Script runs (a scripts file, or a document mission with scripts) report every message.
-  const bool scripted = mission_scripts.has_value() || (doc_run && game.script);
-  if (mission_scripts) start_mission_scripts(game, *mission_scripts, seed);
+  const bool scripted = built->scripts.has_value() || (doc_run && game.script);
   std::vector<std::string> given;  // the messages of a scripts run, with their times
   std::uint64_t script_work = 0;   // the most work one run of the scripts took
 
@@ -304,7 +235,7 @@ int main(int argc, char** argv) {
         numbers.push_back(script[next].number);
       }
     }
-    if (o.ai_player) player.think(game);
+    if (o.play.ai_player) player.think(game);
     // The commands go in before the step's tick, as step_game gives them. One the
     // game refused (no gold, no room for it, the wrong ground) left the world as it
     // was: a run that means to show what commands do says so.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/check.h"
+#include "base/member_count.h"
 #include "game/messages.h"
 #include "game/rules.h"
 #include "game/start_layout.h"
@@ -72,19 +73,6 @@ constexpr auto HANDED_MEMBERS = std::tuple{
     Member<std::vector<bool>>{&Game::known, &MasterState::known},
     Member<std::vector<bool>>{&Game::researchable, &MasterState::researchable},
 };
-
-// The number of members of an aggregate: the most initialisers its braces take.
-struct AnyMember {
-  template <class T>
-  operator T() const;
-};
-template <class T, class... A>
-constexpr std::size_t member_count() {
-  if constexpr (requires { T{A{}..., AnyMember{}}; })
-    return member_count<T, A..., AnyMember>();
-  else
-    return sizeof...(A);
-}
 
 // A member added to the parked state must go into a list (or be done by hand).
 static_assert(member_count<MasterState>() ==

@@ -122,6 +122,8 @@ std::array<json::Field, GAME_KEY_COUNT> game_fields(Game& g) {
       defaulted("freed", g.freed),
       defaulted<read_master_states>("masters", g.masters),
       defaulted("fog_t", g.fog_t),
+      defaulted("forge_work", g.forge_work),
+      defaulted("tick", g.tick),
   }};
 }
 
@@ -151,7 +153,6 @@ void start_read_game(Game& g) {
   g.hunted.clear();
   g.counts.fill(0);
   g.springs = 0;
-  g.forge_work = 0.0f;
   g.side = 0;
   g.team = 1;
   g.local_side = 0;
@@ -163,7 +164,6 @@ void start_read_game(Game& g) {
   g.turn = 0;
   g.check_turn = 0;
   g.accumulator = 0.0f;
-  g.tick = 0;
   g.command_seq = 0;
   g.fx_rng = 0x2545f491;
   // The vision clock's phase: saves from before it was kept read 0 (sight at once).
@@ -304,6 +304,8 @@ void write_game(json::Writer& w, const Game& g) {
   for (const MasterState& m : g.masters) write_master_state(w, m);
   w.end_array();
   w.field("fog_t", g.fog_t);
+  w.field("forge_work", g.forge_work);
+  w.field("tick", g.tick);
   w.end_object();
 }
 

@@ -8,6 +8,7 @@
 #include "game/simrun.h"
 #include "game/step.h"
 #include "economy/free_game.h"
+#include "economy/soak_match.h"
 #include "savegame/game_json.h"
 #include "savegame/save_doc.h"
 #include "savegame/save_load.h"
@@ -52,55 +53,134 @@ Game save_check_world(std::uint32_t seed, std::uint32_t width, std::uint32_t hei
   return game;
 }
 
-std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& check) {
-  SaveCheckResult result;
-  auto start = [&] {
-    Game game = check.world ? *check.world : save_check_world(check.seed, check.width, check.height);
-    set_map_size(game.map.w, game.map.h);
-    if (check.scripts) start_mission_scripts(game, *check.scripts, check.seed);
-    return game;
-  };
-  Game cut = start();
-  std::uint64_t ticks_a = check.seconds_a * TICKS_PER_SECOND;
-  play(cut, ticks_a);
-  if (check.cut_after_wave) {
-    const std::uint32_t wave = cut.wave;
-    for (std::uint64_t i = 0; i < MAX_WAVE_WAIT && cut.wave == wave; ++i, ++ticks_a) step_game(cut, {}, 1);
+namespace {
+
+// One game being played: the world, and the think step's own record when it plays the
+// local side.
+struct Run {
+  Game game;
+  std::optional<AiPlayer> player;
+
+  void step() {
+    if (player) player->think(game);
+    step_game(game, {}, 1);
   }
-  // The step counter is not saved: a loaded game counts from 0 again. Mission scripts
-  // work on every fifth step of that count, so the cut waits for such a step, where
-  // the loaded game's count falls in with the unbroken one's.
-  if (cut.script)
-    for (; cut.tick % SCRIPT_RUN_EVERY != 0; ++ticks_a) step_game(cut, {}, 1);
-  result.cut_time = cut.time;
-  result.wave = cut.wave;
-  if (cut.script)
-    for (const Thread& t : cut.script->threads)
+};
+
+Run start_run(const SaveCheck& check) {
+  Game game = check.world ? *check.world : save_check_world(check.seed, check.width, check.height);
+  set_map_size(game.map.w, game.map.h);
+  if (check.scripts) start_mission_scripts(game, *check.scripts, check.seed);
+  std::optional<AiPlayer> player;
+  if (check.ai_player) player.emplace(game);
+  return Run{std::move(game), std::move(player)};
+}
+
+// The run's world saved and taken in as the game's Load takes it, the checks of what it
+// brings included, with what the result says of the save.
+std::expected<Run, std::string> save_and_load(const Run& cut, SaveCheckResult& result) {
+  result.cut_time = cut.game.time;
+  result.wave = cut.game.wave;
+  if (cut.game.script)
+    for (const Thread& t : cut.game.script->threads)
       result.cut_statements += std::ranges::any_of(t.frames, [](const Frame& f) { return f.tiles_done != 0; }) ? 1 : 0;
-  const std::string saved = save_game_text(cut);
+  const std::string saved = save_game_text(cut.game);
   result.save_bytes = saved.size();
-  // Read back as the game's Load reads it, the checks of what it brings included.
   auto loaded = read_checked_save(saved);
   if (!loaded) return std::unexpected("the save does not load: " + loaded.error());
-  Game resumed = std::move(loaded->game);
-  // The world record does not carry a match's seating: the game seats a league
-  // partner again from the save's kind, as this does from the world that was saved.
-  resumed.all_allied = cut.all_allied;
-  resumed.remote_sides = cut.remote_sides;
-  const std::uint64_t ticks_b = check.seconds_b * TICKS_PER_SECOND;
-  play(resumed, ticks_b);
+  Run resumed{std::move(loaded->game), cut.player};
+  // The world record does not carry a match's seating: the game seats a league partner
+  // again from the save's kind, as this does from the world that was saved; the tools'
+  // think step lists the side it plays again at its next think.
+  resumed.game.all_allied = cut.game.all_allied;
+  resumed.game.remote_sides = cut.game.remote_sides;
+  resumed.game.think_sides = cut.game.think_sides;
+  return resumed;
+}
 
-  Game whole = start();
-  play(whole, ticks_a + ticks_b);
-
+std::optional<std::string> world_difference(const Game& resumed, const Game& whole) {
   const std::string text_a = game_to_json(resumed), text_b = game_to_json(whole);
-  if (text_a == text_b) return result;
+  if (text_a == text_b) return std::nullopt;
   const auto a = json::read<json::Value>(text_a, json::Input::Text);
   const auto b = json::read<json::Value>(text_b, json::Input::Text);
   // A world may hold numbers that no value tree takes (a script timer's infinity is
   // written 1e999); then the texts tell where they part.
-  result.difference = a && b ? first_difference(*a, *b) : text_difference(text_a, text_b);
-  return result;
+  return a && b ? first_difference(*a, *b) : text_difference(text_a, text_b);
+}
+
+// A loaded run played beside the unbroken one until the steps where they are compared.
+struct Resumed {
+  std::size_t result = 0;
+  Run run;
+  std::uint64_t compare_at = 0;
+};
+
+}  // namespace
+
+std::expected<std::vector<SaveCheckResult>, std::string> run_save_checks(const SaveCheck& check,
+                                                                         std::vector<std::uint64_t> cuts) {
+  std::ranges::sort(cuts);
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  const std::uint64_t ticks_b = std::max<std::uint64_t>(check.seconds_b * TICKS_PER_SECOND, 1);
+  std::vector<SaveCheckResult> results;
+  std::vector<Resumed> open;
+  Run whole = start_run(check);
+  std::size_t next = 0;
+  // With cut_after_wave: the wave when the save time came, and the steps waited since.
+  bool waiting = false;
+  std::uint32_t wave_at_cut = 0;
+  std::uint64_t waited = 0;
+  auto take = [&](const Run& at, std::uint64_t steps, std::uint64_t asked) -> std::expected<void, std::string> {
+    SaveCheckResult result;
+    result.cut_steps = steps;
+    result.asked_steps = asked;
+    auto resumed = save_and_load(at, result);
+    if (!resumed) return std::unexpected(resumed.error());
+    open.push_back({results.size(), std::move(*resumed), steps + ticks_b});
+    results.push_back(std::move(result));
+    return {};
+  };
+  for (std::uint64_t t = 0;; ++t) {
+    if (next < cuts.size() && t >= cuts[next] && whole.game.state == STATE_PLAYING) {
+      if (check.cut_after_wave && !waiting) waiting = true, wave_at_cut = whole.game.wave, waited = 0;
+      const bool cut = !check.cut_after_wave || whole.game.wave != wave_at_cut || waited++ >= MAX_WAVE_WAIT;
+      if (cut) {
+        if (auto ok = take(whole, t, cuts[next]); !ok) return std::unexpected(ok.error());
+        ++next;
+        waiting = false;
+      }
+    } else if (next < cuts.size() && whole.game.state != STATE_PLAYING) {
+      // The match ended at this step, before the save time: the world of the step
+      // before is played again and saved, so that the loaded world plays the end.
+      const std::uint64_t before_end = t == 0 ? 0 : t - 1;
+      Run before = start_run(check);
+      for (std::uint64_t i = 0; i < before_end; ++i) before.step();
+      if (auto ok = take(before, before_end, cuts[next]); !ok) return std::unexpected(ok.error());
+      results.back().ended_at = whole.game.time;
+      results.back().end_state = whole.game.state;
+      // It keeps step with the unbroken run from here on.
+      if (before_end < t) open.back().run.step();
+      next = cuts.size();
+    }
+    for (auto it = open.begin(); it != open.end();) {
+      if (it->compare_at > t) {
+        ++it;
+        continue;
+      }
+      results[it->result].difference = world_difference(it->run.game, whole.game);
+      it = open.erase(it);
+    }
+    if (next == cuts.size() && open.empty()) break;
+    whole.step();
+    for (Resumed& r : open) r.run.step();
+  }
+  return results;
+}
+
+std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& check) {
+  auto results = run_save_checks(check, {std::uint64_t{check.seconds_a} * TICKS_PER_SECOND});
+  if (!results) return std::unexpected(results.error());
+  return std::move(results->front());
 }
 
 std::uint32_t seconds_past_timers(const Game& world, double horizon) {

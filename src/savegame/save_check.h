@@ -3,15 +3,19 @@
 // must go on exactly as one that was never interrupted. Used by the developer tool
 // `savecheck` and by the tests.
 //
-// Two runs start from the same world. The first plays A seconds (then, when asked,
-// on until the next hero wave has started), goes through save_game_text and
-// read_save, and plays B seconds more; the second plays the same number of ticks
-// unbroken. Their world texts are compared value by value.
+// Runs start from the same world. One plays unbroken; at each save time (then, when
+// asked, on until the next hero wave has started) its world goes through
+// save_game_text and the game's Load (read_checked_save), and the loaded world plays
+// B seconds beside it. The two world texts are then compared value by value. With
+// `ai_player` the rivals' think step plays the local side in every run alike, as
+// simrun --ai-player plays it: the think step's own record outside the world goes on
+// with the loaded world as it stood at the save.
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/world.h"
 #include "json/value.h"
@@ -31,6 +35,7 @@ struct SaveCheck {
   std::optional<MissionScriptsFile> scripts;  // run on both worlds from the start
   // A mission's world to start from in place of the free game of seed and size.
   std::optional<Game> world;
+  bool ai_player = false;
 };
 
 // The first whole second after every one-shot Timer of the world's scripts that is due
@@ -45,10 +50,24 @@ struct SaveCheckResult {
   std::size_t save_bytes = 0;
   // Script threads that waited part way through a zone-wide statement at the save.
   std::size_t cut_statements = 0;
+  std::uint64_t cut_steps = 0;  // steps played before the save
+  // The match had ended (won or lost) at this game time, before the step asked for the
+  // save: the save was then made at the last step before the end, so that the loaded
+  // world plays the end itself. It stands for every later save time asked for.
+  std::optional<float> ended_at;
+  std::uint8_t end_state = STATE_PLAYING;
+  std::uint64_t asked_steps = 0;  // the steps before the save asked for
 };
 
 // The error when the save cannot be read back at all.
 std::expected<SaveCheckResult, std::string> run_save_check(const SaveCheck& check);
+
+// Saves of one run after each of the given numbers of steps (ascending; `seconds_a`
+// unused), each loaded and played `seconds_b` beside the unbroken run. A match that
+// ends before a save time is saved once more just before its end, and the results stop
+// there (`ended_at`).
+std::expected<std::vector<SaveCheckResult>, std::string> run_save_checks(const SaveCheck& check,
+                                                                         std::vector<std::uint64_t> cut_steps);
 
 // A save file taken in as the game's Load takes it: read_save (its checks included),
 // the clean-up the loaded world gets before play (the match flags of a save, the

@@ -72,8 +72,10 @@ TEST(SavegameGame, KeyIndexIsExact) {
   EXPECT_EQ(game_field_index("map"), 0u);
   EXPECT_EQ(game_field_index("masters"), 70u);
   EXPECT_EQ(game_field_index("fog_t"), 71u);
-  EXPECT_EQ(game_field_index("Map"), 72u);
-  EXPECT_EQ(game_field_index("portal"), 72u);
+  EXPECT_EQ(game_field_index("forge_work"), 72u);
+  EXPECT_EQ(game_field_index("tick"), 73u);
+  EXPECT_EQ(game_field_index("Map"), 74u);
+  EXPECT_EQ(game_field_index("portal"), 74u);
   EXPECT_EQ(rival_key_index("defending"), 15u);
   EXPECT_EQ(master_key_index("talents"), 30u);
   EXPECT_EQ(trap_key_index("sprung"), 13u);
@@ -95,11 +97,11 @@ TEST(SavegameGame, RequiredKeysLengthsAndDefaults) {
       {edited(text, {}, "gold", "x"), "invalid type: string \"x\", expected f32"},
       {edited(text, {}, "state", std::uint64_t{256}), "invalid value: integer `256`, expected u8"},
       {edited(text, {}, "map", json::Value::Array{}), "invalid length 2, expected struct Map with 11 elements"},
-      {positional(text, 16), "invalid length 19, expected struct Game with 72 elements"},
-      {positional(text, 17), "invalid length 19, expected struct Game with 72 elements"},
-      {positional(text, 18), "invalid length 19, expected struct Game with 72 elements"},
-      {positional(text, 22), "invalid length 22, expected struct Game with 72 elements"},
-      {positional(text, 24), "invalid length 24, expected struct Game with 72 elements"},
+      {positional(text, 16), "invalid length 19, expected struct Game with 74 elements"},
+      {positional(text, 17), "invalid length 19, expected struct Game with 74 elements"},
+      {positional(text, 18), "invalid length 19, expected struct Game with 74 elements"},
+      {positional(text, 22), "invalid length 22, expected struct Game with 74 elements"},
+      {positional(text, 24), "invalid length 24, expected struct Game with 74 elements"},
       {positional(text).insert(positional(text).size() - 1, ",0"), "trailing characters"},
       {"{\"map\":1,\"map\":1}", "invalid type: integer `1`, expected struct Map"},
       {"\"game\"", "invalid type: string \"game\", expected struct Game"},
@@ -204,6 +206,25 @@ TEST(SavegameGame, ALoadedWorldKeepsItsVisionClock) {
   const auto old = game_from_json(edited(text, {"fog_t"}));
   ASSERT_TRUE(old);
   EXPECT_EQ(old->fog_t, 0.0f);
+}
+
+// The current side's Forge work of the last step (spent at the next) and the step
+// counter (whose every fifth step runs the mission scripts) are what the next step
+// reads: a loaded world keeps them. A save from before their keys reads both as 0.
+TEST(SavegameGame, ALoadedWorldKeepsItsForgeWorkAndStepCount) {
+  testing::MapSizeGuard guard(64, 64);
+  Game g = testing::rich_world();
+  g.forge_work = 0.328f;
+  g.tick = 12'347;
+  const std::string text = game_to_json(g);
+  const auto back = game_from_json(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->forge_work, 0.328f);
+  EXPECT_EQ(back->tick, 12'347u);
+  const auto old = game_from_json(edited(text, {"forge_work", "tick"}));
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->forge_work, 0.0f);
+  EXPECT_EQ(old->tick, 0u);
 }
 
 TEST(SavegameGame, ReadyWorldRecountsRoomsAndKnowsFallenRivals) {

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <vector>
 
 #include "campaign/builtin_campaign.h"
+#include "campaign/coop_campaign.h"
 #include "campaign/doc_mission.h"
 #include "campaign/mission_setup.h"
 #include "campaign/templates.h"
 #include "economy/free_game.h"
+#include "economy/soak_match.h"
 #include "json/json.h"
 #include "map/map_fixture.h"
 #include "savegame/save_check.h"
+#include "storage/settings.h"
 
 namespace vt {
 namespace {
@@ -63,6 +68,66 @@ TEST(SavegameSaveCheck, BuiltInMissionsPastTheirTimers) {
     for (std::uint64_t i = 0; i < doc.missions.size(); ++i)
       check_world(doc.name + " mission " + std::to_string(i), start_doc_mission(doc.missions[i], i, 1, false));
   EXPECT_GT(past_timers, 0u) << "some mission has a one-shot timer";
+}
+
+// The player's side played by the think step, as simrun --ai-player plays it: its
+// creatures work at Forges, cast and fight, and the saves, made at drawn steps of one
+// run (not only at whole seconds, where the scripts' step counter is at its phase),
+// load into worlds that go on as the unbroken run. A free game with a rival and the
+// surface band, and league missions beside the partner whose Forge work is under way.
+TEST(SavegameSaveCheck, ThinkStepPlayingSideZeroSavesAtDrawnStepsGoOnEqual) {
+  testing::MapSizeGuard guard(64, 64);
+  std::mt19937 draw(111);
+  const auto cuts = [&](std::uint64_t from, std::uint64_t to) {
+    std::vector<std::uint64_t> steps;
+    for (int i = 0; i < 3; ++i) steps.push_back(from + draw() % (to - from));
+    return steps;
+  };
+  const auto check_world = [&](const std::string& what, Game world, std::vector<std::uint64_t> steps) {
+    SaveCheck check;
+    check.world = std::move(world);
+    check.ai_player = true;
+    check.seconds_b = 2;
+    const auto results = run_save_checks(check, std::move(steps));
+    ASSERT_TRUE(results) << what << ": " << results.error();
+    for (const SaveCheckResult& r : *results)
+      EXPECT_FALSE(r.difference) << what << ", saved at step " << r.cut_steps << ": " << *r.difference;
+  };
+  check_world("free game", soak_match(4242, 64, 64, 1, true), cuts(1000, 9000));
+  const CampaignDoc league = coop_campaign();
+  for (const std::uint64_t index : {10u, 19u}) {
+    auto world = league_world(league, index, 77, Settings{}.difficulty);
+    ASSERT_TRUE(world) << index;
+    check_world(league.missions[index].key, std::move(*world), cuts(6000, 12000));
+  }
+}
+
+// A match that ends before a save time is saved at the step before its end, so that
+// the loaded world plays the end itself, and the result says so; the later save times
+// are not played past the end.
+TEST(SavegameSaveCheck, AMatchThatEndsBeforeASaveTimeIsSavedJustBeforeItsEnd) {
+  testing::MapSizeGuard guard(64, 64);
+  Game world = save_check_world(5, 64, 64);
+  world.mission = MissionState{};
+  world.mission->goals = {{GoalKind::Loot, 1'000'000}};
+  world.mission->time_limit = 4.0f;
+  SaveCheck check;
+  check.world = world;
+  check.seconds_b = 2;
+  const auto results = run_save_checks(check, {50, 400, 500});
+  ASSERT_TRUE(results) << results.error();
+  ASSERT_EQ(results->size(), 2u);
+  const SaveCheckResult& before = (*results)[0];
+  const SaveCheckResult& end = (*results)[1];
+  EXPECT_FALSE(before.ended_at);
+  EXPECT_EQ(before.cut_steps, 50u);
+  ASSERT_TRUE(end.ended_at);
+  EXPECT_EQ(end.end_state, STATE_LOST);
+  EXPECT_EQ(end.asked_steps, 400u);
+  EXPECT_LT(end.cut_steps, 400u);
+  EXPECT_GT(*end.ended_at, end.cut_time);
+  EXPECT_NEAR(*end.ended_at - end.cut_time, 0.02f, 1e-3f) << "saved at the step before the end";
+  for (const SaveCheckResult& r : *results) EXPECT_FALSE(r.difference) << *r.difference;
 }
 
 TEST(SavegameSaveCheck, FirstDifferenceNamesThePathAndBothValues) {
