@@ -71,9 +71,10 @@ TEST(LeagueNewcomer, MissionOneIsWonByDoingWhatTheScreenSays) {
   // A Lair and a Garden, as the tutorial taught, on the floor by the core.
   const std::vector<TilePos> floor = n.free_floor(12);
   ASSERT_GE(floor.size(), 8u);
-  for (std::size_t i = 0; i < floor.size(); ++i)
-    queue_command(n.game, act::Room{i < floor.size() / 2 ? ROOM_LAIR : ROOM_FARM,
-                                    Rect{floor[i].x, floor[i].y, floor[i].x, floor[i].y}});
+  for (std::size_t i = 0; i < floor.size(); ++i) {
+    const auto room = static_cast<std::uint8_t>(i < floor.size() / 2 ? ROOM_LAIR : ROOM_FARM);
+    queue_command(n.game, act::Room{room, Rect{floor[i].x, floor[i].y, floor[i].x, floor[i].y}});
+  }
   bool flag_set = false, walls_marked = false;
   std::optional<std::string> flag_hint;
   while (n.game.state == STATE_PLAYING && n.game.time < 900.0f) {
