@@ -18,6 +18,8 @@ Val in_zone(std::string zone, std::int32_t side, std::string kind) {
 Val random(Val a, Val b) { return {val::Random{std::move(a), std::move(b)}}; }
 Val cmp(std::string op, Val a, Val b) { return {val::Cmp{std::move(op), std::move(a), std::move(b)}}; }
 Val both(Val a, Val b) { return {val::And{std::move(a), std::move(b)}}; }
+Val either(Val a, Val b) { return {val::Or{std::move(a), std::move(b)}}; }
+Val math(std::string op, Val a, Val b) { return {val::Math{std::move(op), std::move(a), std::move(b)}}; }
 
 Block message(std::string text) { return {blk::Message{std::move(text)}}; }
 Block objective(std::string text) { return {blk::Objective{std::move(text)}}; }

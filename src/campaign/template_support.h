@@ -26,6 +26,8 @@ Val in_zone(std::string zone, std::int32_t side, std::string kind = {});
 Val random(Val a, Val b);
 Val cmp(std::string op, Val a, Val b);
 Val both(Val a, Val b);
+Val either(Val a, Val b);
+Val math(std::string op, Val a, Val b);
 
 // ---- statements (texts are looked up with `tr` by the caller)
 Block message(std::string text);

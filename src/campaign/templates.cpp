@@ -193,10 +193,13 @@ TutorialPlaces tutorial_places(const Frame& f) {
   p.y1 = f.y(cy + 5);
   p.kx = f.x(cx + 22);
   p.ky = f.y(cy + 1);
+  std::vector<ZoneTile> door;
+  for (std::int32_t x = p.x1 + 1; x <= p.kx - 3; ++x) door.push_back({x, f.y(cy + 1)});
   p.zones = {
       tiles_zone("tunnel", std::move(tunnel)),
       rect_zone("hall", {p.x0, p.y0}, {p.x1, p.y1}),
       circle_zone("knights", {p.kx, p.ky}, 1.5f),
+      tiles_zone("door", std::move(door)),
   };
   return p;
 }
@@ -249,6 +252,23 @@ void carve_tutorial(Game& world, const TutorialPlaces& p, std::int32_t cy) {
   move_portal_into_hall(world, p, cy);
 }
 
+// The knights march on the Soul Core and take every creature in their way. A newcomer
+// who slaps as soon as the fifth objective asks has two creatures, which met the two
+// knights one by one, and the tutorial was lost by following it. So after the slap's
+// twenty seconds the knights wait until the player has four creatures to send at
+// them, twice their number (imps do not fight), or two minutes more for a Lair too
+// small to hold four. And they enter through a door that opens in the wall between
+// their room and the hall as they come: dug out of a sealed room, they stood for
+// many seconds where no creature could reach them, and the attack order the sixth
+// objective names, given as the message asks, sent creatures that found no way.
+constexpr double TUTORIAL_ARMY = 4, TUTORIAL_ARMY_WAIT = 120;
+
+Block wait_for_the_army() {
+  const Val fighters = math("-", creatures(0), creatures(0, "Worker"));
+  return until(either(cmp(">=", fighters, num(TUTORIAL_ARMY)), cmp(">=", var("waited"), num(TUTORIAL_ARMY_WAIT))),
+               {wait(1), add_var("waited", 1)});
+}
+
 MissionScripts tutorial_scripts() {
   MissionScripts s;
   s.start = {message(tr("tut.start")), objective(tr("tut.obj1")), set_var("knights", 0), camera("tunnel")};
@@ -263,8 +283,8 @@ MissionScripts tutorial_scripts() {
       trigger("creatures", {trig::Value{"creatures", "", ">=", 2}}, true,
               {message(tr("tut.creatures")), objective(tr("tut.obj5")), trigger_on("slap")}, false),
       trigger("slap", {trig::Slap{}}, true,
-              {message(tr("tut.slap")), objective(tr("tut.obj6")), wait(20),
-               spawn_in_zone(HEROES, "Knight", 2, 1, "knights"), message(tr("tut.knights")), camera("knights"),
+              {message(tr("tut.slap")), objective(tr("tut.obj6")), wait(20), set_var("waited", 0),
+               wait_for_the_army(), terrain("door", "floor"), spawn_in_zone(HEROES, "Knight", 2, 1, "knights"), message(tr("tut.knights")), camera("knights"),
                trigger_on("knight")},
               false),
       trigger("knight", {trig::UnitDies{HEROES, "", ""}}, false, {add_var("knights", 1)}, false),

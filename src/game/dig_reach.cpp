@@ -87,4 +87,41 @@ bool stops_short_of_portal(const Game& game, std::size_t dug) {
   return false;
 }
 
+bool walls_off_portal(const Game& game, std::size_t wall) {
+  const std::vector<Tile>& tiles = game.map.t;
+  if (wall >= tiles.size()) return false;
+  // A room, not the open wild: past this many tiles the ground beyond is no pocket
+  // the wall shuts, and the search stops.
+  constexpr std::size_t ROOM_LIMIT = 400;
+  const auto own = [&](const Tile& t) { return static_cast<std::uint8_t>(t.o) == game.team; };
+  std::vector<std::size_t> seen, open;
+  const auto visit = [&](std::size_t i) {
+    if (std::ranges::find(seen, i) != seen.end()) return;
+    seen.push_back(i);
+    open.push_back(i);
+  };
+  const auto neighbours = [&](std::size_t i, auto&& each) {
+    const TileXY p = tile_xy(i);
+    for (const Dir& d : DIRS4) {
+      const std::int32_t x = static_cast<std::int32_t>(p.x) + d.dx, y = static_cast<std::int32_t>(p.y) + d.dy;
+      if (in_map(x, y)) each(tile_index(x, y));
+    }
+  };
+  bool portal = false, touches_own = false;
+  neighbours(wall, [&](std::size_t n) {
+    if (is_walkable_tile(tiles[n]) && tiles[n].o == Side::None) visit(n);
+  });
+  while (!open.empty() && !touches_own && seen.size() <= ROOM_LIMIT) {
+    const std::size_t i = open.back();
+    open.pop_back();
+    portal = portal || tiles[i].k == TileKind::Portal;
+    neighbours(i, [&](std::size_t n) {
+      if (n == wall || !is_walkable_tile(tiles[n])) return;
+      if (own(tiles[n])) touches_own = true;
+      else if (tiles[n].o == Side::None) visit(n);
+    });
+  }
+  return portal && !touches_own && seen.size() <= ROOM_LIMIT;
+}
+
 }  // namespace vt

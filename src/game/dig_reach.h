@@ -25,4 +25,11 @@ std::vector<std::size_t> unreachable_dig_marks(const Game& game, std::span<const
 // corner) and none of the team's marks lies around it to close the gap.
 bool stops_short_of_portal(const Game& game, std::size_t dug);
 
+// Whether the wall just reinforced is all that parts the team's ground from a portal
+// nobody holds: beyond it lies open ground of nobody's that leads to the portal and
+// nowhere touches the team's own. The Workers reinforce every wall beside their
+// floor, the one before a portal's room too, and the portal then stays out of reach
+// though it is a tile away: the player is told to mark that wall.
+bool walls_off_portal(const Game& game, std::size_t wall);
+
 }  // namespace vt

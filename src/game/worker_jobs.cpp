@@ -239,6 +239,7 @@ void reinforce(Game& game, const Turn& turn) {
   const auto [cx, cy] = centre(t);
   add_effect(game, 8, cx, cy, cx, cy, 0.5f, 0xff4040e0u);
   sound_at(game, 29, cx, cy);
+  if (game.side == game.local_side && walls_off_portal(game, t)) post_message(game, "msg.portal_walled");
 }
 
 void raise_wall(Game& game, const Turn& turn) {

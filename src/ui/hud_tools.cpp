@@ -70,15 +70,21 @@ constexpr bool researchable_tool(std::uint64_t t) {
 }
 }  // namespace
 
+// A greyed tool's reason may send the player to a room: research to the Library, the
+// siege engines to the Forge. Where the mission does not allow that room the way
+// does not exist, and the tool is simply not available here.
 std::string_view locked_tool_message(const Game& game, std::uint64_t t) {
   const bool researched = t < game.known.size() && game.known[t];
   const bool can_research = t < game.researchable.size() && game.researchable[t];
-  return !researched && can_research && researchable_tool(t) ? "msg.tool_research" : "msg.tool_locked";
+  return !researched && can_research && researchable_tool(t) && tool_available(game, LIBRARY_TOOL)
+             ? "msg.tool_research"
+             : "msg.tool_locked";
 }
 
 std::string_view tool_greyed_reason(const Game& game, std::size_t t) {
   if (!tool_available(game, t)) return locked_tool_message(game, t);
-  if ((t == RAM_TOOL || t == CATAPULT_TOOL) && game.counts[ROOM_FORGE] == 0) return "msg.tool_forge";
+  if ((t == RAM_TOOL || t == CATAPULT_TOOL) && game.counts[ROOM_FORGE] == 0)
+    return tool_available(game, FORGE_TOOL) ? "msg.tool_forge" : "msg.tool_locked";
   return {};
 }
 

@@ -37,7 +37,8 @@ inline constexpr std::array<ToolCategory, 7> CATEGORY_TOOLS = {{
     {"cat.orders", category_rows::ORDERS},
 }};
 
-inline constexpr std::size_t HAND_TOOL = 1, RUNE_TOWER_TOOL = 20, RAM_TOOL = 50, CATAPULT_TOOL = 51;
+inline constexpr std::size_t HAND_TOOL = 1, LIBRARY_TOOL = 6, RUNE_TOWER_TOOL = 20, FORGE_TOOL = 21, RAM_TOOL = 50,
+                             CATAPULT_TOOL = 51;
 
 // Whether the current side may use tool t: its `known` list decides when it has
 // one, else the mission's tool list (every tool without a mission); ids beyond

@@ -10,6 +10,7 @@
 #include "app/frame_loop.h"
 #include "app/frame_sounds.h"
 #include "app/tool_clicks.h"
+#include "campaign/tool_unlock.h"
 #include "i18n/i18n.h"
 #include "render3d/picking.h"
 #include "ui/hud_layout.h"
@@ -103,10 +104,36 @@ TEST_F(ToolClicks, NothingAfterTheEnd) {
 TEST_F(ToolClicks, LockedToolSaysWhetherResearchBringsIt) {
   game.known.assign(TOOL_COUNT, false);
   game.researchable.assign(TOOL_COUNT, false);
+  game.known[LIBRARY_TOOL] = true;
   game.researchable[12] = game.researchable[2] = true;
   EXPECT_EQ(locked_tool_message(game, 12), "msg.tool_research");
   EXPECT_EQ(locked_tool_message(game, 2), "msg.tool_locked") << "a treasury is never researched";
   EXPECT_EQ(locked_tool_message(game, 13), "msg.tool_locked") << "not researchable in this mission";
+  game.known[LIBRARY_TOOL] = false;
+  EXPECT_EQ(locked_tool_message(game, 12), "msg.tool_locked") << "no Library in this mission to research it";
+}
+
+// A greyed tool's reason never sends the player to a room the mission leaves out:
+// over the tools each mission allows (the story's and the league's by their place,
+// the free game's), research names the Library and a siege engine the Forge only
+// where the mission has them.
+TEST_F(ToolClicks, AGreyedToolNamesOnlyRoomsTheMissionAllows) {
+  const std::pair<std::string_view, std::size_t> named_rooms[] = {{"msg.tool_research", LIBRARY_TOOL},
+                                                                   {"msg.tool_forge", FORGE_TOOL}};
+  std::size_t research_said = 0;
+  for (std::uint64_t mission = 0; mission <= 30; ++mission) {
+    const bool free_game = mission == 30;
+    SCOPED_TRACE(free_game ? std::string("the free game") : "mission " + std::to_string(mission));
+    unlock_tools(game, free_game ? UNLOCK_FREE_GAME : UNLOCK_MISSION, mission);
+    game.counts.fill(0);
+    for (std::size_t t = 0; t < TOOL_COUNT; ++t) {
+      const std::string_view why = tool_greyed_reason(game, t);
+      research_said += why == "msg.tool_research";
+      for (const auto& [key, room] : named_rooms)
+        EXPECT_TRUE(why != key || tool_available(game, room)) << "tool " << t << " says " << key;
+    }
+  }
+  EXPECT_GT(research_said, 0u) << "research is still named where the Library stands";
 }
 
 TEST(DefaultSaveName, WaveAndDate) {

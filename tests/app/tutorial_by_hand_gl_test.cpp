@@ -1,23 +1,24 @@
 // The tutorial played from the title to its end with nothing but the mouse and key
-// events a player makes: each event is pushed onto SDL's queue and taken by the
-// frame loop as the window's own (poll_frame, then app_frame). The title's and the
-// settings' buttons, the tool bar, the tool panels and the minimap are clicked where
-// the last frame drew them; the tunnel, which the markers pass draws marked while the
-// first objective stands, and the rooms are dragged over their tiles as the camera
-// shows them; the objective is read from the goals panel, also after a save and a
-// load halfway; a creature is Shift+clicked as the fifth objective says, after a
-// plain click has shown that it only picks the creature up; the Dig tool opens the
-// hall's wall to the knights and the attack order, clicked on a knight where it
-// stands, sends the creatures at it. The game speed is doubled on the
-// settings page, and every pass counts as a frame of 0.1 s (the longest the loop
-// takes), so the test waits on no clock; the window is small, which keeps the
-// software rasteriser's share of each pass small.
+// events a player makes, at a newcomer's pace: each event is pushed onto SDL's queue
+// and taken by the frame loop as the window's own (poll_frame, then app_frame). Each
+// objective is acted on only some game seconds after it appears, as a newcomer who
+// reads it first; the title's and the settings' buttons, the tool bar, the tool
+// panels and the minimap are clicked where the last frame drew them; the tunnel,
+// which the markers pass draws marked while the first objective stands, and the
+// rooms are dragged over their tiles as the camera shows them; the objective is read
+// from the goals panel, also after a save and a load halfway; a creature is
+// Shift+clicked as the fifth objective says, after a plain click has shown that it
+// only picks the creature up; and when the knights come, the tool the sixth
+// objective names sends the creatures at them with one click on each knight, and
+// nothing more is done. The game speed is doubled on the settings page, and every
+// pass counts as a frame of 0.1 s (the longest the loop takes), so the test waits on
+// no clock; the window is small, which keeps the software rasteriser's share of each
+// pass small.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -50,6 +51,8 @@ namespace vt {
 namespace tutorial_by_hand_gl_test {  // named: its fixture stays inside it in a batch
 
 constexpr double FRAME_SECONDS = 0.1;
+// A newcomer reads an objective before acting on it: this many seconds of game time.
+constexpr float READING_SECONDS = 8.0f;
 constexpr std::size_t LAIR_TOOL = 3, FARM_TOOL = 4, ATTACK_TOOL = 45;
 constexpr std::uint64_t DIG_CATEGORY = 0, HAND_CATEGORY = 1, ROOMS_CATEGORY = 2, ORDERS_CATEGORY = 6;
 
@@ -108,6 +111,11 @@ class AppTutorialByHand : public ::testing::Test {
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
+  }
+  // The frames a newcomer spends reading what the screen says, in game time.
+  void read_the_objective() {
+    const double start = app.game.time;
+    run_until(2000, [&] { return app.game.time - start >= READING_SECONDS; });
   }
   // Passes frames until `done` holds, at most `limit` of them; gives whether it held.
   bool run_until(int limit, const std::function<bool()>& done) {
@@ -306,6 +314,7 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
   // The objective names tiles the screen shows: the frame draws the tunnel marked.
   frame();
   EXPECT_EQ(objective_tiles_drawn(), tunnel_tiles) << "the tunnel is drawn marked while the first objective stands";
+  read_the_objective();
   ASSERT_TRUE(click_button(HudButtonKind::Category, DIG_CATEGORY));
   ASSERT_EQ(app.hud.selected_tool, TOOL_LIST[0]);
   drag_over({x0, y0, x1, y1}, 0.9f);
@@ -328,13 +337,15 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
   ASSERT_TRUE(click_menu(menu_action::ResumeGame));
   ASSERT_FALSE(app.menu.page);
 
-  // 2 and 3. A Lair and a Mushroom Garden in the hall the tunnel opened, each as
-  // soon as the imps have claimed its floor.
+  // 2 and 3. A Lair and a Mushroom Garden in the hall the tunnel opened, each once
+  // its objective is read and the imps have claimed its floor.
   const TileRect lair{x1 + 1, y0 - 3, x1 + 3, y0 - 1};
   const TileRect farm{x1 + 1, y1 + 1, x1 + 3, y1 + 3};
+  read_the_objective();
   ASSERT_TRUE(run_until(600, [&] { return owned_floor(lair); }));
   build_room(LAIR_TOOL, lair);
   ASSERT_TRUE(run_until(100, [&] { return fired("lair"); }));
+  read_the_objective();
   ASSERT_TRUE(run_until(600, [&] { return owned_floor(farm); }));
   build_room(FARM_TOOL, farm);
   ASSERT_TRUE(run_until(100, [&] { return fired("farm"); }));
@@ -346,6 +357,7 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
 
   // 5. The Hand. A plain click on a creature picks it up and leaves the objective;
   // the right button drops it again.
+  read_the_objective();
   ASSERT_TRUE(click_button(HudButtonKind::Category, HAND_CATEGORY));
   ASSERT_EQ(app.hud.selected_tool, TOOL_LIST[1]);
   bring_into_view(static_cast<float>(x1) + 4.5f, static_cast<float>(y0 + y1 + 1) / 2.0f);  // the hall
@@ -373,74 +385,51 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
   ASSERT_TRUE(fired("slap"));
   EXPECT_TRUE(app.game.hand.empty()) << "the Shift+click picked nothing up";
 
-  // 6. The knights come and the view goes to them, behind the hall's east wall.
-  // The Dig tool opens the wall where the tunnel's rows meet it, and the creatures
-  // are sent at the knights again and again with the attack order.
-  ASSERT_TRUE(run_until(400, [&] { return knights().size() >= 2; }));
-  frames(2);
-  std::int32_t wall = x1 + 1;  // past the hall's floor and its portal
-  while (wall < x1 + 20 && app.game.map.t[tile_index(wall, y0)].k != TileKind::Earth) ++wall;
-  ASSERT_EQ(app.game.map.t[tile_index(wall, y0)].k, TileKind::Earth) << "the hall ends in a wall";
-  ASSERT_TRUE(click_button(HudButtonKind::Category, DIG_CATEGORY));
-  drag_over({wall, y0, wall, y1}, 0.9f);
-  ASSERT_TRUE(app.game.map.t[tile_index(wall, y0)].m) << "the wall is marked";
+  // 6. The objective names the tool that sends creatures into a fight. The knights
+  // come, the view goes to them, and once the message is read a knight is clicked
+  // once with that tool where it stands, the other once the first has fallen.
+  EXPECT_NE(app.game.objective->find(tr("cat.orders")), std::string::npos) << *app.game.objective;
+  EXPECT_NE(app.game.objective->find(tr("tool.order_attack.label")), std::string::npos) << *app.game.objective;
+  ASSERT_TRUE(run_until(3000, [&] { return knights().size() >= 2; }));
+  read_the_objective();
   ASSERT_TRUE(click_button(HudButtonKind::Category, ORDERS_CATEGORY));
   ASSERT_TRUE(click_button(HudButtonKind::Tool, ATTACK_TOOL));
   ASSERT_EQ(app.hud.selected_tool, TOOL_LIST[ATTACK_TOOL]);
   // A knight where it stands now, and where it is on the screen.
-  const auto knight_at = [&]() -> std::optional<std::pair<std::uint32_t, glm::vec2>> {
+  const auto on_screen_now = [&](std::uint32_t id) -> std::optional<glm::vec2> {
     for (const Ent* k : knights())
-      if (const glm::vec2 at = on_screen(k->x, 0.3f, k->y); in_the_open(at)) return std::pair{k->id, at};
+      if (k->id == id) {
+        const glm::vec2 at = on_screen(k->x, 0.3f, k->y);
+        if (in_the_open(at)) return at;
+      }
     return std::nullopt;
   };
-  ASSERT_TRUE(knight_at()) << "a knight is on the screen";
-  // Creatures also turn on a knight by themselves: what the click sends is what its
-  // frame does beyond the same frame played on a copy of the world without it.
-  const auto without_the_click = [&](Game world) {
-    update_game(world, static_cast<float>(FRAME_SECONDS) * app.settings.game_speed);
-    return world;
-  };
-  bool sent = false;
-  for (int round = 0; round < 200 && app.game.state == STATE_PLAYING; ++round) {
-    // A knight that walked out of the view is followed with the minimap.
-    if (!knight_at() && !knights().empty()) bring_into_view(knights().front()->x, knights().front()->y);
-    if (const auto knight = knight_at()) {
-      // The pointer goes there first. A panel may open or grow over the spot in that
-      // frame (a new objective, a message): a click there then goes to the panel.
-      frame({motion(knight->second)});
-      if (!in_the_open(knight->second)) continue;
-      const Game unclicked = without_the_click(app.game);
-      app.hud.feed.clear();  // the message log then holds what this frame said
-      frame({button(true, SDL_BUTTON_LEFT, knight->second), button(false, SDL_BUTTON_LEFT, knight->second)});
-      ASSERT_FALSE(app.menu.page || app.hud.hidden)
-          << "the click at " << knight->second.x << "," << knight->second.y << " reached a panel, not the world: page "
-          << (app.menu.page ? static_cast<int>(app.menu.page->kind) : -1) << ", help overlay " << app.hud.hidden;
-      ASSERT_EQ(app.game.tick, unclicked.tick) << "the copy played the click's frame";
-      const auto attackers_in = [&](const Game& world) {
-        std::vector<std::uint32_t> out;
-        for (const Ent& u : world.ents)
-          if (u.alive && is_own_creature(u) && u.job == Job::of(JobKind::Attack, knight->first)) out.push_back(u.id);
-        return out;
-      };
-      // The order says how many creatures it sent; they all attack the clicked knight,
-      // some of them creatures that would not have turned on it in these frames.
-      std::optional<std::size_t> ordered;
-      for (const FeedEntry& f : app.hud.feed) {
-        std::size_t n = 0;
-        if (f.key == "msg.order_attack" && !f.args.empty() &&
-            std::from_chars(f.args[0].data(), f.args[0].data() + f.args[0].size(), n).ec == std::errc{})
-          ordered = n;
-      }
-      const std::vector<std::uint32_t> by_themselves = attackers_in(unclicked), now = attackers_in(app.game);
-      std::size_t turned = 0;
-      for (const std::uint32_t id : now)
-        if (std::ranges::find(by_themselves, id) == by_themselves.end()) ++turned;
-      if (ordered && now.size() >= *ordered && turned > 0) sent = true;
-    }
-    frames(6);
+  std::vector<std::uint32_t> to_click;
+  for (const Ent* k : knights()) to_click.push_back(k->id);
+  std::size_t orders = 0;
+  for (const std::uint32_t id : to_click) {
+    const std::vector<const Ent*> standing = knights();
+    const auto knight = std::ranges::find_if(standing, [&](const Ent* k) { return k->id == id; });
+    if (knight == standing.end()) continue;  // fallen already
+    if (!on_screen_now(id)) bring_into_view((*knight)->x, (*knight)->y);
+    // The pointer goes there first; a panel that opens over the spot in that frame
+    // is waited out, as a player waits for it.
+    std::optional<glm::vec2> at;
+    for (int wait = 0; wait < 20 && !(at = on_screen_now(id)); ++wait) frame();
+    ASSERT_TRUE(at) << "knight " << id << " is on the screen";
+    frame({motion(*at)});
+    at = on_screen_now(id);
+    ASSERT_TRUE(at);
+    app.hud.feed.clear();  // the message log then holds what this click said
+    frame({button(true, SDL_BUTTON_LEFT, *at), button(false, SDL_BUTTON_LEFT, *at)});
+    ASSERT_FALSE(app.menu.page || app.hud.hidden) << "the click reached the world";
+    orders += std::ranges::count(app.hud.feed, std::string("msg.order_attack"), &FeedEntry::key);
+    // The fight is watched until that knight falls; then the next one is clicked.
+    run_until(300, [&] { return std::ranges::none_of(knights(), [&](const Ent* k) { return k->id == id; }); });
   }
-  ASSERT_EQ(app.game.state, STATE_WON);
-  EXPECT_TRUE(sent) << "the attack order sent creatures at the knight it was clicked on";
+  EXPECT_EQ(orders, to_click.size()) << "each click sent creatures at its knight";
+  ASSERT_TRUE(run_until(6000, [&] { return app.game.state != STATE_PLAYING; }));
+  ASSERT_EQ(app.game.state, STATE_WON) << "the tutorial is won by doing what it says";
 
   DrawLog log = record_only_log();
   log.draw = true;

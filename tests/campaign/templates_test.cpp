@@ -149,6 +149,10 @@ TEST_F(CampaignTemplates, TutorialTriggersStartInTheirTeachingOrder) {
   }
   for (std::uint64_t i : zone_tiles(*find_zone(m.zones, "knights")))
     EXPECT_EQ(world->map.t[i].k, TileKind::Floor);
+  // The wall between the hall and the knights' room stands until the knights come
+  // through it: its door is Earth in the stored map.
+  ASSERT_NE(find_zone(m.zones, "door"), nullptr);
+  for (std::uint64_t i : zone_tiles(*find_zone(m.zones, "door"))) EXPECT_EQ(world->map.t[i].k, TileKind::Earth);
   // Creatures come only through a held portal: the one portal stands in the hall the
   // tunnel opens, where the imps claim it, and no other Portal tile is left in the wild.
   ASSERT_EQ(world->map.portals.size(), 1u);
@@ -168,7 +172,7 @@ TEST_F(CampaignTemplates, TutorialTriggersStartInTheirTeachingOrder) {
   // Started as the menu starts it: the stored ground with the document's scripts.
   const Game started = start_doc_mission(m, 0, 1, false);
   ASSERT_TRUE(started.script);
-  EXPECT_EQ(started.script->zones.size(), 3u);
+  EXPECT_EQ(started.script->zones.size(), 4u);
   EXPECT_EQ(started.map.t, world->map.t);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include "game/units.h"
 
 #include "campaign/doc_mission.h"
 #include "campaign/templates.h"
@@ -106,6 +107,69 @@ TEST(TutorialPlay, MarksThatNoImpCanReachAreSaid) {
     EXPECT_EQ(std::ranges::count_if(game.messages, [](const Message& m) { return m.key == "msg.dig_unreachable"; }),
               c.said ? 1 : 0);
   }
+}
+
+// The tutorial played as a newcomer plays it, on the commands the tools give: each
+// objective acted on only some game seconds after it appears, a Lair and a Garden of a
+// few tiles, one slap once two creatures came, and when the knights come the tool the
+// sixth objective names, one order on each knight (the next once the first fell).
+TEST(TutorialPlay, WonAtANewcomersPace) {
+  constexpr float READING_SECONDS = 8.0f;
+  choose_language("en");
+  const CampaignDoc doc = tutorial_campaign();
+  const MissionDoc& mission = doc.missions.front();
+  Game game = start_doc_mission(mission, 0, 1, false);
+  ASSERT_TRUE(game.script);
+  const auto read = [&] { run_until(game, READING_SECONDS, [] { return false; }); };
+  const ZoneDoc& tunnel = *find_zone(mission.zones, "tunnel");
+  const auto [x0, y0] = tunnel.tiles->front();
+  const auto [x1, y1] = tunnel.tiles->back();
+  read();
+  queue_command(game, act::Dig{Rect{x0, y0, x1, y1}});
+  ASSERT_TRUE(run_until(game, 300, [&] { return fired(game, "dug"); }));
+  read();
+  const std::vector<TilePos> floor = free_floor(game, 12);
+  ASSERT_GE(floor.size(), 8u);
+  for (std::size_t i = 0; i < floor.size() / 2; ++i)
+    queue_command(game, act::Room{ROOM_LAIR, Rect{floor[i].x, floor[i].y, floor[i].x, floor[i].y}});
+  ASSERT_TRUE(run_until(game, 60, [&] { return fired(game, "lair"); }));
+  read();
+  for (std::size_t i = floor.size() / 2; i < floor.size(); ++i)
+    queue_command(game, act::Room{ROOM_FARM, Rect{floor[i].x, floor[i].y, floor[i].x, floor[i].y}});
+  ASSERT_TRUE(run_until(game, 60, [&] { return fired(game, "farm"); }));
+  ASSERT_TRUE(run_until(game, 300, [&] { return fired(game, "creatures"); }));
+  read();
+  const auto creature = std::ranges::find_if(game.ents, [](const Ent& u) { return u.alive && is_own_creature(u); });
+  ASSERT_NE(creature, game.ents.end());
+  queue_command(game, act::Slap{creature->id});
+  ASSERT_TRUE(run_until(game, 10, [&] { return fired(game, "slap"); }));
+  // The objective names the tool that sends creatures into a fight.
+  ASSERT_TRUE(game.objective);
+  EXPECT_NE(game.objective->find(tr("cat.orders")), std::string::npos) << *game.objective;
+  EXPECT_NE(game.objective->find(tr("tool.order_attack.label")), std::string::npos) << *game.objective;
+  const auto knights = [&] {
+    std::vector<std::uint32_t> out;
+    for (const Ent& u : game.ents)
+      if (u.alive && u.hero) out.push_back(u.id);
+    return out;
+  };
+  ASSERT_TRUE(run_until(game, 400, [&] { return !knights().empty(); }));
+  read();
+  for (const std::uint32_t id : knights()) {
+    const auto knight = std::ranges::find(game.ents, id, &Ent::id);
+    if (knight == game.ents.end() || !knight->alive || game.state != STATE_PLAYING) continue;  // fallen already
+    game.messages.clear();
+    queue_command(game, act::Attack{id, knight->x, knight->y});
+    step_game(game, std::exchange(game.pending, {}), 1);
+    EXPECT_TRUE(std::ranges::any_of(game.messages, [](const Message& m) { return m.key == "msg.order_attack"; }))
+        << "the order sent creatures";
+    run_until(game, 60, [&] {
+      const auto it = std::ranges::find(game.ents, id, &Ent::id);
+      return it == game.ents.end() || !it->alive;
+    });
+  }
+  run_until(game, 300, [&] { return game.state != STATE_PLAYING; });
+  EXPECT_EQ(game.state, STATE_WON);
 }
 
 }  // namespace

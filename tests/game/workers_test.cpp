@@ -106,6 +106,49 @@ TEST(GameWorkers, ATunnelThatStopsShortOfAPortalSaysSo) {
   }
 }
 
+// The Workers reinforce the earth beside their floor, the one wall before a portal's
+// room too; the portal then stays nobody's a tile away, and a league mission was lost
+// with nothing saying why. East of the pocket: a wall (x 38), a room of nobody's floor
+// (x 39) and a portal (x 40..42, y 30..32); the room's own way round, a portal already
+// held, or a room without a portal say nothing.
+TEST(GameWorkers, AWallReinforcedBeforeAPortalsRoomSaysSo) {
+  struct Case {
+    const char* what;
+    bool portal;
+    Side portal_owner;
+    bool way_round;
+    bool said;
+  };
+  const Case cases[] = {
+      {"the room's one wall", true, Side::None, false, true},
+      {"a room the player's floor also reaches", true, Side::None, true, false},
+      {"a portal already the player's", true, Side::Player, false, false},
+      {"a room without a portal", false, Side::None, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game game = claimed_pocket_with_earth();
+    game.map.t[tile_index(39, 31)] = Tile{.k = Earth, .h = 2.0f};
+    for (std::int32_t y = 29; y <= 33; ++y) {
+      game.map.t[tile_index(39, y)] = Tile{.k = Floor};
+      for (std::int32_t x = 40; x <= 42; ++x)
+        game.map.t[tile_index(x, y)] =
+            c.portal && y >= 30 && y <= 32 ? Tile{.k = Portal, .o = c.portal_owner} : Tile{.k = Floor};
+    }
+    if (c.portal) game.map.portals = {TilePos{40, 30}};
+    if (c.way_round) game.map.t[tile_index(38, 33)] = Tile{.k = Floor};
+    bool said = false, reinforced = false;
+    for (int second = 0; second < 40; ++second) {
+      run_seconds(game, 1.0f);
+      said = said || std::ranges::any_of(game.messages, [](const Message& m) { return m.key == "msg.portal_walled"; });
+      reinforced = reinforced || game.map.t[tile_index(38, 31)].rf;
+      game.messages.clear();
+    }
+    ASSERT_TRUE(reinforced || c.way_round) << "the Workers reinforced the wall";
+    EXPECT_EQ(said, c.said);
+  }
+}
+
 }  // namespace
 }  // namespace vt
 

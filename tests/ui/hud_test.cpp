@@ -318,6 +318,33 @@ TEST_F(UiHud, MinimapPointToMap) {
   EXPECT_EQ(minimap_tile_at(layout, 164.0f, 82.0f), (std::pair{32.0f, 32.0f}));
 }
 
+// A goal that counts towers ("2 left") rings each tower still standing on the
+// minimap, in gold, also under the fog; razed, it is ringed no more.
+TEST_F(UiHud, MinimapRingsWhatTheGoalsCount) {
+  game.towers.push_back(Tower{.id = 1, .tile = tile_index(10, 12), .hero = true});
+  game.map.explored.assign(game.map.t.size(), 0);
+  MissionState mission;
+  mission.goals = {{GoalKind::Towers, 0}};
+  game.mission = mission;
+  const auto gold_rings = [&] {
+    std::vector<ScreenRect> out;
+    for (const LoggedRect& r : log.rects)
+      if (r.thickness > 0.0f && r.colour.r == HUD_GOLD.r && r.colour.g == HUD_GOLD.g && r.colour.b == HUD_GOLD.b)
+        out.push_back(r.rect);
+    return out;
+  };
+  const double ringing = 1.0 / 3.0 + 0.01;  // the beat the rings blink in
+  draw(screen_of(60), ringing);
+  const std::vector<ScreenRect> rings = gold_rings();
+  ASSERT_EQ(rings.size(), 1u);
+  const auto [x, y] = minimap_tile_at(layout, rings[0].x + rings[0].w / 2.0f, rings[0].y + rings[0].h / 2.0f);
+  EXPECT_EQ(static_cast<std::int32_t>(x), 10);
+  EXPECT_EQ(static_cast<std::int32_t>(y), 12);
+  game.towers.front().hero = false;
+  draw(screen_of(60), ringing);
+  EXPECT_TRUE(gold_rings().empty()) << "the tower is razed";
+}
+
 TEST_F(UiHud, TooltipOfAHoveredRoom) {
   layout.panel_open = true;
   layout.open_category = 2;

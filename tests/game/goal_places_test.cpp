@@ -1,0 +1,61 @@
+#include "game/goal_places.h"
+
+#include <gtest/gtest.h>
+
+#include "game/rules.h"
+#include "game_fixture.h"
+
+namespace vt {
+namespace {
+
+using testing::place_unit;
+
+// A pocket with two of each thing a goal may count, one of which the goal no longer
+// waits for: a hero tower and the player's, a spring of nobody's and the player's, a
+// chained prisoner and a free creature, a shard.
+Game world_with_goals(std::vector<Goal> goals) {
+  Game game = new_game(testing::pocket_map(), 3);
+  game.towers.push_back(Tower{.id = 1, .tile = tile_index(10, 12), .hero = true});
+  game.towers.push_back(Tower{.id = 2, .tile = tile_index(26, 26), .hero = false});
+  game.map.t[tile_index(50, 8)] = Tile{.k = TileKind::ManaSpring};
+  game.map.t[tile_index(27, 27)] = Tile{.k = TileKind::ManaSpring, .o = Side::Player};
+  game.map.t[tile_index(5, 60)] = Tile{.k = TileKind::Shard};
+  place_unit(game, CreatureKind::Ogre, false, 44.5f, 50.5f);
+  game.ents.back().chained = true;
+  place_unit(game, CreatureKind::Kobold, false, 28.5f, 28.5f);
+  recount_rooms(game);
+  MissionState mission;
+  mission.goals = std::move(goals);
+  mission.shards = 1;
+  game.mission = std::move(mission);
+  return game;
+}
+
+TEST(GamePlaces, AGoalThatCountsThingsShowsWhereTheyStand) {
+  struct Case {
+    const char* what;
+    Goal goal;
+    std::vector<std::uint64_t> places;
+  };
+  const Case cases[] = {
+      {"towers to raze", {GoalKind::Towers, 0}, {tile_index(10, 12)}},
+      {"springs to claim", {GoalKind::Springs, 2}, {tile_index(50, 8)}},
+      {"prisoners to free", {GoalKind::Freed, 1}, {tile_index(44, 50)}},
+      {"shards to take", {GoalKind::Shards, 0}, {tile_index(5, 60)}},
+      {"a loot that stands nowhere", {GoalKind::Loot, 500}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(goal_places(world_with_goals({c.goal})), c.places);
+  }
+  // Every goal's places, in the goals' order; a met goal shows nothing more.
+  Game game = world_with_goals({{GoalKind::Springs, 2}, {GoalKind::Towers, 0}});
+  EXPECT_EQ(goal_places(game), (std::vector<std::uint64_t>{tile_index(50, 8), tile_index(10, 12)}));
+  game.towers.front().hero = false;
+  EXPECT_EQ(goal_places(game), std::vector<std::uint64_t>{tile_index(50, 8)}) << "the towers are razed";
+  game.mission.reset();
+  EXPECT_TRUE(goal_places(game).empty()) << "no mission, no goals";
+}
+
+}  // namespace
+}  // namespace vt
