@@ -65,6 +65,9 @@ std::string coop_text(MenuState& menu) {
     }
     return tr("net.coop_editor_none");
   }
+  // The story's first missions are too small for two masters: the page keeps to one
+  // that a co-op match can start, as it does with a document's missions.
+  if (!is_match_mission(menu.coop_mission)) menu.coop_mission = cycle_match_mission(menu.coop_mission, 0);
   if (const auto key = builtin_mission_title_key(menu.coop_mission))
     return tr_args("net.coop_mission", {std::to_string(menu.coop_mission + 1), "@" + *key});
   return {};
@@ -127,8 +130,12 @@ std::vector<ButtonEntry> lobby_buttons(const MenuState& menu) {
       }
       if (menu.coop_resume && doc_mode)
         e.push_back(lobby_entry(ma::CoopSolo, tr_args("net.coop_resume", {std::to_string(*menu.coop_resume + 1)})));
-      // The mission line names the campaign in use; the button says what it does.
-      e.push_back(lobby_entry(ma::CoopSource, tr("net.coop_switch")));
+      // The mission line names the campaign in use; the button names the one a click
+      // leads to, so the league is found by its name.
+      const char* next = !doc_mode                                                      ? "net.coop_league"
+                         : menu.coop_generated && !menu.campaign.missions.empty() ? "net.coop_editor"
+                                                                                   : "net.coop_builtin";
+      e.push_back(lobby_entry(ma::CoopSource, tr(next)));
     } else {
       e.push_back(lobby_entry(ma::ToggleReady, tr(v.my_ready ? "net.unready" : "net.ready")));
       if (v.is_host) e.push_back(lobby_entry(ma::StartMatch, tr("net.start")));
