@@ -168,15 +168,19 @@ void draw_lobby_page(MenuState& menu, const UiFont& font, const MenuScreen& scre
   else if (v.side_missing) info += tr("net.missing");
   draw_text(font, info, x0, top + 48.0f * s, s, MENU_DIM);
   float y = top + 4.5f * ch;
+  const auto wrap = static_cast<std::size_t>(std::max(1, 2 * (cols - 6)));  // small glyphs across the content
   if (menu.page_message || v.relay_status) {
-    if (menu.page_message) draw_text(font, *menu.page_message, x0, y, s, MENU_MESSAGE_RED);
-    else draw_text(font, *v.relay_status, x0, y, s, MENU_DIM);
+    // A message that says what to do instead runs longer than the page is wide: it
+    // takes a second line, which the message's room holds.
+    const std::vector<std::string> lines = word_wrap(menu.page_message ? *menu.page_message : *v.relay_status, wrap);
+    for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 2); ++i)
+      draw_text(font, lines[i], x0, y + 1.35f * 8.0f * s * static_cast<float>(i), s,
+                menu.page_message ? MENU_MESSAGE_RED : MENU_DIM);
     y += 1.6f * ch;
   }
 
   // The co-op mission and the match size.
   if (!v.match_started && !v.room_code && v.seats.empty()) {
-    const auto wrap = static_cast<std::size_t>(std::max(1, 2 * (cols - 6)));
     std::vector<std::string> lines = word_wrap(coop_text(menu), wrap);
     lines.resize(std::min<std::size_t>(lines.size(), 2));
     const std::size_t mission_lines = lines.size();
