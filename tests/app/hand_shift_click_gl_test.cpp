@@ -20,8 +20,8 @@
 namespace vt {
 namespace hand_shift_click_gl_test {  // named: its fixture stays inside it in a batch
 
-using testing::sdl_button;
-using testing::sdl_key;
+using testing::button;
+using testing::key;
 
 enum class Ev { ShiftDown, ButtonDown, ButtonUp, ShiftUp };
 
@@ -58,10 +58,10 @@ struct AppHandShiftClick : testing::SdlFrameApp {
     std::vector<SDL_Event> pending;
     for (std::size_t i = 0; i < events.size(); ++i) {
       switch (events[i]) {
-        case Ev::ShiftDown: pending.push_back(sdl_key(true, SDLK_LSHIFT)); break;
-        case Ev::ShiftUp: pending.push_back(sdl_key(false, SDLK_LSHIFT)); break;
-        case Ev::ButtonDown: pending.push_back(sdl_button(true, at)); break;
-        case Ev::ButtonUp: pending.push_back(sdl_button(false, at)); break;
+        case Ev::ShiftDown: pending.push_back(key(true, SDLK_LSHIFT)); break;
+        case Ev::ShiftUp: pending.push_back(key(false, SDLK_LSHIFT)); break;
+        case Ev::ButtonDown: pending.push_back(button(true, SDL_BUTTON_LEFT, at)); break;
+        case Ev::ButtonUp: pending.push_back(button(false, SDL_BUTTON_LEFT, at)); break;
       }
       if (i + 1 == events.size() || (cuts >> i) & 1u) {
         frame(pending);

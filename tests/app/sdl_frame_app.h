@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "../storage/temp_data_dir.h"
@@ -21,14 +22,14 @@
 
 namespace vt::testing {
 
-inline SDL_Event sdl_motion(glm::vec2 at) {
+inline SDL_Event motion(glm::vec2 at) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
   e.motion.x = static_cast<Sint32>(std::lround(at.x));
   e.motion.y = static_cast<Sint32>(std::lround(at.y));
   return e;
 }
-inline SDL_Event sdl_button(bool down, glm::vec2 at, Uint8 which = SDL_BUTTON_LEFT) {
+inline SDL_Event button(bool down, Uint8 which, glm::vec2 at) {
   SDL_Event e{};
   e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   e.button.button = which;
@@ -36,15 +37,26 @@ inline SDL_Event sdl_button(bool down, glm::vec2 at, Uint8 which = SDL_BUTTON_LE
   e.button.clicks = 1;
   e.button.x = static_cast<Sint32>(std::lround(at.x));
   e.button.y = static_cast<Sint32>(std::lround(at.y));
-  e.button.timestamp = SDL_GetTicks();
   return e;
 }
-inline SDL_Event sdl_key(bool down, SDL_Keycode sym) {
+inline SDL_Event key(bool down, SDL_Keycode sym) {
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.sym = sym;
   return e;
+}
+
+// One pass of the frame loop on these events, pushed before it; the pass counts as
+// a frame of `seconds`. False when the window closed.
+inline bool frame_pass(AppState& app, std::span<const SDL_Event> events, double seconds) {
+  for (SDL_Event e : events) SDL_PushEvent(&e);
+  if (!poll_frame()) return false;
+  Input in = input();
+  in.frame_time = seconds;
+  app_frame(app, in);
+  present_frame();
+  return true;
 }
 
 struct SdlFrameApp : ::testing::Test {
@@ -67,21 +79,13 @@ struct SdlFrameApp : ::testing::Test {
     if (opened) close_app(app);
   }
 
-  // One pass of the frame loop on the events pushed before it.
-  void frame(const std::vector<SDL_Event>& events = {}) {
-    for (SDL_Event e : events) SDL_PushEvent(&e);
-    ASSERT_TRUE(poll_frame());
-    Input in = input();
-    in.frame_time = FRAME_SECONDS;
-    app_frame(app, in);
-    present_frame();
-  }
+  void frame(const std::vector<SDL_Event>& events = {}) { ASSERT_TRUE(frame_pass(app, events, FRAME_SECONDS)); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
   void click(glm::vec2 at) {
-    frame({sdl_motion(at)});
-    frame({sdl_button(true, at), sdl_button(false, at)});
+    frame({motion(at)});
+    frame({button(true, SDL_BUTTON_LEFT, at), button(false, SDL_BUTTON_LEFT, at)});
   }
   // Clicks the menu element that carries this action where the last frame drew it;
   // false when the page shows none.
