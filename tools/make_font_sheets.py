@@ -9,8 +9,8 @@ the committed PNG files.
 Needs pcf2bdf and /usr/share/fonts/X11/misc/{5x8,5x7}.pcf.gz. Standard library only.
 
 Glyphs come from 5x8; code points that 5x8 lacks are taken from 5x7 and moved down
-one row so both fonts share the baseline (row 6 of the 8-row cell). Every glyph sits
-at the top-left of a 6 x 8 cell.
+one row so both fonts share the baseline (row 6 of the 8-row cell). A few letters and
+digits are redrawn here (KEY_GLYPHS). Every glyph sits at the top-left of a 6 x 8 cell.
 """
 import os
 import struct
@@ -34,6 +34,28 @@ UNICODE_RANGES = [
 ]
 UNICODE_INK = (37, 53, 66, 255)
 CP437_INK = (172, 172, 145, 255)
+
+# Letters and digits redrawn over 5x8's: the tool keys and every number of the HUD are
+# read one glyph at a time at the smallest text size, where 5x8's U and V, O and G,
+# I, 1 and l, B and D differ by a pixel shifted one place, and players read the
+# Bridge's "U" as Summon's "V". The new shapes use the fifth column where a letter
+# needs it (V, A, M, W, O, Q, G) and give each look-alike a part of its own: V's
+# point, l's foot, 1's flag, Q's tail, J without a bar, D's rounded side. Rows 1 to
+# 6 (and 7 for a tail) of the cell, columns 0 to 4; column 5 stays the gap.
+KEY_GLYPHS = {
+    "A": ["..#..", ".#.#.", "#...#", "#####", "#...#", "#...#"],
+    "D": ["##...", "#.#..", "#..#.", "#..#.", "#.#..", "##..."],
+    "G": [".###.", "#...#", "#....", "#.###", "#...#", ".####"],
+    "J": ["...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."],
+    "M": ["#...#", "##.##", "#.#.#", "#...#", "#...#", "#...#"],
+    "O": [".###.", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "Q": [".###.", "#...#", "#...#", "#...#", "#.#.#", ".###.", "...##"],
+    "V": ["#...#", "#...#", "#...#", ".#.#.", ".#.#.", "..#.."],
+    "W": ["#...#", "#...#", "#...#", "#.#.#", "##.##", "#...#"],
+    "l": [".#...", ".#...", ".#...", ".#...", ".#...", "..##."],
+    "1": ["..#..", ".##..", "#.#..", "..#..", "..#..", ".###."],
+    "6": ["..##.", ".#...", "#....", "###..", "#..#.", ".##.."],
+}
 
 # Code page 437 shows these pictographs at its control positions 1..31.
 CP437_PICTOGRAPHS = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
@@ -120,6 +142,8 @@ def main():
     fallback = read_bdf("5x7.pcf.gz")
 
     def glyph(code):
+        if chr(code) in KEY_GLYPHS:
+            return [(x, y + 1) for y, row in enumerate(KEY_GLYPHS[chr(code)]) for x, c in enumerate(row) if c == "#"]
         if code in primary[1]:
             return glyph_pixels(primary, code, 0)
         if code in fallback[1]:

@@ -342,6 +342,11 @@ void lobby_page(PageSetup& p) {
   p.app.menu.page = Page{.kind = PageKind::Lobby, .opener = 1};
   p.app.menu.page_message = tr("net.status_offline");
 }
+// The offline lobby's answer to "Co-op campaign", its longest message.
+void lobby_coop_offline_page(PageSetup& p) {
+  p.app.menu.page = Page{.kind = PageKind::Lobby, .opener = 1};
+  p.app.menu.page_message = tr("net.coop_create_offline");
+}
 void lobby_room_page(PageSetup& p) {
   p.app.menu.page = Page{.kind = PageKind::Lobby, .opener = 1};
   LobbyClient lobby;
@@ -756,6 +761,7 @@ constexpr ShotPage PAGES[] = {
     {"account", "the account page of a plain user", account_page},
     {"account-admin", "the account page of an admin, a delete button armed", account_admin_page},
     {"lobby", "the offline lobby", lobby_page},
+    {"lobby-coop-offline", "the offline lobby's answer to Co-op campaign", lobby_coop_offline_page},
     {"lobby-room", "a lobby room with seats, open matches and chat", lobby_room_page},
     {"lobby-league", "the lobby on the league with a mission to continue", lobby_league_page},
     {"settings-sound", "the settings page: language and sound", settings_page<0>},

@@ -94,6 +94,8 @@ void run_net_command(AppState& app, AppCommand command) {
         const MissionSpec mission = builtin_missions()[command.number];
         lobby_send_create(lobby, {0, 2, 3, 4}, mission.width, mission.height, app.settings.difficulty, command.number,
                           std::nullopt);
+      } else {
+        page_message(app, "net.coop_create_offline");
       }
       break;
     case K::NetCoopDocument: {
@@ -102,7 +104,10 @@ void run_net_command(AppState& app, AppCommand command) {
         page_message(app, "net.coop_editor_none");
         break;
       }
-      coop_campaign_json(lobby, *doc, command.number, app.settings.difficulty, std::nullopt);
+      // A room for other players needs the relay; without it the click must not pass
+      // in silence.
+      if (!lobby.connected) page_message(app, "net.coop_create_offline");
+      else coop_campaign_json(lobby, *doc, command.number, app.settings.difficulty, std::nullopt);
       break;
     }
     case K::NetCoopStart: start_coop_locally(app, command.doc, command.number, std::nullopt); break;

@@ -122,10 +122,11 @@ void pointer_frame(AppState& app, const Input& in, float dt) {
     // The click belongs where the button went down, which a slow frame may have
     // left behind by the time it is read.
     const ButtonPress press = press_point(in, MouseButton::Left);
+    // So does Shift: held as the button went down, the click slaps, whenever the key
+    // came up.
     const float f = ui_pixel_factor();
-    const bool shift = key_down(in, Key::LeftShift) || key_down(in, Key::RightShift);
     act_on_hud_click(app, hud_click(press.x * f, press.y * f, app.hud, app.game, app.time), view, {press.x, press.y},
-                     shift);
+                     press.shift);
   }
   if (app.input.minimap_drag) {
     const UiPoint p = pointer_pos();

@@ -65,6 +65,9 @@ std::string coop_text(MenuState& menu) {
     }
     return tr("net.coop_editor_none");
   }
+  // The story's first missions are too small for two masters: the page keeps to one
+  // that a co-op match can start, as it does with a document's missions.
+  if (!is_match_mission(menu.coop_mission)) menu.coop_mission = cycle_match_mission(menu.coop_mission, 0);
   if (const auto key = builtin_mission_title_key(menu.coop_mission))
     return tr_args("net.coop_mission", {std::to_string(menu.coop_mission + 1), "@" + *key});
   return {};
@@ -127,8 +130,12 @@ std::vector<ButtonEntry> lobby_buttons(const MenuState& menu) {
       }
       if (menu.coop_resume && doc_mode)
         e.push_back(lobby_entry(ma::CoopSolo, tr_args("net.coop_resume", {std::to_string(*menu.coop_resume + 1)})));
-      // The mission line names the campaign in use; the button says what it does.
-      e.push_back(lobby_entry(ma::CoopSource, tr("net.coop_switch")));
+      // The mission line names the campaign in use; the button names the one a click
+      // leads to, so the league is found by its name.
+      const char* next = !doc_mode                                                      ? "net.coop_league"
+                         : menu.coop_generated && !menu.campaign.missions.empty() ? "net.coop_editor"
+                                                                                   : "net.coop_builtin";
+      e.push_back(lobby_entry(ma::CoopSource, tr(next)));
     } else {
       e.push_back(lobby_entry(ma::ToggleReady, tr(v.my_ready ? "net.unready" : "net.ready")));
       if (v.is_host) e.push_back(lobby_entry(ma::StartMatch, tr("net.start")));
@@ -161,15 +168,19 @@ void draw_lobby_page(MenuState& menu, const UiFont& font, const MenuScreen& scre
   else if (v.side_missing) info += tr("net.missing");
   draw_text(font, info, x0, top + 48.0f * s, s, MENU_DIM);
   float y = top + 4.5f * ch;
+  const auto wrap = static_cast<std::size_t>(std::max(1, 2 * (cols - 6)));  // small glyphs across the content
   if (menu.page_message || v.relay_status) {
-    if (menu.page_message) draw_text(font, *menu.page_message, x0, y, s, MENU_MESSAGE_RED);
-    else draw_text(font, *v.relay_status, x0, y, s, MENU_DIM);
+    // A message that says what to do instead runs longer than the page is wide: it
+    // takes a second line, which the message's room holds.
+    const std::vector<std::string> lines = word_wrap(menu.page_message ? *menu.page_message : *v.relay_status, wrap);
+    for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 2); ++i)
+      draw_text(font, lines[i], x0, y + 1.35f * 8.0f * s * static_cast<float>(i), s,
+                menu.page_message ? MENU_MESSAGE_RED : MENU_DIM);
     y += 1.6f * ch;
   }
 
   // The co-op mission and the match size.
   if (!v.match_started && !v.room_code && v.seats.empty()) {
-    const auto wrap = static_cast<std::size_t>(std::max(1, 2 * (cols - 6)));
     std::vector<std::string> lines = word_wrap(coop_text(menu), wrap);
     lines.resize(std::min<std::size_t>(lines.size(), 2));
     const std::size_t mission_lines = lines.size();

@@ -71,6 +71,7 @@ void switch_coop_source(MenuState& menu) {
   }
   menu.coop_doc_mission = 0;
   menu.pending_confirm.reset();
+  menu.page_message.reset();  // what was said of the other campaign's mission is stale
   if (menu.coop_use_doc)
     if (const CampaignDoc* doc = coop_document(menu)) menu.coop_doc_mission = cycle_match_doc_mission(doc->missions, 0, 0);
   store_set(STORE_KEY_COOP_SOURCE, !menu.coop_use_doc ? "story" : menu.coop_generated ? "league" : "own");
@@ -186,6 +187,7 @@ AppCommand dispatch_menu_action(MenuState& menu, Settings& settings, const MenuL
         menu.coop_mission = cycle_match_mission(menu.coop_mission, step);
       }
       menu.pending_confirm.reset();
+      menu.page_message.reset();
       return command(K::NoCommand);
     }
     case CoopSource: switch_coop_source(menu); return command(K::NoCommand);

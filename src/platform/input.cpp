@@ -230,8 +230,10 @@ void apply_sdl_event(Input& in, const SDL_Event& e) {
       const double age =
           static_cast<double>(static_cast<std::int64_t>(SDL_GetTicks()) - static_cast<std::int64_t>(e.button.timestamp)) /
           1000.0;
+      // The keys as they stand at this event, not at the frame's end: the events are
+      // applied in the order they came.
       (down ? in.mouse_press : in.mouse_release)[b] =
-          ButtonPress{in.mouse_x, in.mouse_y, std::max(in.time - std::max(age, 0.0), 0.0)};
+          ButtonPress{in.mouse_x, in.mouse_y, std::max(in.time - std::max(age, 0.0), 0.0), shift_down(in)};
       break;
     }
     case SDL_MOUSEWHEEL: {

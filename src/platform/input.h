@@ -54,10 +54,13 @@ struct DroppedFile {
   std::string error;
 };
 
-// Where and when a mouse button went down (logical units, the window clock).
+// Where and when a mouse button went down or up (logical units, the window clock),
+// and whether a Shift key was held at that moment: a Shift let go later in the same
+// frame, or a click held over to the next frame, still counts as held.
 struct ButtonPress {
   float x = 0.0f, y = 0.0f;
   double time = 0.0;
+  bool shift = false;
 };
 
 struct Input {
@@ -97,16 +100,17 @@ inline bool key_released(const Input& in, Key k) { return in.keys_released[stati
 inline bool mouse_down(const Input& in, MouseButton b) { return in.mouse_down[static_cast<int>(b)]; }
 inline bool mouse_pressed(const Input& in, MouseButton b) { return in.mouse_pressed[static_cast<int>(b)]; }
 inline bool mouse_released(const Input& in, MouseButton b) { return in.mouse_released[static_cast<int>(b)]; }
-// Where this frame's press of b happened: its recorded point and time, else (an
-// input made without one) the pointer now at the frame's time.
+inline bool shift_down(const Input& in) { return key_down(in, Key::LeftShift) || key_down(in, Key::RightShift); }
+// Where this frame's press of b happened: its recorded point, time and Shift, else
+// (an input made without one) the pointer and keys now at the frame's time.
 inline ButtonPress press_point(const Input& in, MouseButton b) {
   const std::optional<ButtonPress>& p = in.mouse_press[static_cast<int>(b)];
-  return p ? *p : ButtonPress{in.mouse_x, in.mouse_y, in.time};
+  return p ? *p : ButtonPress{in.mouse_x, in.mouse_y, in.time, shift_down(in)};
 }
 // Where this frame's release of b happened, else the pointer now.
 inline ButtonPress release_point(const Input& in, MouseButton b) {
   const std::optional<ButtonPress>& p = in.mouse_release[static_cast<int>(b)];
-  return p ? *p : ButtonPress{in.mouse_x, in.mouse_y, in.time};
+  return p ? *p : ButtonPress{in.mouse_x, in.mouse_y, in.time, shift_down(in)};
 }
 
 // Clears the per-frame parts (presses, releases, text, wheel, drops, ended touches)

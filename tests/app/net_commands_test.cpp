@@ -10,6 +10,7 @@
 #include "menu/lobby_page.h"
 #include "menu/menu_dispatch.h"
 #include "campaign/builtin_campaign.h"
+#include "campaign/coop_campaign.h"
 #include "i18n/i18n.h"
 #include "storage/store.h"
 #include "storage/temp_data_dir.h"
@@ -130,6 +131,15 @@ TEST_F(AppNetCommands, TheLobbyIsOfflineAndSendsNothing) {
   EXPECT_EQ(app.menu.page_message, tr("net.status_closed"));
   run(AppCommand{.kind = K::NetCoopDocument, .number = 0});  // no document
   EXPECT_EQ(app.menu.page_message, tr("net.coop_editor_none"));
+  // A room for a mission that suits needs the relay: the page says so and what plays here.
+  run(AppCommand{.kind = K::NetCoopBuiltin, .number = match_missions().front()});
+  EXPECT_EQ(app.menu.page_message, tr("net.coop_create_offline"));
+  app.menu.page_message.reset();
+  app.menu.coop_use_doc = app.menu.coop_generated = true;
+  app.menu.coop_doc = coop_campaign();
+  run(AppCommand{.kind = K::NetCoopDocument, .number = 0});
+  EXPECT_EQ(app.menu.page_message, tr("net.coop_create_offline"));
+  EXPECT_TRUE(app.lobby.outbox.empty());
 }
 
 TEST_F(AppNetCommands, TheAiPartnerStartsACoopMissionHere) {

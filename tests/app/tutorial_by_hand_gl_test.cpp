@@ -39,6 +39,7 @@
 #include "menu/menu_state.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "sdl_frame_app.h"
 #include "render3d/map_markers.h"
 #include "render3d/picking.h"
 #include "storage/store.h"
@@ -56,30 +57,9 @@ constexpr float READING_SECONDS = 8.0f;
 constexpr std::size_t LAIR_TOOL = 3, FARM_TOOL = 4, ATTACK_TOOL = 45;
 constexpr std::uint64_t DIG_CATEGORY = 0, HAND_CATEGORY = 1, ROOMS_CATEGORY = 2, ORDERS_CATEGORY = 6;
 
-SDL_Event motion(glm::vec2 at) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = static_cast<Sint32>(std::lround(at.x));
-  e.motion.y = static_cast<Sint32>(std::lround(at.y));
-  return e;
-}
-SDL_Event button(bool down, Uint8 which, glm::vec2 at) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.button = which;
-  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.button.clicks = 1;
-  e.button.x = static_cast<Sint32>(std::lround(at.x));
-  e.button.y = static_cast<Sint32>(std::lround(at.y));
-  return e;
-}
-SDL_Event key(bool down, SDL_Keycode sym) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = sym;
-  return e;
-}
+using testing::button;
+using testing::key;
+using testing::motion;
 
 struct TileRect {
   std::int32_t x0, y0, x1, y1;
@@ -102,12 +82,7 @@ class AppTutorialByHand : public ::testing::Test {
 
   // One pass of the frame loop on the events pushed before it.
   void frame(std::initializer_list<SDL_Event> events = {}) {
-    for (SDL_Event e : events) SDL_PushEvent(&e);
-    ASSERT_TRUE(poll_frame());
-    Input in = input();
-    in.frame_time = FRAME_SECONDS;
-    app_frame(app, in);
-    present_frame();
+    ASSERT_TRUE(testing::frame_pass(app, {events.begin(), events.size()}, FRAME_SECONDS));
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
+#include <string_view>
+#include <vector>
 
 #include "base/assets.h"
 #include "gfx_test_support.h"
@@ -163,8 +166,65 @@ TEST(FontAtlas, EveryLanguageScriptIsDrawable) {
   for (const char* text : texts) EXPECT_EQ(undrawable_chars(f, text), "") << text;
 }
 
+// A glyph as the eye takes it in: drawn at `scale` screen pixels per font pixel and
+// blurred by a Gaussian of one screen pixel, about what a pixel becomes at reading
+// distance, on a margin that keeps all of the blur.
+struct SeenGlyph {
+  int width = 0;
+  std::vector<double> light;
+};
+
+SeenGlyph seen_glyph(const RgbaImage& atlas, char32_t code, int scale) {
+  constexpr int RADIUS = 3;  // three sigmas
+  const int margin = 2 * RADIUS, w = 6 * scale + 2 * margin, h = 8 * scale + 2 * margin;
+  const int cell = *unicode_sheet_cell(code);
+  std::vector<double> image(static_cast<std::size_t>(w) * h, 0.0), across(image.size(), 0.0);
+  for (int y = 0; y < 8 * scale; ++y)
+    for (int x = 0; x < 6 * scale; ++x)
+      if (pixel(atlas, 6 * (cell % 80) + x / scale, 8 * (cell / 80) + y / scale)[3])
+        image[static_cast<std::size_t>(y + margin) * w + x + margin] = 1.0;
+  std::vector<double> kernel;
+  double sum = 0.0;
+  for (int i = -RADIUS; i <= RADIUS; ++i) sum += kernel.emplace_back(std::exp(-0.5 * i * i));
+  for (double& k : kernel) k /= sum;
+  SeenGlyph out{w, std::vector<double>(image.size(), 0.0)};
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::vector<double>& from = pass == 0 ? image : across;
+    std::vector<double>& to = pass == 0 ? across : out.light;
+    for (int y = RADIUS; y < h - RADIUS; ++y)
+      for (int x = RADIUS; x < w - RADIUS; ++x)
+        for (int i = -RADIUS; i <= RADIUS; ++i)
+          to[static_cast<std::size_t>(y) * w + x] +=
+              kernel[i + RADIUS] * from[pass == 0 ? static_cast<std::size_t>(y) * w + x + i
+                                                  : static_cast<std::size_t>(y + i) * w + x];
+  }
+  return out;
+}
+
+// The letters and digits that key names and numbers show, and the small l that
+// stands beside I and 1. Each pair of them must differ, as seen, by at least two
+// font pixels of ink: a pixel moved one place (5x8's U against V, O against G, I
+// against l) counts for much less than one, as it does to a reader.
+TEST(FontAtlas, KeyAndNumberGlyphsDifferAtEveryHudScale) {
+  constexpr std::u32string_view CHARS = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789l";
+  const RgbaImage& atlas = font().atlas;
+  // Small text is drawn at the interface scale (1 to 4), page text at twice it.
+  for (const int scale : {1, 2, 3, 4, 6, 8}) {
+    std::vector<SeenGlyph> seen;
+    for (const char32_t c : CHARS) seen.push_back(seen_glyph(atlas, c, scale));
+    for (std::size_t a = 0; a < CHARS.size(); ++a)
+      for (std::size_t b = a + 1; b < CHARS.size(); ++b) {
+        double apart = 0.0;
+        for (std::size_t i = 0; i < seen[a].light.size(); ++i) apart += std::abs(seen[a].light[i] - seen[b].light[i]);
+        apart /= scale * scale;  // in font pixels
+        EXPECT_GE(apart, 2.0 - 1e-9) << static_cast<char>(CHARS[a]) << " and " << static_cast<char>(CHARS[b])
+                                     << " at scale " << scale;
+      }
+  }
+}
+
 // Changes only when the committed font sheets or the merge rules change.
-TEST(FontAtlas, StableImage) { EXPECT_EQ(test::fnv1a64(font().atlas.pixels), 13739343580318766265ull); }
+TEST(FontAtlas, StableImage) { EXPECT_EQ(test::fnv1a64(font().atlas.pixels), 8824169208477216185ull); }
 
 }  // namespace
 }  // namespace vt

@@ -8,6 +8,7 @@
 #include "../storage/temp_data_dir.h"
 #include "../ui/ui_test_font.h"
 #include "base/utf8.h"
+#include "campaign/builtin_campaign.h"
 #include "i18n/i18n.h"
 #include "menu/account_pages.h"
 #include "menu/lobby_page.h"
@@ -152,7 +153,7 @@ TEST_F(MenuOnlinePages, TheOfflineLobby) {
   for (const ButtonEntry& e : grid) ids.push_back(e.action.id);
   EXPECT_EQ(ids, (std::vector<std::uint32_t>{ma::CreateMatch, ma::JoinByCode, ma::CoopCreate, ma::CoopMissionPrev,
                                              ma::CoopStart, ma::CoopMissionNext, ma::CoopSource, ma::Back}));
-  EXPECT_EQ(grid[6].label, tr("net.coop_switch"));
+  EXPECT_EQ(grid[6].label, tr("net.coop_league"));  // where a click leads
   EXPECT_EQ(match_players(96), 3u);
   EXPECT_EQ(match_players(97), 4u);
   EXPECT_EQ(match_players(80), 2u);
@@ -192,7 +193,7 @@ TEST_F(MenuOnlinePages, TheStoryMissionLineNamesTheMissionByNumberAndTitle) {
     std::uint64_t mission;
     std::string line_start;  // the words before the title
   };
-  const Case cases[] = {{"en", 0, "Mission 1: "}, {"de", 4, "Mission 5: "}, {"hu", 11, "12. küldetés: "}};
+  const Case cases[] = {{"en", 2, "Mission 3: "}, {"de", 5, "Mission 6: "}, {"hu", 11, "12. küldetés: "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
     choose_language(c.lang);
@@ -203,6 +204,18 @@ TEST_F(MenuOnlinePages, TheStoryMissionLineNamesTheMissionByNumberAndTitle) {
     EXPECT_TRUE(has_line(c.line_start + tr(*key)));
   }
   choose_language("en");
+}
+
+// Whatever mission index the menu holds, the page shows, and "AI partner" starts, a
+// story mission that two masters can play; one that suits is kept as it is.
+TEST_F(MenuOnlinePages, TheStoryLineKeepsToAMissionTwoMastersCanPlay) {
+  ASSERT_FALSE(coop_document_mode(menu));
+  for (std::uint64_t n = 0; n < BUILTIN_MISSION_COUNT + 2; ++n) {
+    menu.coop_mission = n;
+    draw(PageKind::Lobby);
+    EXPECT_TRUE(is_match_mission(menu.coop_mission)) << n;
+    if (is_match_mission(n)) EXPECT_EQ(menu.coop_mission, n);
+  }
 }
 
 TEST_F(MenuOnlinePages, TheChosenCoopCampaignIsStoredAndRestored) {
