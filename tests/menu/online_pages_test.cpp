@@ -214,7 +214,9 @@ TEST_F(MenuOnlinePages, TheStoryLineKeepsToAMissionTwoMastersCanPlay) {
     menu.coop_mission = n;
     draw(PageKind::Lobby);
     EXPECT_TRUE(is_match_mission(menu.coop_mission)) << n;
-    if (is_match_mission(n)) EXPECT_EQ(menu.coop_mission, n);
+    if (is_match_mission(n)) {
+      EXPECT_EQ(menu.coop_mission, n);
+    }
   }
 }
 
