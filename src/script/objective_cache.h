@@ -28,7 +28,7 @@
 
 namespace vt {
 
-inline constexpr std::uint64_t OBJECTIVE_FRAME_WORK = std::uint64_t{1} << 18;
+inline constexpr std::uint64_t OBJECTIVE_FRAME_WORK = std::uint64_t{1} << 17;
 
 // The smallest tile index at or after a given one that a listing has not taken yet:
 // taken tiles point further on, and a look shortens the path it walked. Forgetting

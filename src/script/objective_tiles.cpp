@@ -10,6 +10,10 @@
 
 namespace vt {
 
+// The most a zone's runs cost (a tile list of the most tiles a zone may list) fits in a
+// frame's share, so every share gets on.
+static_assert(OBJECTIVE_FRAME_WORK > 1 + ZONE_TILES_MAX);
+
 void UntakenTiles::reset(std::size_t tiles) {
   if (next_.size() != tiles + 1) {
     next_.assign(tiles + 1, 0);
@@ -138,8 +142,9 @@ void go_on_listing(ObjectiveCache& c, std::uint64_t& work) {
       continue;
     }
     const std::uint64_t last = std::min<std::uint64_t>(l.runs[l.run].last, c.map_tiles - 1);
+    // Half of what is left: shortening the path walked costs as much again.
     const std::uint64_t t =
-        l.at < c.map_tiles ? l.untaken[l.dig].first_from(l.at, work, OBJECTIVE_FRAME_WORK - work) : c.map_tiles;
+        l.at < c.map_tiles ? l.untaken[l.dig].first_from(l.at, work, (OBJECTIVE_FRAME_WORK - work) / 2) : c.map_tiles;
     if (t <= last && l.untaken[l.dig].taken(t)) {  // the share ran out on the way: go on from there
       l.at = t;
       return;

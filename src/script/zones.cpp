@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ranges>
 
 #include "base/num.h"
 #include "map/map.h"
@@ -229,16 +230,10 @@ namespace {
 // The first x of [lo, hi] where the monotone `pred` (false, then true) holds, or hi + 1.
 template <class P>
 std::int64_t first_where(std::int64_t lo, std::int64_t hi, P&& pred) {
-  ++hi;
-  while (lo < hi) {
-    const std::int64_t mid = lo + (hi - lo) / 2;
-    if (pred(mid)) {
-      hi = mid;
-    } else {
-      lo = mid + 1;
-    }
-  }
-  return lo;
+  if (hi < lo) return lo;
+  const auto xs = std::views::iota(lo, hi + 1);
+  const auto it = std::ranges::partition_point(xs, [&](std::int64_t x) { return !pred(x); });
+  return it == xs.end() ? hi + 1 : *it;
 }
 
 // The bisections of one circle row: where the centre falls, then the two ends.

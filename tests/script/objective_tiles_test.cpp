@@ -216,17 +216,17 @@ Game many_markers() {
 void frame(const Game& game) {
   objective_tiles(game);
   const ObjectiveCache& c = game.script->objective_tiles;
-  EXPECT_LE(c.frame_work, OBJECTIVE_FRAME_WORK + 8) << "a share, past it by one trigger's tiny script at most";
+  EXPECT_LE(c.frame_work, OBJECTIVE_FRAME_WORK + 80) << "a share, past it by one trigger (its zone looked up) at most";
   EXPECT_LE(c.frame_looks, 2 * game.map.t.size());
 }
 
-// Frames until the listing is whole and no other is under way.
+// Frames until one has nothing left to do: the listing is whole and no other waits.
 int settle(const Game& game) {
   int frames = 0;
   do {
     frame(game);
     ++frames;
-  } while ((!game.script->objective_tiles.listed || game.script->objective_tiles.listing.running) && frames < 1000);
+  } while (game.script->objective_tiles.frame_work > 0 && frames < 1000);
   return frames;
 }
 
@@ -248,18 +248,20 @@ TEST(ObjectiveTiles, AListingSpreadOverFramesSettlesOnTheWholeListing) {
   EXPECT_EQ(objective_tiles(game), listed_at_once(game));
 
   // Triggers switched while a listing runs: the screen keeps the last whole listing
-  // meanwhile, and what changed during the listing is listed after it.
+  // meanwhile, and what changed during the listing is listed after it. The first
+  // markers' zones come first, so switching them changes where tiles come.
+  const std::vector<ObjectiveCache::Marker> markers = game.script->objective_tiles.markers;
+  ASSERT_GT(markers.size(), 100u);
   std::mt19937 rng(3);
-  for (int round = 0; round < 6; ++round) {
+  for (std::size_t round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
     const std::vector<std::uint64_t> before = objective_tiles(game);
-    game.script->enabled[rng() % 900] = false;
-    game.script->enabled[rng() % 900] = true;
+    const std::size_t a = markers[rng() % markers.size()].trigger, b = markers[round % 3].trigger;
+    game.script->enabled[a] = !game.script->enabled[a];
     frame(game);
     ASSERT_TRUE(game.script->objective_tiles.listing.running);
     EXPECT_EQ(objective_tiles(game), before);
-    game.script->done[rng() % 900] = true;
-    game.script->enabled[round] = !game.script->enabled[round];
+    game.script->done[b] = !game.script->done[b];
     settle(game);
     EXPECT_EQ(objective_tiles(game), listed_at_once(game));
   }

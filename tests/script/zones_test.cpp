@@ -208,7 +208,7 @@ TEST_F(MscriptZones, RunsListTheTilesOfTheWalk) {
   }
   // A circle far bigger than the map costs its rows, not its box.
   set_map_size(256, 256);
-  const ZoneDoc arc = circle(ZonePoint{-1e5f, 128.0f}, 1e5f + 100.0f);
+  const ZoneDoc arc = circle(ZonePoint{-1e5f, 128.0f}, 1e5f + 300.0f);
   EXPECT_EQ(zone_walk_length(arc), 256u * 256u);
   EXPECT_LE(zone_runs_work(arc), 256u * 32u);
 }

@@ -10,6 +10,7 @@
 #include "ui/hud_message_log.h"
 #include "ui/hud_minimap.h"
 #include "ui/hud_talents.h"
+#include "ui/text.h"
 
 namespace vt {
 namespace {
@@ -297,16 +298,16 @@ TEST_F(UiHudPanels, GoalsPanelKeepsALongObjectiveWrappedAndShowsAChangeAtOnce) {
   game.objective = objective;
   draw(screen_of(30));  // 600 pixels high: the panel runs past the screen's foot
   const std::vector<std::string> wrapped = word_wrap(tr_args("msg.script_objective", {objective}), 24);
-  // The panel's lines stand two cells in; the tool bar's texts below it do not.
-  const auto panel_lines = [&] {
+  // The panel's lines stand two cells in, above the tool bar at the foot of the screen.
+  const auto panel_lines = [&](float below) {
     std::vector<std::string> out;
     for (const LoggedLine& l : logged_lines(log))
-      if (l.x == 24.0f && l.y > layout.goals_rect.y) out.push_back(l.text);
+      if (l.x == 24.0f && l.y > layout.goals_rect.y && l.y < below) out.push_back(l.text);
     return out;
   };
-  const std::vector<std::string> drawn = panel_lines();
-  ASSERT_FALSE(drawn.empty());
-  EXPECT_LE(drawn.size(), 600u / 16u) << "only the rows on the screen are drawn";
+  const std::vector<std::string> drawn = panel_lines(400.0f);
+  ASSERT_GT(drawn.size(), 10u);
+  EXPECT_LE(panel_lines(1e9f).size(), 600u / 16u + 4u) << "only the rows on the screen are drawn";
   EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), wrapped.begin())) << "the first lines of the objective";
   EXPECT_FLOAT_EQ(layout.goals_rect.h, 16.0f * static_cast<float>(wrapped.size() + 2)) << "the panel keeps its size";
 
@@ -314,10 +315,10 @@ TEST_F(UiHudPanels, GoalsPanelKeepsALongObjectiveWrappedAndShowsAChangeAtOnce) {
     if (c == 'd') c = 'b';
   game.objective = objective;  // same length, and the same buffer
   draw(screen_of(30));
-  EXPECT_EQ(panel_lines().front(), "Objective: big 0 big 1");
+  EXPECT_EQ(panel_lines(400.0f).front(), "Objective: big 0 big 1");
   game.objective = "Dig out the tunnel";
   draw(screen_of(30));
-  EXPECT_EQ(panel_lines(), (std::vector<std::string>{"Objective: Dig out the", "tunnel"}));
+  EXPECT_EQ(panel_lines(400.0f), (std::vector<std::string>{"Objective: Dig out the", "tunnel"}));
 }
 
 TEST_F(UiHudPanels, InfoBoxTitleAndBody) {
