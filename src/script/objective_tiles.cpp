@@ -153,9 +153,16 @@ void go_on_listing(ObjectiveCache& c, std::uint64_t& work) {
       if (++l.run < l.runs.size()) l.at = l.runs[l.run].first;
       continue;
     }
-    l.candidates.push_back(t << 2 | (l.dig ? 1u : 0u) | (l.untaken[!l.dig].taken(t) ? 2u : 0u));
-    l.untaken[l.dig].take(t);
-    l.at = t + 1;
+    // The stretch of untaken tiles from t, a unit a tile, as far as the share reaches.
+    UntakenTiles& mine = l.untaken[l.dig];
+    const UntakenTiles& other = l.untaken[!l.dig];
+    const std::uint64_t test = l.dig ? 1u : 0u;
+    std::uint64_t at = t;
+    for (; at <= last && !mine.taken(at) && work < OBJECTIVE_FRAME_WORK; ++at, ++work) {
+      l.candidates.push_back(at << 2 | test | (other.taken(at) ? 2u : 0u));
+      mine.take(at);
+    }
+    l.at = at;
   }
 }
 
