@@ -19,6 +19,7 @@
 #include "platform/draw.h"
 #include "render3d/world_3d.h"
 #include "ui/draw_log.h"
+#include "ui/kept_lines.h"
 #include "ui/ui_pass.h"
 #include "ui/ui_values.h"
 
@@ -51,7 +52,7 @@ void draw_status(const std::string& text, const UiFont& font, const Screen& sc) 
 
 void draw_tooltip(const std::string& text, const UiState& ui, const UiFont& font, const Screen& sc) {
   const float s = sc.s;
-  const std::vector<std::string> lines = word_wrap(text, 46);
+  const std::vector<std::string>& lines = kept_wrap(text, 46);
   std::size_t longest = 0;
   for (const std::string& l : lines) longest = std::max(longest, utf8_length(l));
   const float w = static_cast<float>(longest) * 6 * s + 24 * s, h = 16 * s + 8 * s * static_cast<float>(lines.size());

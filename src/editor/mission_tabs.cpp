@@ -15,6 +15,7 @@
 #include "i18n/i18n.h"
 #include "savegame/enums_json.h"
 #include "ui/draw_log.h"
+#include "ui/kept_lines.h"
 
 namespace vt {
 
@@ -44,16 +45,9 @@ void briefing_box(UiState& ui, const UiFont& font, float s, ScreenRect box, std:
   if (focused) widget_edit_text(ui, story, 1500, true);
 
   const auto cols = static_cast<std::size_t>(std::max(std::floor((box.w - 12 * s) / (12 * s)), 4.0f));
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = std::min(story.find('\n', start), story.size());
-    std::vector<std::string> wrapped = word_wrap(std::string_view(story).substr(start, end - start), cols);
-    if (wrapped.empty()) wrapped.emplace_back();
-    lines.insert(lines.end(), wrapped.begin(), wrapped.end());
-    if (end == story.size()) break;
-    start = end + 1;
-  }
+  // A loaded document's story may be megabytes: wrapped once while it and the box stay.
+  thread_local KeptLines kept;
+  const std::vector<std::string>& lines = kept.get({story}, cols, [&] { return wrap_pieces(story, cols); });
   const auto rows = static_cast<std::size_t>(std::max(std::floor((box.h - 8 * s) / (16 * s)), 1.0f));
   const std::size_t first = lines.size() > rows ? lines.size() - rows : 0;
   for (std::size_t i = first; i < lines.size(); ++i)

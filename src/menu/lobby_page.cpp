@@ -13,6 +13,7 @@
 #include "campaign/doc_mission.h"
 #include "online/lobby_client.h"
 #include "ui/draw_log.h"
+#include "ui/kept_lines.h"
 
 namespace vt {
 
@@ -172,7 +173,7 @@ void draw_lobby_page(MenuState& menu, const UiFont& font, const MenuScreen& scre
   if (menu.page_message || v.relay_status) {
     // A message that says what to do instead runs longer than the page is wide: it
     // takes a second line, which the message's room holds.
-    const std::vector<std::string> lines = word_wrap(menu.page_message ? *menu.page_message : *v.relay_status, wrap);
+    const std::vector<std::string>& lines = kept_wrap(menu.page_message ? *menu.page_message : *v.relay_status, wrap);
     for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 2); ++i)
       draw_text(font, lines[i], x0, y + 1.35f * 8.0f * s * static_cast<float>(i), s,
                 menu.page_message ? MENU_MESSAGE_RED : MENU_DIM);
@@ -181,12 +182,13 @@ void draw_lobby_page(MenuState& menu, const UiFont& font, const MenuScreen& scre
 
   // The co-op mission and the match size.
   if (!v.match_started && !v.room_code && v.seats.empty()) {
-    std::vector<std::string> lines = word_wrap(coop_text(menu), wrap);
-    lines.resize(std::min<std::size_t>(lines.size(), 2));
+    // Wrapped once and kept (kept_lines.h); the lines are copied before the next wrap.
+    const std::vector<std::string>& mission = kept_wrap(coop_text(menu), wrap);
+    std::vector<std::string> lines(mission.begin(), mission.begin() + std::min<std::ptrdiff_t>(std::ssize(mission), 2));
     const std::size_t mission_lines = lines.size();
     if (const std::optional<std::string> resume = resume_text(menu))
-      for (std::string& line : word_wrap(*resume, wrap)) lines.push_back(std::move(line));
-    lines.resize(std::min<std::size_t>(lines.size(), 3));
+      for (const std::string& line : kept_wrap(*resume, wrap))
+        if (lines.size() < 3) lines.push_back(line);
     for (std::size_t i = 0; i < lines.size(); ++i)
       draw_text(font, lines[i], x0, y + 1.35f * 8.0f * s * static_cast<float>(i), s,
                 i < mission_lines ? MENU_BRIGHT : MENU_PALE);

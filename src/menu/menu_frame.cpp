@@ -19,6 +19,7 @@
 #include "menu/settings_page.h"
 #include "menu/text_page.h"
 #include "ui/draw_log.h"
+#include "ui/kept_lines.h"
 
 namespace vt {
 
@@ -42,7 +43,10 @@ float status_box_y(const MenuScreen& screen, float bh, const std::optional<Scree
 void draw_status_box(const UiFont& font, const MenuScreen& screen, std::string_view text,
                      const std::optional<ScreenRect>& page) {
   const float s = screen.s;
-  const std::vector<std::string> lines = word_wrap(text, status_box_chars(screen));
+  // A status may tell of a long refusal: wrapped once while it and the width stay.
+  thread_local KeptLines kept;
+  const std::size_t width = status_box_chars(screen);
+  const std::vector<std::string>& lines = kept.get({text}, width, [&] { return word_wrap(text, width); });
   std::size_t widest = 0;
   for (const std::string& l : lines) widest = std::max(widest, utf8_length(l));
   const float bw = 48.0f * s + 12.0f * s * static_cast<float>(widest);

@@ -2,28 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "base/num.h"
 #include "base/utf8.h"
 #include "i18n/i18n.h"
+#include "ui/kept_lines.h"
 
 namespace vt {
 
-std::vector<std::string> text_page_lines(std::string_view body, std::size_t width) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t feed = body.find('\n', from);
-    const std::string_view piece = body.substr(from, feed == std::string_view::npos ? std::string_view::npos : feed - from);
-    std::vector<std::string> wrapped = word_wrap(piece, width);
-    if (wrapped.empty()) wrapped.emplace_back();
-    std::ranges::move(wrapped, std::back_inserter(lines));
-    if (feed == std::string_view::npos) break;
-    from = feed + 1;
-  }
-  return lines;
-}
+std::vector<std::string> text_page_lines(std::string_view body, std::size_t width) { return wrap_pieces(body, width); }
 
 void draw_text_page(MenuState& menu, const UiFont& font, const MenuScreen& screen) {
   const float s = screen.s, cw = 12.0f * s, ch = 16.0f * s;
@@ -33,8 +20,11 @@ void draw_text_page(MenuState& menu, const UiFont& font, const MenuScreen& scree
   const float y0 = std::max(0.0f, std::floor((screen.h - ch * static_cast<float>(rows)) / 2.0f / ch) * ch);
   draw_titled_frame(font, x0, y0, cols, rows, 2.0f * s, true, MENU_GOLD, MENU_PAGE_FILL, menu.text_title, MENU_GOLD);
 
-  const std::vector<std::string> lines =
-      text_page_lines(menu.text_body, static_cast<std::size_t>(std::max<std::int32_t>(cols - 6, 1)));
+  // A document's story may be megabytes: wrapped once while it and the width stay.
+  thread_local KeptLines kept;
+  const auto width = static_cast<std::size_t>(std::max<std::int32_t>(cols - 6, 1));
+  const std::vector<std::string>& lines =
+      kept.get({menu.text_body}, width, [&] { return text_page_lines(menu.text_body, width); });
   const auto visible = static_cast<std::uint64_t>(std::max<std::int32_t>(rows - 7, 1));
   menu.list_rows = visible;
   menu.list_scroll = std::min<std::uint64_t>(menu.list_scroll, lines.size() > visible ? lines.size() - visible : 0);

@@ -10,7 +10,8 @@
 namespace vt {
 
 // The body as the page shows it: every line feed starts a line (an empty piece is
-// a blank line), each piece wrapped to `width` characters.
+// a blank line), each piece wrapped to `width` characters. The page makes them once
+// for a body and a width and keeps them while both stay.
 std::vector<std::string> text_page_lines(std::string_view body, std::size_t width);
 
 void draw_text_page(MenuState& menu, const UiFont& font, const MenuScreen& screen);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ranges>
 
 #include "base/num.h"
 #include "map/map.h"
@@ -222,6 +223,84 @@ void list_zone_tiles(const ZoneDoc& z, std::vector<std::uint64_t>& out) {
   out.clear();
   out.reserve(zone_walk_length(z));
   each_zone_tile(z, [&](std::uint64_t t) { out.push_back(t); });
+}
+
+namespace {
+
+// The first x of [lo, hi] where the monotone `pred` (false, then true) holds, or hi + 1.
+template <class P>
+std::int64_t first_where(std::int64_t lo, std::int64_t hi, P&& pred) {
+  if (hi < lo) return lo;
+  const auto xs = std::views::iota(lo, hi + 1);
+  const auto it = std::ranges::partition_point(xs, [&](std::int64_t x) { return !pred(x); });
+  return it == xs.end() ? hi + 1 : *it;
+}
+
+// The bisections of one circle row: where the centre falls, then the two ends.
+constexpr std::uint64_t CIRCLE_ROW_WORK = 3 * 10;
+
+void push_row(std::vector<ZoneRun>& out, std::int64_t y, std::int64_t x0, std::int64_t x1) {
+  if (x0 <= x1)
+    out.push_back({index_of(static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y)),
+                   index_of(static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y))});
+}
+
+}  // namespace
+
+std::uint64_t zone_runs_work(const ZoneDoc& z) {
+  if (z.shape == "line" || z.shape == "tiles") return zone_walk_length(z);
+  if (z.shape == "rect") {
+    if (!z.from || !z.to) return 0;
+    const TileBox b = rect_box(rect_of(*z.from, *z.to));
+    return b.tiles() == 0 ? 0 : static_cast<std::uint64_t>((b.x1 - b.x0 + 1) + 2 * (b.y1 - b.y0 + 1));
+  }
+  const TileBox b = circle_box(circle_of(z));
+  return b.tiles() == 0 ? 0 : static_cast<std::uint64_t>(b.y1 - b.y0 + 1) * CIRCLE_ROW_WORK;
+}
+
+void list_zone_runs(const ZoneDoc& z, std::vector<ZoneRun>& out) {
+  out.clear();
+  if (z.shape == "line" || z.shape == "tiles") {
+    each_zone_tile(z, [&](std::uint64_t t) { out.push_back({t, t}); });
+    return;
+  }
+  if (z.shape == "rect") {
+    if (!z.from || !z.to) return;
+    const Box r = rect_of(*z.from, *z.to);
+    const TileBox b = rect_box(r);
+    if (b.tiles() == 0) return;
+    // The walk's test is one of x alone and one of y alone, each holding on one stretch.
+    std::int64_t x0 = b.x1 + 1, x1 = b.x0 - 1, y0 = b.y1 + 1, y1 = b.y0 - 1;
+    for (std::int64_t x = b.x0; x <= b.x1; ++x) {
+      const float cx = static_cast<float>(x) + 0.5f;
+      if (r.x0 <= cx && cx < r.x1 + 1.0f) x0 = std::min(x0, x), x1 = x;
+    }
+    for (std::int64_t y = b.y0; y <= b.y1; ++y) {
+      const float cy = static_cast<float>(y) + 0.5f;
+      if (r.y0 <= cy && cy < r.y1 + 1.0f) y0 = std::min(y0, y), y1 = y;
+    }
+    for (std::int64_t y = y0; y <= y1; ++y) push_row(out, y, x0, x1);
+    return;
+  }
+  const Circle c = circle_of(z);
+  const TileBox b = circle_box(c);
+  if (b.tiles() == 0) return;
+  for (std::int64_t y = b.y0; y <= b.y1; ++y) {
+    const float py = static_cast<float>(y) + 0.5f;
+    const auto inside = [&](std::int64_t x) { return in_circle(c, static_cast<float>(x) + 0.5f, py); };
+    // The walk's test along a row: its distance across falls to the centre's column m,
+    // then grows (each rounding keeps the order), so the row's tiles are one stretch
+    // ending at m - 1 or starting at m.
+    const std::int64_t m = first_where(b.x0, b.x1, [&](std::int64_t x) {
+      return static_cast<float>(x) + 0.5f - c.ax - 0.5f >= 0.0f;
+    });
+    const std::int64_t left = first_where(b.x0, m - 1, inside);
+    const std::int64_t right = first_where(m, b.x1, [&](std::int64_t x) { return !inside(x); }) - 1;
+    if (left <= m - 1)
+      push_row(out, y, left, right >= m ? right : m - 1);
+    else
+      push_row(out, y, m, right);
+  }
 }
 
 std::vector<std::uint64_t> zone_tiles(const ZoneDoc& z) {

@@ -29,6 +29,19 @@ std::uint64_t zone_walk_length(const ZoneDoc& zone);
 // Calls `visit` with every tile zone_tiles lists, in its order, without the list.
 void for_zone_tiles(const ZoneDoc& zone, const std::function<void(std::uint64_t)>& visit);
 
+// The tiles zone_tiles lists, as runs of neighbouring tiles of one row (first to last
+// index, both listed), in its order: a rectangle or a circle makes a run a row, a line
+// or a tile list a run a tile. A circle's row is found by bisection, so a circle far
+// bigger than the map costs its rows, not its box.
+struct ZoneRun {
+  std::uint64_t first = 0, last = 0;
+  bool operator==(const ZoneRun&) const = default;
+};
+void list_zone_runs(const ZoneDoc& zone, std::vector<ZoneRun>& out);
+// A bound of what list_zone_runs looks at, known without listing: a rectangle's box
+// side and rows, a circle's rows times its bisections, a line's walk, a list's entries.
+std::uint64_t zone_runs_work(const ZoneDoc& zone);
+
 // The first zone of the list named exactly `name` (byte for byte), or null, by a walk
 // over the list: running scripts look names up through their index (names.h).
 const ZoneDoc* find_zone(const std::vector<ZoneDoc>& zones, std::string_view name);

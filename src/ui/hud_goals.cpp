@@ -10,6 +10,7 @@
 #include "i18n/i18n.h"
 #include "menu/goal_text.h"
 #include "ui/draw_log.h"
+#include "ui/kept_lines.h"
 
 namespace vt {
 
@@ -56,32 +57,45 @@ void draw_goals_panel(const HudFrame& f, HudLayout& layout, const Game& game, co
   if (!game.mission) return;
   const std::int32_t pw = std::min(f.cols - 2, GOAL_PANEL_CELLS);
   const auto tw = static_cast<std::size_t>(std::max(pw - 4, 0));
+  // The script's current objective heads the list (or stands alone in a mission
+  // without goals): the feed's line of it fades, this stays, also after a load. A
+  // save's objective may be long: it is wrapped once, while it and the language stay.
+  static const std::vector<std::string> no_lines;
+  thread_local KeptLines kept_objective;
+  const std::vector<std::string>& objective =
+      !game.objective ? no_lines
+                      : kept_objective.get({current_language(), tr("msg.script_objective"), *game.objective}, tw,
+                                           [&] { return word_wrap(tr_args("msg.script_objective", {*game.objective}), tw); });
   struct Line {
-    std::string text;
+    std::string text;  // a copy: the next kept_wrap may empty its store
     Color colour;
   };
   std::vector<Line> lines;
-  // The script's current objective heads the list (or stands alone in a mission
-  // without goals): the feed's line of it fades, this stays, also after a load.
-  if (game.objective)
-    for (std::string& piece : word_wrap(tr_args("msg.script_objective", {*game.objective}), tw))
-      lines.push_back({std::move(piece), HUD_BLUE});
   for (const Goal& goal : game.mission->goals) {
     const bool done = goal_met(game, goal.kind, goal.arg);
     const std::string text = std::string(done ? "\u221a" : "\u25ba") + " " + goal_display_text(goal.kind, goal.arg) +
                              goal_progress_text(game, goal);
-    for (std::string& piece : word_wrap(text, tw)) lines.push_back({std::move(piece), done ? GOAL_DONE : HUD_PALE});
+    for (const std::string& piece : kept_wrap(text, tw)) lines.push_back({piece, done ? GOAL_DONE : HUD_PALE});
   }
-  const auto rows = static_cast<std::int32_t>(lines.size()) + 2;
+  const auto count = static_cast<std::int32_t>(std::min<std::size_t>(objective.size() + lines.size(), INT32_MAX - 2));
+  const auto rows = count + 2;
   const float scale = 2.0f * f.s;
-  draw_titled_frame(assets.font, 0.0f, layout.top_bar_h, pw, rows, scale, false, HUD_PANEL_BORDER, HUD_PANEL_FILL,
-                    tr("camp.goals_panel"), HUD_GOLD);
+  // Rows below the screen are not drawn (a frame a row longer than what shows looks
+  // the same): a long objective would cost every one of its lines each frame unseen.
+  const std::int32_t seen =
+      sat_cast<std::int32_t>(std::ceil(std::max(f.screen.h - layout.top_bar_h, 0.0f) / f.cell_h)) + 1;
+  draw_titled_frame(assets.font, 0.0f, layout.top_bar_h, pw, std::min(rows, seen), scale, false, HUD_PANEL_BORDER,
+                    HUD_PANEL_FILL, tr("camp.goals_panel"), HUD_GOLD);
   const ScreenRect rect{0.0f, layout.top_bar_h, f.cell_w * static_cast<float>(pw), f.cell_h * static_cast<float>(rows)};
   layout.panel_rects.push_back(rect);
   layout.goals_rect = rect;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    draw_text(assets.font, lines[i].text, 24.0f * f.s, std::floor(layout.top_bar_h + f.cell_h * static_cast<float>(i + 1)),
-              scale, lines[i].colour);
+  for (std::int32_t i = 0; i < count && i + 1 < seen; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const bool heads = k < objective.size();
+    draw_text(assets.font, heads ? std::string_view(objective[k]) : lines[k - objective.size()].text, 24.0f * f.s,
+              std::floor(layout.top_bar_h + f.cell_h * static_cast<float>(i + 1)), scale,
+              heads ? HUD_BLUE : lines[k - objective.size()].colour);
+  }
 }
 
 bool goals_click(const HudLayout& layout, const Game& game, float px, float py) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/kept_lines.h"
+
 namespace vt {
 
 namespace {
@@ -16,7 +18,7 @@ void draw_info_box(const HudFrame& f, const HudLayout& layout, const HudAssets& 
   const auto wrap = static_cast<std::size_t>(std::max(bw - 4, 0));
   std::vector<HoverLine> body;
   for (const HoverLine& line : hover.subspan(1))
-    for (std::string& piece : word_wrap(line.text, wrap)) body.push_back({std::move(piece), line.colour});
+    for (const std::string& piece : kept_wrap(line.text, wrap)) body.push_back({piece, line.colour});
   const float x = f.screen.w - f.cell_w * static_cast<float>(bw);
   const float scale = 2.0f * f.s;
   draw_titled_frame(assets.font, x, layout.top_bar_h, bw, static_cast<std::int32_t>(body.size()) + 2, scale, false,

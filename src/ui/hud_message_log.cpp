@@ -5,13 +5,13 @@
 #include <iterator>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "base/num.h"
 #include "base/utf8.h"
 #include "i18n/i18n.h"
 #include "ui/hud_minimap.h"
+#include "ui/kept_lines.h"
 
 namespace vt {
 
@@ -72,35 +72,18 @@ void trim_messages(HudLayout& layout) {
 namespace {
 
 // The log's lines for a panel `lw` cells wide: every line of the entries, and how
-// many of them the newest `keep` entries take (the panel shows those).
+// many of them the newest `keep` entries take (the panel shows those). An entry is
+// wrapped once and kept (kept_lines.h): the log is drawn every frame, twice with a
+// panel open, and a change of language makes other texts, wrapped afresh.
 struct LogLines {
   std::vector<std::pair<std::string, Color>> lines;
   std::size_t shown = 0;
 };
-// The lines of one entry at one width, wrapped once and kept: the log is drawn every
-// frame (twice with a panel open), and a script's message can be 512 bytes
-// long. The entries are translated texts, so a change of language wraps them afresh;
-// the store is emptied when it outgrows what the log can hold (100 entries of the feed
-// and of the chat, at two widths), so texts no longer shown do not pile up.
-constexpr std::size_t WRAPPED_KEPT_MAX = 1024;
-const std::vector<std::string>& wrapped_entry(const std::string& text, std::size_t width) {
-  thread_local std::unordered_map<std::size_t, std::unordered_map<std::string, std::vector<std::string>>> wrapped;
-  thread_local std::size_t kept = 0;
-  auto& at_width = wrapped[width];
-  if (const auto it = at_width.find(text); it != at_width.end()) return it->second;
-  if (kept >= WRAPPED_KEPT_MAX) {
-    for (auto& [w, texts] : wrapped) texts.clear();
-    kept = 0;
-  }
-  ++kept;
-  return at_width.emplace(text, word_wrap(text, width)).first->second;
-}
-
 LogLines wrap_entries(const std::vector<Entry>& entries, std::int32_t lw, std::size_t keep) {
   LogLines out;
   const std::size_t first_kept = entries.size() > keep ? entries.size() - keep : 0;
   for (std::size_t i = 0; i < entries.size(); ++i)
-    for (const std::string& piece : wrapped_entry(entries[i].text, static_cast<std::size_t>(std::max(lw - 4, 1)))) {
+    for (const std::string& piece : kept_wrap(entries[i].text, static_cast<std::size_t>(std::max(lw - 4, 1)))) {
       out.lines.emplace_back(piece, entries[i].colour);
       if (i >= first_kept) ++out.shown;
     }

@@ -10,6 +10,7 @@
 #include "ui/hud_frame.h"
 #include "ui/hud_tooltip.h"
 #include "ui/hud_tools.h"
+#include "ui/kept_lines.h"
 #include "ui/tool_info.h"
 
 namespace vt {
@@ -50,7 +51,7 @@ void draw_tooltip(const HudFrame& f, const Game& game, const HudAssets& assets, 
   };
   std::vector<Line> lines;
   auto add = [&](const std::string& text, Color colour) {
-    for (std::string& piece : word_wrap(text, wrap)) lines.push_back({std::move(piece), colour});
+    for (const std::string& piece : kept_wrap(text, wrap)) lines.push_back({piece, colour});
   };
   add(info.desc, HUD_PALE);
   // A greyed tool says why before its price, which it would not help to pay.

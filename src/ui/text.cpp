@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "base/num.h"
 #include "base/utf8.h"
@@ -139,6 +140,20 @@ std::vector<std::string> word_wrap(std::string_view text, std::size_t n) {
     para_start = para_end + 1;
   }
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+std::vector<std::string> wrap_pieces(std::string_view text, std::size_t n) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t feed = text.find('\n', from);
+    std::vector<std::string> wrapped = word_wrap(text.substr(from, feed == std::string_view::npos ? feed : feed - from), n);
+    if (wrapped.empty()) wrapped.emplace_back();
+    std::ranges::move(wrapped, std::back_inserter(lines));
+    if (feed == std::string_view::npos) break;
+    from = feed + 1;
+  }
   return lines;
 }
 

@@ -54,6 +54,29 @@ TEST_F(TextPage, ScrollClampsAndStartResumes) {
   EXPECT_FALSE(std::ranges::any_of(lines, [](const LoggedLine& l) { return l.text == "line 38"; }));
 }
 
+// The page wraps a body once and keeps its lines while it stays; a body replaced by
+// another of the same length, or a narrower window, shows at once.
+TEST_F(TextPage, KeptLinesFollowTheBodyAndTheWidth) {
+  // The body's lines stand three cells into the centred frame.
+  const auto shown = [&](float text_x) {
+    std::vector<std::string> out;
+    for (const LoggedLine& l : logged_lines(log))
+      if (l.x == text_x) out.push_back(l.text);
+    return out;
+  };
+  menu.text_body = "tale one\ntale two";
+  draw();
+  EXPECT_EQ(shown(288.0f), (std::vector<std::string>{"tale one", "tale two"}));
+  menu.text_body = "saga one\nsaga two";
+  draw();
+  EXPECT_EQ(shown(288.0f), (std::vector<std::string>{"saga one", "saga two"}));
+  menu.text_body = "saga one saga two saga three saga four saga five saga six saga seven";
+  draw();
+  EXPECT_EQ(shown(288.0f).size(), 2u);  // 58 characters a line
+  draw(400, 800);                       // 31 cells: 25 characters a line
+  EXPECT_EQ(shown(48.0f), text_page_lines(menu.text_body, 25));
+}
+
 TEST_F(TextPage, LowWindowStillShowsALine) {
   menu.text_body = "first\nsecond";
   draw(800, 160);  // rows 8: rows - 7 = 1

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "campaign/doc_mission.h"
 #include "campaign/templates.h"
 #include "game/dig.h"
 #include "game/step.h"
 #include "i18n/i18n.h"
+#include "mapgen/mapgen.h"
+#include "script/scripts_file.h"
 #include "script/zones.h"
 
 namespace vt {
@@ -124,6 +127,143 @@ TEST(ObjectiveTiles, KeptTilesFollowDiggingClaimingAndTriggers) {
     const Game fresh = game;
     EXPECT_EQ(objective_tiles(game), objective_tiles(fresh));
     EXPECT_TRUE(c.seen());
+  }
+}
+
+// What the screen should show, found the plain way in one go: the waiting triggers in
+// their order that watch a zone being dug or claimed and set an objective, each zone
+// walked once for each test, each tile once for each test, shown where it came first
+// under a test it still needs.
+std::vector<std::uint64_t> listed_at_once(const Game& game) {
+  const ScriptState& s = *game.script;
+  std::vector<std::uint8_t> tests(game.map.t.size(), 0);
+  std::vector<std::pair<const ZoneDoc*, bool>> walked;
+  std::vector<std::uint64_t> shown;
+  const auto still_to_do = [&](std::uint64_t t, bool dig) {
+    return dig ? kind_in(SOLID_KINDS, game.map.t[t].k) : game.map.t[t].o != Side::Player;
+  };
+  for (std::size_t i = 0; i < s.scripts.triggers.size(); ++i) {
+    const TriggerDoc& trigger = s.scripts.triggers[i];
+    const auto* dug = std::get_if<trig::ZoneDug>(&trigger.kind.t);
+    const auto* claimed = std::get_if<trig::ZoneClaimed>(&trigger.kind.t);
+    if ((!dug && !claimed) || !s.enabled[i] || s.done[i]) continue;
+    if (!any_statement_in(trigger.script, [](const Block& b) { return std::holds_alternative<blk::Objective>(b.b); }))
+      continue;
+    const ZoneDoc* zone = find_zone(s.zones, dug ? dug->zone : claimed->zone);
+    const bool dig = dug != nullptr;
+    if (!zone || std::ranges::count(walked, std::pair{zone, dig})) continue;
+    walked.emplace_back(zone, dig);
+    const std::uint8_t mine = dig ? 1 : 2, other = dig ? 2 : 1;
+    for (const std::uint64_t t : zone_tiles(*zone)) {
+      if (tests[t] & mine) continue;
+      const bool other_first = tests[t] & other;
+      tests[t] |= mine;
+      if (still_to_do(t, dig) && !(other_first && still_to_do(t, !dig))) shown.push_back(t);
+    }
+  }
+  return shown;
+}
+
+// A 64 x 64 world whose mission holds every shape of zone, map-wide or beyond it, tiny,
+// reversed, off the map, tile lists of the most entries a zone may hold (all but one off
+// the map, or one tile again and again), zones watched by several triggers under both
+// tests, triggers switched off, without an objective, or watching zones the mission
+// lacks: far more work than one frame's share, so that listing it takes several.
+Game many_markers() {
+  Game game = new_game(generate_map(4, 64, 64, {}), 1);
+  std::mt19937 rng(9);
+  std::uniform_int_distribution<int> coord(-40, 110), radius(0, 120), pick(0, 9);
+  std::vector<std::string> zones;
+  const auto pt = [&] { return "[" + std::to_string(coord(rng)) + "," + std::to_string(coord(rng)) + "]"; };
+  for (int i = 0; i < 700; ++i) {
+    const std::string name = R"("name":"z)" + std::to_string(i) + R"(",)";
+    switch (i % 5) {
+      case 0: zones.push_back("{" + name + R"("shape":"rect","from":)" + pt() + R"(,"to":)" + pt() + "}"); break;
+      case 1: zones.push_back("{" + name + R"("shape":"rect","from":[)" + std::to_string(i % 7) + R"(,0],"to":[900,63]})"); break;
+      case 2:
+        zones.push_back("{" + name + R"("shape":"circle","at":)" + pt() + R"(,"radius":)" + std::to_string(radius(rng)) + "}");
+        break;
+      case 3: zones.push_back("{" + name + R"("shape":"line","from":)" + pt() + R"(,"to":)" + pt() + "}"); break;
+      default: {
+        std::string tiles;
+        const bool far = i % 10 == 4;
+        for (std::size_t k = 0; k < ZONE_TILES_MAX; ++k) tiles += k ? (far ? ",[-3,9]" : ",[7,7]") : "[5,6]";
+        if (i < 20) zones.push_back("{" + name + R"("shape":"tiles","tiles":[)" + tiles + "]}");
+        else zones.push_back("{" + name + R"("shape":"circle","at":[-200,30],"radius":)" + std::to_string(230 + i % 13) + "}");
+      }
+    }
+  }
+  std::string doc = R"({"zones":[)";
+  for (std::size_t i = 0; i < zones.size(); ++i) doc += (i ? "," : "") + zones[i];
+  doc += R"(],"scripts":{"triggers":[)";
+  for (int i = 0; i < 900; ++i) {
+    const int p = pick(rng);
+    const std::string zone = p == 0 ? "nowhere" : "z" + std::to_string(i % 700);
+    doc += std::string(i ? "," : "") + R"({"name":"t)" + std::to_string(i) + R"(","kind":[")" +
+           (i % 3 ? "ZoneDug" : "ZoneClaimed") + R"(",")" + zone + R"("],"enabled":)" + (p == 1 ? "false" : "true") +
+           R"(,"script":)" + (p == 2 ? R"([["Message","secret"]])" : R"([["Objective","Go!"]])") + "}";
+  }
+  doc += "]}}";
+  const auto file = read_mission_scripts_file(doc);
+  EXPECT_TRUE(file.has_value()) << (file ? "" : file.error());
+  if (file) start_mission_scripts(game, *file, 1);
+  game.objective = "Go!";
+  return game;
+}
+
+// One frame's look: the promise of the cache (a frame's share of work, one look at a
+// candidate, at most two candidates a map tile) holds whatever the mission.
+void frame(const Game& game) {
+  objective_tiles(game);
+  const ObjectiveCache& c = game.script->objective_tiles;
+  EXPECT_LE(c.frame_work, OBJECTIVE_FRAME_WORK + 80) << "a share, past it by one trigger (its zone looked up) at most";
+  EXPECT_LE(c.frame_looks, 2 * game.map.t.size());
+}
+
+// Frames until one has nothing left to do: the listing is whole and no other waits.
+int settle(const Game& game) {
+  int frames = 0;
+  do {
+    frame(game);
+    ++frames;
+  } while (game.script->objective_tiles.frame_work > 0 && frames < 1000);
+  return frames;
+}
+
+TEST(ObjectiveTiles, AListingSpreadOverFramesSettlesOnTheWholeListing) {
+  Game game = many_markers();
+  ASSERT_TRUE(game.script);
+  EXPECT_TRUE(objective_tiles(game).empty()) << "nothing is shown before the first listing is whole";
+  const int frames = settle(game);
+  EXPECT_GT(frames, 2) << "the mission is more than a frame's share";
+  EXPECT_LT(frames, 1000);
+  const std::vector<std::uint64_t> whole = listed_at_once(game);
+  ASSERT_FALSE(whole.empty());
+  EXPECT_EQ(objective_tiles(game), whole);
+
+  // The world changes: every frame looks at the listed tiles again.
+  for (std::size_t k = 0; k < whole.size(); k += 7) dig_tile(game, static_cast<std::size_t>(whole[k]));
+  for (std::size_t k = 1; k < whole.size(); k += 5) game.map.t[whole[k]].o = Side::Player;
+  frame(game);
+  EXPECT_EQ(objective_tiles(game), listed_at_once(game));
+
+  // Triggers switched while a listing runs: the screen keeps the last whole listing
+  // meanwhile, and what changed during the listing is listed after it. The first
+  // markers' zones come first, so switching them changes where tiles come.
+  const std::vector<ObjectiveCache::Marker> markers = game.script->objective_tiles.markers;
+  ASSERT_GT(markers.size(), 100u);
+  std::mt19937 rng(3);
+  for (std::size_t round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    const std::vector<std::uint64_t> before = objective_tiles(game);
+    const std::size_t a = markers[rng() % markers.size()].trigger, b = markers[round % 3].trigger;
+    game.script->enabled[a] = !game.script->enabled[a];
+    frame(game);
+    ASSERT_TRUE(game.script->objective_tiles.listing.running);
+    EXPECT_EQ(objective_tiles(game), before);
+    game.script->done[b] = !game.script->done[b];
+    settle(game);
+    EXPECT_EQ(objective_tiles(game), listed_at_once(game));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "base/num.h"
@@ -172,6 +173,44 @@ TEST_F(MscriptZones, ListingAZonePaysForEveryPlaceItLooksAt) {
   ScriptWork ring;
   EXPECT_TRUE(zone_tiles(circle(ZonePoint{-300, -300}, 400.0f), ring).empty());
   EXPECT_GE(ring.used, 101u * 101u);
+}
+
+// The runs of a zone are its tiles, in zone_tiles order, cut into stretches of one row:
+// over every shape, with ends off the map, huge, tiny, reversed, NaN and infinite.
+TEST_F(MscriptZones, RunsListTheTilesOfTheWalk) {
+  set_map_size(48, 40);
+  constexpr float NaN = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  std::vector<ZoneDoc> zones = {
+      rect({-1e30f, -1e30f}, {1e30f, 1e30f}), rect({40.7f, 3.2f}, {2.5f, 30.9f}), rect({NaN, 4.0f}, {9.0f, 12.0f}),
+      rect({-inf, 1.0f}, {inf, 1.0f}),        rect({47.6f, 39.6f}, {47.6f, 39.6f}), rect({60.0f, 0.0f}, {70.0f, 9.0f}),
+      circle(ZonePoint{20, 20}, 7.3f),        circle(ZonePoint{-500, -500}, 690.0f), circle(ZonePoint{24, 20}, 1e9f),
+      circle(ZonePoint{10, 10}, 0.4f),        circle(ZonePoint{10.5f, 30.25f}, 3.0f), circle(ZonePoint{NaN, 3.0f}, 5.0f),
+      circle(ZonePoint{5, 5}, NaN),           circle(ZonePoint{-3e38f, 3e38f}, 3e38f), circle(std::nullopt, std::nullopt),
+      circle(ZonePoint{-inf, 4.0f}, inf),     line({-3.0f, 2.0f}, {70.0f, 31.0f}),     listed(std::vector<ZoneTile>{{3, 3}, {-1, 2}, {3, 3}, {47, 39}}),
+      listed(std::nullopt),                   rect({1.0f, 1.0f}, {NaN, NaN}),
+  };
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> coord(-80.0f, 130.0f), radius(0.0f, 90.0f);
+  for (int i = 0; i < 300; ++i) {
+    zones.push_back(rect({coord(rng), coord(rng)}, {coord(rng), coord(rng)}));
+    zones.push_back(circle(ZonePoint{coord(rng), coord(rng)}, radius(rng)));
+  }
+  std::vector<ZoneRun> runs;
+  for (const ZoneDoc& z : zones) {
+    list_zone_runs(z, runs);
+    std::vector<std::uint64_t> from_runs;
+    for (const ZoneRun& run : runs) {
+      ASSERT_LE(run.first, run.last);
+      ASSERT_EQ(run.first / MAP_SIZE.w, run.last / MAP_SIZE.w) << "a run stays in its row";
+      for (std::uint64_t t = run.first; t <= run.last; ++t) from_runs.push_back(t);
+    }
+    EXPECT_EQ(from_runs, zone_tiles(z)) << z.shape << " #" << (&z - zones.data());
+  }
+  // A circle far bigger than the map costs its rows, not its box.
+  set_map_size(256, 256);
+  const ZoneDoc arc = circle(ZonePoint{-1e5f, 128.0f}, 1e5f + 300.0f);
+  EXPECT_EQ(zone_walk_length(arc), 256u * 256u);
+  EXPECT_LE(zone_runs_work(arc), 256u * 32u);
 }
 
 }  // namespace

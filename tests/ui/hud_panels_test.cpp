@@ -10,6 +10,7 @@
 #include "ui/hud_message_log.h"
 #include "ui/hud_minimap.h"
 #include "ui/hud_talents.h"
+#include "ui/text.h"
 
 namespace vt {
 namespace {
@@ -286,6 +287,38 @@ TEST_F(UiHudPanels, GoalsPanelWrapsAndAnswersClicks) {
   game.mission->goals.clear();
   draw(screen_of(30));
   EXPECT_EQ(texts_in(layout.goals_rect), (std::vector<std::string>{"Objective: Dig out the", "tunnel"}));
+}
+
+// A save's objective may be long: the panel wraps it once while it stays, draws only
+// the rows the screen shows, and a new objective (of the same length) shows at once.
+TEST_F(UiHudPanels, GoalsPanelKeepsALongObjectiveWrappedAndShowsAChangeAtOnce) {
+  game.mission = MissionState{};
+  std::string objective;
+  for (int i = 0; objective.size() < 200'000; ++i) objective += "dig " + std::to_string(i) + " ";
+  game.objective = objective;
+  draw(screen_of(30));  // 600 pixels high: the panel runs past the screen's foot
+  const std::vector<std::string> wrapped = word_wrap(tr_args("msg.script_objective", {objective}), 24);
+  // The panel's lines stand two cells in, above the tool bar at the foot of the screen.
+  const auto panel_lines = [&](float below) {
+    std::vector<std::string> out;
+    for (const LoggedLine& l : logged_lines(log))
+      if (l.x == 24.0f && l.y > layout.goals_rect.y && l.y < below) out.push_back(l.text);
+    return out;
+  };
+  const std::vector<std::string> drawn = panel_lines(400.0f);
+  ASSERT_GT(drawn.size(), 10u);
+  EXPECT_LE(panel_lines(1e9f).size(), 600u / 16u + 4u) << "only the rows on the screen are drawn";
+  EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), wrapped.begin())) << "the first lines of the objective";
+  EXPECT_FLOAT_EQ(layout.goals_rect.h, 16.0f * static_cast<float>(wrapped.size() + 2)) << "the panel keeps its size";
+
+  for (char& c : objective)
+    if (c == 'd') c = 'b';
+  game.objective = objective;  // same length, and the same buffer
+  draw(screen_of(30));
+  EXPECT_EQ(panel_lines(400.0f).front(), "Objective: big 0 big 1");
+  game.objective = "Dig out the tunnel";
+  draw(screen_of(30));
+  EXPECT_EQ(panel_lines(400.0f), (std::vector<std::string>{"Objective: Dig out the", "tunnel"}));
 }
 
 TEST_F(UiHudPanels, InfoBoxTitleAndBody) {
