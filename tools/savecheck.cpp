@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
       std::printf("savecheck: %s: %s\n", scripts_path, parsed.error().c_str());
       return 1;
     }
-    for (const std::string& line : parsed->problems) std::printf("savecheck: %s: %s\n", scripts_path, line.c_str());
+    vt::tools::print_problem_lines("savecheck: " + std::string(scripts_path) + ": ", parsed->problems);
     if (!parsed->problems.empty()) return 1;
     check.scripts = std::move(parsed->file);
   }

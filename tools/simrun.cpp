@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
     }
     // The game plays no mission whose scripts have problems: neither does simrun, so
     // that what it measures is what can be played.
-    for (const std::string& line : parsed->problems) std::printf("simrun: %s: %s\n", o.scripts_path, line.c_str());
+    vt::tools::print_problem_lines("simrun: " + std::string(o.scripts_path) + ": ", parsed->problems);
     if (!parsed->problems.empty()) return 1;
     mission_scripts = std::move(parsed->file);
   }
