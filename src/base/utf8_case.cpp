@@ -221,11 +221,15 @@ constexpr Range kInvisible[] = {
     {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
 };
 
-bool is_invisible(char32_t cp) {
+}  // namespace
+
+bool is_invisible_code_point(char32_t cp) {
   const auto* row = std::upper_bound(std::begin(kInvisible), std::end(kInvisible), cp,
                                      [](char32_t c, const Range& r) { return c < r.first; });
   return row != std::begin(kInvisible) && cp <= (row - 1)->last;
 }
+
+namespace {
 
 // The one mapping to more than one code point.
 constexpr char32_t kDottedCapitalI = 0x0130;
@@ -247,7 +251,7 @@ bool utf8_draws_nothing(std::string_view s) {
   std::size_t pos = 0;
   while (pos < s.size()) {
     const char32_t cp = utf8_next(s, pos);
-    if (!is_unicode_space(cp) && !is_invisible(cp)) return false;
+    if (!is_unicode_space(cp) && !is_invisible_code_point(cp)) return false;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "base/utf8.h"
 #include "base/utf8_case.h"
+#include "json/depth.h"
 #include "json/json.h"
 
 #include "map/map.h"
@@ -131,28 +132,6 @@ std::size_t unit_following_triggers(const MissionScripts& scripts) {
   }));
 }
 
-namespace {
-
-// The most arrays and objects open at once in a compact JSON text.
-std::size_t json_depth(std::string_view text) {
-  std::size_t depth = 0, most = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') in_string = false;
-      continue;
-    }
-    if (c == '"') in_string = true;
-    else if (c == '{' || c == '[') most = std::max(most, ++depth);
-    else if ((c == '}' || c == ']') && depth > 0) --depth;
-  }
-  return most;
-}
-
-}  // namespace
-
 ScriptsSaveSize mission_scripts_save_size(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts) {
   json::Writer w(false, 128);
   w.begin_object();
@@ -160,7 +139,7 @@ ScriptsSaveSize mission_scripts_save_size(const std::vector<ZoneDoc>& zones, con
   write_zones(w, zones);
   w.end_object();
   // Less the object round them: the depth of the scripts and zones themselves.
-  return {w.text().size(), json_depth(w.text()) - 1};
+  return {w.text().size(), json::text_depth(w.text()) - 1};
 }
 
 std::size_t mission_scripts_save_bytes(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts) {

@@ -11,6 +11,7 @@
 #include "campaign/campaign_doc.h"
 #include "campaign/doc_mission.h"
 #include "campaign/templates.h"
+#include "json/depth.h"
 #include "json/reader.h"
 #include "map/map_fixture.h"
 #include "savegame/save_doc.h"
@@ -391,6 +392,7 @@ TEST(CampaignValidate, TriggersAndZonesAreBoundedPerDocument) {
     for (std::size_t i = 0; i < n; ++i)
       list += std::string(i ? "," : "") +
               (std::string_view(what) == "triggers" ? "[\"a\",[\"Timer\",1e9,false]]" : "[\"a\"]");
+    list += "]";
     return std::string(R"({"key":"m","title":"T","goals":["KillAll"],)") +
            (std::string_view(what) == "triggers" ? R"("scripts":{"triggers":)" + list + "}}" : R"("zones":)" + list + "}");
   };
@@ -495,7 +497,7 @@ TEST(CampaignValidate, ScriptsNestNoDeeperThanASaveHoldsThem) {
   const auto file = read_mission_scripts_file(nested(deepest));
   ASSERT_TRUE(file);
   CampaignDoc doc = default_campaign_doc();
-  doc.missions.resize(1);
+  doc.missions = {mission("m01")};
   doc.missions[0].zones = file->zones;
   doc.missions[0].scripts = file->scripts;
   ASSERT_EQ(validate_campaign(doc.missions), std::vector<std::string>{});
@@ -508,21 +510,7 @@ TEST(CampaignValidate, ScriptsNestNoDeeperThanASaveHoldsThem) {
   kind.mission = 0;
   const std::string save = save_game_text(world, kind);
   // The document's scripts are the deepest part of the save, at the deepest the reader takes.
-  std::size_t depth = 0, most = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < save.size(); ++i) {
-    const char c = save[i];
-    if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '{' || c == '[') {
-      most = std::max(most, ++depth);
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
+  const std::size_t most = json::text_depth(save);
   EXPECT_EQ(most, mission_scripts_save_size(file->zones, file->scripts).depth + 5);
   EXPECT_LE(most, static_cast<std::size_t>(json::kMaxDepth));
   const auto loaded = read_checked_save(save);

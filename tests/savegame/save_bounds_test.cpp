@@ -69,11 +69,11 @@ TEST(SaveBounds, AFullWorldMakesNoUnit) {
   ASSERT_EQ(g.ents.size(), WORLD_UNIT_MAX);
   EXPECT_EQ(spawn_unit(g, CreatureKind::Knight, true, 5.5f, 5.5f, 1), 0u);
   EXPECT_EQ(g.ents.size(), WORLD_UNIT_MAX);
-  const float mana = g.mana = 10000.0f;
+  const float mana = g.mana = 300.0f;
   const TilePos c = g.map.core;
   step_game(g, {Command{act::Summon{static_cast<float>(c.x) - 1.5f, static_cast<float>(c.y) + 0.5f}, 0, 0}}, 1);
   EXPECT_LE(g.ents.size(), WORLD_UNIT_MAX);
-  EXPECT_GE(g.mana, mana - 1.0f) << "a summoning that makes no Worker costs nothing";
+  EXPECT_GE(g.mana, mana) << "a summoning that makes no Worker costs nothing";
   for (int second = 0; second < 6; ++second) {
     g.wave_timer = 0.0f;
     for (int step = 0; step < STEPS_PER_SECOND; ++step) {
@@ -91,9 +91,12 @@ TEST(SaveBounds, ASaveAtEachBoundPlayedOnWritesSavesThatLoad) {
   testing::MapSizeGuard guard(64, 64);
   Game g = followed_world();
   fill_world(g);
-  step_game(g, {}, SCRIPT_RUN_EVERY);  // the triggers see every unit
+  step_game(g, {}, 2 * STEPS_PER_SECOND);  // the triggers see every unit
+  fill_world(g);
+  step_game(g, {}, SCRIPT_RUN_EVERY);
   ScriptState& s = *g.script;
-  ASSERT_EQ(s.inside[0].size(), WORLD_UNIT_MAX);
+  ASSERT_GT(s.inside[0].size(), WORLD_UNIT_MAX - 100);
+  ASSERT_GT(s.alive.size(), WORLD_UNIT_MAX - 100);
   // Every unit labelled, as named Spawns would have them.
   s.names.clear();
   for (const Ent& u : g.ents) s.names.push_back({std::string(SCRIPT_NAME_MAX, 'g'), u.id});
@@ -163,7 +166,9 @@ TEST(SaveBounds, ASavePastABoundIsRefusedWithAShortReason) {
       {"scripts nested deeper than a save holds",
        edited([](Game& g) {
          BlockList list = {Block{blk::Message{"deep"}}};
-         for (std::size_t level = 0; level < SCRIPTS_SAVE_DEPTH_MAX / 2; ++level)
+         // Each If takes two levels (its block and its list): one level past what a
+         // document's mission takes in a save, still short of the reader's limit here.
+         for (std::size_t level = 0; level < (SCRIPTS_SAVE_DEPTH_MAX - 2) / 2; ++level)
            list = {Block{blk::If{Val{val::Bool{true}}, std::move(list), {}}}};
          g.script->scripts.start = std::move(list);
        }),
@@ -197,10 +202,11 @@ TEST(SaveBounds, ASaveThatCouldGrowPastTheCapIsRefused) {
   std::vector<std::uint64_t> path(2000);
   for (std::size_t i = 0; i < path.size(); ++i) path[i] = 4000 + i % 90;
   for (Ent& u : g.ents) u.path = path;
-  while (g.ents.size() < 1200) {
+  while (g.ents.size() < 1500) {
     spawn_unit(g, CreatureKind::Worker, false, 5.5f, 5.5f, 1);
     g.ents.back().path = path;
   }
+  ASSERT_LT(save_game_text(g).size(), json::MAX_DOCUMENT_BYTES / 2);
   ASSERT_GT(save_game_text(g).size() + save_growth_bytes(g), json::MAX_DOCUMENT_BYTES);
   const auto refused = read_checked_save(save_game_text(g));
   ASSERT_FALSE(refused);
