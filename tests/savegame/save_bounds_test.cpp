@@ -110,6 +110,23 @@ TEST(SaveBounds, ASaveAtEachBoundPlayedOnWritesSavesThatLoad) {
     step_game(g, {}, STEPS_PER_SECOND);
     fill_world(g);
   }
+  // Memories as full as a full world leaves them, in a world where most of those units
+  // have died since: the bound does not shrink with the units left.
+  Game few = followed_world();
+  ScriptState& m = *few.script;
+  m.inside[0].clear(), m.sides[2].clear(), m.alive.clear();
+  for (std::uint32_t id = 1; id <= WORLD_UNIT_MAX; ++id) {
+    m.inside[0].push_back(id + 100000);
+    m.sides[2].push_back({id + 100000, 1});
+    m.alive.push_back(Seen{id + 100000, CreatureKind::Ogre, 0, 5.5f, 5.5f});
+  }
+  ASSERT_LT(few.ents.size() + SCRIPT_UNIT_CAP, WORLD_UNIT_MAX);
+  for (int second = 0; second <= 2; ++second) {
+    auto loaded = read_checked_save(save_game_text(few));
+    ASSERT_TRUE(loaded) << "at " << few.time << " s: " << loaded.error();
+    few = std::move(loaded->game);
+    step_game(few, {}, STEPS_PER_SECOND);
+  }
 }
 
 // A save past one of the bounds, each made by hand, is refused with a reason a status
