@@ -214,13 +214,13 @@ std::string unit_counts(const char* count) {
   return endless(R"(["SetVar","x",)" + sum + "]");
 }
 
-// A sum of 2,000 leaves, each a Random between two numbers or a number alone: the
-// two kinds should cost a work unit about the same time.
-std::string leaf_sum(const char* leaf) {
-  std::string sum = R"(["Num",0])";
-  for (int i = 0; i < 2000; ++i) sum = std::string(R"(["Math","+",)") + sum + "," + leaf + "]";
-  return endless(R"(["SetVar","x",)" + sum + "]");
+// A balanced sum of `n` leaves, each a Random between two numbers or a number alone:
+// the two kinds should cost a work unit about the same time.
+std::string leaf_tree(const char* leaf, int n) {
+  if (n == 1) return leaf;
+  return std::string(R"(["Math","+",)") + leaf_tree(leaf, n / 2) + "," + leaf_tree(leaf, n - n / 2) + "]";
 }
+std::string leaf_sum(const char* leaf) { return endless(R"(["SetVar","x",)" + leaf_tree(leaf, 2000) + "]"); }
 
 // Switching the last of 3,000 triggers off and on: the statement finds it by name.
 std::string trigger_switching() {

@@ -615,7 +615,7 @@ struct Bound {
   void operator()(const val::Var& x) { so_far += name_lookup_work(x.name.size(), state.vars.size() + 1); }
   void operator()(const val::Creatures&) { so_far += units(); }
   void operator()(const val::InZone& x) { so_far += zone_lookup(x.zone) + zone_points(x.zone) + units(); }
-  void operator()(const val::Random& x) { value(*x.a), value(*x.b); }
+  void operator()(const val::Random& x) { so_far += RANDOM_VALUE_WORK, value(*x.a), value(*x.b); }
   void operator()(const val::Math& x) { value(*x.a), value(*x.b); }
   void operator()(const val::Cmp& x) { value(*x.a), value(*x.b); }
   void operator()(const val::And& x) { value(*x.a), value(*x.b); }

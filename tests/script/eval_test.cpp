@@ -9,6 +9,7 @@
 #include "script/blocks/check.h"
 #include "script/blocks/value_work.h"
 #include "script/state.h"
+#include "script/statements.h"
 #include "script/words.h"
 #include "script/work.h"
 
@@ -171,6 +172,11 @@ TEST_F(MscriptEval, ARandomIsChargedAsItCosts) {
   EXPECT_EQ(work.used, 3 + RANDOM_VALUE_WORK);
   const CheckContext context;
   EXPECT_EQ(statement_values_work(Block{blk::SetVar{"x", leaf}}, context), work.used);
+  // The runtime's bound before it runs the statement counts it too: its three blocks,
+  // each looked at and evaluated, and the Random's own cost.
+  ScriptWork look;
+  EXPECT_GE(statement_work_bound(game, state, MissionScripts{}, Block{blk::SetVar{"x", leaf}}, look),
+            2 * 3 + RANDOM_VALUE_WORK);
   ScriptWork number;
   eval_val(game, state, math("+", num(1), num(6)), NO_CREATURE_KIND, number);
   EXPECT_LT(number.used, work.used);
