@@ -200,10 +200,10 @@ std::string field_terrain(const std::string& first) {
                         R"(["Terrain","field","lava"],["Terrain","field","earth"],["Terrain","field","floor"]]]]})");
 }
 
-// A loop at the deepest level the file reader takes: every step walks the path down.
+// A loop at the deepest level a save holds scripts: every step walks the path down.
 std::string deep_nesting() {
   std::string open, close;
-  for (int level = 0; level < 60; ++level) open += R"(["If",["Bool",true],[)", close += "]]";
+  for (int level = 0; level < 58; ++level) open += R"(["If",["Bool",true],[)", close += "]]";
   return endless(open + R"(["AddVar","n",["Num",1]])" + close);
 }
 
@@ -213,6 +213,14 @@ std::string unit_counts(const char* count) {
   for (int i = 0; i < 64; ++i) sum = std::string(R"(["Math","+",)") + sum + "," + count + "]";
   return endless(R"(["SetVar","x",)" + sum + "]");
 }
+
+// A balanced sum of `n` leaves, each a Random between two numbers or a number alone:
+// the two kinds should cost a work unit about the same time.
+std::string leaf_tree(const char* leaf, int n) {
+  if (n == 1) return leaf;
+  return std::string(R"(["Math","+",)") + leaf_tree(leaf, n / 2) + "," + leaf_tree(leaf, n - n / 2) + "]";
+}
+std::string leaf_sum(const char* leaf) { return endless(R"(["SetVar","x",)" + leaf_tree(leaf, 2000) + "]"); }
 
 // Switching the last of 3,000 triggers off and on: the statement finds it by name.
 std::string trigger_switching() {
@@ -326,6 +334,8 @@ const CostKind COST_KINDS[] = {
     {"unit_counts", [] { return unit_counts(R"(["Creatures",-1,""])"); }, Stir::None, true},
     {"zone_unit_counts", [] { return unit_counts(R"(["InZone","everywhere",-1,""])"); }, Stir::None, true},
     {"trigger_switch", trigger_switching},
+    {"random_leaves", [] { return leaf_sum(R"(["Random",["Num",1],["Num",1000000]])"); }},
+    {"number_leaves", [] { return leaf_sum(R"(["Num",7])"); }},
 };
 constexpr std::int64_t COST_KIND_COUNT = std::size(COST_KINDS);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdio>
 #include <expected>
 #include <optional>
 #include <string>
@@ -89,6 +90,18 @@ inline std::expected<CheckedScripts, std::string> read_scripts_file(const char* 
   if (!file) return std::unexpected(file.error());
   std::vector<std::string> problems = script_problem_lines(file->zones, file->scripts);
   return CheckedScripts{std::move(*file), std::move(problems)};
+}
+
+// Problem lines as the tools print them, each after `prefix`: the first
+// PROBLEM_LINES_SHOWN, then how many more there are. A hostile file can have a million
+// problems; the first ones tell what is wrong.
+inline constexpr std::size_t PROBLEM_LINES_SHOWN = 50;
+inline void print_problem_lines(std::string_view prefix, const std::vector<std::string>& lines) {
+  const std::size_t shown = std::min(lines.size(), PROBLEM_LINES_SHOWN);
+  for (std::size_t i = 0; i < shown; ++i)
+    std::printf("%.*s%s\n", static_cast<int>(prefix.size()), prefix.data(), lines[i].c_str());
+  if (lines.size() > shown)
+    std::printf("%.*s%zu more problem(s)\n", static_cast<int>(prefix.size()), prefix.data(), lines.size() - shown);
 }
 
 }  // namespace vt::tools

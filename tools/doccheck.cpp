@@ -30,7 +30,7 @@ int check_scripts_file(const char* path) {
     std::printf("%s\n", checked.error().c_str());
     return 2;
   }
-  for (const std::string& line : checked->problems) std::printf("%s\n", line.c_str());
+  vt::tools::print_problem_lines("", checked->problems);
   if (!checked->problems.empty()) return 1;
   std::printf("ok\n");
   return 0;
@@ -48,7 +48,7 @@ int check_campaign_file(const char* path) {
     return 2;
   }
   const std::vector<std::string> lines = vt::campaign_problem_lines(doc->missions);
-  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+  vt::tools::print_problem_lines("", lines);
   if (!lines.empty()) return 1;
   std::printf("ok\n");
   return 0;

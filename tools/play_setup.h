@@ -130,8 +130,12 @@ inline std::expected<PlayWorld, std::string> build_play_world(const PlayOptions&
   if (o.scripts_path) {
     auto parsed = read_scripts_file(o.scripts_path);
     if (!parsed) return std::unexpected(std::string(o.scripts_path) + ": " + parsed.error());
+    // The first problems tell what is wrong; a hostile file may have a million.
     std::string problems;
-    for (const std::string& line : parsed->problems) problems += std::string(o.scripts_path) + ": " + line + "\n";
+    const std::size_t shown = std::min(parsed->problems.size(), PROBLEM_LINES_SHOWN);
+    for (std::size_t i = 0; i < shown; ++i) problems += std::string(o.scripts_path) + ": " + parsed->problems[i] + "\n";
+    if (parsed->problems.size() > shown)
+      problems += std::string(o.scripts_path) + ": " + std::to_string(parsed->problems.size() - shown) + " more problem(s)\n";
     if (!problems.empty()) {
       problems.pop_back();
       return std::unexpected(problems);

@@ -67,7 +67,7 @@ void hand_over_carry(Game& world, std::uint8_t side, const Carry& carry) {
   for (std::size_t i = 0; i < count; ++i) {
     const CarriedCreature& c = carry.creatures[i];
     const std::uint32_t level = std::clamp(c.level, 1u, CARRY_MAX_LEVEL);
-    spawn_unit(world, c.kind, false, cx + CARRY_SPOTS[i][0], cy + CARRY_SPOTS[i][1], level);
+    if (spawn_unit(world, c.kind, false, cx + CARRY_SPOTS[i][0], cy + CARRY_SPOTS[i][1], level) == 0) return;
     world.ents.back().xp = c.xp;
     world.ents.back().happy = 1.0f;
   }

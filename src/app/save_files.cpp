@@ -103,10 +103,10 @@ void take_picked_file(AppState& app, std::string_view bytes) {
   if (!menu.import_pending) return load_save(app, bytes);
   menu.import_pending = false;
   auto doc = read_campaign_file(bytes);
-  if (!doc) return set_status(app, tr_args("campaign.invalid", {doc.error()}));
+  if (!doc) return set_status(app, tr_args("campaign.invalid", {shown_problem(doc.error())}));
   if (const std::vector<std::string> problems = validate_campaign(doc->missions); !problems.empty())
     return set_status(app, tr_args("campaign.invalid", {joined_problems(problems)}));
-  set_status(app, tr_args("campaign.loaded", {doc->name}));
+  set_status(app, tr_args("campaign.loaded", {shown_problem(doc->name)}));
   set_menu_campaign(menu, std::move(*doc));
   menu.campaign_sel = 0;
   menu.page = page_of(PageKind::CampaignManager);  // the menu's input opens the editor on it

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/utf8_case.h"
+
 namespace vt {
 
 namespace {
@@ -110,7 +112,7 @@ std::string quoted_text(std::string_view s) {
       case U'\n': out += "\\n"; break;
       case U'\0': out += "\\0"; break;
       default:
-        if (c < 0x20 || (c >= 0x7f && c < 0xa0)) {
+        if (is_invisible_code_point(c)) {
           char hex[16];
           std::snprintf(hex, sizeof hex, "\\u{%x}", static_cast<unsigned>(c));
           out += hex;

@@ -27,9 +27,9 @@ std::size_t utf8_length(std::string_view s);
 // The first `count` code points.
 std::string_view utf8_prefix(std::string_view s, std::size_t count);
 
-// The text between double quotes with quotes, backslashes and control characters
-// escaped ("\t", "\n", "\u{1b}"), so that blanks, empty texts and control characters
-// in a name can be seen in a message.
+// The text between double quotes with quotes, backslashes, control characters and the
+// other code points that draw nothing escaped ("\t", "\n", "\u{1b}", "\u{200b}"), so
+// that blanks, empty texts and invisible characters in a name can be seen in a message.
 std::string quoted_text(std::string_view s);
 
 }  // namespace vt

@@ -207,6 +207,30 @@ constexpr LowerRun kLower[] = {
     {0x1E900, 0x1E921, 34, 1},
 };
 
+// Code points that draw nothing of their own: the controls (Cc), the
+// Default_Ignorable_Code_Point property (zero-width spaces and joiners, the byte-order
+// mark, direction marks, soft hyphen, variation selectors, tags, Hangul fillers) and
+// the blank Braille pattern. Ranges, first and last included, in order.
+struct Range {
+  char32_t first, last;
+};
+constexpr Range kInvisible[] = {
+    {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},
+    {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},
+    {0x2060, 0x206F},   {0x2800, 0x2800},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+}  // namespace
+
+bool is_invisible_code_point(char32_t cp) {
+  const auto* row = std::upper_bound(std::begin(kInvisible), std::end(kInvisible), cp,
+                                     [](char32_t c, const Range& r) { return c < r.first; });
+  return row != std::begin(kInvisible) && cp <= (row - 1)->last;
+}
+
+namespace {
+
 // The one mapping to more than one code point.
 constexpr char32_t kDottedCapitalI = 0x0130;
 
@@ -222,6 +246,15 @@ char32_t lower_one(char32_t cp) {
 }  // namespace
 
 bool is_unicode_space(char32_t cp) { return std::binary_search(kSpace.begin(), kSpace.end(), cp); }
+
+bool utf8_draws_nothing(std::string_view s) {
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    const char32_t cp = utf8_next(s, pos);
+    if (!is_unicode_space(cp) && !is_invisible_code_point(cp)) return false;
+  }
+  return true;
+}
 
 std::string_view utf8_trim_space(std::string_view s) {
   std::size_t start = 0;

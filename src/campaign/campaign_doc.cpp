@@ -203,6 +203,29 @@ bool read_json(json::Reader& r, MissionDoc& out) {
                            });
 }
 
+namespace {
+
+// The missions, stopping at the one that takes the document past CAMPAIGN_TRIGGER_MAX
+// triggers or CAMPAIGN_ZONE_MAX zones.
+bool read_missions(json::Reader& r, std::vector<MissionDoc>& out) {
+  if (!r.begin_array("a sequence")) return false;
+  out.clear();
+  std::size_t triggers = 0, zones = 0;
+  bool first = true;
+  while (r.array_next(first)) {
+    if (!read_json(r, out.emplace_back())) return r.fail_close(']');
+    triggers += out.back().scripts.triggers.size();
+    zones += out.back().zones.size();
+    if (triggers > CAMPAIGN_TRIGGER_MAX)
+      return r.fail_here("more than " + std::to_string(CAMPAIGN_TRIGGER_MAX) + " triggers in the campaign");
+    if (zones > CAMPAIGN_ZONE_MAX)
+      return r.fail_here("more than " + std::to_string(CAMPAIGN_ZONE_MAX) + " zones in the campaign");
+  }
+  return !r.failed();
+}
+
+}  // namespace
+
 bool read_json(json::Reader& r, CampaignDoc& out) {
   out = CampaignDoc{};
   return json::read_record(r, "CampaignDoc",
@@ -211,7 +234,7 @@ bool read_json(json::Reader& r, CampaignDoc& out) {
                                json::defaulted("version", out.version),
                                json::defaulted("name", out.name),
                                json::defaulted("author", out.author),
-                               json::defaulted("missions", out.missions),
+                               json::defaulted<read_missions>("missions", out.missions),
                                json::defaulted("language", out.language),
                            });
 }

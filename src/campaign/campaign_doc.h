@@ -93,6 +93,17 @@ struct MissionDoc {
 
 inline constexpr std::string_view CAMPAIGN_FORMAT = "vellorinthas.campaign";
 
+// A document holds at most this many triggers and zones in all its missions together,
+// as many as one mission may: the reader stops at the mission that passes either, so
+// that importing a document costs no more than a mission at its limits does, and
+// validation finds no more problems than such a mission can have.
+inline constexpr std::size_t CAMPAIGN_TRIGGER_MAX = 32768;
+inline constexpr std::size_t CAMPAIGN_ZONE_MAX = ZONE_MAX;
+// The longest story a mission tells (the editor's briefing box takes as many
+// characters) and the longest title of a mission or a branch and goal text.
+inline constexpr std::size_t STORY_CHARS_MAX = 1500;
+inline constexpr std::size_t TITLE_CHARS_MAX = 200;
+
 struct CampaignDoc {
   std::string format{std::string(CAMPAIGN_FORMAT)};
   std::uint32_t version = 2;

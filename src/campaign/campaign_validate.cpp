@@ -16,14 +16,16 @@
 #include "script/blocks/mission_scripts.h"
 #include "script/script_problems.h"
 #include "script/state.h"
-#include "script/statements.h"  // SCRIPT_UNIT_CAP
 #include "script/threads.h"
 
 namespace vt {
 
 namespace {
 
-bool blank(std::string_view s) { return utf8_trim_space(s).empty(); }
+bool blank(std::string_view s) { return utf8_draws_nothing(s); }
+
+// A text of the document as a problem shows it.
+std::string shown_text(std::string_view s) { return shown_problem(s); }
 
 // Every mission key of the campaign, invalid ones included, for the look-ups of `next`
 // keys and branches: a document of thousands of missions is checked in one pass.
@@ -48,14 +50,16 @@ void check_scripts(std::vector<std::string>& out, const std::string& head, const
 }
 
 void check_branches(std::vector<std::string>& out, const KeySet& all, const MissionDoc& m) {
-  const std::string head = "mission " + m.key;
+  const std::string head = "mission " + shown_text(m.key);
   for (const BranchDoc& b : m.branches) {
-    if (!valid_campaign_key(b.id)) out.push_back(head + " has an invalid branch id: " + quoted_text(b.id));
-    if (!parse_goal(b.goal)) out.push_back(head + " branch " + b.id + " has an unknown goal: " + b.goal);
+    if (!valid_campaign_key(b.id)) out.push_back(head + " has an invalid branch id: " + quoted_text(shown_text(b.id)));
+    if (!parse_goal(b.goal)) out.push_back(head + " branch " + shown_text(b.id) + " has an unknown goal: " + shown_text(b.goal));
+    if (utf8_length(b.title) > TITLE_CHARS_MAX)
+      out.push_back(head + " branch " + shown_text(b.id) + " has a title longer than " + std::to_string(TITLE_CHARS_MAX) + " characters");
     if (!valid_campaign_key(b.next)) {
-      out.push_back(head + " branch " + b.id + " has an invalid next mission: " + quoted_text(b.next));
+      out.push_back(head + " branch " + shown_text(b.id) + " has an invalid next mission: " + quoted_text(shown_text(b.next)));
     } else if (!has_key(all, b.next)) {
-      out.push_back(head + " branch " + b.id + " points to an unknown mission: " + b.next);
+      out.push_back(head + " branch " + shown_text(b.id) + " points to an unknown mission: " + shown_text(b.next));
     }
   }
 }
@@ -73,13 +77,18 @@ std::size_t mission_save_bytes(const MissionDoc& m, std::size_t scripts_bytes) {
 }
 
 void check_mission(std::vector<std::string>& out, const KeySet& all, const MissionDoc& m, KeySet& keys) {
-  const std::string head = "mission " + m.key;
+  const std::string head = "mission " + shown_text(m.key);
   if (!valid_campaign_key(m.key)) {
-    out.push_back("invalid mission key: " + quoted_text(m.key));
+    out.push_back("invalid mission key: " + quoted_text(shown_text(m.key)));
   } else if (!keys.insert(m.key).second) {
     out.push_back("duplicate mission key: " + m.key);
   }
   if (blank(m.title)) out.push_back(head + " has no title");
+  // Texts the menus and the mission's pages show: no longer than the editor writes them.
+  if (utf8_length(m.title) > TITLE_CHARS_MAX)
+    out.push_back(head + " has a title longer than " + std::to_string(TITLE_CHARS_MAX) + " characters");
+  if (utf8_length(m.story) > STORY_CHARS_MAX)
+    out.push_back(head + " has a story longer than " + std::to_string(STORY_CHARS_MAX) + " characters");
   const auto [w, h] = m.size;
   if (w < 32 || w > 512 || h < 32 || h > 512)
     out.push_back(head + " has an out-of-range size: " + std::to_string(w) + "x" + std::to_string(h));
@@ -89,10 +98,10 @@ void check_mission(std::vector<std::string>& out, const KeySet& all, const Missi
       out.push_back(head + " holds too much to be saved: " + std::to_string(bytes >> 20) +
                     " MiB of scripts, zones and map");
   for (const std::string& g : m.goals)
-    if (!parse_goal(g)) out.push_back(head + " has an unknown goal: " + g);
+    if (!parse_goal(g)) out.push_back(head + " has an unknown goal: " + shown_text(g));
   if (m.next) {
-    if (!valid_campaign_key(*m.next)) out.push_back(head + " has an invalid next mission: " + quoted_text(*m.next));
-    if (!has_key(all, *m.next)) out.push_back(head + " has an unknown next mission: " + *m.next);
+    if (!valid_campaign_key(*m.next)) out.push_back(head + " has an invalid next mission: " + quoted_text(shown_text(*m.next)));
+    if (!has_key(all, *m.next)) out.push_back(head + " has an unknown next mission: " + shown_text(*m.next));
   }
   check_scripts(out, head, m.zones, m.scripts);
   check_branches(out, all, m);
@@ -135,22 +144,28 @@ void check_running_state(std::vector<std::string>& out, const std::string& head,
 // What a running game remembers of its world between two runs of its scripts: units
 // (`alive`, the Spawn labels in `names`, the units in a zone or beside a line of each
 // trigger that follows them), towers and room counts. Each list of units holds units
-// the world held at the last run: the units it holds now, and a margin for those that
-// have left since (dead units leave at every step, and a Kill can take many at once).
-// So each costs a run no more than the world's own units do.
+// the world held at the last run, once each, and no world holds more than
+// WORLD_UNIT_MAX: a bound by the units it holds now would not hold once some of them
+// died, and the next save would be refused. So each costs a run no more than a full
+// world's units do.
 void check_memories(std::vector<std::string>& out, const std::string& head, const ScriptState& state,
                     const Game& world) {
   const std::size_t triggers = state.scripts.triggers.size();
   if (state.enabled.size() > triggers || state.done.size() > triggers || state.inside.size() > triggers ||
       state.sides.size() > triggers || state.last.size() > triggers)
     out.push_back(head + " remembers more triggers than its scripts hold");
-  const std::size_t units = world.ents.size() + SCRIPT_UNIT_CAP;
+  const std::size_t units = WORLD_UNIT_MAX;
   const auto too_many = [&](std::string_view what, std::size_t n) {
     out.push_back(head + " remembers more " + std::string(what) + " than its world could have made: " +
                   std::to_string(n) + ", more than " + std::to_string(units));
   };
   if (state.alive.size() > units) too_many("units", state.alive.size());
   if (state.names.size() > units) too_many("units spawned with a name", state.names.size());
+  for (const auto& [label, id] : state.names) {
+    if (label.size() <= SCRIPT_NAME_MAX) continue;
+    out.push_back(head + " remembers a unit spawned with a name longer than a Spawn gives");
+    break;
+  }
   // A trigger that follows no units keeps no list of them.
   for (std::size_t i = 0; i < state.inside.size() || i < state.sides.size(); ++i) {
     const TriggerKind* kind = i < triggers ? &state.scripts.triggers[i].kind : nullptr;
@@ -224,23 +239,40 @@ std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missio
   std::vector<std::string> out;
   const KeySet all = all_keys(missions);
   KeySet keys;
-  for (const MissionDoc& m : missions) check_mission(out, all, m, keys);
+  std::size_t triggers = 0, zones = 0;
+  for (const MissionDoc& m : missions) {
+    check_mission(out, all, m, keys);
+    triggers += m.scripts.triggers.size();
+    zones += m.zones.size();
+  }
+  // What the reader takes from a file; a document built in the editor is held to it too.
+  if (triggers > CAMPAIGN_TRIGGER_MAX)
+    out.push_back("campaign has more than " + std::to_string(CAMPAIGN_TRIGGER_MAX) + " triggers: " + std::to_string(triggers));
+  if (zones > CAMPAIGN_ZONE_MAX)
+    out.push_back("campaign has more than " + std::to_string(CAMPAIGN_ZONE_MAX) + " zones: " + std::to_string(zones));
   for (const MissionDoc& m : missions)
     if (m.next && !has_key(all, *m.next))
-      out.push_back("mission " + m.key + " next mission does not exist: " + *m.next);
+      out.push_back("mission " + shown_text(m.key) + " next mission does not exist: " + shown_text(*m.next));
   return out;
+}
+
+std::string shown_problem(std::string_view text) {
+  const std::string_view start = utf8_prefix(text, TITLE_CHARS_MAX);
+  return start.size() < text.size() ? std::string(start) + "..." : std::string(text);
 }
 
 std::string joined_problems(const std::vector<std::string>& problems) {
   std::string out;
-  for (const std::string& p : problems) out += (out.empty() ? "" : " | ") + p;
+  const std::size_t shown = std::min(problems.size(), PROBLEMS_SHOWN);
+  for (std::size_t i = 0; i < shown; ++i) out += (i == 0 ? "" : " | ") + shown_text(problems[i]);
+  if (problems.size() > shown) out += " | " + std::to_string(problems.size() - shown) + " more";
   return out;
 }
 
 std::vector<std::string> campaign_problem_lines(const std::vector<MissionDoc>& missions) {
   std::vector<std::string> lines = validate_campaign(missions);
   for (const MissionDoc& m : missions)
-    for (const std::string& line : script_block_lines(m)) lines.push_back(m.key + " " + line);
+    for (const std::string& line : script_block_lines(m)) lines.push_back(shown_text(m.key) + " " + line);
   return lines;
 }
 

@@ -26,12 +26,18 @@ std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missio
 std::vector<std::string> validate_script_state(const ScriptState& state);
 // The script state of a saved world (none: no problems): validate_script_state, and
 // memories no larger than play makes them: per-trigger lists no longer than the
-// triggers, lists of units no longer than the world's units and SCRIPT_UNIT_CAP more,
-// kept only by triggers that follow units, at most one tower a tile and a count for
-// each kind of room.
+// triggers, lists of units no longer than a world holds (WORLD_UNIT_MAX), kept only by
+// triggers that follow units, Spawn labels no longer than a name, at most one tower a
+// tile and a count for each kind of room.
 std::vector<std::string> validate_saved_scripts(const Game& world);
 
-// The problems as one line, joined by " | ", as the status line shows them.
+// The problems as one line, joined by " | ", as the status line shows them: the first
+// PROBLEMS_SHOWN, each cut after TITLE_CHARS_MAX characters, then how many more there
+// are ("17 more"). A hostile document can have a million problems; the line stays short.
+inline constexpr std::size_t PROBLEMS_SHOWN = 5;
+// One problem or reader's error as a status line shows it: a text of a document or a
+// save quoted in it may be megabytes long, and its start is enough to find it.
+std::string shown_problem(std::string_view text);
 std::string joined_problems(const std::vector<std::string>& problems);
 
 // 1 to 48 ASCII letters, digits, "-" and "_": mission keys, next keys, branch ids.

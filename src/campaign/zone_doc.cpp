@@ -17,7 +17,9 @@ bool read_json(json::Reader& r, ZoneDoc& out) {
                            });
 }
 
-bool read_zones(json::Reader& r, std::vector<ZoneDoc>& out) { return json::read_json(r, out); }
+bool read_zones(json::Reader& r, std::vector<ZoneDoc>& out) {
+  return json::read_json_upto(r, out, ZONE_MAX, "more than " + std::to_string(ZONE_MAX) + " zones");
+}
 
 void write_json(json::Writer& w, const ZoneDoc& z) {
   w.begin_object();

@@ -22,6 +22,10 @@ namespace vt {
 // of millions made one statement cost several budgets of the scripts' work.
 inline constexpr std::size_t ZONE_TILES_MAX = 256 * 256;
 
+// The most zones a mission may hold, as many as it may hold triggers: the reader stops
+// at the one past them, so a hostile list costs no more than this many.
+inline constexpr std::size_t ZONE_MAX = 32768;
+
 using ZonePoint = std::pair<float, float>;              // (x, y) in tile units
 using ZoneTile = std::pair<std::int32_t, std::int32_t>;  // (x, y) of a tile
 
@@ -37,7 +41,8 @@ struct ZoneDoc {
   bool operator==(const ZoneDoc&) const = default;
 };
 
-// A list of zones at the reader (text or bytes, by the reader's input mode).
+// A list of zones at the reader (text or bytes, by the reader's input mode), at most
+// ZONE_MAX of them ("more than 32768 zones").
 bool read_zones(json::Reader& r, std::vector<ZoneDoc>& out);
 bool read_json(json::Reader& r, ZoneDoc& out);
 // The member "zones" with the list, into the object the writer is writing.

@@ -43,6 +43,7 @@ void arrive(Game& game) {
   const auto offer = static_cast<std::uint8_t>(rand_index(game.rng, TRADER_OFFERS.size()));
   const float x = static_cast<float>(spot->x) + 0.5f, y = static_cast<float>(spot->y) + 0.5f;
   const std::uint32_t id = spawn_unit(game, CreatureKind::Trader, false, x, y, 1);
+  if (id == 0) return;  // a full world: no trader comes this time
   Ent& trader = game.ents.back();
   trader.side = game.side;
   trader.home = home_on_ground(game.map, x, y);
@@ -69,7 +70,7 @@ void visit(Game& game) {
 
 // A creature bought from the trader: it still has to register at the portal.
 void deliver_creature(Game& game, CreatureKind kind, std::uint32_t level, float x, float y) {
-  spawn_unit(game, kind, false, x, y, level);
+  if (spawn_unit(game, kind, false, x, y, level) == 0) return;
   Ent& u = game.ents.back();
   u.side = game.side;
   u.settled = false;
@@ -95,6 +96,12 @@ void buy_from_trader(Game& game) {
   const Ent* trader = find_unit(game, visit.unit);
   if (visit.offer >= TRADER_OFFERS.size() || !trader || !trader->alive) return trader_leave(game, true);
   const float price = TRADER_OFFERS[visit.offer].price;
+  const bool creature = visit.offer == OFFER_WYRM || visit.offer == OFFER_CHAINBREAKER;
+  if (creature && world_full(game)) {
+    post_message(game, "hint.creature_max");
+    play_sound(game, 28);
+    return;
+  }
   if (game.gold < price) {
     post_message(game, "msg.no_gold");
     play_sound(game, 28);

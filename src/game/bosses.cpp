@@ -75,7 +75,7 @@ bool call_knights(Game& game, std::size_t b) {
   const Ent boss = game.ents[b];
   const std::uint32_t level = std::max<std::uint32_t>(boss.level, 2) - 1;
   for (auto [dx, dy] : {std::pair{1.0f, 0.0f}, {-0.99913514f, 0.04158076f}}) {
-    spawn_unit(game, CreatureKind::Knight, true, boss.x + dx, boss.y + dy, level);
+    if (spawn_unit(game, CreatureKind::Knight, true, boss.x + dx, boss.y + dy, level) == 0) break;
     game.ents.back().target = boss.target;
   }
   add_effect(game, 4, boss.x, boss.y, boss.x, boss.y, 0.8f, 0xffffe0a0u);

@@ -386,6 +386,10 @@ void build_siege(Game& game, std::uint8_t which, std::int32_t x, std::int32_t y)
     hint_refusal(game, 26, "hint.need_forge");
     return;
   }
+  if (world_full(game)) {
+    hint_refusal(game, 34, "hint.creature_max");
+    return;
+  }
   const bool ram = which == 0;
   const float gold = ram ? RAM_GOLD : CATAPULT_GOLD, wood = ram ? RAM_WOOD : CATAPULT_WOOD;
   if (gold > game.gold) {
@@ -400,7 +404,7 @@ void build_siege(Game& game, std::uint8_t which, std::int32_t x, std::int32_t y)
   game.gold -= gold;
   stat_add(game, STAT_SIEGE, 1.0f);
   const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
-  spawn_unit(game, ram ? CreatureKind::Ram : CreatureKind::Catapult, false, cx, cy, 1);
+  if (spawn_unit(game, ram ? CreatureKind::Ram : CreatureKind::Catapult, false, cx, cy, 1) == 0) return;
   Ent& engine = game.ents.back();
   engine.side = game.side;
   engine.home = home_on_ground(game.map, cx, cy);

@@ -393,7 +393,7 @@ std::expected<void, std::string> parse_hero_verb(std::span<const std::string> w,
       level < 1 || level > 99)
     return std::unexpected("needs KIND X Y [LEVEL]");
   line.setup = [kind = *kind, x, y, level](Game& game) {
-    spawn_unit(game, kind, true, x, y, static_cast<std::uint32_t>(level));
+    if (spawn_unit(game, kind, true, x, y, static_cast<std::uint32_t>(level)) == 0) return;
     game.ents.back().side = 1;
   };
   return {};

@@ -356,6 +356,7 @@ void creature_ai(Game& game, std::size_t unit, float dt) {
 
 std::uint32_t arrive_creature(Game& game, CreatureKind kind, float x, float y) {
   const std::uint32_t id = spawn_unit(game, kind, false, x, y, 1);
+  if (id == 0) return 0;
   Ent& u = game.ents.back();
   u.settled = false;
   u.job = Job::of(JobKind::Register);

@@ -94,7 +94,7 @@ void portal_arrivals(Game& game) {
 
   if (rooms(game, ROOM_LAIR) == 0 && rooms(game, ROOM_AERIE) == 0) return post_hint(game, HINT_NO_LAIR, "hint.portal_no_lair");
   if (rooms(game, ROOM_FARM) == 0) return post_hint(game, HINT_NO_FARM, "hint.no_farm");
-  if (own >= CREATURE_LIMIT) return post_hint(game, HINT_CREATURE_MAX, "hint.creature_max");
+  if (own >= CREATURE_LIMIT || world_full(game)) return post_hint(game, HINT_CREATURE_MAX, "hint.creature_max");
   const std::vector<PortalArrival> candidates = arrival_candidates(game, bed_room, nest_room);
   if (candidates.empty()) return post_hint(game, HINT_LAIR_FULL, "hint.lair_full");
 

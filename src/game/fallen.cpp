@@ -99,6 +99,10 @@ void graves_tick(Game& game) {
     auto [tx, ty] = tile_xy(tile);
     const float cx = static_cast<float>(tx) + 0.5f, cy = static_cast<float>(ty) + 0.5f;
     const std::uint32_t id = spawn_unit(game, CreatureKind::Revenant, false, cx, cy, draw % 3 + 1);
+    if (id == 0) {  // a full world: the dead stay down
+      swap_in_side(game, previous);
+      continue;
+    }
     for (Ent& u : game.ents)
       if (u.id == id) u.happy = 0.8f;
     spawn_particles(game, 4, cx, cy, 0.2f, 12, 0.6f, 1.0f, 1.2f, 0xff60ff80u, 0.05f);

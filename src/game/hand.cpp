@@ -87,7 +87,7 @@ void sacrifice(Game& game, std::size_t i, float x, float y) {
   if (previous) {
     for (const AltarCombo& c : ALTAR_COMBOS) {
       if (!((c.first == *previous && c.second == kind) || (c.second == *previous && c.first == kind))) continue;
-      spawn_unit(game, c.result, false, x, y, c.level);
+      if (spawn_unit(game, c.result, false, x, y, c.level) == 0) break;  // a full world gives no gift
       game.ents.back().happy = 1.0f;
       spawn_particles(game, 0, x, y, 0.5f, 18, 1.6f, 3.0f, 1.4f, 0xff4040ffu, 0.04f);
       add_effect(game, 7, x, y, x, y, 1.0f, 0xff4040ffu);

@@ -84,6 +84,10 @@ void cast_summon(Game& game, float x, float y) {
     post_hint(game, 13, "hint.summon_where");
     return;
   }
+  if (world_full(game)) {
+    post_hint(game, 13, "hint.creature_max");
+    return;
+  }
   if (game.mana < cost) {
     post_message(game, "msg.no_mana_cost", {number_arg(cost)});
     play_sound(game, 28);

@@ -377,7 +377,7 @@ void garrison_forts(Game& game) {
     const std::pair<CreatureKind, float> guards[] = {
         {CreatureKind::Knight, -0.9f}, {CreatureKind::Archer, -0.3f}, {CreatureKind::Dwarf, 0.3f}, {last, 0.9f}};
     for (const auto& [kind, dx] : guards) {
-      spawn_unit(game, kind, true, cx + dx, cy, 2);
+      if (spawn_unit(game, kind, true, cx + dx, cy, 2) == 0) return;
       Ent& u = game.ents.back();
       u.guard = true;
       u.home = home_on_ground(game.map, cx, cy);

@@ -114,7 +114,10 @@ std::pair<float, float> home_on_ground(const Map& map, float x, float y) {
   return {p.x, p.y};
 }
 
+bool world_full(const Game& game) { return game.ents.size() >= WORLD_UNIT_MAX; }
+
 std::uint32_t spawn_unit(Game& game, CreatureKind kind, bool hero, float x, float y, std::uint32_t level) {
+  if (world_full(game)) return 0;
   level = std::max(level, 1u);  // a document may ask for level 0; level - 1 below must not wrap
   Ent unit;
   unit.id = game.next_id++;

@@ -141,7 +141,24 @@ struct Ent {
 void place_unit(Ent& unit, const Map& map, float x, float y);
 std::pair<float, float> home_on_ground(const Map& map, float x, float y);
 
+// The most units a world holds, the dead of the current step among them. Most rules
+// that make units are bounded on their own: a master's portal calls no more than 100
+// creatures, a Worker's summoning grows dearer with every Worker up to what the mana cap
+// pays, the altar takes two units for one, a generated map places its wild beasts,
+// dwarves and forts once, the scripts' Spawns and Waves stop at SCRIPT_UNIT_CAP (1,500)
+// living units. Hero waves, gate defenders, bought creatures, siege engines and risen
+// dead are bounded only by time: a match played long enough against a dungeon the
+// heroes never reach would gather them without end. So no rule makes a unit while the
+// world holds this many, and no save holding more is read: every walk over the units
+// (each step's, each script run's) stays within what this many cost, and a save's
+// units within what the save's size cap leaves them.
+inline constexpr std::size_t WORLD_UNIT_MAX = 2048;
+// Whether the world holds WORLD_UNIT_MAX units: spawn_unit makes none.
+bool world_full(const Game& game);
+
 // Appends a new unit for the current side and returns its id. Level 0 counts as 1.
+// A full world (world_full) makes none and returns 0, which is no unit's id: a caller
+// that goes on with the unit made finds it by that id, never as the list's last.
 std::uint32_t spawn_unit(Game& game, CreatureKind kind, bool hero, float x, float y, std::uint32_t level);
 
 float unit_damage(const Ent& unit);

@@ -143,6 +143,7 @@ void spawn_wave(Game& game, std::span<const WaveUnit> list, bool defend) {
     const float r1 = rand_float(game.rng);
     const float r2 = rand_float(game.rng);
     const std::uint32_t id = spawn_unit(game, u.kind, true, gx + 0.5f + 2.0f * r1, gy + 0.5f + 2.0f * r2, u.level);
+    if (id == 0) break;  // a full world: the rest of the wave stays away
     Ent& hero = game.ents.back();
     VT_CHECK(hero.id == id);
     hero.guard = defend;

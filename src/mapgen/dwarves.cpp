@@ -153,7 +153,8 @@ void place_dwarf_colonies(Game& game, std::uint32_t seed) {
     const float hx = static_cast<float>(c.x) + 0.5f, hy = static_cast<float>(c.y) + 0.5f;
     for (std::int32_t i = 0; i < dwarves; ++i) {
       const float a = static_cast<float>(i) / static_cast<float>(dwarves) * 6.2831855f;
-      spawn_unit(game, CreatureKind::Dwarf, false, hx + 1.2f * std::cos(a), hy + 1.2f * std::sin(a), level);
+      if (spawn_unit(game, CreatureKind::Dwarf, false, hx + 1.2f * std::cos(a), hy + 1.2f * std::sin(a), level) == 0)
+        break;
       Ent& dwarf = game.ents.back();
       dwarf.side = SIDE_WILD;
       dwarf.home = home_on_ground(game.map, hx, hy);

@@ -181,7 +181,7 @@ void spawn_garrison(Fort& f, const FortLayout& l, std::int64_t cx, std::int64_t 
       py = static_cast<float>(l.y) + 2.5f;
     }
     const auto [kind, level] = l.garrison[n];
-    spawn_unit(f.game, kind, true, px, py, level_of(level));
+    if (spawn_unit(f.game, kind, true, px, py, level_of(level)) == 0) return;
     Ent& unit = f.game.ents.back();
     unit.guard = true;
     unit.home = home_on_ground(f.game.map, px, py);
@@ -207,7 +207,7 @@ void spawn_patrols(Fort& f, const FortLayout& l, std::int64_t cx, std::int64_t c
     for (std::size_t k = 0; k < l.patrols[g].size(); ++k) {
       const auto [kind, level] = l.patrols[g][k];
       const float x = (static_cast<float>(k) - 0.5f) * 0.4f + static_cast<float>(s.x) + 0.5f;
-      spawn_unit(f.game, kind, true, x, static_cast<float>(s.y) + 0.5f, level_of(level));
+      if (spawn_unit(f.game, kind, true, x, static_cast<float>(s.y) + 0.5f, level_of(level)) == 0) return;
       Ent& unit = f.game.ents.back();
       unit.patrol = route;
       unit.patrol_k = next;

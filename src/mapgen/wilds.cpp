@@ -159,7 +159,7 @@ void chain_creature(Game& game, std::uint32_t& state, std::int32_t cx, std::int3
   if (!t || !unowned_floor(*t)) return;
   const CreatureKind kind = kinds[draw(state) % 5];
   const std::uint32_t level = draw(state) % 3 + 2;
-  spawn_unit(game, kind, false, static_cast<float>(cx) + 0.5f, static_cast<float>(cy) + 0.5f, level);
+  if (spawn_unit(game, kind, false, static_cast<float>(cx) + 0.5f, static_cast<float>(cy) + 0.5f, level) == 0) return;
   game.ents.back().chained = true;
 }
 
@@ -294,7 +294,7 @@ void place_beast_dens(Game& game, std::uint32_t seed) {
     const float hx = static_cast<float>(p.x) + 0.5f, hy = static_cast<float>(p.y) + 0.5f;
     for (std::uint32_t l = 0; l < beasts; ++l) {
       const std::uint32_t level = draw(state) % 3 + 2;
-      spawn_unit(game, kind, false, hx + 0.6f * static_cast<float>(l), hy, level);
+      if (spawn_unit(game, kind, false, hx + 0.6f * static_cast<float>(l), hy, level) == 0) break;
       Ent& beast = game.ents.back();
       beast.side = SIDE_WILD;
       beast.home = home_on_ground(game.map, hx, hy);

@@ -160,7 +160,7 @@ void bottom_lines(MenuState& menu, const UiFont& font, const PageFrame& f) {
   if (!menu.campaign_problems) menu.campaign_problems = validate_campaign(menu.campaign.missions);
   std::vector<std::string> problems;
   if (const std::vector<std::string>& found = *menu.campaign_problems; !found.empty()) {
-    problems = word_wrap(joined(found, " | "), wrap);
+    problems = word_wrap(joined_problems(found), wrap);
     problems.resize(std::min<std::size_t>(problems.size(), 3));
   }
   const float buttons_y = f.y0 + 16.0f * u * (static_cast<float>(f.rows) - 3.5f);

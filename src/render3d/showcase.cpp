@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/check.h"
 #include "game/particles.h"
 #include "game/units.h"
 #include "mapgen/sample_world.h"
@@ -32,7 +33,7 @@ void set_kind(Map& map, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::
 
 // A unit of the given side; side 1 are the heroes.
 Ent& place_unit(Game& game, CreatureKind kind, float x, float y, std::uint8_t side, std::uint32_t level) {
-  spawn_unit(game, kind, side == 1, x, y, level);
+  VT_CHECK(spawn_unit(game, kind, side == 1, x, y, level) != 0);  // a few units on a new map
   Ent& u = game.ents.back();
   u.side = side;
   return u;

@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 
+#include "base/check.h"
 #include "game/units.h"
 #include "render3d/showcase.h"
 
@@ -47,7 +48,7 @@ constexpr std::array<CreatureKind, 4> AERIE_BEDS = {CreatureKind::Bat, CreatureK
                                                     CreatureKind::Wyrm};
 
 Ent& add(Game& game, CreatureKind kind, float x, float y) {
-  spawn_unit(game, kind, false, x, y, 3);
+  VT_CHECK(spawn_unit(game, kind, false, x, y, 3) != 0);  // a few units on a new map
   Ent& u = game.ents.back();
   u.spawn_pos = {x, y};
   return u;

@@ -103,7 +103,7 @@ std::array<std::pair<float, float>, 8> edge_points(const Map& map) {
 }
 
 Ent& spawned(Game& g, CreatureKind kind, bool hero, std::pair<float, float> at, std::uint32_t level) {
-  spawn_unit(g, kind, hero, at.first, at.second, level);
+  VT_CHECK(spawn_unit(g, kind, hero, at.first, at.second, level) != 0);  // a few units on a new map
   return g.ents.back();
 }
 

@@ -5,6 +5,7 @@
 
 #include "campaign/campaign_validate.h"
 #include "i18n/i18n.h"
+#include "savegame/save_room.h"
 #include "savegame/thread_values.h"
 
 namespace vt {
@@ -18,6 +19,8 @@ std::optional<std::string> refused_contents(const LoadedSave& loaded) {
   // play makes.
   if (const std::vector<std::string> problems = validate_saved_scripts(loaded.game); !problems.empty())
     return tr_args("save.err_scripts", {joined_problems(problems)});
+  // Whatever play makes of it, its saves load again.
+  if (auto refusal = save_room_refusal(loaded.game, loaded.kind)) return tr_args("save.err_invalid_why", {*refusal});
   return std::nullopt;
 }
 
@@ -29,7 +32,7 @@ std::expected<LoadedSave, std::string> read_checked_save(std::string_view bytes)
   auto loaded = read_save(bytes, &reason);
   if (!loaded) {
     if (loaded.error() == "save.err_invalid" && !reason.empty())
-      return std::unexpected(tr_args("save.err_invalid_why", {reason}));
+      return std::unexpected(tr_args("save.err_invalid_why", {shown_problem(reason)}));
     return std::unexpected(tr(loaded.error()));
   }
   if (auto refused = refused_contents(*loaded)) return std::unexpected(std::move(*refused));

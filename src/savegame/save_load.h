@@ -4,7 +4,8 @@
 // the campaign document of a played document or a league run, taken in as one
 // picked from a file would be (a hand-made save must not carry in missions the game
 // would refuse, which Retry and the next mission would then start), and the scripts
-// it runs, held to a document's rules.
+// it runs, held to a document's rules, and the room its saves take as it is played on
+// (save_room.h).
 //
 // Reading makes the save's map size the one in use before its later checks are
 // through; on a refusal, whichever check refused, the map size, the current side and

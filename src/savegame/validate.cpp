@@ -9,6 +9,7 @@
 #include "game/commands.h"  // COMMAND_REACH
 #include "game/sides.h"
 #include "savegame/records_json.h"
+#include "script/statements.h"  // SCRIPT_TEXT_MAX
 
 namespace vt {
 
@@ -47,6 +48,9 @@ std::expected<void, std::string> validate_map(const Map& map) {
 }
 
 std::expected<void, std::string> validate_units(const Map& map, std::span<const Ent> units) {
+  if (units.size() > WORLD_UNIT_MAX)
+    return fault("more units than play makes: " + std::to_string(units.size()) + ", more than " +
+                 std::to_string(WORLD_UNIT_MAX));
   const std::size_t tiles = map.t.size();
   for (std::size_t n = 0; n < units.size(); ++n) {
     const Ent& u = units[n];
@@ -79,6 +83,10 @@ std::expected<void, std::string> validate_game(const Game& g) {
   };
 
   if (g.state > STATE_LOST) return fault("match state past 2");
+  // An Objective statement sets it, filled no longer than a script's text.
+  if (g.objective && g.objective->size() > SCRIPT_TEXT_MAX)
+    return fault("objective longer than a script writes: " + std::to_string(g.objective->size()) + " bytes, more than " +
+                 std::to_string(SCRIPT_TEXT_MAX));
   // The core and the gate are the corners of 3 x 3 blocks that the rules step around
   // (core.x + 1 is the heart); the portals and treasure caves are where arrivals and
   // heroes head for.

@@ -18,7 +18,7 @@ namespace vt {
 // check_map, and every room upgrade names one of the 14 room kinds.
 std::expected<void, std::string> validate_map(const Map& map);
 
-// For a map that passed validate_map: each unit's path tiles, bed and job tile lie in
+// For a map that passed validate_map: no more than WORLD_UNIT_MAX units, and each unit's path tiles, bed and job tile lie in
 // the tile list, its waypoint and patrol points on the map, its position and home are
 // finite points of the map's ground (edges included), and `boss` names a row of
 // BOSSES (or 0).
@@ -31,7 +31,7 @@ std::expected<void, std::string> validate_units(const Map& map, std::span<const 
 // where a command may cast); rival
 // sides are at most 4 and their talent focus 0 to 3; trap stages, tower levels,
 // torch directions and the weather 0 to 3; a trader's offer one of the five; the
-// match state 0 to 2; parked sides are distinct and none is the current side.
+// match state 0 to 2; the objective no longer than SCRIPT_TEXT_MAX; parked sides are distinct and none is the current side.
 std::expected<void, std::string> validate_game(const Game& game);
 
 }  // namespace vt

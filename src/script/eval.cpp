@@ -59,6 +59,7 @@ struct Eval {
 
   // A whole number from the smaller to the larger rounded operand, both included.
   double operator()(const val::Random& x) {
+    work.charge(RANDOM_VALUE_WORK);
     const double a = (*this)(x.a);
     const double b = (*this)(x.b);
     const double lo = std::round(std::min(a, b));

@@ -5,6 +5,7 @@
 
 #include "base/utf8.h"
 #include "base/utf8_case.h"
+#include "json/depth.h"
 #include "json/json.h"
 
 #include "map/map.h"
@@ -131,13 +132,18 @@ std::size_t unit_following_triggers(const MissionScripts& scripts) {
   }));
 }
 
-std::size_t mission_scripts_save_bytes(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts) {
+ScriptsSaveSize mission_scripts_save_size(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts) {
   json::Writer w(false, 128);
   w.begin_object();
   write_mission_scripts(w, scripts);
   write_zones(w, zones);
   w.end_object();
-  return w.text().size();
+  // Less the object round them: the depth of the scripts and zones themselves.
+  return {w.text().size(), json::text_depth(w.text()) - 1};
+}
+
+std::size_t mission_scripts_save_bytes(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts) {
+  return mission_scripts_save_size(zones, scripts).bytes;
 }
 
 namespace {
@@ -153,7 +159,7 @@ void refuse_names(std::vector<std::string>& out, std::string_view head, std::str
       // The name itself may be megabytes long: its start is enough to find it.
       out.push_back(std::string(head) + " has a " + std::string(what) + " name longer than " +
                     std::to_string(SCRIPT_NAME_MAX) + " bytes: " + quoted_text(utf8_prefix(name, 24)) + "...");
-    } else if (utf8_trim_space(name).empty() || !seen.insert(name).second) {
+    } else if (utf8_draws_nothing(name) || !seen.insert(name).second) {
       out.push_back(std::string(head) + " has an unnamed or duplicate " + std::string(what) + ": " + quoted_text(name));
     }
   }
@@ -172,6 +178,8 @@ std::vector<std::string> script_refusals(std::string_view head, const std::vecto
   if (scripts.triggers.size() > SCRIPT_TRIGGER_MAX)
     out.push_back(h + " has more than " + std::to_string(SCRIPT_TRIGGER_MAX) +
                   " triggers: " + std::to_string(scripts.triggers.size()));
+  if (zones.size() > ZONE_MAX)
+    out.push_back(h + " has more than " + std::to_string(ZONE_MAX) + " zones: " + std::to_string(zones.size()));
   const std::size_t following = unit_following_triggers(scripts);
   if (following > UNIT_TRIGGER_MAX)
     out.push_back(h + " has more than " + std::to_string(UNIT_TRIGGER_MAX) +
@@ -180,8 +188,12 @@ std::vector<std::string> script_refusals(std::string_view head, const std::vecto
     if (!zone_tiles_fit(z))
       out.push_back(h + " has a zone listing more tiles than a map holds (" + std::to_string(ZONE_TILES_MAX) +
                     "): " + quoted_text(utf8_prefix(z.name, 24)) + " lists " + std::to_string(z.tiles->size()));
-  if (const std::size_t bytes = mission_scripts_save_bytes(zones, scripts); bytes > MAX_MISSION_SAVE_BYTES)
-    out.push_back(h + " holds too much to be saved: " + std::to_string(bytes >> 20) + " MiB of scripts and zones");
+  const ScriptsSaveSize size = mission_scripts_save_size(zones, scripts);
+  if (size.bytes > MAX_MISSION_SAVE_BYTES)
+    out.push_back(h + " holds too much to be saved: " + std::to_string(size.bytes >> 20) + " MiB of scripts and zones");
+  if (size.depth > SCRIPTS_SAVE_DEPTH_MAX)
+    out.push_back(h + " has scripts nested deeper than a save holds them: " + std::to_string(size.depth) +
+                  " levels, more than " + std::to_string(SCRIPTS_SAVE_DEPTH_MAX));
   return out;
 }
 

@@ -26,14 +26,28 @@ namespace vt {
 // the game accepts can also be saved and loaded again.
 inline constexpr std::size_t MAX_MISSION_SAVE_BYTES = std::size_t{16} << 20;
 
-// The bytes a mission's scripts and zones take in a save.
+// A save holds a mission's scripts and zones at most this deep in its own nesting: a
+// played document's mission lies in the save's kind, its document, its mission list and
+// the mission (the reader's limit, json::kMaxDepth, less those four and the save's own
+// object). Scripts nested deeper would be read from a document or a scripts file, and
+// played, but their save would not load.
+inline constexpr std::size_t SCRIPTS_SAVE_DEPTH_MAX = 127 - 5;
+
+// The bytes a mission's scripts and zones take in a save, and how deep they nest there
+// (the arrays and objects open at once, the "scripts" object or "zones" array counted).
+struct ScriptsSaveSize {
+  std::size_t bytes = 0;
+  std::size_t depth = 0;
+};
+ScriptsSaveSize mission_scripts_save_size(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts);
 std::size_t mission_scripts_save_bytes(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts);
 
 // Why the game refuses a mission's zones and scripts, one text each, every one starting
 // with `head` ("mission m01", "the saved mission"): zone and trigger names that are
 // blank, repeated or longer than SCRIPT_NAME_MAX bytes, more than UNIT_TRIGGER_MAX
 // triggers that follow units or SCRIPT_TRIGGER_MAX triggers in all, a zone listing more
-// than ZONE_TILES_MAX tiles, more than MAX_MISSION_SAVE_BYTES of them in a save. The
+// than ZONE_TILES_MAX tiles, more than MAX_MISSION_SAVE_BYTES of them in a save, nested
+// deeper than SCRIPTS_SAVE_DEPTH_MAX. The
 // one check wherever scripts come from: a campaign document's mission, the running
 // scripts of a save, the scripts file the tools run; so what one of them takes, the
 // others take too.

@@ -14,12 +14,16 @@
 #include "game/sides.h"
 #include "game/stats.h"
 #include "game/world.h"
+#include "script/blocks/value_work.h"
 #include "script/eval.h"
 #include "script/names.h"
 #include "script/words.h"
 #include "script/zones.h"
 
 namespace vt {
+
+// The script check reckons a walk over the unit list at its longest.
+static_assert(VALUE_UNIT_LIST_MAX >= WORLD_UNIT_MAX);
 
 namespace {
 
@@ -611,7 +615,7 @@ struct Bound {
   void operator()(const val::Var& x) { so_far += name_lookup_work(x.name.size(), state.vars.size() + 1); }
   void operator()(const val::Creatures&) { so_far += units(); }
   void operator()(const val::InZone& x) { so_far += zone_lookup(x.zone) + zone_points(x.zone) + units(); }
-  void operator()(const val::Random& x) { value(*x.a), value(*x.b); }
+  void operator()(const val::Random& x) { so_far += RANDOM_VALUE_WORK, value(*x.a), value(*x.b); }
   void operator()(const val::Math& x) { value(*x.a), value(*x.b); }
   void operator()(const val::Cmp& x) { value(*x.a), value(*x.b); }
   void operator()(const val::And& x) { value(*x.a), value(*x.b); }
@@ -789,6 +793,7 @@ std::optional<std::uint32_t> spawn_unit_at(Game& game, std::int32_t side, Creatu
   const std::size_t tile = tile_index(tx, ty);
   if (tile >= game.map.t.size() || !tile_takes_unit(game.map.t[tile], kind)) return std::nullopt;
   const std::uint32_t id = spawn_unit(game, kind, side == 1, x, y, std::max(level, 1u));
+  if (id == 0) return std::nullopt;
   Ent& u = game.ents.back();
   if (side >= 2 && side <= 4) u.side = static_cast<std::uint8_t>(side);
   u.happy = 1.0f;

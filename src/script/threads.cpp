@@ -112,7 +112,9 @@ struct Interpreter {
         return leave();
       case UNTIL_BODY:
       case DO_UNTIL_BODY: {
-        work.charge(f.lp.size() / 2);  // the loop statement is found from the root too
+        // The loop statement was found from the root, and paid for, before its
+        // condition was tested to fit (run below): paid again here, a run past its
+        // budget by half a path a thread.
         const Val* cond = loop_condition(root, f);
         if (cond && eval(*cond) == 0.0) {
           top().idx = 0;

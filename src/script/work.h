@@ -80,6 +80,11 @@ inline constexpr std::uint64_t NAME_BYTES_PER_WORK = 64;
 // memory that costs more than the comparison (measured: about 15 ns a level among
 // 20,000 names, 3 ns among three), so a short name costs its levels too.
 inline constexpr std::uint64_t NAME_LEVEL_WORK = 4;
+// A Random value block, beyond the unit every value block costs: a step of the
+// generator, two roundings and a remainder of doubles, about seventeen times a
+// number's visit (measured over value trees of 2,000 leaves of each kind in a loop,
+// bench_mscript's random_leaves and number_leaves).
+inline constexpr std::uint64_t RANDOM_VALUE_WORK = 16;
 inline std::uint64_t name_lookup_work(std::size_t name_bytes, std::size_t entries) {
   const auto levels = static_cast<std::uint64_t>(std::bit_width(entries)) + 1;
   return levels * (NAME_LEVEL_WORK + name_bytes / NAME_BYTES_PER_WORK);

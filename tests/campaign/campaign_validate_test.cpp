@@ -4,11 +4,18 @@
 
 #include <functional>
 
+#include "base/utf8.h"
 #include "campaign/builtin_campaign.h"
 #include "campaign/builtin_mission_doc.h"
 #include "campaign/coop_campaign.h"
 #include "campaign/campaign_doc.h"
+#include "campaign/doc_mission.h"
 #include "campaign/templates.h"
+#include "json/depth.h"
+#include "json/reader.h"
+#include "map/map_fixture.h"
+#include "savegame/save_doc.h"
+#include "savegame/save_load.h"
 #include "script/blocks/value_work.h"
 #include "script/script_problems.h"
 #include "script/scripts_file.h"
@@ -374,6 +381,140 @@ TEST(CampaignValidate, TriggerCountsAreBoundedWhereverScriptsAreRead) {
       EXPECT_NE(read_doc.error().find(too_many), std::string::npos) << read_doc.error();
     }
   }
+}
+
+// A document is bounded as a whole, not only mission by mission: the reader stops at
+// the mission that takes it past 32,768 triggers or zones in all, whatever its
+// missions hold each, and a document built in memory gets the same verdict.
+TEST(CampaignValidate, TriggersAndZonesAreBoundedPerDocument) {
+  const auto mission_text = [](std::size_t n, const char* what) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < n; ++i)
+      list += std::string(i ? "," : "") +
+              (std::string_view(what) == "triggers" ? "[\"a\",[\"Timer\",1e9,false]]" : "[\"a\"]");
+    list += "]";
+    return std::string(R"({"key":"m","title":"T","goals":["KillAll"],)") +
+           (std::string_view(what) == "triggers" ? R"("scripts":{"triggers":)" + list + "}}" : R"("zones":)" + list + "}");
+  };
+  for (const char* what : {"triggers", "zones"}) {
+    // Two missions of half the limit each are read; a third is refused where it ends.
+    const std::string half = mission_text(CAMPAIGN_TRIGGER_MAX / 2, what);
+    const std::string two = R"({"missions":[)" + half + "," + half + "]}";
+    const auto read_two = read_campaign(two);
+    ASSERT_TRUE(read_two) << what << ": " << read_two.error();
+    const auto refused = read_campaign(R"({"missions":[)" + half + "," + half + R"(,{"key":"x"},)" +
+                                       mission_text(1, what) + "]}");
+    ASSERT_FALSE(refused) << what;
+    EXPECT_NE(refused.error().find(std::string("more than 32768 ") + what + " in the campaign"), std::string::npos)
+        << refused.error();
+    // Sixty missions of a full mission each stop at the second.
+    std::string sixty = R"({"missions":[)";
+    const std::string full = mission_text(CAMPAIGN_TRIGGER_MAX, what);
+    for (int i = 0; i < 60; ++i) sixty += (i ? "," : "") + full;
+    const auto refused_sixty = read_campaign(sixty + "]}");
+    ASSERT_FALSE(refused_sixty) << what;
+    // In memory: one more than the reader takes, over two missions.
+    std::vector<MissionDoc> missions = read_two->missions;
+    missions[0].key = "m01";
+    if (std::string_view(what) == "triggers") missions[1].scripts.triggers.push_back(missions[1].scripts.triggers[0]);
+    else missions[1].zones.push_back(missions[1].zones[0]);
+    const std::vector<std::string> problems = validate_campaign(missions);
+    EXPECT_NE(std::ranges::find(problems, "campaign has more than 32768 " + std::string(what) + ": 32769"),
+              problems.end());
+  }
+}
+
+// Texts that the menus and pages show are bounded, and a problem that quotes one of
+// them, or a key or goal of any length, stays short; the status line shows the first
+// few problems and how many more there are.
+TEST(CampaignValidate, TextsAndTheirProblemsAreShort) {
+  std::vector<MissionDoc> missions{mission("m01")};
+  missions[0].story = std::string(STORY_CHARS_MAX, 'x');
+  missions[0].title = std::string(TITLE_CHARS_MAX, 't');
+  EXPECT_EQ(validate_campaign(missions), std::vector<std::string>{});
+  missions[0].story += "\xc3\xa9";  // one character more, of two bytes
+  missions[0].title += "t";
+  missions[0].goals.push_back(std::string(1 << 20, 'g'));
+  missions[0].branches = {{std::string(1 << 20, 'b'), std::string(1 << 20, 'g'), std::string(1000, 't'),
+                           std::string(1 << 20, 'n'), std::nullopt}};
+  missions.push_back(mission(std::string(1 << 20, 'k')));
+  missions[1].next = std::string(1 << 20, 'q');
+  const std::vector<std::string> problems = validate_campaign(missions);
+  EXPECT_NE(std::ranges::find(problems, "mission m01 has a title longer than 200 characters"), problems.end());
+  EXPECT_NE(std::ranges::find(problems, "mission m01 has a story longer than 1500 characters"), problems.end());
+  for (const std::string& p : problems) EXPECT_LT(p.size(), 1200u) << p.substr(0, 200);
+  const std::string line = joined_problems(problems);
+  EXPECT_LT(line.size(), 6000u);
+  EXPECT_TRUE(line.ends_with(" | " + std::to_string(problems.size() - PROBLEMS_SHOWN) + " more")) << line.substr(line.size() - 40);
+  EXPECT_EQ(joined_problems({"a", "b"}), "a | b");
+}
+
+// A name that draws as nothing is as blank as one of spaces: zones, triggers, titles.
+TEST(CampaignValidate, NamesThatDrawNothingAreBlank) {
+  for (const std::string& name : {std::string("\u200b"), std::string("\ufeff"), std::string(1, '\0'),
+                                 std::string("\u2060\u200d \u00ad"), std::string("\u3164"), std::string("\u2800")}) {
+    std::vector<MissionDoc> missions{mission("m01", name)};
+    ZoneDoc zone;
+    zone.name = name;
+    missions[0].zones = {zone};
+    missions[0].scripts.triggers = {TriggerDoc{name, TriggerKind{trig::Slap{}}, false, true, {}}};
+    const std::vector<std::string> problems = validate_campaign(missions);
+    EXPECT_NE(std::ranges::find(problems, "mission m01 has no title"), problems.end()) << quoted_text(name);
+    EXPECT_NE(std::ranges::find(problems, "mission m01 has an unnamed or duplicate zone: " + quoted_text(name)),
+              problems.end()) << quoted_text(name);
+    EXPECT_NE(std::ranges::find(problems, "mission m01 has an unnamed or duplicate trigger: " + quoted_text(name)),
+              problems.end()) << quoted_text(name);
+  }
+  // Letters beside them still name: a joiner between two letters, an accent.
+  for (const std::string& name : {std::string("a\u200db"), std::string("e\u0301"), std::string("\ufeffgate")}) {
+    std::vector<MissionDoc> missions{mission("m01", name)};
+    EXPECT_EQ(validate_campaign(missions), std::vector<std::string>{}) << quoted_text(name);
+  }
+}
+
+// Scripts are read by the tools at the depth a save holds them: nested to the deepest
+// a save takes, they pass the tools' check and their document mission's save loads;
+// a level deeper, the tools refuse them as the game would.
+TEST(CampaignValidate, ScriptsNestNoDeeperThanASaveHoldsThem) {
+  testing::MapSizeGuard guard(64, 64);
+  const auto nested = [](std::size_t ifs) {
+    std::string open, close;
+    for (std::size_t i = 0; i < ifs; ++i) open += R"(["If",["Bool",true],[)", close += "]]";
+    return R"({"zones":[],"scripts":{"start":[)" + open + R"(["Message","deep"])" + close + "]}}";
+  };
+  std::size_t deepest = 0;
+  for (std::size_t ifs = 40; ifs < 70; ++ifs) {
+    const auto file = read_mission_scripts_file(nested(ifs));
+    if (!file) break;
+    const ScriptsSaveSize size = mission_scripts_save_size(file->zones, file->scripts);
+    const std::vector<std::string> lines = script_problem_lines(file->zones, file->scripts);
+    EXPECT_EQ(lines.empty(), size.depth <= SCRIPTS_SAVE_DEPTH_MAX) << ifs;
+    if (lines.empty()) deepest = ifs;
+    else EXPECT_NE(lines[0].find("nested deeper than a save holds them"), std::string::npos) << lines[0];
+  }
+  ASSERT_GT(deepest, 40u);
+  // The deepest the tools take, played as a document's mission and saved with it.
+  const auto file = read_mission_scripts_file(nested(deepest));
+  ASSERT_TRUE(file);
+  CampaignDoc doc = default_campaign_doc();
+  doc.missions = {mission("m01")};
+  doc.missions[0].zones = file->zones;
+  doc.missions[0].scripts = file->scripts;
+  ASSERT_EQ(validate_campaign(doc.missions), std::vector<std::string>{});
+  const auto back = read_campaign(write_campaign_compact(doc));
+  ASSERT_TRUE(back) << back.error();
+  const Game world = start_doc_mission(doc.missions[0], 0, 1, false);
+  SaveKind kind;
+  kind.kind = GameKind::Document;
+  kind.doc = doc;
+  kind.mission = 0;
+  const std::string save = save_game_text(world, kind);
+  // The document's scripts are the deepest part of the save, at the deepest the reader takes.
+  const std::size_t most = json::text_depth(save);
+  EXPECT_EQ(most, mission_scripts_save_size(file->zones, file->scripts).depth + 5);
+  EXPECT_LE(most, static_cast<std::size_t>(json::kMaxDepth));
+  const auto loaded = read_checked_save(save);
+  EXPECT_TRUE(loaded) << loaded.error();
 }
 
 // Every mission the game ships starts scripts that a save of it may bring back.

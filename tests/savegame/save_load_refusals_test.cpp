@@ -83,14 +83,14 @@ TEST(SaveLoad, ARefusedSaveTellsThePlayerWhy) {
 }
 
 // The lists a running game remembers between two runs of its scripts hold no more than
-// play makes: the units of the world (and as many as the scripts may spawn), per
+// play makes: as many units as a world holds, per
 // trigger no more entries than triggers, units only for the triggers that follow them.
 // A save past a bound is refused with its reason and changes nothing; one at the bound
 // loads.
 TEST(SaveLoad, AScriptMemoryPastWhatPlayMakesIsRefused) {
   testing::MapSizeGuard guard(64, 64);
   const Game base = scripted_world();
-  const std::size_t units = base.ents.size() + SCRIPT_UNIT_CAP;
+  const std::size_t units = WORLD_UNIT_MAX;
   const std::string head = "the saved mission remembers ";
   const auto ids = [](std::size_t n) {
     std::vector<std::uint32_t> out(n);

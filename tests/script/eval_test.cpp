@@ -6,7 +6,10 @@
 
 #include "game/rng.h"
 #include "game/world.h"
+#include "script/blocks/check.h"
+#include "script/blocks/value_work.h"
 #include "script/state.h"
+#include "script/statements.h"
 #include "script/words.h"
 #include "script/work.h"
 
@@ -158,6 +161,25 @@ TEST_F(MscriptEval, AVariablePaysForTheLevelsOfItsLookUp) {
   ScriptWork work;
   EXPECT_EQ(eval_val(game, state, {val::Var{"v12345"}}, NO_CREATURE_KIND, work), 12345.0);
   EXPECT_GE(work.used, 15u * NAME_LEVEL_WORK);
+}
+
+// A Random costs its generator step, roundings and remainder beyond a value block's
+// visit, and the script check reckons it as the runtime charges it.
+TEST_F(MscriptEval, ARandomIsChargedAsItCosts) {
+  const Val leaf = random(num(1), num(6));
+  ScriptWork work;
+  eval_val(game, state, leaf, NO_CREATURE_KIND, work);
+  EXPECT_EQ(work.used, 3 + RANDOM_VALUE_WORK);
+  const CheckContext context;
+  EXPECT_EQ(statement_values_work(Block{blk::SetVar{"x", leaf}}, context), work.used);
+  // The runtime's bound before it runs the statement counts it too: its three blocks,
+  // each looked at and evaluated, and the Random's own cost.
+  ScriptWork look;
+  EXPECT_GE(statement_work_bound(game, state, MissionScripts{}, Block{blk::SetVar{"x", leaf}}, look),
+            2 * 3 + RANDOM_VALUE_WORK);
+  ScriptWork number;
+  eval_val(game, state, math("+", num(1), num(6)), NO_CREATURE_KIND, number);
+  EXPECT_LT(number.used, work.used);
 }
 
 TEST_F(MscriptEval, DeepTreesStayFinite) {

@@ -81,7 +81,7 @@ struct Checker {
     std::visit([&](const auto& s) { row(s); }, block.b);
   }
 
-  void text(const std::string& t) { require(!utf8_trim_space(t).empty(), "blk.err_text"); }
+  void text(const std::string& t) { require(!utf8_draws_nothing(t), "blk.err_text"); }
   void row(const blk::Message& s) { text(s.text); }
   void row(const blk::Objective& s) { text(s.text); }
   void row(const blk::Hint& s) { text(s.text); }

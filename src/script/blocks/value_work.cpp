@@ -25,6 +25,11 @@ struct ValuesWork {
   }
   void node(const val::Var& x) { work += name_lookup_work(x.name.size(), context.assigned_names.size()); }
   void node(const val::Creatures&) { work += VALUE_UNIT_LIST_MAX; }
+  void node(const val::Random& x) {
+    work += RANDOM_VALUE_WORK;
+    value(*x.a);
+    value(*x.b);
+  }
   void node(const val::InZone& x) {
     work += VALUE_UNIT_LIST_MAX + 1 + x.zone.size() / NAME_BYTES_PER_WORK;
     if (const auto it = context.zone_points_work.find(x.zone); it != context.zone_points_work.end())

@@ -17,8 +17,8 @@ namespace vt {
 struct CheckContext;
 
 inline constexpr std::uint64_t SCRIPT_VALUES_WORK_MAX = SCRIPT_WORK_BUDGET / 8;
-// The unit list at its longest as the check reckons it: the SCRIPT_UNIT_CAP living
-// units the scripts may make, with room for the keepers' and the heroes' own.
+// The unit list at its longest as the check reckons it: as many as a world holds
+// (WORLD_UNIT_MAX, game/units.h).
 inline constexpr std::uint64_t VALUE_UNIT_LIST_MAX = 2048;
 
 // The most the values of `block` itself (not of the lists inside it) can cost,
