@@ -11,8 +11,11 @@
 // at twice its speed and every pass counts as a frame of 0.1 s.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,7 +27,8 @@
 #include "i18n/i18n.h"
 #include "map/map.h"
 #include "menu/menu_state.h"
-#include "sdl_world_app.h"
+#include "render3d/picking.h"
+#include "sdl_frame_app.h"
 #include "ui/hud_button.h"
 
 namespace vt {
@@ -35,19 +39,92 @@ constexpr float READING_SECONDS = 8.0f;
 constexpr std::size_t LAIR_TOOL = 3, FARM_TOOL = 4, FLAG_TOOL = 8;
 constexpr std::uint64_t DIG_CATEGORY = 0, ROOMS_CATEGORY = 2, ORDERS_CATEGORY = 6;
 
-using testing::TileRect;
+using testing::button;
+using testing::motion;
 
-// The wall before a portal is dragged over whole: a wider stretch in the open.
-constexpr glm::vec2 WIDE_REACH{80.0f, 60.0f};
+struct TileRect {
+  std::int32_t x0, y0, x1, y1;
+};
 
-struct AppLeagueByHand : testing::SdlWorldApp {
+struct AppLeagueByHand : testing::SdlFrameApp {
+  bool run_until(int limit, const std::function<bool()>& done) {
+    for (int i = 0; i < limit && !done(); ++i) frame();
+    return done();
+  }
   void read_the_message() {
     const double start = app.game.time;
     run_until(2000, [&] { return app.game.time - start >= READING_SECONDS; });
   }
+  void drag(glm::vec2 from, glm::vec2 to) {
+    frame({motion(from)});
+    frame({button(true, SDL_BUTTON_LEFT, from)});
+    frame({motion((from + to) / 2.0f)});
+    frame({motion(to)});
+    frame({button(false, SDL_BUTTON_LEFT, to)});
+  }
+  static glm::vec2 centre(const ScreenRect& r) {
+    const float f = ui_pixel_factor();
+    return {(r.x + r.w / 2.0f) / f, (r.y + r.h / 2.0f) / f};
+  }
+  bool click_button(HudButtonKind kind, std::uint64_t id) {
+    const auto b = std::ranges::find_if(app.hud.buttons, [&](const HudButton& x) { return x.kind == kind && x.id_arg == id; });
+    if (b == app.hud.buttons.end()) return false;
+    click(centre(b->rect));
+    return true;
+  }
   bool choose_tool(std::uint64_t category, std::size_t tool) {
     if (!click_button(HudButtonKind::Category, category) || !app.hud.panel_open) return false;
     return click_button(HudButtonKind::Tool, tool) && app.hud.selected_tool == TOOL_LIST[tool];
+  }
+  void look_at(float x, float y) {
+    const ScreenRect& m = app.hud.minimap_rect;
+    const MapSize size = map_size();
+    const float f = ui_pixel_factor();
+    click({(m.x + x / static_cast<float>(size.w) * m.w) / f, (m.y + y / static_cast<float>(size.h) * m.h) / f});
+    frames(3);
+  }
+  glm::vec2 tile_on_screen(std::int32_t x, std::int32_t y, float h) const {
+    return project_to_window(app.camera, {static_cast<float>(x) + 0.5f, h, static_cast<float>(y) + 0.5f},
+                             {input().width, input().height});
+  }
+  bool in_the_open(glm::vec2 unrounded) const {
+    const glm::vec2 at = glm::round(unrounded);
+    const float f = ui_pixel_factor();
+    if (at.x < 8.0f || at.y < 8.0f || at.x > input().width - 8.0f || at.y > input().height - 8.0f) return false;
+    return std::ranges::none_of(app.hud.panel_rects, [&](const ScreenRect& r) { return rect_contains(r, at.x * f, at.y * f); });
+  }
+  // The point nearest the window's middle whose surroundings no panel hides.
+  glm::vec2 open_spot() const {
+    const glm::vec2 window{input().width, input().height};
+    const auto clear = [&](glm::vec2 at) {
+      for (float dy = -60.0f; dy <= 60.0f; dy += 20.0f)
+        for (float dx = -80.0f; dx <= 80.0f; dx += 20.0f)
+          if (!in_the_open(at + glm::vec2{dx, dy})) return false;
+      return true;
+    };
+    for (float r = 0.0f; r < window.y / 2.0f; r += 8.0f)
+      for (const glm::vec2 d : {glm::vec2{0.0f, -r}, glm::vec2{0.0f, r}, glm::vec2{-r, 0.0f}, glm::vec2{r, 0.0f}})
+        if (clear(window / 2.0f + d)) return window / 2.0f + d;
+    return window / 2.0f;
+  }
+  // A point of the map brought to the open spot through two minimap clicks.
+  void bring_into_view(float x, float y) {
+    const glm::vec2 spot = open_spot();
+    look_at(x, y);
+    const glm::vec2 window{input().width, input().height};
+    const Ray ray = screen_ray(app.camera, window - spot, window);
+    const float t = -ray.origin.y / std::min(ray.dir.y, -0.001f);
+    look_at(ray.origin.x + t * ray.dir.x, ray.origin.z + t * ray.dir.z);
+  }
+  void drag_over(const TileRect& r, float h) {
+    bring_into_view(static_cast<float>(r.x0 + r.x1 + 1) / 2.0f, static_cast<float>(r.y0 + r.y1 + 1) / 2.0f);
+    glm::vec2 from = tile_on_screen(r.x0, r.y0, h), to = tile_on_screen(r.x1, r.y1, h);
+    if (!in_the_open(from) || !in_the_open(to)) {
+      from = tile_on_screen(r.x1, r.y0, h);
+      to = tile_on_screen(r.x0, r.y1, h);
+    }
+    ASSERT_TRUE(in_the_open(from) && in_the_open(to)) << "the corners are on the screen";
+    drag(from, to);
   }
   void click_tile(std::int32_t x, std::int32_t y) {
     bring_into_view(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
@@ -82,10 +159,17 @@ struct AppLeagueByHand : testing::SdlWorldApp {
 };
 
 TEST_F(AppLeagueByHand, MissionOneIsWonFromWhatItsTextsSay) {
-  // Twice the game speed, on the settings page's game tab.
   ASSERT_TRUE(click_menu(menu_action::OpenSettings));
-  ASSERT_TRUE(click_menu(menu_action::SettingsTab, 0, 3));
-  ASSERT_TRUE(click_menu(menu_action::OptionStep, 1, 0));
+  ASSERT_TRUE(app.menu.page);
+  // The settings page's game tab: twice the game speed.
+  const auto step = std::ranges::find_if(app.menu.click_rects, [](const ClickRect& x) { return x.action.id == menu_action::SettingsTab && x.action.b == 3; });
+  ASSERT_NE(step, app.menu.click_rects.end());
+  click(centre({step->x, step->y, step->w, step->h}));
+  const auto speed = std::ranges::find_if(app.menu.click_rects, [](const ClickRect& x) {
+    return x.action.id == menu_action::OptionStep && x.action.a == 1 && x.action.b == 0;
+  });
+  ASSERT_NE(speed, app.menu.click_rects.end());
+  click(centre({speed->x, speed->y, speed->w, speed->h}));
   ASSERT_EQ(app.settings.game_speed, 2.0f);
   ASSERT_TRUE(click_menu(menu_action::Back));
 
@@ -130,7 +214,7 @@ TEST_F(AppLeagueByHand, MissionOneIsWonFromWhatItsTextsSay) {
       for (const TilePos& p : app.game.map.portals) {
         const Tile* portal = tile_at(app.game.map.t, p.x, p.y);
         if (portal == nullptr || portal->o != Side::None) continue;
-        drag_over({p.x - 3, p.y - 3, p.x + 5, p.y + 5}, 0.9f, WIDE_REACH);
+        drag_over({p.x - 3, p.y - 3, p.x + 5, p.y + 5}, 0.9f);
       }
       walls_marked = true;
     }
