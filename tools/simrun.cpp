@@ -22,6 +22,7 @@
 #include "economy/rival.h"
 #include "economy/side_tally.h"
 #include "economy/soak_match.h"
+#include "game/route_budget.h"
 #include "game/rules.h"
 #include "game/sides.h"
 #include "game/simrun.h"
@@ -147,6 +148,9 @@ void print_end_state(const vt::Game& game) {
   std::printf("rivals alive %td of %zu\n", alive, game.rivals.size());
   const std::optional<std::string> bad = first_non_finite(game);
   std::printf("non-finite: %s\n", bad ? bad->c_str() : "none");
+  // Ordinary play never runs the route searches' allowance dry; a crowd past any wave does.
+  if (const std::uint64_t waited = route_searches_waited())
+    std::printf("route searches waited %llu (the allowance ran dry)\n", static_cast<unsigned long long>(waited));
 }
 
 // A mission run's goals, each met or open, and what a win would carry on.

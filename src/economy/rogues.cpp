@@ -12,6 +12,7 @@
 #include "game/particles.h"
 #include "game/sides.h"
 #include "game/wave_clock.h"
+#include "game/route_budget.h"
 #include "game/world.h"
 #include "map/path.h"
 
@@ -132,9 +133,12 @@ bool thief_step(Game& game, std::size_t unit, float dt) {
     return true;
   }
   if (u.repath <= 0.0f) {
-    u.repath = 2.0f;
     const auto& tiles = game.map.t;
-    auto path = find_dig_path_where(tiles, here, [&](std::size_t i) { return robbable_treasury(tiles[i]) && tiles[i].g > 0; });
+    bool waited = false;
+    auto path = rationed_route_search(game, u.id, waited, [&] {
+      return find_dig_path_where(tiles, here, [&](std::size_t i) { return robbable_treasury(tiles[i]) && tiles[i].g > 0; });
+    });
+    if (!waited) u.repath = 2.0f;  // a thief that waits asks again at the next step
     if (path) {
       u.path.assign(path->begin(), path->end());
       return true;

@@ -8,6 +8,7 @@
 #include "game/heroes.h"
 #include "game/messages.h"
 #include "game/movement.h"
+#include "game/route_budget.h"
 #include "game/world.h"
 #include "map/path.h"
 
@@ -90,18 +91,24 @@ void follow_route(Game& game, Ent& u) {
     }
   }
   if (!u.path.empty() || u.repath > 0.0f) return;
-  u.repath = 1.0f;
+  bool waited = false;
   std::optional<Path> path;
   if (u.waypoint) {
     const TilePos w = *u.waypoint;
     if (in_map(w.x, w.y)) {
       const std::size_t wt = tile_index(w.x, w.y);
-      path = find_dig_path(find_path_beside(game.map.t, here, wt), game.map.t, here, wt);
+      path = rationed_route_search(game, u.id, waited, [&] {
+        return find_dig_path(find_path_beside(game.map.t, here, wt), game.map.t, here, wt);
+      });
     }
+    if (waited) return;  // the next step asks again
     if (!path) u.waypoint.reset();
   } else {
-    path = find_dig_path_to_core(game.map.t, here, static_cast<Side>(game.team));
+    path = rationed_route_search(
+        game, u.id, waited, [&] { return find_dig_path_to_core(game.map.t, here, static_cast<Side>(game.team)); });
+    if (waited) return;
   }
+  u.repath = 1.0f;
   if (path) u.path.assign(path->begin(), path->end());
 }
 

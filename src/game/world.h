@@ -10,6 +10,7 @@
 #include "game/command.h"
 #include "game/queues.h"
 #include "game/records.h"
+#include "game/route_budget.h"
 #include "game/units.h"
 #include "map/map.h"
 
@@ -149,6 +150,9 @@ struct Game {
   std::uint32_t check_turn = 0;
   float accumulator = 0.0f;
   std::uint64_t tick = 0;
+  std::int32_t route_allowance = ROUTE_ALLOWANCE_CAP;  // tiles the route searches may still take
+  std::uint32_t route_turn = 0;         // units with a lower id wait their turn (game/route_budget.h)
+  std::uint32_t route_turned_away = 0;  // the first unit of this step that had to wait; 0 between steps
   std::uint32_t command_seq = 0;
   std::uint32_t fx_rng = 0x2545f491;
   float fog_t = 0.0f;

@@ -117,6 +117,9 @@ class ScratchLease {
 
 namespace search_detail {
 
+// Tiles taken from the open list by this thread's searches so far (see tiles_searched).
+inline thread_local std::uint64_t tiles_taken = 0;
+
 // Starts a new search over n tiles: a fresh stamp, empty buckets.
 void begin(SearchScratch& s, std::size_t n);
 Path build_path(const SearchScratch& s, std::size_t start, std::size_t goal, std::size_t row);
@@ -165,6 +168,7 @@ std::optional<PathCost> run_search(std::span<const Tile> tiles, std::size_t star
   SearchBucket* buckets = s.buckets.data();
   std::size_t live = 1;       // entries in the buckets
   std::uint32_t highest = 0;  // highest cost pushed
+  std::uint64_t taken = 0;    // tiles taken from the open list, for tiles_searched
 
   nodes[start] = {stamp, 0};
   buckets[0].push(static_cast<std::uint32_t>(start));
@@ -180,10 +184,12 @@ std::optional<PathCost> run_search(std::span<const Tile> tiles, std::size_t star
     for (std::size_t k = 0; k < size; ++k) {
       const std::size_t i = items[k];
       if ((nodes[i].cost_dir >> 3) != cost) continue;  // stale: reached more cheaply since
+      ++taken;
       if (i < found && goal(i)) found = i;
     }
     if (found < n) {
       clear_buckets(s, cost, highest);
+      tiles_taken += taken;
       return PathCost{build_path(s, start, found, row), cost};
     }
     for (std::size_t k = 0; k < size; ++k) {
@@ -249,10 +255,16 @@ std::optional<PathCost> run_search(std::span<const Tile> tiles, std::size_t star
     }
     bucket.clear();
   }
+  tiles_taken += taken;
   return std::nullopt;
 }
 
 }  // namespace search_detail
+
+// How many tiles this thread's searches have taken from their open lists, each tile
+// at most once a search: the measure of a search's work, the same wherever it runs,
+// for rules that ration searching (game/route_budget.h).
+inline std::uint64_t tiles_searched() { return search_detail::tiles_taken; }
 
 // Runs the search over eight neighbours (`diagonals`) or the four straight ones.
 // `goal(tile index)` tells whether a popped tile ends the search. The tile list must

@@ -124,11 +124,13 @@ std::array<json::Field, GAME_KEY_COUNT> game_fields(Game& g) {
       defaulted("fog_t", g.fog_t),
       defaulted("forge_work", g.forge_work),
       defaulted("tick", g.tick),
+      defaulted("route_allowance", g.route_allowance),
+      defaulted("route_turn", g.route_turn),
   }};
 }
 
 // A fresh record whose keyed fields with defaults hold their stored defaults (zero,
-// empty, none; `gate_on` true) rather than a new game's values.
+// empty, none; `gate_on` true, `route_allowance` full) rather than a new game's values.
 void start_keyed_fields(Game& g) {
   g = Game{};
   g.wood = 0.0f;
@@ -306,6 +308,8 @@ void write_game(json::Writer& w, const Game& g) {
   w.field("fog_t", g.fog_t);
   w.field("forge_work", g.forge_work);
   w.field("tick", g.tick);
+  w.field("route_allowance", g.route_allowance);
+  w.field("route_turn", g.route_turn);
   w.end_object();
 }
 

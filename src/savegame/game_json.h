@@ -1,5 +1,5 @@
 #pragma once
-// The world record `Game` in JSON: 74 keys in the order of GAME_KEYS, every key always
+// The world record `Game` in JSON: 76 keys in the order of GAME_KEYS, every key always
 // written (none as null, empty lists as []), nested records by records_json.h, units
 // by ents_json.h and the map by map_json.h.
 //
@@ -7,14 +7,17 @@
 // required key in key order reported) or a positional array of 25 to 72 values. The 21
 // required keys are `map` to `hand`, `gate_hp`, `gate_hit_t`, `gate_stage`,
 // `last_wave_value` and `torches`; `flag` is required in the positional form only.
-// Absent keys read as zero, false, none or empty, except `gate_on`, which is true.
+// Absent keys read as zero, false, none or empty, except `gate_on`, which is true, and
+// `route_allowance`, which is full.
 //
 // The fields without a key (effects, messages, the hint clocks, the sides' seating,
 // ...) take fixed starting values after every read: see start_read_game. Whatever the
 // next tick reads of the world has a key, so that a loaded world plays on as the saved
 // one would: the Forge's work of the last tick (`forge_work`, spent at the next) and
-// the step counter (`tick`, whose every fifth step runs the mission scripts). A save
-// from before those keys reads them as 0.
+// the step counter (`tick`, whose every fifth step runs the mission scripts), and what
+// the route searches may still take and whose turn it is (`route_allowance`,
+// `route_turn`, game/route_budget.h). A save from before those keys reads them as 0,
+// except the allowance, which is full.
 // A read world is not yet ready for use: check it with validate_game and prepare it
 // with ready_read_game (map size, room counts, the fallen rivals' sides).
 #include <array>
@@ -28,7 +31,7 @@
 
 namespace vt {
 
-inline constexpr std::size_t GAME_KEY_COUNT = 74;
+inline constexpr std::size_t GAME_KEY_COUNT = 76;
 inline constexpr std::array<std::string_view, GAME_KEY_COUNT> GAME_KEYS = {
     "map", "ents", "next_id", "rng", "gold", "mana", "core_hp", "time", "wave", "wave_timer",  // 0
     "warned", "portal_timer", "payday", "state", "paused", "hand", "gear_stock", "gear_work",  // 10
@@ -39,10 +42,10 @@ inline constexpr std::array<std::string_view, GAME_KEY_COUNT> GAME_KEYS = {
     "reveals", "graves", "altar_last", "dwarf_caves", "bridgework", "weather", "memorials", "hall",  // 46
     "trading", "happenings", "snares", "talents", "guard_marks", "attack_marks", "marks_t", "stats",  // 54
     "wall_plans", "wood", "woodwork", "dwarf_t", "rune_free", "rune_final", "rune_next", "freed",  // 62
-    "masters", "fog_t", "forge_work", "tick",  // 70
+    "masters", "fog_t", "forge_work", "tick", "route_allowance", "route_turn",  // 70
 };
 
-// The field number of a key, 0 ("map") to 73 ("tick"), or 74 for any other text.
+// The field number of a key, 0 ("map") to 75 ("route_turn"), or 76 for any other text.
 std::size_t game_field_index(std::string_view key);
 
 // Appends the world record's object.

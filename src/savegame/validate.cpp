@@ -83,6 +83,11 @@ std::expected<void, std::string> validate_game(const Game& g) {
   };
 
   if (g.state > STATE_LOST) return fault("match state past 2");
+  if (g.route_allowance < ROUTE_ALLOWANCE_FLOOR || g.route_allowance > ROUTE_ALLOWANCE_CAP)
+    return fault("route allowance outside " + std::to_string(ROUTE_ALLOWANCE_FLOOR) + ".." +
+                 std::to_string(ROUTE_ALLOWANCE_CAP));
+  // The turn names a unit made: an id below the next one given.
+  if (g.route_turn >= g.next_id && g.route_turn != 0) return fault("route turn of a unit never made");
   // An Objective statement sets it, filled no longer than a script's text.
   if (g.objective && g.objective->size() > SCRIPT_TEXT_MAX)
     return fault("objective longer than a script writes: " + std::to_string(g.objective->size()) + " bytes, more than " +

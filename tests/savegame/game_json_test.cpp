@@ -74,8 +74,10 @@ TEST(SavegameGame, KeyIndexIsExact) {
   EXPECT_EQ(game_field_index("fog_t"), 71u);
   EXPECT_EQ(game_field_index("forge_work"), 72u);
   EXPECT_EQ(game_field_index("tick"), 73u);
-  EXPECT_EQ(game_field_index("Map"), 74u);
-  EXPECT_EQ(game_field_index("portal"), 74u);
+  EXPECT_EQ(game_field_index("route_allowance"), 74u);
+  EXPECT_EQ(game_field_index("route_turn"), 75u);
+  EXPECT_EQ(game_field_index("Map"), 76u);
+  EXPECT_EQ(game_field_index("portal"), 76u);
   EXPECT_EQ(rival_key_index("defending"), 15u);
   EXPECT_EQ(master_key_index("talents"), 30u);
   EXPECT_EQ(trap_key_index("sprung"), 13u);
@@ -97,11 +99,11 @@ TEST(SavegameGame, RequiredKeysLengthsAndDefaults) {
       {edited(text, {}, "gold", "x"), "invalid type: string \"x\", expected f32"},
       {edited(text, {}, "state", std::uint64_t{256}), "invalid value: integer `256`, expected u8"},
       {edited(text, {}, "map", json::Value::Array{}), "invalid length 2, expected struct Map with 11 elements"},
-      {positional(text, 16), "invalid length 19, expected struct Game with 74 elements"},
-      {positional(text, 17), "invalid length 19, expected struct Game with 74 elements"},
-      {positional(text, 18), "invalid length 19, expected struct Game with 74 elements"},
-      {positional(text, 22), "invalid length 22, expected struct Game with 74 elements"},
-      {positional(text, 24), "invalid length 24, expected struct Game with 74 elements"},
+      {positional(text, 16), "invalid length 19, expected struct Game with 76 elements"},
+      {positional(text, 17), "invalid length 19, expected struct Game with 76 elements"},
+      {positional(text, 18), "invalid length 19, expected struct Game with 76 elements"},
+      {positional(text, 22), "invalid length 22, expected struct Game with 76 elements"},
+      {positional(text, 24), "invalid length 24, expected struct Game with 76 elements"},
       {positional(text).insert(positional(text).size() - 1, ",0"), "trailing characters"},
       {"{\"map\":1,\"map\":1}", "invalid type: integer `1`, expected struct Map"},
       {"\"game\"", "invalid type: string \"game\", expected struct Game"},
@@ -209,22 +211,29 @@ TEST(SavegameGame, ALoadedWorldKeepsItsVisionClock) {
 }
 
 // The current side's Forge work of the last step (spent at the next) and the step
-// counter (whose every fifth step runs the mission scripts) are what the next step
-// reads: a loaded world keeps them. A save from before their keys reads both as 0.
+// counter (whose every fifth step runs the mission scripts) and the route searches'
+// allowance and turn are what the next step reads: a loaded world keeps them. A save
+// from before their keys reads them as 0, except the allowance, which is full.
 TEST(SavegameGame, ALoadedWorldKeepsItsForgeWorkAndStepCount) {
   testing::MapSizeGuard guard(64, 64);
   Game g = testing::rich_world();
   g.forge_work = 0.328f;
   g.tick = 12'347;
+  g.route_allowance = -4'321;
+  g.route_turn = g.next_id - 1;
   const std::string text = game_to_json(g);
   const auto back = game_from_json(text);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->forge_work, 0.328f);
   EXPECT_EQ(back->tick, 12'347u);
-  const auto old = game_from_json(edited(text, {"forge_work", "tick"}));
+  EXPECT_EQ(back->route_allowance, -4'321);
+  EXPECT_EQ(back->route_turn, g.next_id - 1);
+  const auto old = game_from_json(edited(text, {"forge_work", "tick", "route_allowance", "route_turn"}));
   ASSERT_TRUE(old);
   EXPECT_EQ(old->forge_work, 0.0f);
   EXPECT_EQ(old->tick, 0u);
+  EXPECT_EQ(old->route_allowance, ROUTE_ALLOWANCE_CAP);  // an older world searched unrationed
+  EXPECT_EQ(old->route_turn, 0u);
 }
 
 TEST(SavegameGame, ReadyWorldRecountsRoomsAndKnowsFallenRivals) {

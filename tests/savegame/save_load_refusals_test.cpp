@@ -70,6 +70,27 @@ TEST(SaveLoad, ARefusedSaveTellsThePlayerWhy) {
          return save_game_text(g);
        },
        "unit 0: position off the map"},
+      {"a route allowance past its fill",
+       [&] {
+         Game g = base;
+         g.route_allowance = ROUTE_ALLOWANCE_CAP + 1;
+         return save_game_text(g);
+       },
+       "route allowance outside"},
+      {"a route allowance deeper than one search takes",
+       [&] {
+         Game g = base;
+         g.route_allowance = ROUTE_ALLOWANCE_FLOOR - 1;
+         return save_game_text(g);
+       },
+       "route allowance outside"},
+      {"the route turn of a unit never made",
+       [&] {
+         Game g = base;
+         g.route_turn = g.next_id;
+         return save_game_text(g);
+       },
+       "route turn of a unit never made"},
   };
   for (const Case& c : cases) {
     const std::string text = c.save();

@@ -345,6 +345,11 @@ TEST(SavegameMembers, EverySavedMemberIsWrittenAndReadBack) {
                        rebuilt<&Game::check_turn>("check_turn", "an online session's checksum turn"),
                        rebuilt<&Game::accumulator>("accumulator", "the frame loop's clock between steps"),
                        saved<&Game::tick>("tick"),
+                       saved<&Game::route_allowance>("route_allowance", [](std::int32_t& a) { a = 12345; }),
+                       saved<&Game::route_turn>("route_turn", [](std::uint32_t& t) { t = 3; }),
+                       rebuilt<&Game::route_turned_away>("route_turned_away",
+                                                         "0 between steps: the step passes it on as the turn "
+                                                         "(pass_route_turn)"),
                        rebuilt<&Game::command_seq>("command_seq", "numbers the commands of a session, from 0"),
                        rebuilt<&Game::fx_rng>("fx_rng", "draws of the effects alone (presentation); starts afresh"),
                        saved<&Game::fog_t>("fog_t", [](float& t) { t = 0.25f; }),
