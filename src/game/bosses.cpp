@@ -31,7 +31,9 @@ bool enemy_in_reach(const Ent& u) { return u.alive && !u.held && !u.hero && u.ca
 template <class Test>
 std::optional<std::size_t> nearest(const Game& game, const Ent& from, float r2, Test test) {
   std::optional<std::size_t> found;
-  for (std::size_t i = 0; i < game.ents.size(); ++i) {
+  thread_local std::vector<std::size_t> near;
+  units_near(game, from.x, from.y, std::sqrt(std::max(r2, 0.0f)), near);
+  for (const std::size_t i : near) {
     const Ent& u = game.ents[i];
     if (!test(u)) continue;
     const float d = d2(u, from);

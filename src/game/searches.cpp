@@ -1,10 +1,12 @@
 #include "game/searches.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "base/num.h"
 #include "game/sides.h"
+#include "game/unit_grid.h"
 #include "game/world.h"
 #include "map/path.h"
 
@@ -185,7 +187,10 @@ bool is_foe(const Game& game, const Ent& unit, const Ent& other) {
 std::optional<std::uint32_t> nearest_foe_within(const Game& game, const Ent& unit, float range2) {
   std::optional<std::uint32_t> best;
   float best_d2 = range2;
-  for (const Ent& other : game.ents) {
+  thread_local std::vector<std::size_t> near;
+  units_near(game, unit.x, unit.y, std::sqrt(std::max(range2, 0.0f)), near);
+  for (const std::size_t i : near) {
+    const Ent& other = game.ents[i];
     const float dx = other.x - unit.x, dy = other.y - unit.y;
     const float d2 = dx * dx + dy * dy;
     if (d2 >= best_d2 || !is_foe(game, unit, other)) continue;

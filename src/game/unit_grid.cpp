@@ -1,6 +1,7 @@
 #include "game/unit_grid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "base/num.h"
@@ -30,7 +31,12 @@ struct Grid {
 
   std::int64_t column(float x) const { return std::clamp<std::int64_t>(sat_cast<std::int64_t>(x) / CELL, 0, cols - 1); }
   std::int64_t row(float y) const { return std::clamp<std::int64_t>(sat_cast<std::int64_t>(y) / CELL, 0, rows - 1); }
-  std::uint32_t cell_at(float x, float y) const { return static_cast<std::uint32_t>(row(y) * cols + column(x)); }
+  // A unit at no number (no rule puts one there) is filed in a cell of its own that
+  // every look-up reads, as the plain walk would meet it.
+  std::uint32_t cell_at(float x, float y) const {
+    if (!std::isfinite(x) || !std::isfinite(y)) return static_cast<std::uint32_t>(rows * cols);
+    return static_cast<std::uint32_t>(row(y) * cols + column(x));
+  }
 
   void link(std::uint32_t slot, std::uint32_t c) {
     cell[slot] = c;
@@ -69,7 +75,7 @@ UnitGridScope::UnitGridScope(Game& game) {
   };
   g.cols = cells(game.map.w);
   g.rows = cells(game.map.h);
-  g.head.assign(static_cast<std::size_t>(g.cols * g.rows), NONE);
+  g.head.assign(static_cast<std::size_t>(g.cols * g.rows) + 1, NONE);
   g.next.resize(g.filed);
   g.prev.resize(g.filed);
   g.cell.resize(g.filed);
@@ -91,7 +97,7 @@ UnitGridScope::~UnitGridScope() {
 void units_near(const Game& game, float x, float y, float reach, std::vector<std::size_t>& slots) {
   slots.clear();
   const Grid* g = open_grid(game);
-  if (g == nullptr) {
+  if (g == nullptr || !std::isfinite(x) || !std::isfinite(y) || !(reach >= 0.0f && reach < 1e6f)) {
     for (std::size_t i = 0; i < game.ents.size(); ++i) slots.push_back(i);
     return;
   }
@@ -104,6 +110,7 @@ void units_near(const Game& game, float x, float y, float reach, std::vector<std
     for (std::int64_t c = c0; c <= c1; ++c)
       for (std::uint32_t s = g->head[static_cast<std::size_t>(r * g->cols + c)]; s != NONE; s = g->next[s])
         slots.push_back(s);
+  for (std::uint32_t s = g->head.back(); s != NONE; s = g->next[s]) slots.push_back(s);
   std::ranges::sort(slots);
   for (std::size_t i = g->filed; i < game.ents.size(); ++i) slots.push_back(i);
 }
