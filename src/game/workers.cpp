@@ -11,6 +11,7 @@
 #include "game/sides.h"
 #include "game/start_layout.h"
 #include "game/towers.h"
+#include "game/unit_grid.h"
 #include "game/worker_jobs.h"
 #include "game/world.h"
 #include "game/world_tick.h"
@@ -359,14 +360,38 @@ void alarm_heroes(std::span<Ent> units, float x, float y, std::uint32_t target) 
   }
 }
 
-std::size_t count_assisting(std::span<const Ent> units, std::size_t tile) {
+namespace {
+
+// Whether a unit stands by to help at a tile whose centre is (cx, cy).
+bool assists(const Ent& u, const Job& helping, float cx, float cy) {
+  return u.alive && u.kind == CreatureKind::Worker && u.job == helping && u.path.empty() &&
+         std::fabs(u.x - cx) < 1.6f && std::fabs(u.y - cy) < 1.6f;
+}
+
+struct TileCentre {
+  float x, y;
+};
+TileCentre tile_centre(std::size_t tile) {
   const auto [tx, ty] = tile_xy(tile);
-  const float cx = static_cast<float>(tx) + 0.5f, cy = static_cast<float>(ty) + 0.5f;
+  return {static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f};
+}
+
+}  // namespace
+
+std::size_t count_assisting(std::span<const Ent> units, std::size_t tile) {
+  const TileCentre c = tile_centre(tile);
   const Job helping = Job::of(JobKind::Help, tile);
-  return static_cast<std::size_t>(std::count_if(units.begin(), units.end(), [&](const Ent& u) {
-    return u.alive && u.kind == CreatureKind::Worker && u.job == helping && u.path.empty() &&
-           std::fabs(u.x - cx) < 1.6f && std::fabs(u.y - cy) < 1.6f;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(units.begin(), units.end(), [&](const Ent& u) { return assists(u, helping, c.x, c.y); }));
+}
+
+std::size_t count_assisting(const Game& game, std::size_t tile) {
+  const TileCentre c = tile_centre(tile);
+  const Job helping = Job::of(JobKind::Help, tile);
+  thread_local std::vector<std::size_t> near;
+  units_near(game, c.x, c.y, 2.3f, near);  // 1.6 on both axes is within 1.6 x sqrt 2
+  return static_cast<std::size_t>(
+      std::ranges::count_if(near, [&](std::size_t i) { return assists(game.ents[i], helping, c.x, c.y); }));
 }
 
 float help_bonus(std::span<const Ent> units, std::size_t tile) {

@@ -50,6 +50,12 @@ std::size_t count_assisting(std::span<const Ent> units, std::size_t tile);
 // The work-rate factor of the helpers at a tile: 1 + 0.25 x min(helpers, 4).
 float help_bonus(std::span<const Ent> units, std::size_t tile);
 inline float assist_factor(std::span<const Ent> units, std::size_t tile) { return help_bonus(units, tile); }
+// The same of the world's units, reading only those near the tile during the unit
+// update (every working Worker asks it every step).
+std::size_t count_assisting(const Game& game, std::size_t tile);
+inline float assist_factor(const Game& game, std::size_t tile) {
+  return 1.0f + 0.25f * static_cast<float>(std::min<std::size_t>(count_assisting(game, tile), 4));
+}
 
 std::size_t count_workers(std::span<const Ent> units);
 std::size_t count_claiming_workers(std::span<const Ent> units);
