@@ -53,13 +53,9 @@ bool fetch_prisoner(Game& game, std::size_t unit, std::size_t here, KeepOff keep
   if (!path) return false;
   auto hero_id = captive_hero_near(game.ents, goal_of(*path, here));
   if (!hero_id) return false;
-  Ent* hero = nullptr;
-  for (Ent& u : game.ents)
-    if (u.id == *hero_id && u.alive && !u.held) {
-      hero = &u;
-      break;
-    }
-  if (hero == nullptr) return false;
+  const std::optional<std::size_t> slot = living_slot(game, *hero_id);
+  if (!slot) return false;
+  Ent* hero = &game.ents[*slot];
   Ent& w = game.ents[unit];
   hero->carrier = w.id;
   take(w, *path, Job::of(JobKind::Carry, *hero_id));
@@ -213,7 +209,7 @@ void choose_job(Game& game, std::size_t unit, std::size_t here, std::uint32_t ma
   if (fetch_prisoner(game, unit, here, keep_off)) return;
   // Every living Worker counts, the chooser too: up to 9 Workers one may claim at a
   // time, 10 to 19 two, and so on.
-  const std::size_t workers = count_workers(game.ents), claiming = count_claiming_workers(game.ents);
+  const auto [workers, claiming] = count_workers_and_claiming(game.ents);
   const auto quota = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(static_cast<float>(workers + 1) * 0.1f)));
   // A failed claim search fails again in step 11: nothing in between changes the
   // world unless it succeeds (and then the choice is over).
@@ -398,17 +394,16 @@ float help_bonus(std::span<const Ent> units, std::size_t tile) {
   return 1.0f + 0.25f * static_cast<float>(std::min<std::size_t>(count_assisting(units, tile), 4));
 }
 
-std::size_t count_workers(std::span<const Ent> units) {
-  return static_cast<std::size_t>(std::count_if(units.begin(), units.end(), [](const Ent& u) {
-    return u.alive && !u.hero && u.kind == CreatureKind::Worker;
-  }));
+std::pair<std::size_t, std::size_t> count_workers_and_claiming(std::span<const Ent> units) {
+  std::size_t workers = 0, claiming = 0;
+  for (const Ent& u : units) {
+    if (!u.alive || u.hero || u.kind != CreatureKind::Worker) continue;
+    workers += 1;
+    claiming += u.job.kind == JobKind::Claim;
+  }
+  return {workers, claiming};
 }
 
-std::size_t count_claiming_workers(std::span<const Ent> units) {
-  return static_cast<std::size_t>(std::count_if(units.begin(), units.end(), [](const Ent& u) {
-    return u.alive && !u.hero && u.kind == CreatureKind::Worker && u.job.kind == JobKind::Claim;
-  }));
-}
 
 bool has_dig_ability(const Ent& unit) { return !unit.hero && unit.kind == CreatureKind::Worker && unit.level >= 3; }
 

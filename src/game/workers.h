@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "map/map.h"
 #include "map/path.h"
@@ -57,8 +58,9 @@ inline float assist_factor(const Game& game, std::size_t tile) {
   return 1.0f + 0.25f * static_cast<float>(std::min<std::size_t>(count_assisting(game, tile), 4));
 }
 
-std::size_t count_workers(std::span<const Ent> units);
-std::size_t count_claiming_workers(std::span<const Ent> units);
+// The living Workers that are no heroes, and how many of them claim, in one walk of
+// the list.
+std::pair<std::size_t, std::size_t> count_workers_and_claiming(std::span<const Ent> units);
 bool has_dig_ability(const Ent& unit);
 bool is_orth_adjacent(std::size_t a, std::size_t b);
 // The first masters' tower within one tile of `tile` that lacks hit points.
