@@ -14,6 +14,7 @@
 #include "game/stats.h"
 #include "game/torches.h"
 #include "game/towers.h"
+#include "game/unit_grid.h"
 #include "game/workers.h"
 #include "game/world.h"
 #include "map/path.h"
@@ -61,9 +62,8 @@ void plain_effect(Game& game, std::uint8_t kind, float x, float y, float life, s
 }
 
 Ent* find_living(Game& game, std::uint32_t id) {
-  for (Ent& u : game.ents)
-    if (u.id == id && u.alive && !u.held) return &u;
-  return nullptr;
+  const std::optional<std::size_t> slot = living_slot(game, id);
+  return slot ? &game.ents[*slot] : nullptr;
 }
 
 vt::Tower* find_tower(Game& game, std::uint64_t id) {
