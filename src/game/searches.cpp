@@ -74,9 +74,17 @@ GoalTiles::GoalTiles(std::span<const std::size_t> goals) {
   std::ranges::stable_sort(first_place_, {}, &std::pair<std::size_t, std::size_t>::first);
   const auto repeats = std::ranges::unique(first_place_, {}, &std::pair<std::size_t, std::size_t>::first);
   first_place_.erase(repeats.begin(), repeats.end());
+  // Goals are tiles of the map; a list naming tiles far beyond any map does without.
+  constexpr std::size_t BITS_MAX = std::size_t{1} << 22;
+  if (!first_place_.empty() && first_place_.back().first < BITS_MAX) {
+    is_goal_.assign(first_place_.back().first / 64 + 1, 0);
+    for (const auto& [tile, place] : first_place_) is_goal_[tile / 64] |= std::uint64_t{1} << (tile % 64);
+  }
 }
 
 std::optional<std::size_t> GoalTiles::place_of(std::size_t tile) const {
+  if (!is_goal_.empty() && (tile / 64 >= is_goal_.size() || !(is_goal_[tile / 64] >> (tile % 64) & 1u)))
+    return std::nullopt;
   const auto it = std::ranges::lower_bound(first_place_, tile, {}, &std::pair<std::size_t, std::size_t>::first);
   if (it == first_place_.end() || it->first != tile) return std::nullopt;
   return it->second;

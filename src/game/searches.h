@@ -42,6 +42,8 @@ class GoalTiles {
  private:
   // (goal tile, its first place in the list), by tile.
   std::vector<std::pair<std::size_t, std::size_t>> first_place_;
+  // One bit a tile up to the last goal: most tiles a search reaches are no goal.
+  std::vector<std::uint64_t> is_goal_;
   std::optional<std::size_t> place_of(std::size_t tile) const;
 };
 
