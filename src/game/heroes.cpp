@@ -79,7 +79,7 @@ void hero_decide(Game& game, std::size_t unit) {
   if (u.kind != Ram) {
     if (auto foe = hero_foe_within(game, u, garrison ? 64.0f : 42.25f)) {
       take_job(u, Job::of(JobKind::Attack, *foe));
-      if (garrison) alarm_heroes(game.ents, u.x, u.y, *foe);
+      if (garrison) alarm_heroes(game, u.x, u.y, *foe);
       return;
     }
   }

@@ -170,7 +170,7 @@ void claim(Game& game, const Turn& turn) {
   if (w.timer < (before == Side::None ? 1.0f : 3.0f)) return;
   give_up(game, turn);
   const auto [cx, cy] = centre(t);
-  if (before == Side::Hero) alarm_heroes(game.ents, cx, cy, game.ents[turn.unit].id);
+  if (before == Side::Hero) alarm_heroes(game, cx, cy, game.ents[turn.unit].id);
   capture_claimed_tile(game, t);
   const auto [x, y] = tile_xy(t);
   const auto portal = game.map.t[t].k == Portal

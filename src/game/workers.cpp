@@ -343,8 +343,11 @@ void wander_near(Game& game, std::size_t unit, std::int32_t radius, KeepOff keep
   w.timer = 1.0f + 2.0f * r;
 }
 
-void alarm_heroes(std::span<Ent> units, float x, float y, std::uint32_t target) {
-  for (Ent& u : units) {
+void alarm_heroes(Game& game, float x, float y, std::uint32_t target) {
+  thread_local std::vector<std::size_t> near;
+  units_near(game, x, y, 13.0f, near);
+  for (const std::size_t i : near) {
+    Ent& u = game.ents[i];
     if (!u.hero || !u.alive || u.held || u.captive != 0) continue;
     if (!u.guard && u.patrol.empty()) continue;
     if (u.job.kind == JobKind::Attack) continue;

@@ -43,7 +43,7 @@ bool seek_treasury(Game& game, std::size_t unit);
 // whose way steps onto `keep_off` is passed over like one out of reach.
 void wander_near(Game& game, std::size_t unit, std::int32_t radius, KeepOff keep_off = {});
 // Garrison and patrolling heroes within 13 tiles of a point turn on a unit.
-void alarm_heroes(std::span<Ent> units, float x, float y, std::uint32_t target);
+void alarm_heroes(Game& game, float x, float y, std::uint32_t target);
 
 // Living Workers standing by to help at a tile (job Help of the tile, no path left,
 // within 1.6 tiles of its centre on both axes).
