@@ -55,9 +55,12 @@ struct Grid {
 
 thread_local Grid grid;
 
-// The open grid of this game, if the list still holds every unit it filed.
+// The open grid of this game, if the list still holds every unit it filed (the last
+// of them still in its slot: no rule empties the list during an update, but one that
+// did would find the plain walk rather than a stale grid).
 const Grid* open_grid(const Game& game) {
   if (grid.game != &game || game.ents.size() < grid.filed) return nullptr;
+  if (grid.filed > 0 && game.ents[grid.filed - 1].id != grid.ids[grid.filed - 1]) return nullptr;
   return &grid;
 }
 
