@@ -22,11 +22,13 @@ struct Crowd {
   vt::CreatureKind kind;
   bool hero;
 };
-// Heroes march on the core and fight, Workers dig and haul, creatures want beds and food.
+// Heroes march on the core and fight, Workers dig and haul, creatures want beds and food;
+// every Fairy mends the heroes about it each step.
 const Crowd CROWDS[] = {
     {"knights", vt::CreatureKind::Knight, true},
     {"workers", vt::CreatureKind::Worker, false},
     {"ogres", vt::CreatureKind::Ogre, false},
+    {"fairies", vt::CreatureKind::Fairy, true},
 };
 
 std::string crowded_save(const Crowd& crowd) {

@@ -12,6 +12,7 @@
 #include "game/particles.h"
 #include "game/rng.h"
 #include "game/sides.h"
+#include "game/unit_grid.h"
 #include "game/world.h"
 
 namespace vt {
@@ -30,7 +31,9 @@ bool enemy_in_reach(const Ent& u) { return u.alive && !u.held && !u.hero && u.ca
 template <class Test>
 std::optional<std::size_t> nearest(const Game& game, const Ent& from, float r2, Test test) {
   std::optional<std::size_t> found;
-  for (std::size_t i = 0; i < game.ents.size(); ++i) {
+  thread_local std::vector<std::size_t> near;
+  units_near(game, from.x, from.y, std::sqrt(std::max(r2, 0.0f)), near);
+  for (const std::size_t i : near) {
     const Ent& u = game.ents[i];
     if (!test(u)) continue;
     const float d = d2(u, from);
@@ -171,7 +174,10 @@ void inquisitor_step(Game& game, std::size_t q) {
 
 void fairy_heal(Game& game, std::size_t f, float dt) {
   const Ent fairy = game.ents[f];
-  for (Ent& u : game.ents) {
+  thread_local std::vector<std::size_t> near;
+  units_near(game, fairy.x, fairy.y, 3.0f, near);
+  for (const std::size_t i : near) {
+    Ent& u = game.ents[i];
     if (!u.alive || !u.hero || u.captive != 0 || !(u.hp < u.max_hp) || !(d2(u, fairy) < 9.0f)) continue;
     u.hp = std::min(u.hp + 6.0f * dt, u.max_hp);
   }
@@ -193,7 +199,9 @@ void priest_heal(Game& game, std::size_t p) {
     const float ratio = u.hp / u.max_hp;
     if (ratio < lowest) chosen = i, lowest = ratio;
   };
-  for (std::size_t i = 0; i < game.ents.size(); ++i)
+  thread_local std::vector<std::size_t> near;
+  units_near(game, priest.x, priest.y, 4.0f, near);
+  for (const std::size_t i : near)
     if (i != p) consider(i);
   consider(p);  // the Priest himself only when strictly worse off
   if (!chosen) return;

@@ -14,6 +14,7 @@
 #include "game/searches.h"
 #include "game/simrun.h"
 #include "game/towers.h"
+#include "game/unit_grid.h"
 #include "game/world.h"
 #include "map/path.h"
 
@@ -55,11 +56,7 @@ constexpr float TOWER_HIT_SIZE[4][2] = {{0.3f, 1.0f}, {0.15f, 0.6f}, {0.3f, 1.2f
 
 float level_factor(const Ent& u) { return 1.0f + 0.12f * static_cast<float>(u.level - 1); }
 
-std::optional<std::size_t> living_unit(const Game& game, std::uint32_t id) {
-  for (std::size_t i = 0; i < game.ents.size(); ++i)
-    if (game.ents[i].id == id && game.ents[i].alive && !game.ents[i].held) return i;
-  return std::nullopt;
-}
+std::optional<std::size_t> living_unit(const Game& game, std::uint32_t id) { return living_slot(game, id); }
 
 // Alive, not held and not a prisoner: who a side blow (splash, second swing, second
 // bolt) can hit.
@@ -107,7 +104,9 @@ void side_hit(Game& game, std::size_t i, float damage) {
 // `side` and lies within squared distance r2 of (x, y).
 std::optional<std::size_t> first_bystander(const Game& game, std::size_t skip, std::uint8_t side, float x, float y,
                                            float r2) {
-  for (std::size_t i = 0; i < game.ents.size(); ++i) {
+  thread_local std::vector<std::size_t> near;
+  units_near(game, x, y, std::sqrt(std::max(r2, 0.0f)), near);
+  for (const std::size_t i : near) {
     const Ent& u = game.ents[i];
     if (i != skip && possible_victim(u) && fighting_side(u) != side && dist2(x, y, u.x, u.y) < r2) return i;
   }
@@ -123,7 +122,9 @@ void splash(Game& game, std::size_t a, std::size_t t, float damage) {
   const std::uint8_t side = fighting_side(att);
   const float tx = game.ents[t].x, ty = game.ents[t].y;
   std::vector<std::size_t> hit;
-  for (std::size_t i = 0; i < game.ents.size(); ++i) {
+  thread_local std::vector<std::size_t> near;
+  units_near(game, tx, ty, r, near);
+  for (const std::size_t i : near) {
     const Ent& u = game.ents[i];
     if (i != t && possible_victim(u) && fighting_side(u) != side && dist2(tx, ty, u.x, u.y) < r * r) hit.push_back(i);
   }

@@ -16,6 +16,7 @@
 #include "game/rules.h"
 #include "game/searches.h"
 #include "game/sides.h"
+#include "game/unit_grid.h"
 #include "game/simple_behaviours.h"
 #include "game/simrun.h"
 #include "game/towers.h"
@@ -140,7 +141,9 @@ void priestess_heal(Game& game, std::size_t unit) {
   const float threshold = std::min(0.8f, own);
   std::size_t best = game.ents.size();
   float best_ratio = threshold;
-  for (std::size_t i = 0; i < game.ents.size(); ++i) {
+  thread_local std::vector<std::size_t> near;
+  units_near(game, me.x, me.y, 4.5f, near);
+  for (const std::size_t i : near) {
     const Ent& o = game.ents[i];
     if (i == unit || !o.alive || o.held || !is_own_creature(o)) continue;
     if (dist2(o.x, o.y, me.x, me.y) >= 20.25f) continue;

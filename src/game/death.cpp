@@ -7,6 +7,7 @@
 
 #include "base/num.h"
 #include "game/fallen.h"
+#include "game/leaving.h"
 #include "game/messages.h"
 #include "game/rules.h"
 #include "game/sides.h"
@@ -31,13 +32,7 @@ bool prisoner_room(const Game& game) {
   return static_cast<std::uint64_t>(prisoners) < cells;
 }
 
-void forget_unit(Game& game, std::uint32_t id) {
-  const std::uint32_t mark = id + 1;
-  for (Tile& t : game.map.t) {
-    if (t.r == mark) t.r = 0;
-    if (t.b == mark) t.b = 0;
-  }
-}
+void forget_unit(Game& game, std::uint32_t id) { clear_tile_refs(game.map.t, id); }
 
 void drop_carried_prisoners(Game& game, std::uint32_t carrier) {
   for (Ent& p : game.ents) {

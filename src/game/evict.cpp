@@ -7,6 +7,7 @@
 
 #include "game/death.h"
 #include "game/stats.h"
+#include "game/unit_grid.h"
 #include "game/world.h"
 
 namespace vt {
@@ -34,6 +35,7 @@ void set_on_tile(Ent& u, std::size_t tile) {
   const auto [x, y] = tile_xy(tile);
   u.x = static_cast<float>(x) + 0.5f;
   u.y = static_cast<float>(y) + 0.5f;
+  unit_moved(u);
   u.path.clear();
 }
 

@@ -10,6 +10,7 @@
 #include "game/combat.h"
 #include "game/rng.h"
 #include "game/sides.h"
+#include "game/unit_grid.h"
 #include "game/workers.h"
 #include "game/world.h"
 
@@ -46,7 +47,10 @@ std::optional<std::uint32_t> master_tower_within(const Game& game, const Ent& u,
 std::optional<std::uint32_t> hero_foe_within(const Game& game, const Ent& u, float r2) {
   std::optional<std::uint32_t> best;
   float best_d2 = r2;
-  for (const Ent& e : game.ents) {
+  thread_local std::vector<std::size_t> near;
+  units_near(game, u.x, u.y, std::sqrt(std::max(r2, 0.0f)), near);
+  for (const std::size_t i : near) {
+    const Ent& e = game.ents[i];
     if (!e.alive || e.held || e.captive != 0 || e.chained || e.invis > 0.0f) continue;
     const std::uint8_t side = e.hero ? SIDE_HEROES : e.side;
     if (side == SIDE_HEROES || are_allies(game, SIDE_HEROES, side)) continue;
@@ -75,7 +79,7 @@ void hero_decide(Game& game, std::size_t unit) {
   if (u.kind != Ram) {
     if (auto foe = hero_foe_within(game, u, garrison ? 64.0f : 42.25f)) {
       take_job(u, Job::of(JobKind::Attack, *foe));
-      if (garrison) alarm_heroes(game.ents, u.x, u.y, *foe);
+      if (garrison) alarm_heroes(game, u.x, u.y, *foe);
       return;
     }
   }

@@ -8,21 +8,26 @@
 #include "game/rules.h"
 #include "game/world.h"
 #include "map/path.h"
+#include "map/tile_scan.h"
 
 namespace vt {
 
+// A unit's marks lie on a handful of tiles of the whole map, and a creature drops its
+// reservations at every change of mind: the walk tests eight tiles at a time.
 void clear_tile_refs(std::vector<Tile>& tiles, std::uint32_t id) {
   const std::uint32_t mark = id + 1;
-  for (Tile& t : tiles) {
-    if (t.r == mark) t.r = 0;
-    if (t.b == mark) t.b = 0;
-  }
+  for_noted_tiles(
+      std::span(tiles), [mark](const Tile& t) { return (t.r == mark) | (t.b == mark); },
+      [&](std::size_t i) {
+        Tile& t = tiles[i];
+        if (t.r == mark) t.r = 0;
+        if (t.b == mark) t.b = 0;
+      });
 }
 
 void clear_reservations(std::vector<Tile>& tiles, std::uint32_t id) {
   const std::uint32_t mark = id + 1;
-  for (Tile& t : tiles)
-    if (t.r == mark) t.r = 0;
+  for_noted_tiles(std::span(tiles), [mark](const Tile& t) { return t.r == mark; }, [&](std::size_t i) { tiles[i].r = 0; });
 }
 
 void vanish_puff(Game& game, float x, float y) {

@@ -10,6 +10,7 @@
 #include "game/particles.h"
 #include "game/rng.h"
 #include "game/sides.h"
+#include "game/unit_grid.h"
 #include "game/world.h"
 
 namespace vt {
@@ -40,7 +41,10 @@ void prisoner_dies(Game& game, Ent& u) {
 // two and a half times as likely; Paladins hold out longer.
 float defect_chance(Game& game, const Ent& hero) {
   const bool paladin = hero.kind == CreatureKind::Paladin;
-  for (const Ent& j : game.ents) {
+  thread_local std::vector<std::size_t> near;
+  units_near(game, hero.x, hero.y, 2.3f, near);  // 1.6 on both axes is within 1.6 x sqrt 2
+  for (const std::size_t i : near) {
+    const Ent& j = game.ents[i];
     if (!j.alive || j.kind != CreatureKind::Jailer || j.job != Job::of(JobKind::Torment, hero.id) || !j.path.empty())
       continue;
     if (std::fabs(j.x - hero.x) >= 1.6f || std::fabs(j.y - hero.y) >= 1.6f) continue;

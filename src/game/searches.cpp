@@ -1,10 +1,12 @@
 #include "game/searches.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "base/num.h"
 #include "game/sides.h"
+#include "game/unit_grid.h"
 #include "game/world.h"
 #include "map/path.h"
 
@@ -65,29 +67,72 @@ std::optional<std::size_t> touches_goal(std::span<const std::size_t> goals, std:
   return std::nullopt;
 }
 
+GoalTiles::GoalTiles(std::span<const std::size_t> goals) {
+  first_place_.reserve(goals.size());
+  for (std::size_t i = 0; i < goals.size(); ++i) first_place_.emplace_back(goals[i], i);
+  // Stable: of a goal listed twice, its first place stays first and is the one kept.
+  std::ranges::stable_sort(first_place_, {}, &std::pair<std::size_t, std::size_t>::first);
+  const auto repeats = std::ranges::unique(first_place_, {}, &std::pair<std::size_t, std::size_t>::first);
+  first_place_.erase(repeats.begin(), repeats.end());
+  // Goals are tiles of the map; a list naming tiles far beyond any map does without.
+  constexpr std::size_t BITS_MAX = std::size_t{1} << 22;
+  if (!first_place_.empty() && first_place_.back().first < BITS_MAX) {
+    is_goal_.assign(first_place_.back().first / 64 + 1, 0);
+    for (const auto& [tile, place] : first_place_) is_goal_[tile / 64] |= std::uint64_t{1} << (tile % 64);
+  }
+}
+
+std::optional<std::size_t> GoalTiles::place_of(std::size_t tile) const {
+  if (!is_goal_.empty() && (tile / 64 >= is_goal_.size() || !(is_goal_[tile / 64] >> (tile % 64) & 1u)))
+    return std::nullopt;
+  const auto it = std::ranges::lower_bound(first_place_, tile, {}, &std::pair<std::size_t, std::size_t>::first);
+  if (it == first_place_.end() || it->first != tile) return std::nullopt;
+  return it->second;
+}
+
+std::optional<std::size_t> GoalTiles::touches(std::span<const Tile> tiles, std::size_t t) const {
+  // The goals touches_goal accepts for t: t itself when walkable, and the goals one
+  // step away by tile coordinates (so not across the map's left and right edges).
+  const auto [x, y] = tile_xy(t);
+  const std::size_t w = MAP_SIZE.w;
+  std::optional<std::size_t> goal, place;  // the goal with the earliest place in the list
+  const auto consider = [&](std::size_t tile) {
+    const std::optional<std::size_t> at = place_of(tile);
+    if (at && (!place || *at < *place)) goal = tile, place = at;
+  };
+  if (is_walkable_tile(tiles[t])) consider(t);
+  if (x > 0) consider(t - 1);
+  if (x + 1 < w) consider(t + 1);
+  if (y > 0) consider(t - w);
+  consider(t + w);
+  return goal;
+}
+
 bool find_help_target(Game& game, std::size_t unit, KeepOff keep_off) {
   // Only the asker's own side's Workers are helped: a Worker of another master would
   // walk across the map to speed up that master's digging, and die among its creatures.
   const std::uint8_t side = game.ents[unit].side;
+  // The tiles living units help at, counted once for the whole list of busy Workers.
+  std::vector<std::uint64_t> helped;
+  for (const Ent& v : game.ents)
+    if (v.alive && v.job.kind == JobKind::Help) helped.push_back(v.job.arg);
+  std::ranges::sort(helped);
   std::vector<std::size_t> targets;
   for (const Ent& u : game.ents) {
     if (!u.alive || u.hero || u.kind != CreatureKind::Worker || u.side != side || !is_busy_job(u.job.kind)) continue;
     const std::uint64_t a = u.job.arg;
-    const auto helpers = std::count_if(game.ents.begin(), game.ents.end(), [&](const Ent& v) {
-      return v.alive && v.job == Job::of(JobKind::Help, a);
-    });
-    if (helpers < 4) targets.push_back(static_cast<std::size_t>(a));
+    if (std::ranges::equal_range(helped, a).size() < 4) targets.push_back(static_cast<std::size_t>(a));
   }
   if (targets.empty()) return false;
   Ent& w = game.ents[unit];
   const std::size_t here = pos_to_tile(w.x, w.y);
   const std::span<const Tile> tiles(game.map.t);
+  const GoalTiles goals(targets);
   auto found = find_nearest_where(
-      tiles, here, is_flyer(w.kind), [&](std::size_t t) { return touches_goal(targets, tiles, t).has_value(); },
-      keep_off);
+      tiles, here, is_flyer(w.kind), [&](std::size_t t) { return goals.touches(tiles, t).has_value(); }, keep_off);
   if (!found) return false;
   const std::size_t last = found->empty() ? here : found->back();
-  const std::size_t target = *touches_goal(targets, tiles, last);
+  const std::size_t target = *goals.touches(tiles, last);
   w.path.assign(found->begin(), found->end());
   w.job = Job::of(JobKind::Help, target);
   w.think = 1.5f;
@@ -150,7 +195,10 @@ bool is_foe(const Game& game, const Ent& unit, const Ent& other) {
 std::optional<std::uint32_t> nearest_foe_within(const Game& game, const Ent& unit, float range2) {
   std::optional<std::uint32_t> best;
   float best_d2 = range2;
-  for (const Ent& other : game.ents) {
+  thread_local std::vector<std::size_t> near;
+  units_near(game, unit.x, unit.y, std::sqrt(std::max(range2, 0.0f)), near);
+  for (const std::size_t i : near) {
+    const Ent& other = game.ents[i];
     const float dx = other.x - unit.x, dy = other.y - unit.y;
     const float d2 = dx * dx + dy * dy;
     if (d2 >= best_d2 || !is_foe(game, unit, other)) continue;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "map/map.h"
@@ -29,6 +30,22 @@ std::optional<Path> find_dig_path_outside(std::span<const Tile> tiles, std::size
 // stood on, or a goal orthogonally next to t.
 std::optional<std::size_t> touches_goal(std::span<const std::size_t> goals, std::span<const Tile> tiles,
                                         std::size_t t);
+
+// touches_goal over one list of goals, asked of many tiles: a search's goal test asks it
+// of every tile it reaches, so the goals are looked up by tile (five look-ups a tile)
+// rather than walked. Gives what touches_goal gives, the earliest goal in list order.
+class GoalTiles {
+ public:
+  explicit GoalTiles(std::span<const std::size_t> goals);
+  std::optional<std::size_t> touches(std::span<const Tile> tiles, std::size_t t) const;
+
+ private:
+  // (goal tile, its first place in the list), by tile.
+  std::vector<std::pair<std::size_t, std::size_t>> first_place_;
+  // One bit a tile up to the last goal: most tiles a search reaches are no goal.
+  std::vector<std::uint64_t> is_goal_;
+  std::optional<std::size_t> place_of(std::size_t tile) const;
+};
 
 // Sends the worker at `unit` to help a busy one of its own side (Dig, Claim, Reinforce with fewer
 // than four helpers): job Help, the path there and 1.5 s of think time. The way keeps

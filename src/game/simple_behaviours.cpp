@@ -10,6 +10,7 @@
 #include "game/rng.h"
 #include "game/searches.h"
 #include "game/sides.h"
+#include "game/unit_grid.h"
 #include "game/world.h"
 #include "map/path.h"
 
@@ -132,7 +133,10 @@ std::optional<std::uint64_t> side_flag(const Game& game, std::uint8_t side) {
 std::optional<std::uint32_t> beast_prey(const Game& game, const Ent& beast) {
   std::optional<std::uint32_t> best;
   float best_d2 = 42.25f;
-  for (const Ent& o : game.ents) {
+  thread_local std::vector<std::size_t> near;
+  units_near(game, beast.x, beast.y, 6.5f, near);
+  for (const std::size_t i : near) {
+    const Ent& o = game.ents[i];
     if (!o.alive || o.held || o.captive != 0 || o.chained || o.invis > 0.0f) continue;
     if (!o.hero && o.side == SIDE_WILD) continue;
     const float d2 = dist2(at(o), at(beast));

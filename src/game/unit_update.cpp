@@ -15,6 +15,7 @@
 #include "game/sides.h"
 #include "game/simple_behaviours.h"
 #include "game/step.h"
+#include "game/unit_grid.h"
 #include "game/workers.h"
 #include "game/world.h"
 
@@ -42,7 +43,9 @@ void poison(Game& game, std::size_t unit) {
   if (rand_float(game.rng) < 0.02f) {
     const Ent& u = game.ents[unit];
     const float x = u.x, y = u.y;
-    for (std::size_t i = 0; i < game.ents.size(); ++i) {
+    thread_local std::vector<std::size_t> near;
+    units_near(game, x, y, 1.5f, near);  // within squared distance 1.5
+    for (const std::size_t i : near) {
       Ent& o = game.ents[i];
       if (i == unit || !o.alive || o.held || o.captive != 0 || o.chained || o.plague > 0.0f) continue;
       const float dx = o.x - x, dy = o.y - y;
@@ -196,9 +199,12 @@ void update_unit(Game& game, std::size_t i) {
 // that must not find the acting unit itself skip its index.
 void update_units(Game& game) {
   const std::size_t n = game.ents.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!game.ents[i].alive || game.ents[i].held) continue;
-    update_unit(game, i);
+  {
+    const UnitGridScope grid(game);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!game.ents[i].alive || game.ents[i].held) continue;
+      update_unit(game, i);
+    }
   }
   for (std::size_t i = 0; i < game.ents.size(); ++i) {
     const Ent& u = game.ents[i];

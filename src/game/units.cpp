@@ -5,6 +5,7 @@
 #include "base/num.h"
 #include "game/rng.h"
 #include "game/sides.h"
+#include "game/unit_grid.h"
 #include "game/world.h"
 #include "map/map.h"
 
@@ -107,6 +108,7 @@ void place_unit(Ent& unit, const Map& map, float x, float y) {
   const GroundPoint p = ground_point(map, x, y);
   unit.x = p.x;
   unit.y = p.y;
+  unit_moved(unit);
 }
 
 std::pair<float, float> home_on_ground(const Map& map, float x, float y) {

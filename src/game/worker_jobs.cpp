@@ -14,6 +14,7 @@
 #include "game/stats.h"
 #include "game/torches.h"
 #include "game/towers.h"
+#include "game/unit_grid.h"
 #include "game/workers.h"
 #include "game/world.h"
 #include "map/path.h"
@@ -61,9 +62,8 @@ void plain_effect(Game& game, std::uint8_t kind, float x, float y, float life, s
 }
 
 Ent* find_living(Game& game, std::uint32_t id) {
-  for (Ent& u : game.ents)
-    if (u.id == id && u.alive && !u.held) return &u;
-  return nullptr;
+  const std::optional<std::size_t> slot = living_slot(game, id);
+  return slot ? &game.ents[*slot] : nullptr;
 }
 
 vt::Tower* find_tower(Game& game, std::uint64_t id) {
@@ -126,7 +126,7 @@ void dig(Game& game, const Turn& turn) {
   face(w, t);
   w.working = true;
   const float builder = static_cast<float>(game.talents.lv[static_cast<std::size_t>(TalentBranch::Builder)]);
-  w.timer += turn.dt * assist_factor(game.ents, t) * (has_dig_ability(w) ? 1.25f : 1.0f) * (1.0f + 0.15f * builder);
+  w.timer += turn.dt * assist_factor(game, t) * (has_dig_ability(w) ? 1.25f : 1.0f) * (1.0f + 0.15f * builder);
   if (w.timer < HIT_TIME) return;
   w.timer = 0.0f;
   const auto [tx, ty] = centre(t);
@@ -165,12 +165,12 @@ void claim(Game& game, const Turn& turn) {
   if (turn.here != t || !can_claim(game, t, turn.mark)) return give_up(game, turn);
   Ent& w = game.ents[turn.unit];
   w.working = true;
-  w.timer += turn.dt * assist_factor(game.ents, t);
+  w.timer += turn.dt * assist_factor(game, t);
   const Side before = game.map.t[t].o;
   if (w.timer < (before == Side::None ? 1.0f : 3.0f)) return;
   give_up(game, turn);
   const auto [cx, cy] = centre(t);
-  if (before == Side::Hero) alarm_heroes(game.ents, cx, cy, game.ents[turn.unit].id);
+  if (before == Side::Hero) alarm_heroes(game, cx, cy, game.ents[turn.unit].id);
   capture_claimed_tile(game, t);
   const auto [x, y] = tile_xy(t);
   const auto portal = game.map.t[t].k == Portal
@@ -231,7 +231,7 @@ void reinforce(Game& game, const Turn& turn) {
   Ent& w = game.ents[turn.unit];
   face(w, t);
   w.working = true;
-  w.timer += turn.dt * assist_factor(game.ents, t);
+  w.timer += turn.dt * assist_factor(game, t);
   if (w.timer < 2.5f) return;
   give_up(game, turn);
   tile.rf = true;
@@ -259,7 +259,7 @@ void raise_wall(Game& game, const Turn& turn) {
   Ent& w = game.ents[turn.unit];
   face(w, t);
   w.working = true;
-  w.timer += turn.dt * (1.0f + 0.25f * static_cast<float>(std::min<std::size_t>(count_assisting(game.ents, t), 4)));
+  w.timer += turn.dt * (1.0f + 0.25f * static_cast<float>(std::min<std::size_t>(count_assisting(game, t), 4)));
   if (w.timer < 3.0f) return;
   w.timer = 0.0f;
   const auto [x, y] = tile_xy(t);
@@ -444,7 +444,7 @@ void help(Game& game, const Turn& turn) {
            (u.job == Job::of(JobKind::Dig, t) || u.job == Job::of(JobKind::Claim, t) ||
             u.job == Job::of(JobKind::Reinforce, t));
   });
-  if (!someone_works || count_assisting(game.ents, t) >= 5) {
+  if (!someone_works || count_assisting(game, t) >= 5) {
     idle(w);
     w.think = 0.2f;
     return;

@@ -11,6 +11,7 @@
 #include "game/sides.h"
 #include "game/start_layout.h"
 #include "game/towers.h"
+#include "game/unit_grid.h"
 #include "game/worker_jobs.h"
 #include "game/world.h"
 #include "game/world_tick.h"
@@ -52,13 +53,9 @@ bool fetch_prisoner(Game& game, std::size_t unit, std::size_t here, KeepOff keep
   if (!path) return false;
   auto hero_id = captive_hero_near(game.ents, goal_of(*path, here));
   if (!hero_id) return false;
-  Ent* hero = nullptr;
-  for (Ent& u : game.ents)
-    if (u.id == *hero_id && u.alive && !u.held) {
-      hero = &u;
-      break;
-    }
-  if (hero == nullptr) return false;
+  const std::optional<std::size_t> slot = living_slot(game, *hero_id);
+  if (!slot) return false;
+  Ent* hero = &game.ents[*slot];
   Ent& w = game.ents[unit];
   hero->carrier = w.id;
   take(w, *path, Job::of(JobKind::Carry, *hero_id));
@@ -212,7 +209,7 @@ void choose_job(Game& game, std::size_t unit, std::size_t here, std::uint32_t ma
   if (fetch_prisoner(game, unit, here, keep_off)) return;
   // Every living Worker counts, the chooser too: up to 9 Workers one may claim at a
   // time, 10 to 19 two, and so on.
-  const std::size_t workers = count_workers(game.ents), claiming = count_claiming_workers(game.ents);
+  const auto [workers, claiming] = count_workers_and_claiming(game.ents);
   const auto quota = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(static_cast<float>(workers + 1) * 0.1f)));
   // A failed claim search fails again in step 11: nothing in between changes the
   // world unless it succeeds (and then the choice is over).
@@ -346,8 +343,11 @@ void wander_near(Game& game, std::size_t unit, std::int32_t radius, KeepOff keep
   w.timer = 1.0f + 2.0f * r;
 }
 
-void alarm_heroes(std::span<Ent> units, float x, float y, std::uint32_t target) {
-  for (Ent& u : units) {
+void alarm_heroes(Game& game, float x, float y, std::uint32_t target) {
+  thread_local std::vector<std::size_t> near;
+  units_near(game, x, y, 13.0f, near);
+  for (const std::size_t i : near) {
+    Ent& u = game.ents[i];
     if (!u.hero || !u.alive || u.held || u.captive != 0) continue;
     if (!u.guard && u.patrol.empty()) continue;
     if (u.job.kind == JobKind::Attack) continue;
@@ -359,31 +359,54 @@ void alarm_heroes(std::span<Ent> units, float x, float y, std::uint32_t target) 
   }
 }
 
-std::size_t count_assisting(std::span<const Ent> units, std::size_t tile) {
+namespace {
+
+// Whether a unit stands by to help at a tile whose centre is (cx, cy).
+bool assists(const Ent& u, const Job& helping, float cx, float cy) {
+  return u.alive && u.kind == CreatureKind::Worker && u.job == helping && u.path.empty() &&
+         std::fabs(u.x - cx) < 1.6f && std::fabs(u.y - cy) < 1.6f;
+}
+
+struct TileCentre {
+  float x, y;
+};
+TileCentre tile_centre(std::size_t tile) {
   const auto [tx, ty] = tile_xy(tile);
-  const float cx = static_cast<float>(tx) + 0.5f, cy = static_cast<float>(ty) + 0.5f;
+  return {static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f};
+}
+
+}  // namespace
+
+std::size_t count_assisting(std::span<const Ent> units, std::size_t tile) {
+  const TileCentre c = tile_centre(tile);
   const Job helping = Job::of(JobKind::Help, tile);
-  return static_cast<std::size_t>(std::count_if(units.begin(), units.end(), [&](const Ent& u) {
-    return u.alive && u.kind == CreatureKind::Worker && u.job == helping && u.path.empty() &&
-           std::fabs(u.x - cx) < 1.6f && std::fabs(u.y - cy) < 1.6f;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(units.begin(), units.end(), [&](const Ent& u) { return assists(u, helping, c.x, c.y); }));
+}
+
+std::size_t count_assisting(const Game& game, std::size_t tile) {
+  const TileCentre c = tile_centre(tile);
+  const Job helping = Job::of(JobKind::Help, tile);
+  thread_local std::vector<std::size_t> near;
+  units_near(game, c.x, c.y, 2.3f, near);  // 1.6 on both axes is within 1.6 x sqrt 2
+  return static_cast<std::size_t>(
+      std::ranges::count_if(near, [&](std::size_t i) { return assists(game.ents[i], helping, c.x, c.y); }));
 }
 
 float help_bonus(std::span<const Ent> units, std::size_t tile) {
   return 1.0f + 0.25f * static_cast<float>(std::min<std::size_t>(count_assisting(units, tile), 4));
 }
 
-std::size_t count_workers(std::span<const Ent> units) {
-  return static_cast<std::size_t>(std::count_if(units.begin(), units.end(), [](const Ent& u) {
-    return u.alive && !u.hero && u.kind == CreatureKind::Worker;
-  }));
+std::pair<std::size_t, std::size_t> count_workers_and_claiming(std::span<const Ent> units) {
+  std::size_t workers = 0, claiming = 0;
+  for (const Ent& u : units) {
+    if (!u.alive || u.hero || u.kind != CreatureKind::Worker) continue;
+    workers += 1;
+    claiming += u.job.kind == JobKind::Claim;
+  }
+  return {workers, claiming};
 }
 
-std::size_t count_claiming_workers(std::span<const Ent> units) {
-  return static_cast<std::size_t>(std::count_if(units.begin(), units.end(), [](const Ent& u) {
-    return u.alive && !u.hero && u.kind == CreatureKind::Worker && u.job.kind == JobKind::Claim;
-  }));
-}
 
 bool has_dig_ability(const Ent& unit) { return !unit.hero && unit.kind == CreatureKind::Worker && unit.level >= 3; }
 

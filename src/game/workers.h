@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "map/map.h"
 #include "map/path.h"
@@ -42,7 +43,7 @@ bool seek_treasury(Game& game, std::size_t unit);
 // whose way steps onto `keep_off` is passed over like one out of reach.
 void wander_near(Game& game, std::size_t unit, std::int32_t radius, KeepOff keep_off = {});
 // Garrison and patrolling heroes within 13 tiles of a point turn on a unit.
-void alarm_heroes(std::span<Ent> units, float x, float y, std::uint32_t target);
+void alarm_heroes(Game& game, float x, float y, std::uint32_t target);
 
 // Living Workers standing by to help at a tile (job Help of the tile, no path left,
 // within 1.6 tiles of its centre on both axes).
@@ -50,9 +51,16 @@ std::size_t count_assisting(std::span<const Ent> units, std::size_t tile);
 // The work-rate factor of the helpers at a tile: 1 + 0.25 x min(helpers, 4).
 float help_bonus(std::span<const Ent> units, std::size_t tile);
 inline float assist_factor(std::span<const Ent> units, std::size_t tile) { return help_bonus(units, tile); }
+// The same of the world's units, reading only those near the tile during the unit
+// update (every working Worker asks it every step).
+std::size_t count_assisting(const Game& game, std::size_t tile);
+inline float assist_factor(const Game& game, std::size_t tile) {
+  return 1.0f + 0.25f * static_cast<float>(std::min<std::size_t>(count_assisting(game, tile), 4));
+}
 
-std::size_t count_workers(std::span<const Ent> units);
-std::size_t count_claiming_workers(std::span<const Ent> units);
+// The living Workers that are no heroes, and how many of them claim, in one walk of
+// the list.
+std::pair<std::size_t, std::size_t> count_workers_and_claiming(std::span<const Ent> units);
 bool has_dig_ability(const Ent& unit);
 bool is_orth_adjacent(std::size_t a, std::size_t b);
 // The first masters' tower within one tile of `tile` that lacks hit points.

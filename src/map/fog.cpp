@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "base/num.h"
@@ -150,13 +151,20 @@ void see_box(const Box& box, std::vector<std::uint8_t>& seen) {
 void see_from_sources(const Game& game, const Viewer& v, std::vector<std::uint8_t>& seen) {
   const std::int32_t open_sight = sky_sight(game.weather);
   const TileFlags& sky = game.map.sky;
+  // Units at work crowd onto a few tiles; one spread from a tile sees what every unit
+  // there sees (what a spread sees depends on its tile and reach alone).
+  thread_local std::vector<std::pair<std::size_t, std::int32_t>> sources;
+  sources.clear();
   for (const Ent& u : game.ents) {
     if (!u.alive || u.held || u.hero || u.chained) continue;
     if (u.side != v.side && !are_allies(game, v.side, u.side)) continue;
     const auto tile = static_cast<std::size_t>(pos_to_tile(u.x, u.y));
     const bool open = tile < sky.size() && sky[tile] != 0;
-    spread_sight(game, v.core_box, tile, open ? open_sight : UNIT_SIGHT, seen);
+    sources.emplace_back(tile, open ? open_sight : UNIT_SIGHT);
   }
+  std::ranges::sort(sources);
+  const auto repeats = std::ranges::unique(sources);
+  for (auto it = sources.begin(); it != repeats.begin(); ++it) spread_sight(game, v.core_box, it->first, it->second, seen);
   const bool only_own_towers = !game.masters.empty();
   for (const Tower& t : game.towers) {
     if (t.hero || t.tile >= game.map.t.size()) continue;

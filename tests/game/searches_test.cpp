@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/rng.h"
 #include "game/sides.h"
 #include "game/world.h"
 #include "game_fixture.h"
@@ -42,6 +43,27 @@ TEST_F(GameSearches, TouchesGoalMatchesAWallOnlyFromBeside) {
   EXPECT_FALSE(touches_goal(goals, game.map.t, tile_index(27, 27)));
   at(26, 26).k = Floor;
   EXPECT_EQ(touches_goal(goals, game.map.t, tile_index(26, 26)), tile_index(26, 26));
+}
+
+// The help search's goal look-up answers as touches_goal does for every tile of the map,
+// edges and corners among them: goals listed twice, goals in the first and last columns
+// (one step across the map's edge is no neighbour), walls and floor.
+TEST_F(GameSearches, GoalTilesAnswerAsTouchesGoalOnEveryTile) {
+  std::uint32_t r = 77;
+  for (std::size_t i = 0; i < game.map.t.size(); ++i)
+    if (rand_float(r) < 0.4f) game.map.t[i].k = Floor;
+  for (int round = 0; round < 12; ++round) {
+    std::vector<std::size_t> goals;
+    const int count = 1 + round * 9;
+    for (int k = 0; k < count; ++k) {
+      const std::int32_t x = k % 4 == 0 ? 63 * (k % 8 == 0) : static_cast<std::int32_t>(rand_index(r, 64));
+      goals.push_back(tile_index(x, static_cast<std::int32_t>(rand_index(r, 64))));
+      if (k % 5 == 0) goals.push_back(goals[rand_index(r, static_cast<std::uint32_t>(goals.size()))]);
+    }
+    const GoalTiles index(goals);
+    for (std::size_t t = 0; t < game.map.t.size(); ++t)
+      ASSERT_EQ(index.touches(game.map.t, t), touches_goal(goals, game.map.t, t)) << "round " << round << " tile " << t;
+  }
 }
 
 TEST_F(GameSearches, HelpGoesToWorkersWithFewerThanFourHelpers) {

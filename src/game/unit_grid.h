@@ -1,0 +1,48 @@
+#pragma once
+// Units by place and by id for the span of one unit update, so that a rule run for
+// every unit (a Fairy's heal, a spreading poison, a blow's target) reads the few units
+// near it rather than walking the whole list: with the world full that walk, done by
+// every unit, cost more than the rest of the step together.
+//
+// The answers are those of the plain walk, unit for unit and in list order: the grid
+// only leaves out units that cannot pass the caller's own distance test, and the
+// caller still applies that test to the rest. Units move during the update only
+// through `place_unit` and the eviction of a swept tile, which refile the unit here;
+// units appended during the update are always offered. Outside an update (towers,
+// spells, scripts, tests calling a rule alone) every unit is offered, as before.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace vt {
+
+struct Ent;
+struct Game;
+
+// Files every unit of `game` for as long as it lives; the unit update holds one. A
+// second one made while one is open (a nested update) leaves the first in place.
+class UnitGridScope {
+ public:
+  explicit UnitGridScope(Game& game);
+  ~UnitGridScope();
+  UnitGridScope(const UnitGridScope&) = delete;
+  UnitGridScope& operator=(const UnitGridScope&) = delete;
+
+ private:
+  bool opened_ = false;
+};
+
+// The slots of the units that may lie within `reach` of (x, y), ascending: every unit
+// whose distance from the point is below `reach` is among them (others may be too).
+// Without an open grid for `game`, every slot.
+void units_near(const Game& game, float x, float y, float reach, std::vector<std::size_t>& slots);
+
+// The first slot, in list order, of a unit with this id that is alive and not held.
+std::optional<std::size_t> living_slot(const Game& game, std::uint32_t id);
+
+// Tells the open grid that `unit` stands somewhere new (no-op for a unit not in the
+// list, or with no grid open).
+void unit_moved(const Ent& unit);
+
+}  // namespace vt
