@@ -84,13 +84,15 @@ bool is_walkable(std::span<const Tile> tiles, std::int32_t x, std::int32_t y) {
 }
 
 std::optional<std::size_t> core_next_to(std::span<const Tile> tiles, std::size_t i, Side team) {
-  const TileXY p = tile_xy(i);
-  for (const Dir d : DIRS4) {
-    const std::int32_t x = static_cast<std::int32_t>(p.x) + d.dx;
-    const std::int32_t y = static_cast<std::int32_t>(p.y) + d.dy;
-    const Tile* t = tile_at(tiles, x, y);
-    if (t != nullptr && t->k == TileKind::Core && t->o == team) return tile_index(x, y);
-  }
+  // Every tile a search for the core takes asks this: one division, then the
+  // neighbours by their index offsets.
+  const std::uint64_t w = MAP_SIZE.w, h = MAP_SIZE.h;
+  const std::uint64_t x = i % w, y = i / w;
+  auto core = [&](std::size_t j) { return j < tiles.size() && tiles[j].k == TileKind::Core && tiles[j].o == team; };
+  if (y >= 1 && y - 1 < h && core(i - w)) return i - w;  // N
+  if (x + 1 < w && y < h && core(i + 1)) return i + 1;   // E
+  if (y + 1 < h && core(i + w)) return i + w;            // S
+  if (x >= 1 && y < h && core(i - 1)) return i - 1;      // W
   return std::nullopt;
 }
 
