@@ -19,6 +19,8 @@
 #include "campaign/templates.h"
 #include "game/world.h"
 #include "platform/os.h"
+#include "savegame/save_kind.h"
+#include "savegame/save_room.h"
 #include "script/script_problems.h"
 #include "script/scripts_file.h"
 #include "storage/settings.h"
@@ -69,10 +71,17 @@ inline std::expected<DocRun, std::string> start_doc_run(const char* path, std::s
   if (!index) return std::unexpected(index.error());
   const MissionDoc& it = doc->missions[*index];
   const std::size_t count = doc->missions.size();
-  if (!league) return DocRun{start_doc_mission(it, *index, seed, false), it.key, *index, count};
-  std::optional<Game> world = league_world(*doc, *index, seed, Settings{}.difficulty);
+  std::optional<Game> world =
+      league ? league_world(*doc, *index, seed, Settings{}.difficulty) : start_doc_mission(it, *index, seed, false);
   if (!world) return std::unexpected("coop: mission \"" + it.key + "\" cannot be played as a match");
-  return DocRun{std::move(*world), it.key, *index, count};
+  // The game plays no world whose saves its Load could not read; nor do the tools.
+  SaveKind kind;
+  kind.kind = league ? GameKind::League : GameKind::Document;
+  kind.doc = std::move(*doc);
+  kind.mission = *index;
+  if (const auto refusal = save_room_refusal(*world, kind))
+    return std::unexpected(std::string(path) + ": mission \"" + kind.doc->missions[*index].key + "\": " + *refusal);
+  return DocRun{std::move(*world), kind.doc->missions[*index].key, *index, count};
 }
 
 // A mission scripts file named on the command line: the error when it cannot be read,
