@@ -38,11 +38,13 @@ inline std::expected<CampaignDoc, std::string> load_doc(const char* path) {
   return doc;
 }
 
-// A mission of a campaign document, started as the game starts it.
+// A mission of a campaign document, started as the game starts it, with the kind its
+// saves name (the document in it, whole).
 struct DocRun {
   Game game;
   std::string key;
   std::size_t index = 0, count = 0;
+  SaveKind kind;
 };
 
 // The mission MISSION names: the mission with that key, else, when MISSION is a number
@@ -81,7 +83,8 @@ inline std::expected<DocRun, std::string> start_doc_run(const char* path, std::s
   kind.mission = *index;
   if (const auto refusal = save_room_refusal(*world, kind))
     return std::unexpected(std::string(path) + ": mission \"" + kind.doc->missions[*index].key + "\": " + *refusal);
-  return DocRun{std::move(*world), kind.doc->missions[*index].key, *index, count};
+  std::string key = kind.doc->missions[*index].key;
+  return DocRun{std::move(*world), std::move(key), *index, count, std::move(kind)};
 }
 
 // A mission scripts file named on the command line: the error when it cannot be read,

@@ -98,9 +98,12 @@ std::size_t room_bytes(const MissionDoc& m, std::size_t doc_bytes, std::size_t m
 
 void check_room(std::vector<std::string>& out, const std::string& head, const MissionDoc& m, std::size_t doc_bytes,
                 std::size_t mission_bytes) {
-  if (room_bytes(m, doc_bytes, mission_bytes) <= json::MAX_DOCUMENT_BYTES) return;
+  const std::size_t bytes = room_bytes(m, doc_bytes, mission_bytes);
+  if (bytes <= json::MAX_DOCUMENT_BYTES) return;
+  const std::size_t world = bytes - doc_bytes - mission_bytes;
   out.push_back(head + " could write saves larger than a save may be: " + std::to_string(doc_bytes >> 10) +
-                " KiB of document, " + std::to_string(mission_bytes >> 10) + " KiB of mission and room to play, more than " +
+                " KiB of document, " + std::to_string(mission_bytes >> 10) + " KiB of mission and " +
+                std::to_string(world >> 10) + " KiB its world may hold and grow by, more than " +
                 std::to_string(json::MAX_DOCUMENT_BYTES >> 10) + " KiB");
 }
 
