@@ -31,19 +31,19 @@ MissionDoc mission(std::string key) {
   return m;
 }
 
+ZoneDoc zone_to(std::string name, std::string shape, ZonePoint to) {
+  ZoneDoc z;
+  z.name = std::move(name);
+  z.shape = std::move(shape);
+  z.from = ZonePoint{1, 1};
+  z.to = to;
+  return z;
+}
+
 // Triggers that fill a save the most: every one that may follow units does (half on
 // zones, half on lines), the rest are timers with names at their longest.
 void add_triggers(MissionDoc& m, std::size_t count) {
-  ZoneDoc& area = m.zones.emplace_back();
-  area.name = "z";
-  area.shape = "rect";
-  area.from = ZonePoint{1, 1};
-  area.to = ZonePoint{40, 40};
-  ZoneDoc line = area;
-  line.name = "l";
-  line.shape = "line";
-  line.to = ZonePoint{60, 60};
-  m.zones.push_back(line);
+  m.zones = {zone_to("z", "rect", {40, 40}), zone_to("l", "line", {60, 60})};
   for (std::size_t i = 0; i < count; ++i) {
     TriggerDoc t;
     t.name = std::string(SCRIPT_NAME_MAX - 8, 'n') + std::to_string(10'000'000 + i);
