@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "campaign/campaign_doc.h"
 #include "campaign/campaign_validate.h"
 #include "campaign/coop_campaign.h"
 #include "campaign/doc_mission.h"
 #include "campaign/templates.h"
 #include "game/world.h"
+#include "i18n/i18n.h"
 #include "json/reader.h"
 #include "mapgen/mapgen.h"
 #include "savegame/game_json.h"
@@ -175,6 +177,14 @@ TEST(CampaignRoom, NamesAndListsAreBoundedByTheEditor) {
          for (std::size_t i = 0; i < d.missions[0].branches.size(); ++i) d.missions[0].branches[i].id += std::to_string(i);
        }, "mission m has more than 16 branches: 17"},
   };
+  // The documents the game builds itself keep to the bounds in every language: the
+  // league's is carried whole in its saves, and the Load validates it.
+  for (const std::string_view code : LANGUAGE_CODES) {
+    choose_language(code);
+    for (const char* key : {"demo.name", "tut.name", "coop.name"})
+      EXPECT_LE(utf8_length(tr(key)), CAMPAIGN_NAME_CHARS_MAX) << code << " " << key;
+  }
+  choose_language("en");
   for (const Case& c : cases) {
     CampaignDoc at;
     at.missions.push_back(mission("m"));
