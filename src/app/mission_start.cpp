@@ -1,5 +1,6 @@
 #include "app/mission_start.h"
 
+#include "app/app_commands.h"
 #include "app/frame_loop.h"
 #include "base/check.h"
 #include "base/utf8_case.h"
@@ -136,7 +137,10 @@ std::optional<std::string> start_played_mission(AppState& app, PlayedDoc played,
 void start_tutorial(AppState& app) {
   CampaignDoc tutorial = tutorial_campaign();
   CampaignRun run = new_campaign_run(tutorial.missions.size());
-  start_played_mission(app, PlayedDoc{std::move(tutorial), std::move(run), std::nullopt, true}, 0);
+  // Built in code and small, its saves carry no document: the start is never refused,
+  // and the status line shows the reason should it ever be.
+  if (auto refusal = start_played_mission(app, PlayedDoc{std::move(tutorial), std::move(run), std::nullopt, true}, 0))
+    set_status(app, std::move(*refusal));
 }
 void leave_test_play(AppState& app) { leave_game(app); }
 
