@@ -133,6 +133,10 @@ void check_mission(std::vector<std::string>& out, const KeySet& all, const Missi
     else if (doc_bytes)
       check_room(out, head, m, *doc_bytes, bytes);
   }
+  // A stored text script is carried, never run or drawn: its text is bounded by the room
+  // of the saves that carry it, its language's name as the document's.
+  if (m.script && m.script->language.size() > CAMPAIGN_LANGUAGE_BYTES_MAX)
+    out.push_back(head + " has a script language name longer than " + std::to_string(CAMPAIGN_LANGUAGE_BYTES_MAX) + " bytes");
   if (m.goals.size() > MISSION_GOALS_MAX)
     out.push_back(head + " has more than " + std::to_string(MISSION_GOALS_MAX) + " goals: " + std::to_string(m.goals.size()));
   if (m.branches.size() > MISSION_BRANCHES_MAX)
@@ -309,6 +313,8 @@ void check_names(std::vector<std::string>& out, const CampaignDoc& doc) {
     out.push_back("campaign has an author longer than " + std::to_string(CAMPAIGN_AUTHOR_CHARS_MAX) + " characters");
   if (doc.language.size() > CAMPAIGN_LANGUAGE_BYTES_MAX)
     out.push_back("campaign has a language name longer than " + std::to_string(CAMPAIGN_LANGUAGE_BYTES_MAX) + " bytes");
+  if (doc.format.size() > CAMPAIGN_FORMAT_BYTES_MAX)
+    out.push_back("campaign has a format tag longer than " + std::to_string(CAMPAIGN_FORMAT_BYTES_MAX) + " bytes");
 }
 
 }  // namespace

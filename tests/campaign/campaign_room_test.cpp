@@ -170,6 +170,11 @@ TEST(CampaignRoom, NamesAndListsAreBoundedByTheEditor) {
        "campaign has an author longer than 32 characters"},
       {"language", [](CampaignDoc& d, std::size_t n) { d.language = std::string(CAMPAIGN_LANGUAGE_BYTES_MAX + n, 'x'); },
        "campaign has a language name longer than 16 bytes"},
+      {"format", [](CampaignDoc& d, std::size_t n) { d.format = std::string(CAMPAIGN_FORMAT_BYTES_MAX + n, 'x'); },
+       "campaign has a format tag longer than 64 bytes"},
+      {"script language", [](CampaignDoc& d, std::size_t n) {
+         d.missions[0].script = ScriptDoc{std::string(CAMPAIGN_LANGUAGE_BYTES_MAX + n, 'x'), "text"};
+       }, "mission m has a script language name longer than 16 bytes"},
       {"goals", [](CampaignDoc& d, std::size_t n) { d.missions[0].goals.assign(MISSION_GOALS_MAX + n, "KillAll"); },
        "mission m has more than 16 goals: 17"},
       {"branches", [](CampaignDoc& d, std::size_t n) {
