@@ -335,9 +335,12 @@ std::size_t mission_room_bytes(const MissionDoc& m, std::size_t doc_bytes) {
 }
 
 std::size_t campaign_save_bytes(const CampaignDoc& doc) {
+  // The run through the document goes with it: a done flag and the branch chosen, a key
+  // at its longest, for each mission.
+  constexpr std::size_t RUN_MISSION_BYTES_MAX = 64;
   json::Writer w(false, 128);
   write_json(w, doc);
-  return w.text().size();
+  return w.text().size() + doc.missions.size() * RUN_MISSION_BYTES_MAX;
 }
 
 std::string shown_problem(std::string_view text) {

@@ -25,7 +25,8 @@ std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missio
 // all it can grow by (save_growth_bytes_max) pass the reader's json::MAX_DOCUMENT_BYTES.
 // Every world started from a document this accepts writes saves its Load reads.
 std::vector<std::string> validate_campaign(const CampaignDoc& doc);
-// The bytes the document takes in a save of one of its missions.
+// The bytes the document takes in a save of one of its missions, the run through it at
+// its longest with it.
 std::size_t campaign_save_bytes(const CampaignDoc& doc);
 // What the saves of a world started from mission `m` of a document of `doc_bytes`
 // (campaign_save_bytes) can come to in play, at most: the sum validation holds to the

@@ -2,6 +2,7 @@
 // made: the saves of a started mission carry the document whole, and play grows them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ SaveKind document_kind(const CampaignDoc& doc, std::uint64_t index) {
   kind.kind = GameKind::Document;
   kind.doc = doc;
   kind.mission = index;
+  // The run at its longest: every mission done, each by a branch of the longest id.
+  kind.run.done.assign(doc.missions.size(), true);
+  kind.run.completed_choice.assign(doc.missions.size(), std::string(48, 'b'));
   return kind;
 }
 
@@ -96,10 +100,14 @@ TEST(CampaignRoom, EveryStartTakesNoMoreRoomThanValidationCounts) {
   painted.size = {512, 512};
   add_triggers(painted, UNIT_TRIGGER_MAX);
   doc.missions.push_back(painted);
-  const std::vector<CampaignDoc> docs{doc, tutorial_campaign(), demo_campaign(), coop_campaign()};
+  // Many small missions: the run through them grows with their number.
+  CampaignDoc many;
+  many.name = "many";
+  for (std::size_t i = 0; i < 4000; ++i) many.missions.push_back(mission(std::string(40, 'k') + std::to_string(i)));
+  const std::vector<CampaignDoc> docs{doc, many, tutorial_campaign(), demo_campaign(), coop_campaign()};
   for (const CampaignDoc& d : docs) {
     const std::size_t doc_bytes = campaign_save_bytes(d);
-    for (std::size_t i = 0; i < d.missions.size(); ++i)
+    for (std::size_t i = 0; i < std::min<std::size_t>(d.missions.size(), 30); ++i)
       for (const std::uint32_t seed : {1u, 77u}) {
         const KeptThreadValues kept;
         const Game world = start_doc_mission(d.missions[i], i, seed, false);
