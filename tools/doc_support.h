@@ -19,6 +19,8 @@
 #include "campaign/templates.h"
 #include "game/world.h"
 #include "platform/os.h"
+#include "savegame/save_kind.h"
+#include "savegame/save_room.h"
 #include "script/script_problems.h"
 #include "script/scripts_file.h"
 #include "storage/settings.h"
@@ -36,11 +38,13 @@ inline std::expected<CampaignDoc, std::string> load_doc(const char* path) {
   return doc;
 }
 
-// A mission of a campaign document, started as the game starts it.
+// A mission of a campaign document, started as the game starts it, with the kind its
+// saves name (the document in it, whole).
 struct DocRun {
   Game game;
   std::string key;
   std::size_t index = 0, count = 0;
+  SaveKind kind;
 };
 
 // The mission MISSION names: the mission with that key, else, when MISSION is a number
@@ -69,10 +73,18 @@ inline std::expected<DocRun, std::string> start_doc_run(const char* path, std::s
   if (!index) return std::unexpected(index.error());
   const MissionDoc& it = doc->missions[*index];
   const std::size_t count = doc->missions.size();
-  if (!league) return DocRun{start_doc_mission(it, *index, seed, false), it.key, *index, count};
-  std::optional<Game> world = league_world(*doc, *index, seed, Settings{}.difficulty);
+  std::optional<Game> world =
+      league ? league_world(*doc, *index, seed, Settings{}.difficulty) : start_doc_mission(it, *index, seed, false);
   if (!world) return std::unexpected("coop: mission \"" + it.key + "\" cannot be played as a match");
-  return DocRun{std::move(*world), it.key, *index, count};
+  // The game plays no world whose saves its Load could not read; nor do the tools.
+  SaveKind kind;
+  kind.kind = league ? GameKind::League : GameKind::Document;
+  kind.doc = std::move(*doc);
+  kind.mission = *index;
+  if (const auto refusal = save_room_refusal(*world, kind))
+    return std::unexpected(std::string(path) + ": mission \"" + kind.doc->missions[*index].key + "\": " + *refusal);
+  std::string key = kind.doc->missions[*index].key;
+  return DocRun{std::move(*world), std::move(key), *index, count, std::move(kind)};
 }
 
 // A mission scripts file named on the command line: the error when it cannot be read,

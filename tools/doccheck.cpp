@@ -47,7 +47,7 @@ int check_campaign_file(const char* path) {
     std::printf("%s\n", doc.error().c_str());
     return 2;
   }
-  const std::vector<std::string> lines = vt::campaign_problem_lines(doc->missions);
+  const std::vector<std::string> lines = vt::campaign_problem_lines(*doc);
   vt::tools::print_problem_lines("", lines);
   if (!lines.empty()) return 1;
   std::printf("ok\n");

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "platform/os.h"
 #include "savegame/edge_worlds.h"
 #include "savegame/save_check.h"
+#include "savegame/save_doc.h"
+#include "savegame/save_load.h"
+#include "savegame/save_room.h"
 #include "storage/file_dialog.h"
 
 namespace {
@@ -101,6 +105,18 @@ bool report(std::size_t n, const vt::SaveCheckResult& r) {
   return !r.difference;
 }
 
+bool doc_save_reads_back(const vt::Game& world, const vt::SaveKind& kind) {
+  const std::string text = vt::save_game_text(world, kind);
+  const auto loaded = vt::read_checked_save(text);
+  if (!loaded) {
+    std::printf("savecheck: the started mission's save (%zu bytes) is refused: %s\n", text.size(), loaded.error().c_str());
+    return false;
+  }
+  std::printf("started mission saved with its document, %zu bytes (%zu KiB of room to grow): reads back\n", text.size(),
+              vt::save_growth_bytes(loaded->game) >> 10);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +158,9 @@ int main(int argc, char** argv) {
     for (const std::string& line : vt::tools::lines(built.error())) std::printf("savecheck: %s\n", line.c_str());
     return 1;
   }
+  // A document's mission is saved with its document, as the game saves it: the Load
+  // must read that save, its room to grow counted, before play.
+  if (built->doc && !doc_save_reads_back(built->game, built->doc->kind)) return 1;
   check.world = std::move(built->game);
   check.ai_player = play.ai_player;
   check.cut_after_wave = wave;

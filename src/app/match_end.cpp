@@ -1,5 +1,6 @@
 #include "app/match_end.h"
 
+#include "app/app_commands.h"
 #include "app/frame_loop.h"
 #include "app/match_start.h"
 #include "app/mission_start.h"
@@ -56,7 +57,10 @@ void retry_played_doc(AppState& app) {
   }
   const std::optional<std::uint64_t> next = played.run.next;
   if (!next || *next >= played.doc.missions.size()) return end_leave(app);
-  start_played_mission(app, std::move(played), *next);
+  if (auto refusal = start_played_mission(app, std::move(played), *next)) {
+    end_leave(app);
+    set_status(app, std::move(*refusal));
+  }
 }
 
 }  // namespace

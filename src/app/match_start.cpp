@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "app/app_commands.h"
 #include "app/frame_loop.h"
 #include "app/mission_start.h"
 #include "app/progress_store.h"
@@ -94,7 +95,19 @@ bool start_doc_match(AppState& app, MatchLaunch& launch) {
   const std::vector<std::uint64_t> playable = match_doc_missions(launch.doc->missions);
   if (std::ranges::find(playable, index) == playable.end()) return false;
   const MissionDoc& mission = launch.doc->missions[index];
-  if (!apply_player_slots(app, start_doc_mission(mission, index, launch.seed, true), launch)) return false;
+  Game world = start_doc_mission(mission, index, launch.seed, true);
+  // Saved as a league match saves it (save_kind_of), the document carried whole.
+  SaveKind kind;
+  kind.kind = GameKind::League;
+  kind.doc = *launch.doc;
+  kind.mission = index;
+  kind.carry = launch.carry;
+  kind.seed = launch.seed;
+  if (auto refusal = doc_start_refusal(world, kind)) {
+    set_status(app, std::move(*refusal));
+    return false;
+  }
+  if (!apply_player_slots(app, std::move(world), launch)) return false;
   app.campaign_match = true;
   app.end_handled = false;
   app.pending_text = mission_story(launch.doc->missions, index);

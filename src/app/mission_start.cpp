@@ -1,9 +1,11 @@
 #include "app/mission_start.h"
 
+#include "app/app_commands.h"
 #include "app/frame_loop.h"
 #include "base/check.h"
 #include "base/utf8_case.h"
 #include "campaign/campaign_run.h"
+#include "campaign/campaign_validate.h"
 #include "campaign/doc_mission.h"
 #include "campaign/mission_end.h"
 #include "campaign/mission_setup.h"
@@ -14,6 +16,7 @@
 #include "menu/menu_state.h"
 #include "render3d/cam.h"
 #include "render3d/chunk_cache.h"
+#include "savegame/save_room.h"
 
 namespace vt {
 
@@ -107,19 +110,37 @@ bool show_running_briefing(AppState& app) {
   return true;
 }
 
-void start_played_mission(AppState& app, PlayedDoc played, std::uint64_t index) {
-  replace_world(app, start_editor_mission(played.doc.missions, index, played.run.run_seed));
+std::optional<std::string> doc_start_refusal(const Game& world, const SaveKind& kind) {
+  const std::optional<std::string> refusal = save_room_refusal(world, kind);
+  if (!refusal) return std::nullopt;
+  return tr_args("campaign.unsaveable", {shown_problem(*refusal)});
+}
+
+std::optional<std::string> start_played_mission(AppState& app, PlayedDoc played, std::uint64_t index) {
+  NewWorld world = start_editor_mission(played.doc.missions, index, played.run.run_seed);
+  // Saved as the running game saves it (save_kind_of): a test play's kind name is as long.
+  SaveKind kind;
+  kind.kind = played.tutorial ? GameKind::Tutorial : GameKind::Document;
+  if (!played.tutorial) kind.doc = played.doc;
+  kind.run = played.run;
+  kind.mission = index;
+  if (auto refusal = doc_start_refusal(world.game, kind)) return refusal;
+  replace_world(app, std::move(world));
   app.pending_text = mission_story(played.doc.missions, index);
   played.mission = index;
   app.played_doc = std::move(played);  // after the replacement, which drops the one before
   app.menu.page.reset();
   app.hud.hidden = false;
+  return std::nullopt;
 }
 
 void start_tutorial(AppState& app) {
   CampaignDoc tutorial = tutorial_campaign();
   CampaignRun run = new_campaign_run(tutorial.missions.size());
-  start_played_mission(app, PlayedDoc{std::move(tutorial), std::move(run), std::nullopt, true}, 0);
+  // Built in code and small, its saves carry no document: the start is never refused,
+  // and the status line shows the reason should it ever be.
+  if (auto refusal = start_played_mission(app, PlayedDoc{std::move(tutorial), std::move(run), std::nullopt, true}, 0))
+    set_status(app, std::move(*refusal));
 }
 void leave_test_play(AppState& app) { leave_game(app); }
 

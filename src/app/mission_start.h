@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/frame_loop.h"
 #include "campaign/campaign_doc.h"
 #include "campaign/progress.h"
+#include "savegame/save_kind.h"
 
 namespace vt {
 
@@ -43,10 +45,17 @@ void show_pending_text(AppState& app);
 // False, and nothing changes, without a mission or anything to tell.
 bool show_running_briefing(AppState& app);
 
+// Why a world started from a document is not played, as the player reads it (none: it
+// is played): its saves, the document carried whole, with all that play can add, would
+// be larger than the Load reads. Validation refuses such a document before any start;
+// every start asks again, so no path plays a match whose saves could not be loaded.
+std::optional<std::string> doc_start_refusal(const Game& world, const SaveKind& kind);
+
 // Mission `index` of a played document replaces the running world on the run's seed
 // and play begins, its story page first; the document, its run and the mission
-// become the ones played. The index must lie within the document's missions.
-void start_played_mission(AppState& app, PlayedDoc played, std::uint64_t index);
+// become the ones played. The index must lie within the document's missions. When
+// doc_start_refusal refuses the world, nothing changes and its reason comes back.
+std::optional<std::string> start_played_mission(AppState& app, PlayedDoc played, std::uint64_t index);
 
 // The tutorial, a one-mission document built in the current language, played in a
 // run of its own.

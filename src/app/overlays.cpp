@@ -15,6 +15,7 @@
 #include "menu/language_flag.h"
 #include "ui/draw_log.h"
 #include "ui/end_screen.h"
+#include "ui/kept_lines.h"
 
 namespace vt {
 
@@ -119,7 +120,7 @@ void draw_help(const Grid& g, const UiFont& font, HelpOpener opener) {
       lines.push_back({"", row.colour});
       continue;
     }
-    for (std::string& line : word_wrap(tr(row.key), width)) lines.push_back({std::move(line), row.colour});
+    for (const std::string& line : kept_wrap(tr(row.key), width)) lines.push_back({line, row.colour});
   }
   const std::int32_t rows = static_cast<std::int32_t>(lines.size()) + 4;
   const float bx = g.centre_x(g.cw * static_cast<float>(cols)), by = g.centre_y(g.ch * static_cast<float>(rows));
@@ -163,7 +164,7 @@ void draw_pause_box(const Grid& g, const UiFont& font, std::span<const ScreenRec
   const std::string title = tr("ui.pause"), hint = tr_args("ui.pause_hint", {key});
   const auto needed = static_cast<std::int32_t>(std::max(utf8_length(hint), 2 * utf8_length(title))) + 4;
   const std::int32_t cols = std::max(std::min(std::max(PAUSE_COLS, needed), g.cols()), 5);
-  const std::vector<std::string> hint_lines = word_wrap(hint, static_cast<std::size_t>(cols - 4));
+  const std::vector<std::string> hint_lines = kept_wrap(hint, static_cast<std::size_t>(cols - 4));
   const auto rows = static_cast<std::int32_t>(hint_lines.size()) + 4;
   const float x = g.centre_x(g.cw * static_cast<float>(cols));
   const float y = std::floor(pause_box_y(g, panels, x, g.cw * static_cast<float>(cols), g.ch * static_cast<float>(rows)));

@@ -104,7 +104,7 @@ void take_picked_file(AppState& app, std::string_view bytes) {
   menu.import_pending = false;
   auto doc = read_campaign_file(bytes);
   if (!doc) return set_status(app, tr_args("campaign.invalid", {shown_problem(doc.error())}));
-  if (const std::vector<std::string> problems = validate_campaign(doc->missions); !problems.empty())
+  if (const std::vector<std::string> problems = validate_campaign(*doc); !problems.empty())
     return set_status(app, tr_args("campaign.invalid", {joined_problems(problems)}));
   set_status(app, tr_args("campaign.loaded", {shown_problem(doc->name)}));
   set_menu_campaign(menu, std::move(*doc));

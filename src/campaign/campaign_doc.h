@@ -103,6 +103,16 @@ inline constexpr std::size_t CAMPAIGN_ZONE_MAX = ZONE_MAX;
 // characters) and the longest title of a mission or a branch and goal text.
 inline constexpr std::size_t STORY_CHARS_MAX = 1500;
 inline constexpr std::size_t TITLE_CHARS_MAX = 200;
+// The campaign's name and author, as long as the editor's fields take them; the name of
+// the language it or a stored text script is written in (a code or a word) and the
+// format tag, each a short word the editor writes.
+inline constexpr std::size_t CAMPAIGN_NAME_CHARS_MAX = 40;
+inline constexpr std::size_t CAMPAIGN_AUTHOR_CHARS_MAX = 32;
+inline constexpr std::size_t CAMPAIGN_LANGUAGE_BYTES_MAX = 16;
+inline constexpr std::size_t CAMPAIGN_FORMAT_BYTES_MAX = 64;
+// A mission's goals and branches: the editor offers no more rows of either.
+inline constexpr std::size_t MISSION_GOALS_MAX = 16;
+inline constexpr std::size_t MISSION_BRANCHES_MAX = 16;
 
 struct CampaignDoc {
   std::string format{std::string(CAMPAIGN_FORMAT)};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <unordered_set>
 
 #include "base/utf8.h"
@@ -11,7 +12,9 @@
 #include "game/world.h"
 #include "json/json.h"
 #include "map/map.h"
+#include "json/reader.h"  // MAX_DOCUMENT_BYTES
 #include "savegame/game_json.h"
+#include "savegame/save_room.h"
 #include "savegame/thread_values.h"
 #include "script/blocks/mission_scripts.h"
 #include "script/script_problems.h"
@@ -76,7 +79,36 @@ std::size_t mission_save_bytes(const MissionDoc& m, std::size_t scripts_bytes) {
   return bytes;
 }
 
-void check_mission(std::vector<std::string>& out, const KeySet& all, const MissionDoc& m, KeySet& keys) {
+// The rest of what a world started from a mission holds, beside its document, its texts,
+// scripts and zones, and its fixed map: per trigger its running state (flags, empty
+// memories, the time it last fired), and for the whole world a generated map of at most
+// 256 x 256 tiles with what the generator places, the mission's goals and records, and
+// the save's own frame. Measured at the largest starts, twice over; a test holds every
+// start it makes, generated and fixed, to it.
+constexpr std::size_t TRIGGER_START_BYTES_MAX = 64;
+constexpr std::size_t START_WORLD_BYTES_MAX = std::size_t{3} << 20;
+
+// A world's saves hold the document it was started from whole, then the world itself,
+// and grow in play: a mission whose start could outgrow what the Load reads is refused
+// here, before any world is made.
+std::size_t room_bytes(const MissionDoc& m, std::size_t doc_bytes, std::size_t mission_bytes) {
+  return doc_bytes + mission_bytes + START_WORLD_BYTES_MAX + m.scripts.triggers.size() * TRIGGER_START_BYTES_MAX +
+         save_growth_bytes_max(m.scripts);
+}
+
+void check_room(std::vector<std::string>& out, const std::string& head, const MissionDoc& m, std::size_t doc_bytes,
+                std::size_t mission_bytes) {
+  const std::size_t bytes = room_bytes(m, doc_bytes, mission_bytes);
+  if (bytes <= json::MAX_DOCUMENT_BYTES) return;
+  const std::size_t world = bytes - doc_bytes - mission_bytes;
+  out.push_back(head + " could write saves larger than a save may be: " + std::to_string(doc_bytes >> 10) +
+                " KiB of document, " + std::to_string(mission_bytes >> 10) + " KiB of mission and " +
+                std::to_string(world >> 10) + " KiB its world may hold and grow by, more than " +
+                std::to_string(json::MAX_DOCUMENT_BYTES >> 10) + " KiB");
+}
+
+void check_mission(std::vector<std::string>& out, const KeySet& all, const MissionDoc& m, KeySet& keys,
+                   std::optional<std::size_t> doc_bytes) {
   const std::string head = "mission " + shown_text(m.key);
   if (!valid_campaign_key(m.key)) {
     out.push_back("invalid mission key: " + quoted_text(shown_text(m.key)));
@@ -93,10 +125,23 @@ void check_mission(std::vector<std::string>& out, const KeySet& all, const Missi
   if (w < 32 || w > 512 || h < 32 || h > 512)
     out.push_back(head + " has an out-of-range size: " + std::to_string(w) + "x" + std::to_string(h));
   // Scripts and zones too large on their own are the scripts' refusal.
-  if (const std::size_t scripts = mission_scripts_save_bytes(m.zones, m.scripts); scripts <= MAX_MISSION_SAVE_BYTES)
-    if (const std::size_t bytes = mission_save_bytes(m, scripts); bytes > MAX_MISSION_SAVE_BYTES)
+  if (const std::size_t scripts = mission_scripts_save_bytes(m.zones, m.scripts); scripts <= MAX_MISSION_SAVE_BYTES) {
+    const std::size_t bytes = mission_save_bytes(m, scripts);
+    if (bytes > MAX_MISSION_SAVE_BYTES)
       out.push_back(head + " holds too much to be saved: " + std::to_string(bytes >> 20) +
                     " MiB of scripts, zones and map");
+    else if (doc_bytes)
+      check_room(out, head, m, *doc_bytes, bytes);
+  }
+  // A stored text script is carried, never run or drawn: its text is bounded by the room
+  // of the saves that carry it, its language's name as the document's.
+  if (m.script && m.script->language.size() > CAMPAIGN_LANGUAGE_BYTES_MAX)
+    out.push_back(head + " has a script language name longer than " + std::to_string(CAMPAIGN_LANGUAGE_BYTES_MAX) + " bytes");
+  if (m.goals.size() > MISSION_GOALS_MAX)
+    out.push_back(head + " has more than " + std::to_string(MISSION_GOALS_MAX) + " goals: " + std::to_string(m.goals.size()));
+  if (m.branches.size() > MISSION_BRANCHES_MAX)
+    out.push_back(head + " has more than " + std::to_string(MISSION_BRANCHES_MAX) +
+                  " branches: " + std::to_string(m.branches.size()));
   for (const std::string& g : m.goals)
     if (!parse_goal(g)) out.push_back(head + " has an unknown goal: " + shown_text(g));
   if (m.next) {
@@ -234,14 +279,17 @@ std::vector<std::string> validate_script_state(const ScriptState& state) {
   return out;
 }
 
-std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missions) {
+namespace {
+
+std::vector<std::string> validate_missions(const std::vector<MissionDoc>& missions,
+                                           std::optional<std::size_t> doc_bytes) {
   if (missions.empty()) return {"campaign has no missions"};
   std::vector<std::string> out;
   const KeySet all = all_keys(missions);
   KeySet keys;
   std::size_t triggers = 0, zones = 0;
   for (const MissionDoc& m : missions) {
-    check_mission(out, all, m, keys);
+    check_mission(out, all, m, keys, doc_bytes);
     triggers += m.scripts.triggers.size();
     zones += m.zones.size();
   }
@@ -254,6 +302,45 @@ std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missio
     if (m.next && !has_key(all, *m.next))
       out.push_back("mission " + shown_text(m.key) + " next mission does not exist: " + shown_text(*m.next));
   return out;
+}
+
+// The document's own texts, as the editor's fields take them: the menus draw them on
+// every page that names the campaign.
+void check_names(std::vector<std::string>& out, const CampaignDoc& doc) {
+  if (utf8_length(doc.name) > CAMPAIGN_NAME_CHARS_MAX)
+    out.push_back("campaign has a name longer than " + std::to_string(CAMPAIGN_NAME_CHARS_MAX) + " characters");
+  if (utf8_length(doc.author) > CAMPAIGN_AUTHOR_CHARS_MAX)
+    out.push_back("campaign has an author longer than " + std::to_string(CAMPAIGN_AUTHOR_CHARS_MAX) + " characters");
+  if (doc.language.size() > CAMPAIGN_LANGUAGE_BYTES_MAX)
+    out.push_back("campaign has a language name longer than " + std::to_string(CAMPAIGN_LANGUAGE_BYTES_MAX) + " bytes");
+  if (doc.format.size() > CAMPAIGN_FORMAT_BYTES_MAX)
+    out.push_back("campaign has a format tag longer than " + std::to_string(CAMPAIGN_FORMAT_BYTES_MAX) + " bytes");
+}
+
+}  // namespace
+
+std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missions) {
+  return validate_missions(missions, std::nullopt);
+}
+
+std::vector<std::string> validate_campaign(const CampaignDoc& doc) {
+  std::vector<std::string> out;
+  check_names(out, doc);
+  for (std::string& p : validate_missions(doc.missions, campaign_save_bytes(doc))) out.push_back(std::move(p));
+  return out;
+}
+
+std::size_t mission_room_bytes(const MissionDoc& m, std::size_t doc_bytes) {
+  return room_bytes(m, doc_bytes, mission_save_bytes(m, mission_scripts_save_bytes(m.zones, m.scripts)));
+}
+
+std::size_t campaign_save_bytes(const CampaignDoc& doc) {
+  // The run through the document goes with it: a done flag and the branch chosen, a key
+  // at its longest, for each mission.
+  constexpr std::size_t RUN_MISSION_BYTES_MAX = 64;
+  json::Writer w(false, 128);
+  write_json(w, doc);
+  return w.text().size() + doc.missions.size() * RUN_MISSION_BYTES_MAX;
 }
 
 std::string shown_problem(std::string_view text) {
@@ -269,9 +356,9 @@ std::string joined_problems(const std::vector<std::string>& problems) {
   return out;
 }
 
-std::vector<std::string> campaign_problem_lines(const std::vector<MissionDoc>& missions) {
-  std::vector<std::string> lines = validate_campaign(missions);
-  for (const MissionDoc& m : missions)
+std::vector<std::string> campaign_problem_lines(const CampaignDoc& doc) {
+  std::vector<std::string> lines = validate_campaign(doc);
+  for (const MissionDoc& m : doc.missions)
     for (const std::string& line : script_block_lines(m)) lines.push_back(shown_text(m.key) + " " + line);
   return lines;
 }

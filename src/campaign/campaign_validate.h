@@ -18,6 +18,20 @@ struct Game;
 // Besides the rules of its fields, a mission may bring at most MAX_MISSION_SAVE_BYTES
 // (script_problems.h) into the world it starts.
 std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missions);
+// The whole document: its missions as above, its own name, author and language no longer
+// than the editor writes them, and each mission with room for its saves: a save carries
+// the document whole besides its world, and play grows it, so a mission is refused when
+// the document, what the mission brings, the most the rest of a started world holds and
+// all it can grow by (save_growth_bytes_max) pass the reader's json::MAX_DOCUMENT_BYTES.
+// Every world started from a document this accepts writes saves its Load reads.
+std::vector<std::string> validate_campaign(const CampaignDoc& doc);
+// The bytes the document takes in a save of one of its missions, the run through it at
+// its longest with it.
+std::size_t campaign_save_bytes(const CampaignDoc& doc);
+// What the saves of a world started from mission `m` of a document of `doc_bytes`
+// (campaign_save_bytes) can come to in play, at most: the sum validation holds to the
+// reader's cap.
+std::size_t mission_room_bytes(const MissionDoc& m, std::size_t doc_bytes);
 
 // The problems of the mission scripts a saved game runs, by the rules its document's
 // mission meets (script_refusals, the problems of its scripts), and what a
@@ -54,6 +68,6 @@ inline std::vector<std::string> script_block_lines(const MissionDoc& m) {
 // The whole verdict on a document as `doccheck` prints it: every validation problem,
 // then each script problem prefixed by its mission's key. Empty when it can be played
 // without a flagged script.
-std::vector<std::string> campaign_problem_lines(const std::vector<MissionDoc>& missions);
+std::vector<std::string> campaign_problem_lines(const CampaignDoc& doc);
 
 }  // namespace vt

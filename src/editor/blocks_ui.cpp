@@ -17,6 +17,7 @@
 #include "i18n/i18n.h"
 #include "script/script_problems.h"
 #include "ui/draw_log.h"
+#include "ui/kept_lines.h"
 #include "ui/ui_values.h"
 
 namespace vt {
@@ -176,7 +177,7 @@ void draw_palette(BlockEditorState& state, UiState& ui, const UiFont& font, cons
     }
     y += 35.2f * s;
   }
-  const std::vector<std::string> hint = word_wrap(tr("ed.blocks_hint"), static_cast<std::size_t>(324 / 6));
+  const std::vector<std::string> hint = kept_wrap(tr("ed.blocks_hint"), static_cast<std::size_t>(324 / 6));
   for (std::size_t i = 0; i < hint.size(); ++i)
     draw_text(font, hint[i], 6 * s, p.h - 96 * s + static_cast<float>(i) * 9.6f * s, s, ED_GREY);
 }

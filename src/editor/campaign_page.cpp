@@ -21,6 +21,7 @@
 #include "editor/palette.h"
 #include "i18n/i18n.h"
 #include "ui/draw_log.h"
+#include "ui/kept_lines.h"
 
 namespace vt {
 
@@ -199,10 +200,10 @@ EditorAction fields_row(EditorState& state, const UiFont& font, float s) {
     x += chars_w(text, 12 * s) + 12 * s;
   };
   label("ed.name");
-  widget_text_field(ui, font, CAMPAIGN_NAME_FIELD, {x, y0, w, 24 * s}, doc.name, 40);
+  widget_text_field(ui, font, CAMPAIGN_NAME_FIELD, {x, y0, w, 24 * s}, doc.name, CAMPAIGN_NAME_CHARS_MAX);
   x += w + 18 * s;
   label("ed.author");
-  widget_text_field(ui, font, CAMPAIGN_AUTHOR_FIELD, {x, y0, 0.8f * w, 24 * s}, doc.author, 32);
+  widget_text_field(ui, font, CAMPAIGN_AUTHOR_FIELD, {x, y0, 0.8f * w, 24 * s}, doc.author, CAMPAIGN_AUTHOR_CHARS_MAX);
   x += 0.8f * w + 18 * s;
   label("ed.language");
   const std::vector<LanguageEntry> languages = language_list();
@@ -230,7 +231,7 @@ void drop_link(std::vector<MissionDoc>& missions, const LinkDrag& drag, std::opt
     const std::string& key = missions[*onto].key;
     if (!drag.branch) source.next = key;
     else if (*drag.branch < branches) source.branches[*drag.branch].next = key;
-    else if (*drag.branch == branches)
+    else if (*drag.branch == branches && branches < MISSION_BRANCHES_MAX)
       source.branches.push_back(BranchDoc{"b" + std::to_string(branches + 1), "KillAll", "", key, std::nullopt});
   } else if (!drag.branch) {
     source.next.reset();
@@ -364,7 +365,7 @@ EditorAction campaign_page(EditorState& state, const UiFont& font) {
   // The hint is one line where it fits; a longer translation wraps upwards rather than
   // running off the screen.
   const auto cols = static_cast<std::size_t>(std::max(std::floor((w - 24 * s) / (6 * s)), 1.0f));
-  const std::vector<std::string> hint = word_wrap(tr("ed.graph_hint"), cols);
+  const std::vector<std::string> hint = kept_wrap(tr("ed.graph_hint"), cols);
   for (std::size_t i = 0; i < hint.size(); ++i)
     draw_text(font, hint[i], 12 * s, h - 24 * s - static_cast<float>(hint.size() - 1 - i) * 10 * s, s, ED_GREY);
   return action;

@@ -144,7 +144,10 @@ void mission_goals_tab(EditorState& state, const UiFont& font, std::uint64_t n) 
     if (widget_button(ui, font, {528 * s, y, 36 * s, row_h}, "x", ED_OUTLINE)) removed = i;
   }
   if (removed) m.goals.erase(m.goals.begin() + static_cast<std::ptrdiff_t>(*removed));
-  if (widget_button(ui, font, {24 * s, y, 216 * s, row_h}, tr("ed.add_goal"), ED_OUTLINE)) m.goals.emplace_back("KillAll");
+  // The document holds no more goals than validation takes: the button goes at the bound.
+  if (m.goals.size() < MISSION_GOALS_MAX &&
+      widget_button(ui, font, {24 * s, y, 216 * s, row_h}, tr("ed.add_goal"), ED_OUTLINE))
+    m.goals.emplace_back("KillAll");
 
   const float yn = y + 48 * s;
   draw_text(font, tr("ed.next_mission"), 24 * s, yn + 4 * s, 2 * s, ED_HEADING);
@@ -182,7 +185,8 @@ void mission_goals_tab(EditorState& state, const UiFont& font, std::uint64_t n) 
     if (widget_button(ui, font, {xa + 324 * s, y, 36 * s, row_h}, "x", ED_OUTLINE)) removed = i;
   }
   if (removed) m.branches.erase(m.branches.begin() + static_cast<std::ptrdiff_t>(*removed));
-  if (widget_button(ui, font, {24 * s, y, 216 * s, row_h}, tr("ed.add_branch"), ED_OUTLINE)) {
+  if (m.branches.size() < MISSION_BRANCHES_MAX &&
+      widget_button(ui, font, {24 * s, y, 216 * s, row_h}, tr("ed.add_branch"), ED_OUTLINE)) {
     const std::uint32_t number = static_cast<std::uint32_t>(m.branches.size() + 1);
     std::string next = m.key;
     for (const std::string& key : keys)

@@ -39,10 +39,11 @@ void close_editor(AppState& app, const EditorState& state) {
   app.menu.page = page_of(PageKind::Main);
 }
 
-void start_test(AppState& app, const EditorState& state, std::uint64_t n, bool single) {
+void start_test(AppState& app, EditorState& state, std::uint64_t n, bool single, double now) {
   const CampaignRun run = new_campaign_run(state.doc.missions.size());
   // The played document books the test's missions and draws its zones in the debug displays.
-  start_played_mission(app, PlayedDoc{clone_campaign_doc(state.doc), run, n}, n);
+  if (auto refusal = start_played_mission(app, PlayedDoc{clone_campaign_doc(state.doc), run, n}, n))
+    return set_status_text(state, std::move(*refusal), now);
   app.game.all_allied = false;
   app.campaign_run = DocRun{clone_campaign_doc(state.doc), {}, n, run.run_seed};
   app.test_play = true;
@@ -77,9 +78,9 @@ bool carry_out_editor_action(AppState& app, EditorState& state, const EditorActi
     close_editor(app, state);
     return true;
   } else if (const auto* test = std::get_if<editor_action::TestMission>(&action)) {
-    start_test(app, state, test->mission, true);
+    start_test(app, state, test->mission, true, now);
   } else if (std::holds_alternative<editor_action::PlayCampaign>(action)) {
-    start_test(app, state, 0, false);
+    start_test(app, state, 0, false, now);
   } else if (std::holds_alternative<editor_action::SaveFile>(action)) {
     save_file(state, now);
   } else if (std::holds_alternative<editor_action::OpenFile>(action)) {

@@ -9,6 +9,7 @@
 #include "i18n/i18n.h"
 #include "menu/main_pages.h"
 #include "ui/draw_log.h"
+#include "ui/kept_lines.h"
 
 namespace vt {
 
@@ -42,7 +43,7 @@ void draw_title(const UiFont& font, const MenuScreen& screen, float& y_title) {
 // first two lines are drawn with their tops at `tops`.
 void draw_small_lines(const UiFont& font, std::string_view text, float x, std::array<float, 2> tops, std::int32_t cols,
                       float s, Color colour) {
-  const std::vector<std::string> lines = word_wrap(text, static_cast<std::size_t>(std::max(1, 2 * (cols - 6))));
+  const std::vector<std::string> lines = kept_wrap(text, static_cast<std::size_t>(std::max(1, 2 * (cols - 6))));
   for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 2); ++i)
     draw_text(font, lines[i], x, std::floor(tops[i]), s, colour);
 }

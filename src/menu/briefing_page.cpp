@@ -10,6 +10,7 @@
 #include "economy/research.h"
 #include "i18n/i18n.h"
 #include "menu/goal_text.h"
+#include "ui/kept_lines.h"
 #include "ui/tool_info.h"
 
 namespace vt {
@@ -19,7 +20,7 @@ namespace {
 constexpr std::string_view BULLET = "\u25BA ";
 
 void add_wrapped(std::vector<BriefingLine>& lines, std::string_view text, std::size_t width, Color colour) {
-  for (std::string& piece : word_wrap(text, width)) lines.push_back({std::move(piece), colour});
+  for (const std::string& piece : kept_wrap(text, width)) lines.push_back({piece, colour});
 }
 
 std::string two_digits(std::uint64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
@@ -51,7 +52,7 @@ std::vector<BriefingLine> briefing_lines(const MissionSpec& mission, std::uint64
   lines.push_back({"", MENU_PALE});
   lines.push_back({tr("camp.goals"), MENU_BRIGHT});
   for (const Goal& goal : mission.goals) {
-    const std::vector<std::string> wrapped = word_wrap(std::string(BULLET) + goal_display_text(goal.kind, goal.arg), width);
+    const std::vector<std::string> wrapped = kept_wrap(std::string(BULLET) + goal_display_text(goal.kind, goal.arg), width);
     for (const std::string& piece : wrapped) lines.push_back({piece, MENU_GOLD});
   }
   if (mission.time_limit > 0.0f)

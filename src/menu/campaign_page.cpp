@@ -12,6 +12,7 @@
 #include "campaign/campaign_validate.h"
 #include "i18n/i18n.h"
 #include "ui/draw_log.h"
+#include "ui/kept_lines.h"
 #include "ui/text.h"
 
 namespace vt {
@@ -157,10 +158,10 @@ void bottom_lines(MenuState& menu, const UiFont& font, const PageFrame& f) {
   const float u = f.u;
   const std::size_t wrap = static_cast<std::size_t>(
       std::max<std::int64_t>(1, floor_int(12.0f * u * static_cast<float>(f.cols - 6) / (6.0f * std::max(u, 1.0f)))));
-  if (!menu.campaign_problems) menu.campaign_problems = validate_campaign(menu.campaign.missions);
+  if (!menu.campaign_problems) menu.campaign_problems = validate_campaign(menu.campaign);
   std::vector<std::string> problems;
   if (const std::vector<std::string>& found = *menu.campaign_problems; !found.empty()) {
-    problems = word_wrap(joined_problems(found), wrap);
+    problems = kept_wrap(joined_problems(found), wrap);
     problems.resize(std::min<std::size_t>(problems.size(), 3));
   }
   const float buttons_y = f.y0 + 16.0f * u * (static_cast<float>(f.rows) - 3.5f);

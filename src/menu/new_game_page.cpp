@@ -8,6 +8,7 @@
 #include "base/num.h"
 #include "base/utf8.h"
 #include "i18n/i18n.h"
+#include "ui/kept_lines.h"
 
 namespace vt {
 
@@ -71,7 +72,7 @@ void draw_new_game_page(MenuState& menu, const UiFont& font, const MenuScreen& s
             x + 36.0f * s, std::floor(y + 200.0f * s), 2.0f * s, MENU_DIM);
 
   const bool two = settings.map_w * settings.map_h > ONE_OPPONENT_MAX_TILES;
-  const auto lines = word_wrap(tr(two ? "newgame.opponents2" : "newgame.opponents1"),
+  const auto lines = kept_wrap(tr(two ? "newgame.opponents2" : "newgame.opponents1"),
                                static_cast<std::size_t>(std::max(cols - 6, 1)));
   for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 2); ++i)
     draw_text(font, lines[i], x + 36.0f * s, std::floor(y + (216.0f + 16.0f * static_cast<float>(i)) * s), 2.0f * s,

@@ -10,6 +10,7 @@
 #include "i18n/i18n.h"
 #include "platform/os.h"
 #include "ui/draw_log.h"
+#include "ui/kept_lines.h"
 
 namespace vt {
 
@@ -113,7 +114,7 @@ void draw_entry(MenuState& menu, const UiFont& font, const MenuScreen& screen, c
   if (utf8_length(meta) <= g.line_chars) {
     draw_text(font, meta, g.left + 12.0f * s, std::floor(r + 32.0f * s), 2.0f * s, MENU_DIM);
   } else {
-    const std::vector<std::string> lines = word_wrap(meta, 2 * g.line_chars);
+    const std::vector<std::string> lines = kept_wrap(meta, 2 * g.line_chars);
     const bool two = lines.size() > 1;
     for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 2); ++i)
       draw_text(font, lines[i], g.left + 12.0f * s, std::floor(r + (two ? 28.0f + 12.0f * chars(i) : 36.0f) * s), s,

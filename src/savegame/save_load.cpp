@@ -12,7 +12,7 @@ namespace vt {
 
 std::optional<std::string> refused_contents(const LoadedSave& loaded) {
   if (loaded.kind && loaded.kind->doc) {
-    if (const std::vector<std::string> problems = validate_campaign(loaded.kind->doc->missions); !problems.empty())
+    if (const std::vector<std::string> problems = validate_campaign(*loaded.kind->doc); !problems.empty())
       return tr_args("campaign.invalid", {joined_problems(problems)});
   }
   // Its running scripts meet the rules of a document's too, and remember no more than

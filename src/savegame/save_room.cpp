@@ -13,14 +13,17 @@ namespace {
 
 std::size_t room_left(std::size_t held) { return WORLD_UNIT_MAX - std::min(held, WORLD_UNIT_MAX); }
 
-std::size_t memory_growth(const ScriptState& s) {
-  std::size_t bytes = room_left(s.alive.size()) * SEEN_BYTES_MAX + room_left(s.names.size()) * LABEL_BYTES_MAX;
-  for (std::size_t i = 0; i < s.scripts.triggers.size(); ++i) {
-    const auto& kind = s.scripts.triggers[i].kind.t;
+// What the memories of `scripts` can grow by, `s` holding what they hold now (none: nothing).
+std::size_t memory_growth(const MissionScripts& scripts, const ScriptState* s) {
+  const auto held = [](const auto* lists, std::size_t i) { return lists && i < lists->size() ? (*lists)[i].size() : 0; };
+  std::size_t bytes = room_left(s ? s->alive.size() : 0) * SEEN_BYTES_MAX +
+                      room_left(s ? s->names.size() : 0) * LABEL_BYTES_MAX;
+  for (std::size_t i = 0; i < scripts.triggers.size(); ++i) {
+    const auto& kind = scripts.triggers[i].kind.t;
     if (std::holds_alternative<trig::ZoneEnter>(kind) || std::holds_alternative<trig::ZoneLeave>(kind))
-      bytes += room_left(i < s.inside.size() ? s.inside[i].size() : 0) * ZONE_MEMORY_BYTES_MAX;
+      bytes += room_left(held(s ? &s->inside : nullptr, i)) * ZONE_MEMORY_BYTES_MAX;
     else if (std::holds_alternative<trig::LineCross>(kind))
-      bytes += room_left(i < s.sides.size() ? s.sides[i].size() : 0) * LINE_MEMORY_BYTES_MAX;
+      bytes += room_left(held(s ? &s->sides : nullptr, i)) * LINE_MEMORY_BYTES_MAX;
   }
   return bytes;
 }
@@ -29,8 +32,12 @@ std::size_t memory_growth(const ScriptState& s) {
 
 std::size_t save_growth_bytes(const Game& game) {
   std::size_t bytes = room_left(game.ents.size()) * UNIT_SAVE_BYTES_MAX;
-  if (game.script) bytes += memory_growth(*game.script);
+  if (game.script) bytes += memory_growth(game.script->scripts, &*game.script);
   return bytes;
+}
+
+std::size_t save_growth_bytes_max(const MissionScripts& scripts) {
+  return WORLD_UNIT_MAX * UNIT_SAVE_BYTES_MAX + memory_growth(scripts, nullptr);
 }
 
 std::optional<std::string> save_room_refusal(const Game& game, const std::optional<SaveKind>& kind) {

@@ -32,6 +32,11 @@ inline constexpr std::size_t SEEN_BYTES_MAX = 96, LABEL_BYTES_MAX = 128;
 // The bytes the game's saves of this world can grow by in play, beyond what it writes now.
 std::size_t save_growth_bytes(const Game& game);
 
+// The most a world running `scripts` can grow by from any start: every unit and every
+// memory made from none, at its longest. A mission started from a document grows by no
+// more, whatever its start holds, so a document can be held to the room without a world.
+std::size_t save_growth_bytes_max(const MissionScripts& scripts);
+
 // The reason a loaded save is refused for the saves its game could write (none when it
 // fits): the bytes it writes now with its kind, and save_growth_bytes.
 std::optional<std::string> save_room_refusal(const Game& game, const std::optional<SaveKind>& kind);

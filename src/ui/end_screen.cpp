@@ -12,6 +12,7 @@
 #include "i18n/i18n.h"
 #include "ui/draw_log.h"
 #include "ui/hud_button.h"
+#include "ui/kept_lines.h"
 
 namespace vt {
 
@@ -54,7 +55,7 @@ std::vector<std::string> story_lines(std::string_view text, std::int32_t cols) {
     const std::size_t cut = text.find(STORY_BREAK);
     if (!first) lines.emplace_back();
     first = false;
-    for (std::string& line : word_wrap(text.substr(0, cut), width)) lines.push_back(std::move(line));
+    for (const std::string& line : kept_wrap(text.substr(0, cut), width)) lines.push_back(line);
     if (cut == std::string_view::npos) break;
     text.remove_prefix(cut + STORY_BREAK.size());
   }

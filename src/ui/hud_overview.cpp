@@ -11,6 +11,7 @@
 #include "game/world.h"
 #include "i18n/i18n.h"
 #include "ui/draw_log.h"
+#include "ui/kept_lines.h"
 
 namespace vt {
 
@@ -121,7 +122,7 @@ void draw_living(const HudFrame& f, HudLayout& layout, const Game& game, const H
   const std::string summary = tr_args(
       "ov.summary", {std::to_string(creatures.size()), std::to_string(sat_cast<std::int64_t>(wages)), std::to_string(mood)});
   const auto room = sat_cast<std::size_t>(std::floor((summary_end - p.x - 24.0f * s) / f.cell_w));
-  const std::vector<std::string> summary_lines = word_wrap(summary, std::max<std::size_t>(room, 8));
+  const std::vector<std::string> summary_lines = kept_wrap(summary, std::max<std::size_t>(room, 8));
   for (std::size_t i = 0; i < summary_lines.size(); ++i)
     draw_text(assets.font, summary_lines[i], p.x + 24.0f * s, p.y + 16.0f * s + f.cell_h * static_cast<float>(i),
               2.0f * s, HUD_GOLD);

@@ -8,6 +8,7 @@
 #include "game/world.h"
 #include "i18n/i18n.h"
 #include "ui/draw_log.h"
+#include "ui/kept_lines.h"
 #include "ui/talent_text.h"
 
 namespace vt {
@@ -34,7 +35,7 @@ void draw_talents_panel(const HudFrame& f, HudLayout& layout, const Game& game, 
   std::array<std::vector<std::string>, TALENT_BRANCHES> wrapped;
   std::int32_t ph = 13;
   for (std::size_t b = 0; b < TALENT_BRANCHES; ++b) {
-    wrapped[b] = word_wrap(talent_line(t, b), ww);
+    wrapped[b] = kept_wrap(talent_line(t, b), ww);
     ph += static_cast<std::int32_t>(wrapped[b].size());
   }
   const float px = f.cell_w * std::max(std::floor((f.screen.w - f.cell_w * static_cast<float>(pw)) / 2.0f / f.cell_w), 0.0f);

@@ -76,7 +76,14 @@ float text_width(std::string_view text, float scale) {
   return static_cast<float>(count) * static_cast<float>(GLYPH_W) * scale;
 }
 
+namespace {
+thread_local std::size_t wraps_made = 0;
+}  // namespace
+
+std::size_t word_wraps_made() { return wraps_made; }
+
 std::vector<std::string> word_wrap(std::string_view text, std::size_t n) {
+  ++wraps_made;
   const std::size_t w = std::max<std::size_t>(n, 1);
   std::vector<std::string> lines;
   std::size_t para_start = 0;

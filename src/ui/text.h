@@ -39,6 +39,9 @@ float text_width(std::string_view text, float scale);
 // longer word is cut. A group in round brackets that fits on a line is not broken
 // at its spaces. Trailing empty lines are dropped.
 std::vector<std::string> word_wrap(std::string_view text, std::size_t n);
+// How many texts word_wrap has wrapped on this thread: a test's view of whether a
+// frame wraps again what the frame before it showed.
+std::size_t word_wraps_made();
 // A text as a page of it shows: every line feed starts a line (an empty piece is a
 // blank line, also after a final line feed), each piece wrapped by word_wrap.
 std::vector<std::string> wrap_pieces(std::string_view text, std::size_t n);

@@ -32,7 +32,7 @@ MissionDoc mission(std::string key, std::string title = "T") {
 }
 
 TEST(CampaignValidate, EmptyAndValidCampaigns) {
-  EXPECT_EQ(validate_campaign({}), std::vector<std::string>{"campaign has no missions"});
+  EXPECT_EQ(validate_campaign(std::vector<MissionDoc>{}), std::vector<std::string>{"campaign has no missions"});
   std::vector<MissionDoc> ok{mission("m01"), mission("m02")};
   ok[0].next = "m02";
   ok[0].size = {32, 512};

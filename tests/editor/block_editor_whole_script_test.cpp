@@ -378,7 +378,7 @@ TEST_F(BlockEditorWholeScript, MadeInTheEditorSavesChecksAndRuns) {
   const std::expected<CampaignDoc, std::string> read = read_campaign(file);
   ASSERT_TRUE(read) << read.error();
   EXPECT_EQ(*read, state.doc);
-  EXPECT_EQ(campaign_problem_lines(read->missions), std::vector<std::string>{});
+  EXPECT_EQ(campaign_problem_lines(*read), std::vector<std::string>{});
 
   // Played: the three texts at once, the loops' total after two waits, then won; the
   // trigger switched off never speaks.

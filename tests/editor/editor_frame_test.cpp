@@ -16,7 +16,9 @@
 #include "editor/mod.h"
 #include "i18n/i18n.h"
 #include "mapgen/sample_world.h"
+#include "json/reader.h"
 #include "savegame/game_json.h"
+#include "savegame/save_room.h"
 #include "storage/store.h"
 
 namespace vt {
@@ -150,6 +152,30 @@ TEST_F(EditorFrame, CloseHandsTheDocumentToTheMenu) {
   EXPECT_EQ(app.editor->doc.name, "Edited");
   EXPECT_TRUE(std::holds_alternative<editor_page::Campaign>(app.editor->page));
   EXPECT_FALSE(app.editor->status || app.editor->map);
+}
+
+// A test play is a start like any other: a mission whose saves, the document carried
+// whole, could grow past what the Load reads is not played, and the editor says why.
+TEST_F(EditorFrame, ATestPlayWhoseSavesCouldNotLoadIsRefused) {
+  MissionDoc& m = state.doc.missions[2];
+  ZoneDoc zone;
+  zone.name = "z";
+  zone.shape = "rect";
+  zone.from = ZonePoint{1, 1};
+  zone.to = ZonePoint{30, 30};
+  m.zones.push_back(zone);
+  for (std::size_t i = 0; i < UNIT_TRIGGER_MAX; ++i)
+    m.scripts.triggers.push_back(TriggerDoc{"f" + std::to_string(i), TriggerKind{trig::ZoneEnter{"z", -1, ""}}, true, true, {}});
+  const std::size_t room = UNIT_TRIGGER_MAX * WORLD_UNIT_MAX * ZONE_MEMORY_BYTES_MAX + WORLD_UNIT_MAX * UNIT_SAVE_BYTES_MAX;
+  m.script = ScriptDoc{"runa", std::string(json::MAX_DOCUMENT_BYTES - room, 'a')};
+  const Game before = app.game;
+  EXPECT_FALSE(carry_out_editor_action(app, state, editor_action::TestMission{2}, 1.0));
+  EXPECT_FALSE(app.test_play || app.played_doc || app.campaign_run);
+  EXPECT_EQ(app.game.map.w, before.map.w);
+  ASSERT_TRUE(state.status);
+  EXPECT_TRUE(state.status->starts_with("This mission cannot be played: its saves would be too large to load"))
+      << *state.status;
+  EXPECT_LT(state.status->size(), 400u);
 }
 
 TEST_F(EditorFrame, TestPlayReturnsToTheSameEditor) {

@@ -11,6 +11,7 @@
 #include "menu/menu_frame.h"
 #include "menu/new_game_page.h"
 #include "ui/draw_log.h"
+#include "ui/text.h"
 
 namespace vt {
 namespace {
@@ -277,6 +278,27 @@ TEST_F(MenuPages, NoPageDrawsNothing) {
   EXPECT_TRUE(log.rects.empty());
   EXPECT_TRUE(menu.click_rects.empty());
   EXPECT_FALSE(menu.language_open);
+}
+
+// A page wraps its texts in the frame that first shows them and keeps the lines while
+// the texts and the width stay: the next frame of every page, in every language, wraps
+// nothing, whatever the page shows (a briefing with carry, a campaign with problems).
+TEST_F(MenuPages, NoPageWrapsItsTextsAgainInTheNextFrame) {
+  for (const std::string_view language : {"en", "de", "ru", "fi"}) {
+    choose_language(language);
+    for (std::uint8_t k = 0; k <= static_cast<std::uint8_t>(PageKind::Achievements); ++k)
+      for (const std::uint64_t index : {0u, 3u}) {
+        menu = MenuState{};
+        menu.page = Page{.kind = static_cast<PageKind>(k), .index = index};
+        menu.text_body = "A story long enough to be wrapped over several lines of the page.";
+        menu.campaign.missions.clear();  // a campaign with a problem to show
+        draw(screen(1280, 800));
+        const std::size_t wrapped = word_wraps_made();
+        draw(screen(1280, 800));
+        EXPECT_EQ(word_wraps_made(), wrapped) << language << " page " << int{k} << " index " << index;
+      }
+  }
+  choose_language("en");
 }
 
 }  // namespace

@@ -540,5 +540,36 @@ TEST_F(UiHudPanels, TalentsPanelPointsBarAndButtons) {
   EXPECT_EQ(frame_titled("Master talents")->cols, 38);
 }
 
+// The HUD wraps its texts in the frame that first shows them and keeps the lines while
+// they stay: a second frame wraps nothing, with any panel open, at a match's end, in
+// every language.
+TEST_F(UiHudPanels, NoFrameWrapsItsTextsAgainInTheNextFrame) {
+  struct Look {
+    const char* what;
+    void (*set)(HudLayout&, Game&);
+  };
+  const Look looks[] = {
+      {"plain", [](HudLayout&, Game&) {}},
+      {"overview", [](HudLayout& l, Game&) { l.overview_open = true; }},
+      {"talents", [](HudLayout& l, Game&) { l.master_open = true; }},
+      {"won", [](HudLayout&, Game& g) { g.state = STATE_WON; }},
+      {"lost", [](HudLayout&, Game& g) { g.state = STATE_LOST; }},
+      {"help", [](HudLayout& l, Game&) { l.hidden = true; }},
+  };
+  for (const std::string_view language : {"en", "el", "hu"}) {
+    choose_language(language);
+    for (const Look& look : looks) {
+      layout = HudLayout{};
+      game.state = STATE_PLAYING;
+      look.set(layout, game);
+      draw(screen_of(100));
+      const std::size_t wrapped = word_wraps_made();
+      draw(screen_of(100));
+      EXPECT_EQ(word_wraps_made(), wrapped) << language << " " << look.what;
+    }
+  }
+  choose_language("en");
+}
+
 }  // namespace
 }  // namespace vt

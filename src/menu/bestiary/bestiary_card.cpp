@@ -11,6 +11,7 @@
 #include "i18n/i18n.h"
 #include "menu/tool_cost.h"
 #include "ui/draw_log.h"
+#include "ui/kept_lines.h"
 #include "ui/rank_badge.h"
 #include "ui/text.h"
 #include "ui/tool_info.h"
@@ -204,7 +205,7 @@ void draw_bestiary_page(MenuState& menu, const UiFont& font, const MenuScreen& s
   float ly = y;
   bool full = false;
   for (const CardLine& line : bestiary_card_lines(item, level)) {
-    for (const std::string& piece : word_wrap(line.text, cw)) {
+    for (const std::string& piece : kept_wrap(line.text, cw)) {
       if (ly + line_h > bottom) {
         full = true;
         break;
@@ -222,7 +223,7 @@ void draw_bestiary_page(MenuState& menu, const UiFont& font, const MenuScreen& s
   while (from <= lore.size()) {
     const std::size_t bar = lore.find(" | ", from);
     const std::string_view part = std::string_view(lore).substr(from, bar == std::string::npos ? std::string::npos : bar - from);
-    for (const std::string& piece : word_wrap(part, lore_cw)) {
+    for (const std::string& piece : kept_wrap(part, lore_cw)) {
       if (lore_y + line_h > bottom) return;
       draw_text(font, piece, x, lore_y, 2.0f * s, MENU_PALE);
       lore_y += line_h;
