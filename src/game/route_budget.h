@@ -26,10 +26,11 @@ namespace vt {
 
 struct Game;
 
-// A search takes some 30 to 60 ns a tile: 4,096 tiles a step (three searches across
-// the largest map a second) cost at most a hundredth of a second or two a game second,
-// and the full allowance holds 40 such searches.
-inline constexpr std::int32_t ROUTE_TILES_PER_STEP = 4'096;
+// A search takes some 30 to 60 ns a tile: 8,192 tiles a step (six searches across the
+// largest map a second) cost a few hundredths of a second a game second, twice what
+// the busiest league mission asks after 20 minutes of gathering heroes, and the full
+// allowance holds 40 such searches.
+inline constexpr std::int32_t ROUTE_TILES_PER_STEP = 8'192;
 inline constexpr std::int32_t ROUTE_ALLOWANCE_CAP = 40 * static_cast<std::int32_t>(MAX_MAP_TILES);
 // A search starts with at least one tile left and costs at most the map's tiles.
 inline constexpr std::int32_t ROUTE_ALLOWANCE_FLOOR = 1 - static_cast<std::int32_t>(MAX_MAP_TILES);
