@@ -23,12 +23,13 @@ struct Crowd {
   bool hero;
 };
 // Heroes march on the core and fight, Workers dig and haul, creatures want beds and food;
-// every Fairy mends the heroes about it each step.
+// every Fairy mends the heroes about it each step; Thieves search the map for gold.
 const Crowd CROWDS[] = {
     {"knights", vt::CreatureKind::Knight, true},
     {"workers", vt::CreatureKind::Worker, false},
     {"ogres", vt::CreatureKind::Ogre, false},
     {"fairies", vt::CreatureKind::Fairy, true},
+    {"thieves", vt::CreatureKind::Thief, true},
 };
 
 std::string crowded_save(const Crowd& crowd) {

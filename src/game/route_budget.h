@@ -11,8 +11,11 @@
 // allowance runs dry, the first unit turned away has the next turn, and units listed
 // before it wait until the searches have come round the list, so that the allowance
 // goes round the whole crowd rather than to the same first few. A wave arriving at
-// once searches from what has been saved up, so ordinary play never waits; only a
-// crowd far past any wave runs the allowance dry.
+// once searches from what has been saved up. What runs the allowance dry is a crowd
+// that cannot reach its goal and asks again every second or two: the heroes a long
+// match gathers before a dungeon they cannot reach (a league mission played 30
+// minutes by the think step), or a world brought at its unit cap by a save. They then
+// search as often as the allowance pays for, each in its turn.
 //
 // The allowance and the turn are world state (saved as "route_allowance" and
 // "route_turn"): which searches run in a step depends on them, and a loaded world must
@@ -27,9 +30,9 @@ namespace vt {
 struct Game;
 
 // A search takes some 30 to 60 ns a tile: 8,192 tiles a step (six searches across the
-// largest map a second) cost a few hundredths of a second a game second, twice what
-// the busiest league mission asks after 20 minutes of gathering heroes, and the full
-// allowance holds 40 such searches.
+// largest map a second) cost a few hundredths of a second a game second, and the full
+// allowance holds 40 such searches. No free game, story or league mission asks for
+// more in its first 20 minutes.
 inline constexpr std::int32_t ROUTE_TILES_PER_STEP = 8'192;
 inline constexpr std::int32_t ROUTE_ALLOWANCE_CAP = 40 * static_cast<std::int32_t>(MAX_MAP_TILES);
 // A search starts with at least one tile left and costs at most the map's tiles.
