@@ -175,7 +175,7 @@ void inquisitor_step(Game& game, std::size_t q) {
 void fairy_heal(Game& game, std::size_t f, float dt) {
   const Ent fairy = game.ents[f];
   thread_local std::vector<std::size_t> near;
-  units_near(game, fairy.x, fairy.y, 3.0f, near);
+  units_near_any_order(game, fairy.x, fairy.y, 3.0f, near);  // each hero's heal stands alone
   for (const std::size_t i : near) {
     Ent& u = game.ents[i];
     if (!u.alive || !u.hero || u.captive != 0 || !(u.hp < u.max_hp) || !(d2(u, fairy) < 9.0f)) continue;

@@ -97,10 +97,18 @@ UnitGridScope::~UnitGridScope() {
   if (opened_) grid.game = nullptr;
 }
 
-void units_near(const Game& game, float x, float y, float reach, std::vector<std::size_t>& slots) {
+namespace {
+// Whether the grid answers a query about the point (x, y) and `reach`; without an
+// answer the query offers every slot.
+bool grid_answers(const Grid* g, float x, float y, float reach) {
+  return g != nullptr && std::isfinite(x) && std::isfinite(y) && reach >= 0.0f && reach < 1e6f;
+}
+}  // namespace
+
+void units_near_any_order(const Game& game, float x, float y, float reach, std::vector<std::size_t>& slots) {
   slots.clear();
   const Grid* g = open_grid(game);
-  if (g == nullptr || !std::isfinite(x) || !std::isfinite(y) || !(reach >= 0.0f && reach < 1e6f)) {
+  if (!grid_answers(g, x, y, reach)) {
     for (std::size_t i = 0; i < game.ents.size(); ++i) slots.push_back(i);
     return;
   }
@@ -114,8 +122,17 @@ void units_near(const Game& game, float x, float y, float reach, std::vector<std
       for (std::uint32_t s = g->head[static_cast<std::size_t>(r * g->cols + c)]; s != NONE; s = g->next[s])
         slots.push_back(s);
   for (std::uint32_t s = g->head.back(); s != NONE; s = g->next[s]) slots.push_back(s);
-  std::ranges::sort(slots);
   for (std::size_t i = g->filed; i < game.ents.size(); ++i) slots.push_back(i);
+}
+
+void units_near(const Game& game, float x, float y, float reach, std::vector<std::size_t>& slots) {
+  units_near_any_order(game, x, y, reach, slots);
+  const Grid* g = open_grid(game);
+  if (!grid_answers(g, x, y, reach)) return;  // every slot, in order
+  // The units added since the grid opened come last, in their order; the filed ones
+  // before them come cell by cell.
+  const std::size_t added = game.ents.size() > g->filed ? game.ents.size() - g->filed : 0;
+  std::sort(slots.begin(), slots.end() - static_cast<std::ptrdiff_t>(added));
 }
 
 std::optional<std::size_t> living_slot(const Game& game, std::uint32_t id) {

@@ -37,6 +37,9 @@ class UnitGridScope {
 // whose distance from the point is below `reach` is among them (others may be too).
 // Without an open grid for `game`, every slot.
 void units_near(const Game& game, float x, float y, float reach, std::vector<std::size_t>& slots);
+// The same slots in no set order, for a rule whose effect on each unit stands apart
+// from the others' (a heal of every hurt hero about a Fairy): it saves the sort.
+void units_near_any_order(const Game& game, float x, float y, float reach, std::vector<std::size_t>& slots);
 
 // The first slot, in list order, of a unit with this id that is alive and not held.
 std::optional<std::size_t> living_slot(const Game& game, std::uint32_t id);
