@@ -38,7 +38,7 @@ inline constexpr std::int32_t ROUTE_ALLOWANCE_CAP = 40 * static_cast<std::int32_
 // A search starts with at least one tile left and costs at most the map's tiles.
 inline constexpr std::int32_t ROUTE_ALLOWANCE_FLOOR = 1 - static_cast<std::int32_t>(MAX_MAP_TILES);
 
-// Once a step, before the units move.
+// Called by update_units: the refill before the units move, the turn passed after.
 void refill_route_allowance(Game& game);
 
 // When the unit `id` may search now, the reading of tiles_searched (map/search.h) to

@@ -12,6 +12,7 @@
 #include "game/particles.h"
 #include "game/prisoners.h"
 #include "game/rng.h"
+#include "game/route_budget.h"
 #include "game/sides.h"
 #include "game/simple_behaviours.h"
 #include "game/step.h"
@@ -198,6 +199,9 @@ void update_unit(Game& game, std::size_t i) {
 // A unit acts in its own slot: the rules address units by index, and the searches
 // that must not find the acting unit itself skip its index.
 void update_units(Game& game) {
+  // Every caller's units (the world tick's, the title battle's) search from an
+  // allowance that fills once a step and passes the turn on after it.
+  refill_route_allowance(game);
   const std::size_t n = game.ents.size();
   {
     const UnitGridScope grid(game);
@@ -211,6 +215,7 @@ void update_units(Game& game) {
     if (u.alive && !u.held && u.hp <= 0.0f) kill_unit(game, i);
   }
   std::erase_if(game.ents, [](const Ent& u) { return !u.alive; });
+  pass_route_turn(game);
 }
 
 }  // namespace vt

@@ -14,7 +14,6 @@
 #include "game/towers.h"
 #include "game/unit_update.h"
 #include "game/wave_clock.h"
-#include "game/route_budget.h"
 #include "game/world.h"
 #include "map/fog.h"
 #include "economy/bridges.h"
@@ -224,9 +223,7 @@ void world_tick(Game& game) {
   if (waves_enabled(game)) wave_step(game);
   gate_step(game);
   build_danger_mask(game);
-  refill_route_allowance(game);
   update_units(game);
-  pass_route_turn(game);
   swap_in_side(game, base);
   if (!game.snares.empty()) snares_tick(game);
   update_towers(game);
