@@ -1,10 +1,14 @@
 // The campaign page: the document's top bar over a pannable graph of mission cards.
-// Nothing is kept between frames but the drags in `EditorState` and each card's script
-// problem count: card rectangles and links (targets found by key, first match) are
-// worked out anew every frame, because any page may have changed the document since.
-// The problem count is kept with a copy of the zones and scripts it was counted from
-// and counted again when they differ: comparing is cheap, while checking the scripts
-// of a large mission takes longer than a frame.
+// Between frames the page keeps the drags in `EditorState`, the document's links with
+// their targets (editor/campaign_graph.h: checked against the document every frame,
+// looked up again only when a key or a link changed) and each card's script problem
+// count. The problem count is kept with a copy of the zones and scripts it was counted
+// from and counted again when they differ: comparing is cheap, while checking the
+// scripts of a large mission takes longer than a frame.
+//
+// Only the cards and links that reach the screen (or lie under the pointer) are drawn
+// and handled, so a document of any length costs what is on screen; what is drawn is
+// the same as drawing them all, in the same order.
 //
 // Graph units: a card's `pos` times k = 1.5s pixels from the origin, which is the pan
 // offset plus (12s, 96s), just under the 80s top bar.
@@ -16,6 +20,7 @@
 #include "base/utf8.h"
 #include "campaign/campaign_texts.h"
 #include "campaign/campaign_validate.h"
+#include "editor/campaign_graph.h"
 #include "editor/goal_fields.h"
 #include "editor/pages.h"
 #include "editor/palette.h"
@@ -36,9 +41,7 @@ struct Graph {
   float s;
   UiPoint origin;
   float k() const { return 1.5f * s; }
-  ScreenRect card(const MissionDoc& m) const {
-    return {m.pos.first * k() + origin.x, m.pos.second * k() + origin.y, 312 * s, 112 * s};
-  }
+  ScreenRect card(ZonePoint pos) const { return {pos.first * k() + origin.x, pos.second * k() + origin.y, 312 * s, 112 * s}; }
   UiPoint next_dot(ScreenRect c) const { return {c.x + c.w, c.y + 19.2f * s}; }
   UiPoint branch_dot(ScreenRect c, std::size_t j) const {
     return {c.x + c.w, c.y + (1.2f * static_cast<float>(j) + 2.8f) * 16 * s};
@@ -52,13 +55,6 @@ struct Graph {
 
 float chars_w(std::string_view text, float per_char) { return static_cast<float>(utf8_length(text)) * per_char; }
 
-// The first mission with this key.
-std::optional<std::size_t> mission_by_key(const std::vector<MissionDoc>& missions, std::string_view key) {
-  for (std::size_t i = 0; i < missions.size(); ++i)
-    if (missions[i].key == key) return i;
-  return std::nullopt;
-}
-
 void draw_link(const Graph& g, UiPoint start, ScreenRect source, ScreenRect target, Color colour) {
   const float s = g.s;
   const float mx = (source.x + source.w + target.x) / 2, ty = target.y + target.h / 2;
@@ -71,14 +67,37 @@ void draw_link(const Graph& g, UiPoint start, ScreenRect source, ScreenRect targ
   ui_triangle(target.x, ty, target.x - 12 * s, ty - 6.4f * s, target.x - 12 * s, ty + 6.4f * s, colour);
 }
 
-void draw_links(const Graph& g, const std::vector<MissionDoc>& missions, const std::vector<ScreenRect>& cards) {
-  for (std::size_t i = 0; i < missions.size(); ++i) {
-    const MissionDoc& m = missions[i];
-    if (m.next)
-      if (const auto t = mission_by_key(missions, *m.next)) draw_link(g, g.next_dot(cards[i]), cards[i], cards[*t], ED_HEADING);
-    for (std::size_t j = 0; j < m.branches.size(); ++j)
-      if (const auto t = mission_by_key(missions, m.branches[j].next))
-        draw_link(g, g.branch_dot(cards[i], j), cards[i], cards[*t], ED_BLUE);
+// Whether two rectangles share a point (edges included); false for a NaN corner.
+bool overlaps(ScreenRect a, ScreenRect b) {
+  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+// What a card draws may reach past its rectangle: the dots and the ring on its right
+// edge (down to the ring under its last branch) and texts of a long translation. A
+// card whose rectangle, grown by this much, misses the screen draws nothing on it.
+ScreenRect card_reach(const Graph& g, ScreenRect c, std::size_t branches) {
+  const float margin = c.w;
+  const float ring_bottom = g.branch_dot(c, branches).y - c.y + 8 * g.s;
+  return {c.x - margin, c.y - margin, c.w + 2 * margin, std::max(c.h, ring_bottom) + 2 * margin};
+}
+
+// The rectangle around a link's three lines and its arrow head, with room for the lines'
+// thickness.
+ScreenRect link_reach(const Graph& g, UiPoint start, ScreenRect source, ScreenRect target) {
+  const float ty = target.y + target.h / 2, pad = 4 + 13 * g.s;  // the arrow head reaches 12s left, 6.4s up and down
+  const float x0 = std::min(source.x + source.w, target.x), x1 = std::max(source.x + source.w, target.x);
+  const float y0 = std::min(start.y, ty), y1 = std::max(start.y, ty);
+  return {x0 - pad, y0 - pad, x1 - x0 + 2 * pad, y1 - y0 + 2 * pad};
+}
+
+// The links that reach the screen, in the graph's order.
+void draw_links(const Graph& g, const CampaignGraph& graph, ScreenRect screen) {
+  const std::vector<ZonePoint>& pos = graph.positions();
+  for (const GraphLink& link : graph.links()) {
+    const ScreenRect source = g.card(pos[link.source]), target = g.card(pos[link.target]);
+    const UiPoint start = link.branch ? g.branch_dot(source, *link.branch) : g.next_dot(source);
+    if (overlaps(link_reach(g, start, source, target), screen))
+      draw_link(g, start, source, target, link.branch ? ED_BLUE : ED_HEADING);
   }
 }
 
@@ -288,19 +307,28 @@ EditorAction campaign_page(EditorState& state, const UiFont& font) {
 
   std::vector<MissionDoc>& missions = state.doc.missions;
   const Graph g{s, {state.graph_pan.first + 12 * s, state.graph_pan.second + 96 * s}};
-  std::vector<ScreenRect> cards;
-  for (const MissionDoc& m : missions) cards.push_back(g.card(m));
-  draw_links(g, missions, cards);
+  const CampaignGraph& graph = kept_campaign_graph(missions);
+  const ScreenRect screen{0, 0, w, h};
+  draw_links(g, graph, screen);
   if (state.link_drag && state.link_drag->mission < missions.size()) {
-    const std::size_t i = state.link_drag->mission;
-    const UiPoint from = state.link_drag->branch ? g.branch_dot(cards[i], *state.link_drag->branch) : g.next_dot(cards[i]);
+    const ScreenRect c = g.card(missions[state.link_drag->mission].pos);
+    const UiPoint from = state.link_drag->branch ? g.branch_dot(c, *state.link_drag->branch) : g.next_dot(c);
     ui_line(from.x, from.y, ui.pointer.x, ui.pointer.y, 3.0f, ED_GOLD);
+  }
+
+  // The cards that reach the screen or lie under the pointer (which takes a click or a
+  // dropped link), in document order: the others draw nothing and take nothing.
+  std::vector<std::size_t> shown;
+  const std::vector<ZonePoint>& places = graph.positions();
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const ScreenRect reach = card_reach(g, g.card(places[i]), graph.branch_count(i));
+    if (overlaps(reach, screen) || in_rect(reach, ui.pointer)) shown.push_back(i);
   }
 
   std::optional<std::size_t> deleted;
   if (card_problem_cache.size() > missions.size()) card_problem_cache.resize(missions.size());
-  for (std::size_t i = 0; i < missions.size(); ++i) {
-    const ScreenRect c = cards[i];
+  for (const std::size_t i : shown) {
+    const ScreenRect c = g.card(places[i]);
     const bool inside = in_rect(c, ui.pointer), hovered = inside && !state.card_drag;
     const bool armed = state.delete_armed && state.delete_tag == i;
     draw_card(g, font, missions[i], card_problem_count(i, missions[i]), c, hovered, armed);
@@ -344,8 +372,8 @@ EditorAction campaign_page(EditorState& state, const UiFont& font) {
   }
   if (state.link_drag && !ui.held) {
     std::optional<std::size_t> onto;
-    for (std::size_t i = 0; i < cards.size() && !onto; ++i)
-      if (in_rect(cards[i], ui.pointer)) onto = i;
+    for (std::size_t k = 0; k < shown.size() && !onto; ++k)
+      if (in_rect(g.card(places[shown[k]]), ui.pointer)) onto = shown[k];
     drop_link(missions, *state.link_drag, onto);
     state.link_drag.reset();
   }
