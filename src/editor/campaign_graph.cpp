@@ -1,10 +1,18 @@
 #include "editor/campaign_graph.h"
 
+#include <bit>
+
 namespace vt {
 
 namespace {
 
 std::uint32_t index32(std::size_t i) { return static_cast<std::uint32_t>(i); }
+
+// By bits, so that a NaN position read from a file counts as unmoved.
+bool same_place(ZonePoint a, ZonePoint b) {
+  return std::bit_cast<std::uint32_t>(a.first) == std::bit_cast<std::uint32_t>(b.first) &&
+         std::bit_cast<std::uint32_t>(a.second) == std::bit_cast<std::uint32_t>(b.second);
+}
 
 }  // namespace
 
@@ -12,10 +20,13 @@ std::uint32_t index32(std::size_t i) { return static_cast<std::uint32_t>(i); }
 // what the graph was made from. False at the first difference.
 bool CampaignGraph::same_shape(const std::vector<MissionDoc>& missions) {
   if (missions.size() != keys_.size()) return false;
-  positions_.resize(missions.size());
+  bool moved = false;
   for (std::size_t i = 0; i < missions.size(); ++i) {
     const MissionDoc& m = missions[i];
-    positions_[i] = m.pos;
+    if (!same_place(m.pos, positions_[i])) {
+      positions_[i] = m.pos;
+      moved = true;
+    }
     if (m.key != keys_[i] || m.next.has_value() != has_next_[i]) return false;
     std::size_t t = texts_begin_[i];
     if (texts_begin_[i + 1] - t != (m.next ? 1 : 0) + m.branches.size()) return false;
@@ -23,11 +34,13 @@ bool CampaignGraph::same_shape(const std::vector<MissionDoc>& missions) {
     for (const BranchDoc& b : m.branches)
       if (b.next != texts_[t++]) return false;
   }
+  if (moved) ++layout_version_;
   return true;
 }
 
 void CampaignGraph::rebuild(const std::vector<MissionDoc>& missions) {
   ++rebuilds_;
+  ++layout_version_;
   first_with_key_.clear();
   keys_.clear();
   texts_.clear();

@@ -50,6 +50,9 @@ class CampaignGraph {
   }
   // How many times the keys were looked up again: a test's view of the kept index.
   std::size_t rebuilds() const { return rebuilds_; }
+  // Changes whenever a card moved or a link changed: what is worked out from the
+  // positions and links may be kept while this stays.
+  std::uint64_t layout_version() const { return layout_version_; }
 
  private:
   bool same_shape(const std::vector<MissionDoc>& missions);
@@ -70,6 +73,7 @@ class CampaignGraph {
   std::vector<GraphLink> links_;
   std::vector<ZonePoint> positions_;
   std::size_t rebuilds_ = 0;
+  std::uint64_t layout_version_ = 0;
 };
 
 // The editor's graph, brought up to date with `missions`: one for the pages that look

@@ -90,10 +90,59 @@ ScreenRect link_reach(const Graph& g, UiPoint start, ScreenRect source, ScreenRe
   return {x0 - pad, y0 - pad, x1 - x0 + 2 * pad, y1 - y0 + 2 * pad};
 }
 
-// The links that reach the screen, in the graph's order.
-void draw_links(const Graph& g, const CampaignGraph& graph, ScreenRect screen) {
+// Where each card and link can draw, in graph units, kept while no card moves and no
+// link changes: each frame then compares these boxes with the screen and works out the
+// pixels only of what passes. A box holds its card's or link's reach at every scale
+// (a pixel is at most 1/1.5 graph units), one unit more for rounding.
+struct GraphBox {
+  float x0, y0, x1, y1;
+  bool meets(const GraphBox& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+  bool holds(float x, float y) const { return x0 <= x && x <= x1 && y0 <= y && y <= y1; }
+};
+struct GraphBoxes {
+  std::optional<std::uint64_t> version;
+  std::vector<GraphBox> cards, links;
+};
+thread_local GraphBoxes kept_boxes;
+
+constexpr float CARD_W = 312.0f / 1.5f, CARD_H = 112.0f / 1.5f;
+
+const GraphBoxes& graph_boxes(const CampaignGraph& graph) {
+  if (kept_boxes.version == graph.layout_version()) return kept_boxes;
+  kept_boxes.version = graph.layout_version();
   const std::vector<ZonePoint>& pos = graph.positions();
+  kept_boxes.cards.clear();
+  for (std::size_t i = 0; i < pos.size(); ++i) {
+    const auto [x, y] = pos[i];
+    const float ring = ((1.2f * static_cast<float>(graph.branch_count(i)) + 2.8f) * 16 + 8) / 1.5f;
+    kept_boxes.cards.push_back({x - CARD_W - 1, y - CARD_W - 1, x + 2 * CARD_W + 1, y + std::max(CARD_H, ring) + CARD_W + 1});
+  }
+  kept_boxes.links.clear();
   for (const GraphLink& link : graph.links()) {
+    const auto [sx, sy] = pos[link.source];
+    const auto [tx, ty] = pos[link.target];
+    const float start = sy + (link.branch ? (1.2f * static_cast<float>(*link.branch) + 2.8f) * 16 / 1.5f : 12.8f);
+    const float mid = ty + CARD_H / 2, pad = 12 + 1;
+    kept_boxes.links.push_back({std::min(sx + CARD_W, tx) - pad, std::min(start, mid) - pad, std::max(sx + CARD_W, tx) + pad,
+                                std::max(start, mid) + pad});
+  }
+  return kept_boxes;
+}
+
+// The screen in graph units.
+GraphBox graph_view(const Graph& g, ScreenRect screen) {
+  return {(screen.x - g.origin.x) / g.k(), (screen.y - g.origin.y) / g.k(), (screen.x + screen.w - g.origin.x) / g.k(),
+          (screen.y + screen.h - g.origin.y) / g.k()};
+}
+
+// The links that reach the screen, in the graph's order.
+void draw_links(const Graph& g, const CampaignGraph& graph, const GraphBoxes& boxes, ScreenRect screen) {
+  const std::vector<ZonePoint>& pos = graph.positions();
+  const GraphBox view = graph_view(g, screen);
+  const std::vector<GraphLink>& links = graph.links();
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    if (!boxes.links[i].meets(view)) continue;
+    const GraphLink& link = links[i];
     const ScreenRect source = g.card(pos[link.source]), target = g.card(pos[link.target]);
     const UiPoint start = link.branch ? g.branch_dot(source, *link.branch) : g.next_dot(source);
     if (overlaps(link_reach(g, start, source, target), screen))
@@ -308,8 +357,9 @@ EditorAction campaign_page(EditorState& state, const UiFont& font) {
   std::vector<MissionDoc>& missions = state.doc.missions;
   const Graph g{s, {state.graph_pan.first + 12 * s, state.graph_pan.second + 96 * s}};
   const CampaignGraph& graph = kept_campaign_graph(missions);
+  const GraphBoxes& boxes = graph_boxes(graph);
   const ScreenRect screen{0, 0, w, h};
-  draw_links(g, graph, screen);
+  draw_links(g, graph, boxes, screen);
   if (state.link_drag && state.link_drag->mission < missions.size()) {
     const ScreenRect c = g.card(missions[state.link_drag->mission].pos);
     const UiPoint from = state.link_drag->branch ? g.branch_dot(c, *state.link_drag->branch) : g.next_dot(c);
@@ -320,7 +370,10 @@ EditorAction campaign_page(EditorState& state, const UiFont& font) {
   // dropped link), in document order: the others draw nothing and take nothing.
   std::vector<std::size_t> shown;
   const std::vector<ZonePoint>& places = graph.positions();
+  const GraphBox view = graph_view(g, screen);
+  const float pointer_x = (ui.pointer.x - g.origin.x) / g.k(), pointer_y = (ui.pointer.y - g.origin.y) / g.k();
   for (std::size_t i = 0; i < places.size(); ++i) {
+    if (!boxes.cards[i].meets(view) && !boxes.cards[i].holds(pointer_x, pointer_y)) continue;
     const ScreenRect reach = card_reach(g, g.card(places[i]), graph.branch_count(i));
     if (overlaps(reach, screen) || in_rect(reach, ui.pointer)) shown.push_back(i);
   }
