@@ -122,6 +122,29 @@ void BM_EditorGoalsTab(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorGoalsTab)->Arg(10)->Arg(4500)->Arg(45000)->Unit(benchmark::kMicrosecond);
 
+// The Scripts tab of a mission with `state.range(0)` triggers, each on a zone of its own.
+// Not yet within the goal: each frame gathers the names the scripts use over the whole
+// mission (sets of every zone, trigger and variable name).
+void BM_EditorScriptsTab(benchmark::State& state) {
+  choose_language("en");
+  EditorState editor = new_editor_state(linked_doc(1), "en");
+  MissionDoc& m = editor.doc.missions[0];
+  for (std::int64_t i = 0; i < state.range(0); ++i) {
+    ZoneDoc zone;
+    zone.name = "z" + std::to_string(i);
+    m.zones.push_back(zone);
+    TriggerDoc t;
+    t.name = "t" + std::to_string(i);
+    t.kind = TriggerKind{trig::ZoneEnter{zone.name, 0, ""}};
+    t.script = {Block{blk::Reveal{zone.name}}};
+    m.scripts.triggers.push_back(t);
+  }
+  editor.page = editor_page::Mission{0};
+  editor.mission_tab = 3;
+  editor_frames(state, editor, [](EditorState& e, const UiFont& font) { mission_page(e, font, 0); });
+}
+BENCHMARK(BM_EditorScriptsTab)->Arg(10)->Arg(4096)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
 // The creature overview on a 1280 x 800 screen, `draw` the tab shown.
 void overview_frames(benchmark::State& state, const Game& game, bool fallen_tab) {
   const BitmapFont glyphs = full_glyphs();
