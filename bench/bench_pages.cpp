@@ -123,8 +123,8 @@ void BM_EditorGoalsTab(benchmark::State& state) {
 BENCHMARK(BM_EditorGoalsTab)->Arg(10)->Arg(4500)->Arg(45000)->Unit(benchmark::kMicrosecond);
 
 // The Scripts tab of a mission with `state.range(0)` triggers, each on a zone of its own.
-// Not yet within the goal: each frame gathers the names the scripts use over the whole
-// mission (sets of every zone, trigger and variable name).
+// A frame compares the mission's zones and scripts with the copy its names were gathered
+// from: at the longest lists that comparison is most of the frame.
 void BM_EditorScriptsTab(benchmark::State& state) {
   choose_language("en");
   EditorState editor = new_editor_state(linked_doc(1), "en");
