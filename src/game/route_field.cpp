@@ -136,9 +136,7 @@ RouteFieldScope::RouteFieldScope(const Game& game) {
 }
 
 RouteFieldScope::~RouteFieldScope() {
-  if (!opened_) return;
-  store.game = nullptr;
-  store.used = 0;
+  if (opened_) store.game = nullptr;
 }
 
 std::optional<std::optional<Path>> shared_dig_route(const Game& game, RouteGoal goal, Side team, std::size_t here,

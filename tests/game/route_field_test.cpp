@@ -77,12 +77,9 @@ TEST(RouteField, ARouteFromTheFieldCostsWhatTheOwnSearchFinds) {
   }
 }
 
-// A generated world at its unit cap: Knights over the whole open ground march on the
-// core, with the allowance dry from the start. Every Knight that can reach the core
-// has its route within a few seconds (in steps of the game), however long the
-// allowance would take to go round the crowd.
-TEST(RouteField, EveryKnightOfACrowdAtTheCapThatCanReachTheCoreSoonHasItsRoute) {
-  testing::MapSizeGuard guard(96, 96);
+// Knights of a crowd at the unit cap marching on the core of a generated world, with
+// the allowance dry from the start.
+Game crowd_at_cap(std::map<std::uint32_t, bool>& can_reach) {
   MapGenOptions options;
   options.hero_gate = true;
   Game game = new_game(generate_map(3, 96, 96, options), 3);
@@ -90,7 +87,6 @@ TEST(RouteField, EveryKnightOfACrowdAtTheCapThatCanReachTheCoreSoonHasItsRoute) 
   std::vector<std::size_t> open;
   for (std::size_t i = 0; i < game.map.t.size(); ++i)
     if (is_walkable_tile(game.map.t[i])) open.push_back(i);
-  std::map<std::uint32_t, bool> can_reach;  // by id
   for (std::size_t n = 0; !world_full(game); ++n) {
     const std::size_t at = open[n * 7919 % open.size()];
     const TileXY p = tile_xy(at);
@@ -99,6 +95,17 @@ TEST(RouteField, EveryKnightOfACrowdAtTheCapThatCanReachTheCoreSoonHasItsRoute) 
     can_reach[id] = find_dig_path_to_core(game.map.t, at, Side::Player).has_value();
   }
   game.route_allowance = 0;
+  return game;
+}
+
+// A generated world at its unit cap: Knights over the whole open ground march on the
+// core, with the allowance dry from the start. Every Knight that can reach the core
+// has its route within a few seconds (in steps of the game), however long the
+// allowance would take to go round the crowd.
+TEST(RouteField, EveryKnightOfACrowdAtTheCapThatCanReachTheCoreSoonHasItsRoute) {
+  testing::MapSizeGuard guard(96, 96);
+  std::map<std::uint32_t, bool> can_reach;  // by id
+  Game game = crowd_at_cap(can_reach);
   // The allowance alone would need this many steps to serve each Knight once.
   std::uint64_t round = 0;
   for (const Ent& u : game.ents) {
