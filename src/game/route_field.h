@@ -25,7 +25,7 @@ namespace vt {
 
 struct Game;
 
-inline constexpr std::uint64_t FIELD_STEPS = 10;
+inline constexpr std::uint64_t FIELD_STEPS = 25;  // half a game second
 
 // Which goal a field leads to; with the team, it names the field of a step.
 enum class RouteGoal : std::uint8_t {
