@@ -13,6 +13,7 @@
 #include "game/sides.h"
 #include "game/wave_clock.h"
 #include "game/route_budget.h"
+#include "game/route_field.h"
 #include "game/world.h"
 #include "map/path.h"
 
@@ -135,9 +136,10 @@ bool thief_step(Game& game, std::size_t unit, float dt) {
   if (u.repath <= 0.0f) {
     const auto& tiles = game.map.t;
     bool waited = false;
-    auto path = rationed_route_search(game, u.id, waited, [&] {
-      return find_dig_path_where(tiles, here, [&](std::size_t i) { return robbable_treasury(tiles[i]) && tiles[i].g > 0; });
-    });
+    const auto gold = [&](std::size_t i) { return robbable_treasury(tiles[i]) && tiles[i].g > 0; };
+    auto path = rationed_route_search(
+        game, u.id, waited, [&] { return find_dig_path_where(tiles, here, gold); },
+        [&] { return shared_dig_route(game, RouteGoal::Treasury, Side::None, here, gold); });
     if (!waited) u.repath = 2.0f;  // a thief that waits asks again at the next step
     if (path) {
       u.path.assign(path->begin(), path->end());

@@ -193,17 +193,19 @@ void priest_heal(Game& game, std::size_t p) {
   if (priest.cd > 0.0f) return;
   std::optional<std::size_t> chosen;
   float lowest = 0.95f;
-  auto consider = [&](std::size_t i) {
+  // Of heroes as badly hurt, the first in the list: the units about the Priest are read
+  // in any order and the tie settled by slot, which spares a crowd the sort.
+  auto consider = [&](std::size_t i, bool ties_by_slot) {
     const Ent& u = game.ents[i];
     if (!u.alive || !u.hero || !(d2(u, game.ents[p]) < 16.0f) || !(u.max_hp > 0.0f)) return;
     const float ratio = u.hp / u.max_hp;
-    if (ratio < lowest) chosen = i, lowest = ratio;
+    if (ratio < lowest || (ties_by_slot && chosen && ratio == lowest && i < *chosen)) chosen = i, lowest = ratio;
   };
   thread_local std::vector<std::size_t> near;
-  units_near(game, priest.x, priest.y, 4.0f, near);
+  units_near_any_order(game, priest.x, priest.y, 4.0f, near);
   for (const std::size_t i : near)
-    if (i != p) consider(i);
-  consider(p);  // the Priest himself only when strictly worse off
+    if (i != p) consider(i, true);
+  consider(p, false);  // the Priest himself only when strictly worse off
   if (!chosen) return;
   Ent& u = game.ents[*chosen];
   u.hp = std::min(u.hp + 25.0f, u.max_hp);

@@ -9,6 +9,7 @@
 #include "game/messages.h"
 #include "game/movement.h"
 #include "game/route_budget.h"
+#include "game/route_field.h"
 #include "game/world.h"
 #include "map/path.h"
 
@@ -104,8 +105,14 @@ void follow_route(Game& game, Ent& u) {
     if (waited) return;  // the next step asks again
     if (!path) u.waypoint.reset();
   } else {
+    const auto team = static_cast<Side>(game.team);
+    const std::span<const Tile> tiles(game.map.t);
     path = rationed_route_search(
-        game, u.id, waited, [&] { return find_dig_path_to_core(game.map.t, here, static_cast<Side>(game.team)); });
+        game, u.id, waited, [&] { return find_dig_path_to_core(tiles, here, team); },
+        [&] {
+          return shared_dig_route(game, RouteGoal::Core, team, here,
+                                  [&](std::size_t i) { return core_next_to(tiles, i, team).has_value(); });
+        });
     if (waited) return;
   }
   u.repath = 1.0f;

@@ -43,21 +43,24 @@ std::optional<std::uint32_t> master_tower_within(const Game& game, const Ent& u,
   return best;
 }
 
-// The nearest unit that fights against the heroes, closer than sqrt(r2).
+// The nearest unit that fights against the heroes, closer than sqrt(r2); of several
+// as near, the first in the list. The units about it are read in any order and the
+// tie settled by slot: sorting them cost a crowd more than the rest of the choice.
 std::optional<std::uint32_t> hero_foe_within(const Game& game, const Ent& u, float r2) {
-  std::optional<std::uint32_t> best;
+  std::optional<std::size_t> best;
   float best_d2 = r2;
   thread_local std::vector<std::size_t> near;
-  units_near(game, u.x, u.y, std::sqrt(std::max(r2, 0.0f)), near);
+  units_near_any_order(game, u.x, u.y, std::sqrt(std::max(r2, 0.0f)), near);
   for (const std::size_t i : near) {
     const Ent& e = game.ents[i];
     if (!e.alive || e.held || e.captive != 0 || e.chained || e.invis > 0.0f) continue;
     const std::uint8_t side = e.hero ? SIDE_HEROES : e.side;
     if (side == SIDE_HEROES || are_allies(game, SIDE_HEROES, side)) continue;
     const float d2 = dist2(e.x, e.y, u.x, u.y);
-    if (d2 < best_d2) best = e.id, best_d2 = d2;
+    if (d2 < best_d2 || (best && d2 == best_d2 && i < *best)) best = i, best_d2 = d2;
   }
-  return best;
+  if (!best) return std::nullopt;
+  return game.ents[*best].id;
 }
 
 void take_job(Ent& u, Job job) {

@@ -18,7 +18,6 @@ void refill_route_allowance(Game& game) {
 std::optional<std::uint64_t> open_route_search(Game& game, std::uint32_t id) {
   if (id >= game.route_turn && game.route_allowance > 0) return tiles_searched();
   if (game.route_allowance <= 0 && id >= game.route_turn && game.route_turned_away == 0) game.route_turned_away = id;
-  ++waited_searches;
   return std::nullopt;
 }
 
@@ -28,6 +27,8 @@ void pay_route_search(Game& game, std::uint64_t before) {
 }
 
 void pass_route_turn(Game& game) { game.route_turn = std::exchange(game.route_turned_away, 0u); }
+
+void count_route_wait() { ++waited_searches; }
 
 std::uint64_t route_searches_waited() { return waited_searches; }
 

@@ -42,25 +42,40 @@ inline constexpr std::int32_t ROUTE_ALLOWANCE_FLOOR = 1 - static_cast<std::int32
 void refill_route_allowance(Game& game);
 
 // When the unit `id` may search now, the reading of tiles_searched (map/search.h) to
-// pay from; nullopt when it must wait, counted in route_searches_waited.
+// pay from; nullopt when it may not.
 std::optional<std::uint64_t> open_route_search(Game& game, std::uint32_t id);
 // Takes what the searches run since `before` cost from the allowance.
 void pay_route_search(Game& game, std::uint64_t before);
+// Counts a search that had to wait in route_searches_waited.
+void count_route_wait();
 // Once a step, after the units moved: the first unit this step turned away for want
 // of allowance has the next turn.
 void pass_route_turn(Game& game);
 
 // Runs the unit `id`'s `search` (returning an optional path) when the allowance and
-// its turn let it, and pays for it; nullopt with `waited` set when it must wait for a
-// later step.
+// its turn let it, and pays for it. When they do not, `shared` (returning an optional
+// of what `search` returns) may answer from a route shared by a crowd
+// (route_field.h); when it has nothing either, nullopt with `waited` set: the unit asks
+// again at a later step.
+template <class Search, class Shared>
+auto rationed_route_search(Game& game, std::uint32_t id, bool& waited, Search&& search, Shared&& shared)
+    -> decltype(search()) {
+  const std::optional<std::uint64_t> before = open_route_search(game, id);
+  waited = false;
+  if (before) {
+    auto found = search();
+    pay_route_search(game, *before);
+    return found;
+  }
+  if (auto answer = shared()) return *answer;
+  waited = true;
+  count_route_wait();
+  return std::nullopt;
+}
+
 template <class Search>
 auto rationed_route_search(Game& game, std::uint32_t id, bool& waited, Search&& search) -> decltype(search()) {
-  const std::optional<std::uint64_t> before = open_route_search(game, id);
-  waited = !before;
-  if (waited) return std::nullopt;
-  auto found = search();
-  pay_route_search(game, *before);
-  return found;
+  return rationed_route_search(game, id, waited, search, [] { return std::optional<decltype(search())>{}; });
 }
 
 // Route searches that had to wait on this thread since it started (for the tools'

@@ -13,6 +13,7 @@
 #include "game/prisoners.h"
 #include "game/rng.h"
 #include "game/route_budget.h"
+#include "game/route_field.h"
 #include "game/sides.h"
 #include "game/simple_behaviours.h"
 #include "game/step.h"
@@ -205,6 +206,7 @@ void update_units(Game& game) {
   const std::size_t n = game.ents.size();
   {
     const UnitGridScope grid(game);
+    const RouteFieldScope fields(game);
     for (std::size_t i = 0; i < n; ++i) {
       if (!game.ents[i].alive || game.ents[i].held) continue;
       update_unit(game, i);

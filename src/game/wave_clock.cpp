@@ -101,7 +101,17 @@ void point_at_entries(Game& game, std::size_t first_new, std::size_t count) {
     game.entry_history.erase(game.entry_history.begin(), game.entry_history.end() - 4);
 }
 
+// A world at its unit cap has no room for heroes: the wave does not come, nobody is
+// told it came and it is not counted (a Survive goal counts the waves fought), and the
+// clock starts again for the same wave.
+void stay_away(Game& game) {
+  const float r2 = rand_float(game.rng);
+  game.wave_timer = 180.0f + 40.0f * r2;
+  game.warned = false;
+}
+
 void launch(Game& game) {
+  if (world_full(game)) return stay_away(game);
   const std::uint32_t n = game.wave + 1;
   const float r1 = rand_float(game.rng);
   const std::uint8_t target = wave_target(game);
@@ -122,7 +132,8 @@ void launch(Game& game) {
   }
   if (champion) crown_champion(game, first_new, n);
 
-  std::vector<std::string> args = {dec(n), dec(list.size())};
+  // A world near its cap takes only the first heroes of the list: the count says who came.
+  std::vector<std::string> args = {dec(n), dec(game.ents.size() - first_new)};
   if (target != game.side) {
     for (std::size_t i = first_new; i < game.ents.size(); ++i) {
       game.ents[i].target = target;
@@ -136,7 +147,7 @@ void launch(Game& game) {
       post_message(game, target == 2 ? "msg.wave_on_rival1" : "msg.wave_on_rival2", std::move(args));
     }
   } else {
-    point_at_entries(game, first_new, list.size());
+    point_at_entries(game, first_new, game.ents.size() - first_new);
     post_to_side(game, champion ? "msg.wave_boss" : "msg.wave", "msg.wave_on_master", std::move(args), game.side,
                  16);
   }

@@ -439,11 +439,18 @@ void mend_bridge(Game& game, const Turn& turn) {
 void help(Game& game, const Turn& turn) {
   Ent& w = game.ents[turn.unit];
   const std::size_t t = static_cast<std::size_t>(w.job.arg);
-  const bool someone_works = std::any_of(game.ents.begin(), game.ents.end(), [&](const Ent& u) {
+  const auto works_here = [&](const Ent& u) {
     return u.alive && !u.hero && u.kind == CreatureKind::Worker &&
            (u.job == Job::of(JobKind::Dig, t) || u.job == Job::of(JobKind::Claim, t) ||
             u.job == Job::of(JobKind::Reinforce, t));
-  });
+  };
+  // The Worker that took the job reserved its tile: asked first, it spares a crowd of
+  // helpers a walk over every unit each step. Anyone else who works there is found by
+  // the walk.
+  const std::optional<std::size_t> reserver =
+      t < game.map.t.size() && game.map.t[t].r != 0 ? living_slot(game, game.map.t[t].r - 1) : std::nullopt;
+  const bool someone_works = (reserver && works_here(game.ents[*reserver])) ||
+                             std::any_of(game.ents.begin(), game.ents.end(), works_here);
   if (!someone_works || count_assisting(game, t) >= 5) {
     idle(w);
     w.think = 0.2f;

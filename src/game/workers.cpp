@@ -388,7 +388,7 @@ std::size_t count_assisting(const Game& game, std::size_t tile) {
   const TileCentre c = tile_centre(tile);
   const Job helping = Job::of(JobKind::Help, tile);
   thread_local std::vector<std::size_t> near;
-  units_near(game, c.x, c.y, 2.3f, near);  // 1.6 on both axes is within 1.6 x sqrt 2
+  units_near_any_order(game, c.x, c.y, 2.3f, near);  // 1.6 on both axes is within 1.6 x sqrt 2; a count: any order
   return static_cast<std::size_t>(
       std::ranges::count_if(near, [&](std::size_t i) { return assists(game.ents[i], helping, c.x, c.y); }));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/records.h"
+#include "game/rules.h"
 #include "game/sides.h"
 #include "game/step.h"
 #include "game/world.h"
@@ -129,6 +130,30 @@ TEST(GameWaveClock, FirstWaveOfKnightsAndArchersMarchesOnTheEntry) {
   const Message* m = find_message(game, "msg.wave");
   ASSERT_TRUE(m);
   EXPECT_EQ(m->args, (std::vector<std::string>{"1", std::to_string(heroes.size())}));
+}
+
+// A world at its unit cap has no room for the wave: it is neither announced nor
+// counted, so a Survive goal is not met by a wave nobody fought. With room for one
+// hero, that hero comes and the message counts him alone.
+TEST(GameWaveClock, AWaveFindingTheWorldFullNeitherComesNorCounts) {
+  for (const std::size_t room : {std::size_t{0}, std::size_t{1}}) {
+    Game game = gate_world();
+    add_ogres(game, static_cast<int>(WORLD_UNIT_MAX - room - game.ents.size()));
+    launch_now(game);
+    const auto heroes = heroes_of(game);
+    EXPECT_EQ(heroes.size(), room);
+    EXPECT_EQ(game.wave, room) << room;
+    EXPECT_GE(game.wave_timer, 180.0f);
+    EXPECT_FALSE(game.warned);
+    EXPECT_EQ(goal_met(game, GoalKind::Survive, 1), false) << room;  // nobody came, or he is still there
+    const Message* m = find_message(game, "msg.wave");
+    if (room == 0) {
+      EXPECT_FALSE(m);
+      continue;
+    }
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->args, (std::vector<std::string>{"1", "1"}));
+  }
 }
 
 TEST(GameWaveClock, LargeWavesSplitBetweenTwoEntries) {
