@@ -8,6 +8,7 @@
 #include "game/bosses.h"
 #include "game/commands.h"  // COMMAND_REACH
 #include "game/sides.h"
+#include "savegame/bounds.h"
 #include "savegame/records_json.h"
 #include "script/statements.h"  // SCRIPT_TEXT_MAX
 
@@ -71,6 +72,7 @@ std::expected<void, std::string> validate_units(const Map& map, std::span<const 
 std::expected<void, std::string> validate_game(const Game& g) {
   if (auto ok = validate_map(g.map); !ok) return ok;
   if (auto ok = validate_units(g.map, g.ents); !ok) return ok;
+  if (auto past = bounds_refusal(g)) return fault(std::move(*past));
   const Map& map = g.map;
   const std::size_t tiles = map.t.size();
   auto tile_ok = [&](std::uint64_t i) { return i < tiles; };

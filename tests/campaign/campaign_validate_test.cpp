@@ -9,6 +9,7 @@
 #include "campaign/builtin_mission_doc.h"
 #include "campaign/coop_campaign.h"
 #include "campaign/campaign_doc.h"
+#include "campaign/campaign_texts.h"
 #include "campaign/doc_mission.h"
 #include "campaign/templates.h"
 #include "json/depth.h"
@@ -422,6 +423,37 @@ TEST(CampaignValidate, TriggersAndZonesAreBoundedPerDocument) {
     EXPECT_NE(std::ranges::find(problems, "campaign has more than 32768 " + std::string(what) + ": 32769"),
               problems.end());
   }
+}
+
+// A document holds at most CAMPAIGN_MISSION_MAX missions: the reader stops where the
+// one past them starts, before building it, however many follow (a file of 700,000
+// minimal missions costs what 1,000 do), and a document built in memory is refused too.
+TEST(CampaignValidate, MissionsAreBoundedPerDocument) {
+  const auto document = [](std::size_t n) {
+    std::string text = R"({"missions":[)";
+    for (std::size_t i = 0; i < n; ++i) text += i ? ",{}" : "{}";
+    return text + "]}";
+  };
+  const auto full = read_campaign(document(CAMPAIGN_MISSION_MAX));
+  ASSERT_TRUE(full) << full.error();
+  EXPECT_EQ(full->missions.size(), CAMPAIGN_MISSION_MAX);
+  for (const std::size_t n : {CAMPAIGN_MISSION_MAX + 1, std::size_t{700000}}) {
+    const auto refused = read_campaign(document(n));
+    ASSERT_FALSE(refused) << n;
+    EXPECT_NE(refused.error().find("more than 1000 missions in the campaign"), std::string::npos) << refused.error();
+    // Where the reader stopped: at the mission past the bound, not at the end.
+    EXPECT_NE(refused.error().find("column " + std::to_string(13 + 3 * CAMPAIGN_MISSION_MAX)), std::string::npos)
+        << refused.error();
+  }
+  std::vector<MissionDoc> missions(CAMPAIGN_MISSION_MAX + 1, mission("m"));
+  for (std::size_t i = 0; i < missions.size(); ++i) missions[i].key = "m" + std::to_string(i);
+  const std::vector<std::string> problems = validate_campaign(missions);
+  EXPECT_NE(std::ranges::find(problems, "campaign has more than 1000 missions: 1001"), problems.end());
+  missions.pop_back();
+  EXPECT_EQ(validate_campaign(missions), std::vector<std::string>{});
+  CampaignDoc doc;
+  doc.missions = missions;
+  EXPECT_EQ(add_mission(doc), CAMPAIGN_MISSION_MAX) << "the editor adds none past the bound";
 }
 
 // Texts that the menus and pages show are bounded, and a problem that quotes one of
