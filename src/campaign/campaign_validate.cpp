@@ -13,6 +13,7 @@
 #include "json/json.h"
 #include "map/map.h"
 #include "json/reader.h"  // MAX_DOCUMENT_BYTES
+#include "savegame/bounds.h"
 #include "savegame/game_json.h"
 #include "savegame/save_room.h"
 #include "savegame/thread_values.h"
@@ -231,6 +232,9 @@ std::vector<std::string> validate_saved_scripts(const Game& world) {
   if (!world.script) return {};
   std::vector<std::string> out = validate_script_state(*world.script);
   check_memories(out, "the saved mission", *world.script, world);
+  // And every other list of the running state within the table of bounds.
+  if (out.empty())
+    if (auto past = bounds_refusal(world, BoundsOf::Scripts)) out.push_back("the saved mission holds " + *past);
   return out;
 }
 

@@ -47,8 +47,10 @@ std::size_t bound_in(const SaveBound& row, const Game& game) {
   return row.per_tile ? std::min(row.max, tiles) : row.max;
 }
 
-std::optional<std::string> bounds_refusal(const Game& game) {
+std::optional<std::string> bounds_refusal(const Game& game, BoundsOf of) {
   for (const SaveBound& row : SAVE_BOUNDS) {
+    const bool script = row.list.starts_with("script.");
+    if ((of == BoundsOf::World && script) || (of == BoundsOf::Scripts && !script)) continue;
     const std::size_t held = row.held(game), bound = bound_in(row, game);
     if (held <= bound) continue;
     return std::string(row.list) + ": " + std::to_string(held) + ", more than " + std::to_string(bound) +

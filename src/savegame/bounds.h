@@ -231,8 +231,13 @@ const SaveBound* save_bound(std::string_view list);
 // where the row says so.
 std::size_t bound_in(const SaveBound& row, const Game& game);
 
+// Which rows a check walks: the world's own lists, or those of its scripts' running
+// state ("script.*"), which the Load checks with the scripts (validate_saved_scripts)
+// so that their reason names the scripts.
+enum class BoundsOf : std::uint8_t { All, World, Scripts };
+
 // The first list of the world past its bound, as a short reason naming the list, what
 // it holds and its bound ("towers: 300, more than 256"); none when every list is within.
-std::optional<std::string> bounds_refusal(const Game& game);
+std::optional<std::string> bounds_refusal(const Game& game, BoundsOf of = BoundsOf::All);
 
 }  // namespace vt

@@ -72,7 +72,6 @@ std::expected<void, std::string> validate_units(const Map& map, std::span<const 
 std::expected<void, std::string> validate_game(const Game& g) {
   if (auto ok = validate_map(g.map); !ok) return ok;
   if (auto ok = validate_units(g.map, g.ents); !ok) return ok;
-  if (auto past = bounds_refusal(g)) return fault(std::move(*past));
   const Map& map = g.map;
   const std::size_t tiles = map.t.size();
   auto tile_ok = [&](std::uint64_t i) { return i < tiles; };
@@ -149,6 +148,8 @@ std::expected<void, std::string> validate_game(const Game& g) {
     if (!std::ranges::all_of(m.incoming, [&](const Income& in) { return !in.tile || tile_ok(*in.tile); }))
       return fault("parked income off the map");
   }
+  // Every list within its row of the table; the scripts' are checked with the scripts.
+  if (auto past = bounds_refusal(g, BoundsOf::World)) return fault(std::move(*past));
   return {};
 }
 

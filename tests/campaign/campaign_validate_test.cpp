@@ -263,12 +263,12 @@ TEST(CampaignValidate, TriggersThatFollowUnitsAreBounded) {
   MissionScripts scripts;
   for (std::size_t i = 0; i <= UNIT_TRIGGER_MAX; ++i) scripts.triggers.push_back(trigger("t" + std::to_string(i), kinds[i % 3]));
   scripts.triggers.push_back(trigger("slap", {trig::Slap{}}));
-  const std::string problem = "the saved mission has more than 512 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 513";
+  const std::string problem = "the saved mission has more than 256 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 257";
   EXPECT_EQ(validate_script_state(new_script_state(scripts, {zone}, 1, 0)), std::vector<std::string>{problem});
   // The scripts checker of the tools says so too.
   EXPECT_EQ(script_problem_lines({zone}, scripts),
             std::vector<std::string>{
-                "the mission has more than 512 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 513"});
+                "the mission has more than 256 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 257"});
   scripts.triggers.erase(scripts.triggers.begin());
   EXPECT_EQ(validate_script_state(new_script_state(scripts, {zone}, 1, 0)), std::vector<std::string>{});
   EXPECT_EQ(script_problem_lines({zone}, scripts), std::vector<std::string>{});
@@ -311,12 +311,12 @@ TEST(CampaignValidate, ScriptsAreRefusedAlikeWhereverTheyComeFrom) {
        "has an unnamed or duplicate trigger: \"t\""},
       {"a trigger name one byte too long", [&](auto&, auto& s) { s.triggers.push_back(trigger(std::string(SCRIPT_NAME_MAX + 1, 'n'))); },
        "has a trigger name longer than 96 bytes: \"" + std::string(24, 'n') + "\"..."},
-      {"513 triggers that follow units",
+      {"257 triggers that follow units",
        [&](auto&, auto& s) {
          for (std::size_t i = 1; i <= UNIT_TRIGGER_MAX; ++i)
            s.triggers.push_back(trigger("f" + std::to_string(i), {trig::LineCross{.zone = "z", .side = -1, .kind = ""}}));
        },
-       "has more than 512 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 513"},
+       "has more than 256 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 257"},
       {"a zone of more tiles than a map holds", [&](auto& z, auto&) { z.push_back(zone("big", ZONE_TILES_MAX + 1)); },
        "has a zone listing more tiles than a map holds (65536): \"big\" lists 65537"},
       {"zones too large to be saved",
