@@ -205,14 +205,16 @@ bool read_json(json::Reader& r, MissionDoc& out) {
 
 namespace {
 
-// The missions, stopping at the one that takes the document past CAMPAIGN_TRIGGER_MAX
-// triggers or CAMPAIGN_ZONE_MAX zones.
+// The missions, stopping before the one past CAMPAIGN_MISSION_MAX and at the one that
+// takes the document past CAMPAIGN_TRIGGER_MAX triggers or CAMPAIGN_ZONE_MAX zones.
 bool read_missions(json::Reader& r, std::vector<MissionDoc>& out) {
   if (!r.begin_array("a sequence")) return false;
   out.clear();
   std::size_t triggers = 0, zones = 0;
   bool first = true;
   while (r.array_next(first)) {
+    if (out.size() == CAMPAIGN_MISSION_MAX)
+      return r.fail_here("more than " + std::to_string(CAMPAIGN_MISSION_MAX) + " missions in the campaign");
     if (!read_json(r, out.emplace_back())) return r.fail_close(']');
     triggers += out.back().scripts.triggers.size();
     zones += out.back().zones.size();

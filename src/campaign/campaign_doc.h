@@ -112,6 +112,10 @@ inline constexpr std::size_t CAMPAIGN_NAME_CHARS_MAX = 40;
 inline constexpr std::size_t CAMPAIGN_AUTHOR_CHARS_MAX = 32;
 inline constexpr std::size_t CAMPAIGN_LANGUAGE_BYTES_MAX = 16;
 inline constexpr std::size_t CAMPAIGN_FORMAT_BYTES_MAX = 64;
+// The missions of a document: more than any campaign is played through, and the reader
+// stops at the one past them before building it, so that a document of a million small
+// missions costs what one of this many does.
+inline constexpr std::size_t CAMPAIGN_MISSION_MAX = 1000;
 // A mission's goals and branches: the editor offers no more rows of either.
 inline constexpr std::size_t MISSION_GOALS_MAX = 16;
 inline constexpr std::size_t MISSION_BRANCHES_MAX = 16;

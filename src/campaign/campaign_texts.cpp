@@ -88,6 +88,7 @@ std::optional<std::string> branches_text(const MissionDoc* mission) {
 
 std::size_t add_mission(CampaignDoc& doc) {
   const std::size_t n = doc.missions.size();
+  if (n >= CAMPAIGN_MISSION_MAX) return n;
   std::size_t k = n + 1;
   const auto taken = [&](const std::string& key) {
     for (const MissionDoc& m : doc.missions)

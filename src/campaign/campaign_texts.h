@@ -25,7 +25,8 @@ std::string goal_to_text(const Goal& goal);
 std::optional<std::string> branches_text(const MissionDoc* mission);
 
 // Appends a fresh mission (key "m" + the first free number from count + 1, at least two
-// digits) and gives the new number of missions.
+// digits) and gives the new number of missions; a document of CAMPAIGN_MISSION_MAX
+// missions takes none.
 std::size_t add_mission(CampaignDoc& doc);
 
 // The name's ASCII letters, digits, "-" and "_" + ".vtcamp"; "campaign.vtcamp" for a

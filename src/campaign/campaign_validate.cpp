@@ -13,6 +13,7 @@
 #include "json/json.h"
 #include "map/map.h"
 #include "json/reader.h"  // MAX_DOCUMENT_BYTES
+#include "savegame/bounds.h"
 #include "savegame/game_json.h"
 #include "savegame/save_room.h"
 #include "savegame/thread_values.h"
@@ -79,21 +80,11 @@ std::size_t mission_save_bytes(const MissionDoc& m, std::size_t scripts_bytes) {
   return bytes;
 }
 
-// The rest of what a world started from a mission holds, beside its document, its texts,
-// scripts and zones, and its fixed map: per trigger its running state (flags, empty
-// memories, the time it last fired), and for the whole world a generated map of at most
-// 256 x 256 tiles with what the generator places, the mission's goals and records, and
-// the save's own frame. Measured at the largest starts, twice over; a test holds every
-// start it makes, generated and fixed, to it.
-constexpr std::size_t TRIGGER_START_BYTES_MAX = 64;
-constexpr std::size_t START_WORLD_BYTES_MAX = std::size_t{3} << 20;
-
 // A world's saves hold the document it was started from whole, then the world itself,
 // and grow in play: a mission whose start could outgrow what the Load reads is refused
 // here, before any world is made.
 std::size_t room_bytes(const MissionDoc& m, std::size_t doc_bytes, std::size_t mission_bytes) {
-  return doc_bytes + mission_bytes + START_WORLD_BYTES_MAX + m.scripts.triggers.size() * TRIGGER_START_BYTES_MAX +
-         save_growth_bytes_max(m.scripts);
+  return doc_bytes + mission_bytes + largest_world_save_bytes(m.scripts);
 }
 
 void check_room(std::vector<std::string>& out, const std::string& head, const MissionDoc& m, std::size_t doc_bytes,
@@ -228,7 +219,9 @@ void check_memories(std::vector<std::string>& out, const std::string& head, cons
       break;
     }
   }
-  if (state.towers.size() > world.map.t.size()) too_many("towers", state.towers.size());
+  if (state.towers.size() > world.map.t.size())
+    out.push_back(head + " remembers more towers than its map has tiles: " + std::to_string(state.towers.size()) +
+                  ", more than " + std::to_string(world.map.t.size()));
   if (state.rooms.size() > ROOM_TILE_KINDS.size())
     out.push_back(head + " remembers more kinds of room than there are: " + std::to_string(state.rooms.size()));
 }
@@ -239,6 +232,9 @@ std::vector<std::string> validate_saved_scripts(const Game& world) {
   if (!world.script) return {};
   std::vector<std::string> out = validate_script_state(*world.script);
   check_memories(out, "the saved mission", *world.script, world);
+  // And every other list of the running state within the table of bounds.
+  if (out.empty())
+    if (auto past = bounds_refusal(world, BoundsOf::Scripts)) out.push_back("the saved mission holds " + *past);
   return out;
 }
 
@@ -294,6 +290,9 @@ std::vector<std::string> validate_missions(const std::vector<MissionDoc>& missio
     zones += m.zones.size();
   }
   // What the reader takes from a file; a document built in the editor is held to it too.
+  if (missions.size() > CAMPAIGN_MISSION_MAX)
+    out.push_back("campaign has more than " + std::to_string(CAMPAIGN_MISSION_MAX) + " missions: " +
+                  std::to_string(missions.size()));
   if (triggers > CAMPAIGN_TRIGGER_MAX)
     out.push_back("campaign has more than " + std::to_string(CAMPAIGN_TRIGGER_MAX) + " triggers: " + std::to_string(triggers));
   if (zones > CAMPAIGN_ZONE_MAX)

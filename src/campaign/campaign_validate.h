@@ -41,7 +41,8 @@ std::vector<std::string> validate_script_state(const ScriptState& state);
 // The script state of a saved world (none: no problems): validate_script_state, and
 // memories no larger than play makes them: per-trigger lists no longer than the
 // triggers, lists of units no longer than a world holds (WORLD_UNIT_MAX), kept only by
-// triggers that follow units, Spawn labels no longer than a name, at most one tower a
+// triggers that follow units, Spawn labels no longer than a name, every other list within
+// its row of the table of bounds (savegame/bounds.h), at most one tower a
 // tile and a count for each kind of room.
 std::vector<std::string> validate_saved_scripts(const Game& world);
 

@@ -182,7 +182,8 @@ void burn(Game& game, std::size_t tile, float seconds) {
     const std::int32_t nx = static_cast<std::int32_t>(x) + d.dx, ny = static_cast<std::int32_t>(y) + d.dy;
     const Tile* n = tile_at(game.map.t, nx, ny);
     if (!n || !flammable(*n) || burning(game, tile_index(nx, ny))) continue;
-    if (rand_float(game.rng) < FIRE_SPREAD_CHANCE) game.bridgework.burning.push_back({tile_index(nx, ny), 0.0f});
+    if (rand_float(game.rng) < FIRE_SPREAD_CHANCE && game.bridgework.burning.size() < BRIDGE_WORK_MAX)
+      game.bridgework.burning.push_back({tile_index(nx, ny), 0.0f});
   }
 }
 
@@ -336,13 +337,19 @@ void wear_bridge(Game& game, std::size_t tile, float dt) {
   const auto e = entry_of(wear, tile);
   const float worn = (e == wear.end() ? 0.0f : e->second) + TEAR_PER_SECOND * dt;
   if (worn >= 1.0f) return tear_down_bridge(game, tile);
-  if (e == wear.end()) wear.push_back({tile, worn});
-  else e->second = worn;
+  if (e == wear.end()) {
+    if (wear.size() >= BRIDGE_WORK_MAX) return;
+    wear.push_back({tile, worn});
+  } else {
+    e->second = worn;
+  }
 }
 
 void ignite_bridge(Game& game, float x, float y) {
   const std::optional<std::size_t> at = tile_under_point(x, y);
-  if (!at || !flammable(game.map.t[*at]) || burning(game, *at) || rain_quenches(game, *at)) return;
+  if (!at || !flammable(game.map.t[*at]) || burning(game, *at) || rain_quenches(game, *at) ||
+      game.bridgework.burning.size() >= BRIDGE_WORK_MAX)
+    return;
   const std::size_t tile = *at;
   game.bridgework.burning.push_back({tile, 0.0f});
   const auto [cx, cy] = centre(tile);
@@ -365,7 +372,7 @@ void cool_lava(Game& game, float x, float y, float seconds) {
       const auto [cx, cy] = centre(i);
       if (dist2(cx, cy, x, y) > FROST_RADIUS2) continue;
       Tile& t = game.map.t[i];
-      if (t.k == Lava) {
+      if (t.k == Lava && cooled.size() < BRIDGE_WORK_MAX) {
         t.k = Obsidian;
         t.o = Side::None;
         cooled.push_back({i, seconds});

@@ -15,6 +15,10 @@
 #include "map/map.h"
 
 namespace vt {
+
+// The burning, worn and cooled tiles a world keeps each, one entry a tile: past this
+// many, fire spreads no further, a bridge wears no more and frost leaves lava as it is.
+inline constexpr std::size_t BRIDGE_WORK_MAX = 4096;
 struct Game;
 struct ScriptLine;
 

@@ -227,7 +227,7 @@ void man_guard_mark(Game& game, std::uint64_t mark) {
     release_unit(game, u);
     game.map.t[*best.second].r = u.id + 1;
     u.job = Job::of(JobKind::Guard, *best.second);
-    u.path.assign(path->begin(), path->end());
+    set_path(u, *path);
     u.timer = 1e9f;
     ++guards;
   }

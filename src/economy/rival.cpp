@@ -287,7 +287,7 @@ bool march_on_target(Game& game, std::size_t unit, float dt) {
     u.target.reset();
     return false;
   }
-  u.path.assign(route->begin(), route->end());
+  set_path(u, *route);
   step_along_path(game, unit, dt);
   return true;
 }

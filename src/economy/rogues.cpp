@@ -58,7 +58,7 @@ bool run_for_the_gate(Game& game, std::size_t unit, float dt) {
     const std::int32_t cx = game.map.gate.x + 1, cy = game.map.gate.y + 1;
     if (in_map(cx, cy)) {
       if (auto path = find_walk_path(game.map.t, pos_to_tile(u.x, u.y), tile_index(cx, cy)))
-        u.path.assign(path->begin(), path->end());
+        set_path(u, *path);
     }
   }
   step_along_path(game, unit, dt);
@@ -142,7 +142,7 @@ bool thief_step(Game& game, std::size_t unit, float dt) {
         [&] { return shared_dig_route(game, RouteGoal::Treasury, Side::None, here, gold); });
     if (!waited) u.repath = 2.0f;  // a thief that waits asks again at the next step
     if (path) {
-      u.path.assign(path->begin(), path->end());
+      set_path(u, *path);
       return true;
     }
   }

@@ -69,6 +69,8 @@ void strike_foes(Game& game, const std::vector<std::size_t>& foes, float damage)
 }
 
 bool eye(Game& game, float x, float y) {
+  if (game.reveals.size() >= REVEAL_MAX)
+    game.reveals.erase(game.reveals.begin(), game.reveals.begin() + static_cast<std::ptrdiff_t>(game.reveals.size() - REVEAL_MAX + 1));
   game.reveals.push_back({x, y, 20.0f});
   add_glow(game, 9, x, y, 0.1f, 0.8f, 0xffff78c8u, 8.0f);
   spell_particles(game, x, y, 20, 0xffffa0dcu);

@@ -5,6 +5,7 @@
 // side, which is current: Haste, Stoneskin and Invisible on its own units, Plague,
 // Quake and Freeze on its foes. They draw only from the visual generator.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <span>
@@ -18,6 +19,9 @@ namespace vt {
 struct Game;
 struct ScriptLine;
 
+// The places an Eye holds revealed at once: each lasts 20 s, and a new one past this
+// many takes the place of the oldest.
+inline constexpr std::size_t REVEAL_MAX = 64;
 // Base mana cost by kind, Eye to Freeze.
 inline constexpr std::array<float, 9> SPELL_MANA = {40, 70, 30, 40, 100, 50, 80, 90, 80};
 

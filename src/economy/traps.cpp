@@ -94,6 +94,11 @@ void update_rollers(Game& game) {
       hit.push_back(game.ents[i].id);
       push_unit(game, i, 0.9f * now.dx, 0.9f * now.dy);
       if (game.ents[i].alive) trap_hurt(game, i, 70.0f);
+      if (game.rollers[k].hit.size() >= ROLLER_HIT_MAX) {
+        game.rollers[k].t = 99.0f;
+        wreck_feedback(game, {now.x, now.y});
+        break;
+      }
     }
   }
   std::erase_if(game.rollers, [&](const Roller& r) { return r.side == game.side && r.t >= 50.0f; });
@@ -170,7 +175,7 @@ bool fire_trap(Game& game, std::size_t k) {
       sound_at(game, 7, c.x, c.y);
       break;
     case TrapKind::Poison:
-      game.clouds.push_back(Cloud{c.x, c.y, 0.0f, game.side});
+      if (game.clouds.size() < TRAP_MAX) game.clouds.push_back(Cloud{c.x, c.y, 0.0f, game.side});
       sound_at(game, 31, c.x, c.y);
       break;
     case TrapKind::Fire: {
@@ -194,7 +199,7 @@ bool fire_trap(Game& game, std::size_t k) {
       const float dx = std::fabs(vx) > std::fabs(vy) ? (vx < 0.0f ? -1.0f : 1.0f) : 0.0f;
       const float dy = std::fabs(vx) > std::fabs(vy) ? 0.0f : (vy < 0.0f ? -1.0f : 1.0f);
       game.traps[k].aim = std::atan2(dy, dx);
-      game.rollers.push_back(Roller{c.x, c.y, dx, dy, 0.0f, {}, game.side});
+      if (game.rollers.size() < TRAP_MAX) game.rollers.push_back(Roller{c.x, c.y, dx, dy, 0.0f, {}, game.side});
       sound_at(game, 2, c.x, c.y);
       break;
     }
@@ -281,6 +286,10 @@ void place_trap(Game& game, TrapKind kind, std::int32_t x, std::int32_t y) {
   const Tile& site = game.map.t[tile];
   if (site.k != TileKind::Floor || static_cast<std::uint8_t>(site.o) != game.team) {
     refuse_with_hint(game, 25, "hint.trap_where");
+    return;
+  }
+  if (game.traps.size() >= TRAP_MAX) {
+    refuse_with_hint(game, 25, "hint.dungeon_full");
     return;
   }
   const bool forge = std::any_of(game.map.t.begin(), game.map.t.end(), [&](const Tile& t) {

@@ -24,6 +24,14 @@ struct Game;
 struct ScriptLine;
 struct Ent;
 
+// The most traps and doors a world holds, ordered, crated, carried or armed, one a tile
+// at most: each is looked at every step. Ordering stops here.
+inline constexpr std::size_t TRAP_MAX = 1024;
+
+// The units a roller strikes: a boulder that has struck this many stops. The rollers and
+// clouds in the air come from armed traps, no more at once than traps.
+inline constexpr std::size_t ROLLER_HIT_MAX = 64;
+
 // Forge work to make one trap, by TrapKind.
 inline constexpr std::array<float, 10> TRAP_WORK = {40, 60, 75, 80, 25, 70, 60, 35, 70, 110};
 // Hit points of a new WoodDoor, IronDoor and MagicDoor; every other kind starts at 150.

@@ -241,6 +241,10 @@ void build_tower(Game& game, TowerKind kind, std::int32_t x, std::int32_t y) {
     hint_refusal(game, 16, "hint.tower_where");
     return;
   }
+  if (game.towers.size() >= TOWER_MAX) {
+    hint_refusal(game, 16, "hint.dungeon_full");
+    return;
+  }
   const float cost = TOWER_COSTS.build[k];
   if (cost > game.gold) {
     message_refusal(game, "msg.no_gold");
@@ -416,7 +420,7 @@ void build_siege(Game& game, std::uint8_t which, std::int32_t x, std::int32_t y)
 }
 
 void plan_walls(Game& game, const Rect& r) {
-  bool short_of_gold = false, changed = false;
+  bool short_of_gold = false, changed = false, full = false;
   for_rect(r, [&](std::size_t i) {
     auto& plans = game.wall_plans;
     auto plan = std::find(plans.begin(), plans.end(), WallPlan{i, game.side});
@@ -429,6 +433,10 @@ void plan_walls(Game& game, const Rect& r) {
     }
     const Tile& t = game.map.t[i];
     if (t.k != Floor || t.o != team_of(game) || trap_on(game, i)) return;
+    if (plans.size() >= WALL_PLAN_MAX) {
+      full = true;
+      return;
+    }
     if (WALL_PLAN_COST > game.gold) {
       short_of_gold = true;
       return;
@@ -441,6 +449,8 @@ void plan_walls(Game& game, const Rect& r) {
     message_refusal(game, "msg.no_gold");
   } else if (changed) {
     play_sound(game, 24);
+  } else if (full) {
+    hint_refusal(game, 33, "hint.dungeon_full");
   } else {
     post_hint(game, 33, "hint.wall_where");
   }

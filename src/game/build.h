@@ -29,6 +29,8 @@ inline constexpr TowerCosts TOWER_COSTS = {{250, 450, 350, 0}, {200, 350, 300, 8
 // Siege engines: which 0 is a Ram, anything else a Catapult.
 inline constexpr float RAM_GOLD = 250.0f, RAM_WOOD = 15.0f, CATAPULT_GOLD = 350.0f, CATAPULT_WOOD = 25.0f;
 inline constexpr float WALL_PLAN_COST = 50.0f;
+// The walls all sides have planned at once: a plan past this many is not taken.
+inline constexpr std::size_t WALL_PLAN_MAX = 1024;
 
 // Gold per tile of a room after the Builder talent, rounded to whole gold.
 float room_tile_cost(const Game& game, std::size_t room);

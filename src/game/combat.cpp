@@ -177,7 +177,7 @@ bool chase(Game& game, std::size_t a, std::size_t t, float d, float dt) {
       const std::size_t from = pos_to_tile(att.x, att.y), to = pos_to_tile(target.x, target.y);
       auto path = is_flyer(att.kind) ? find_fly_path(game.map.t, from, to) : find_walk_path(game.map.t, from, to);
       if (!path) return false;
-      att.path.assign(path->begin(), path->end());
+      set_path(att, *path);
     }
   }
   if (step_along_path(game, a, dt)) return true;
@@ -312,7 +312,7 @@ bool attack_tower(Game& game, std::size_t a, std::uint32_t tower_id, float dt) {
     });
     if (!path) return false;
     if (path->empty()) path->push_back(from);
-    u.path.assign(path->begin(), path->end());
+    set_path(u, *path);
     step_along_path(game, a, dt);
     return true;
   }

@@ -183,7 +183,7 @@ void brawl_step(Game& game, std::size_t unit, float dt) {
       u.repath = 0.8f;
       const std::size_t goal = pos_to_tile(opp->x, opp->y);
       if (auto path = find_path(game.map.t, pos_to_tile(u.x, u.y), goal, is_flyer(u.kind)))
-        u.path.assign(path->begin(), path->end());
+        set_path(u, *path);
     }
     step_along_path(game, unit, dt);
     return;
@@ -209,7 +209,7 @@ void rest_step(Game& game, std::size_t unit, float dt) {
   if (std::fabs(u.x - c.x) >= 1.5f || std::fabs(u.y - c.y) >= 1.5f) {
     auto path = find_path(game.map.t, here, static_cast<std::size_t>(u.job.arg), is_flyer(u.kind));
     if (path && !path->empty()) {
-      u.path.assign(path->begin(), path->end());
+      set_path(u, *path);
     } else {
       u.job = Job::none();
     }

@@ -107,7 +107,7 @@ void siege_step(Game& game, std::size_t unit, float dt) {
     if (dist2(u.x, u.y, f.x, f.y) > 4.0f && (u.path.empty() || u.repath <= 0.0f)) {
       u.repath = 1.5f;
       if (auto path = find_walk_path(game.map.t, pos_to_tile(u.x, u.y), *game.flag))
-        u.path.assign(path->begin(), path->end());
+        set_path(u, *path);
     }
   }
   step_along_path(game, unit, dt);
@@ -207,7 +207,7 @@ bool rest_when_wounded(Game& game, Ent& u) {
   if (!tile) return false;
   auto path = find_path(game.map.t, pos_to_tile(u.x, u.y), *tile, is_flyer(u.kind));
   if (path) {
-    u.path.assign(path->begin(), path->end());
+    set_path(u, *path);
   } else {
     u.path.clear();
   }
@@ -270,7 +270,7 @@ void settle_in(Game& game, std::size_t unit, float dt) {
       const std::size_t tile = path->empty() ? here : path->back();
       game.map.t[tile].b = mark;
       u.bed = tile;
-      u.path.assign(path->begin(), path->end());
+      set_path(u, *path);
       u.job = Job::of(JobKind::MakeBed, tile);
       u.timer = 4.0f;
       return;

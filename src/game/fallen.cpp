@@ -29,8 +29,11 @@ bool has_grave(const Game& game, std::size_t tile) {
 
 bool record_fallen(Game& game, const Ent& u) {
   if (u.name == 0 || u.level < 3 || u.hero || !(u.side == 0 || (u.side >= 2 && u.side <= 4))) return false;
-  if (u.side == game.local_side)
+  if (u.side == game.local_side) {
+    if (game.hall.size() >= HALL_MAX)
+      game.hall.erase(game.hall.begin(), game.hall.begin() + static_cast<std::ptrdiff_t>(game.hall.size() - HALL_MAX + 1));
     game.hall.push_back({u.kind, u.name, u.level, u.kills, u.bane, game.time, 0});
+  }
   if (u.level < 10) return false;
 
   const auto team = static_cast<Side>(u.side + 1);
@@ -56,7 +59,7 @@ bool record_fallen(Game& game, const Ent& u) {
 }
 
 void bury_unit(Game& game, float x, float y) {
-  if (game.counts[ROOM_GRAVEYARD] == 0) return;
+  if (game.counts[ROOM_GRAVEYARD] == 0 || game.graves.size() >= GRAVE_MAX) return;
   std::optional<std::size_t> best;
   std::int64_t best_d = std::numeric_limits<std::int64_t>::max();
   for (std::size_t i = 0; i < game.map.t.size(); ++i) {

@@ -43,7 +43,7 @@ bool tear_bridge_step(Game& game, std::size_t unit, float dt) {
       u.timer = 0.0f;
       if (auto path = find_nearest_where(game.map.t, here, is_flyer(u.kind),
                                          [t](std::size_t i) { return beside(i, t); }))
-        u.path.assign(path->begin(), path->end());
+        set_path(u, *path);
     }
     step_along_path(game, unit, dt);
     return true;

@@ -26,7 +26,7 @@ std::optional<std::size_t> tile_of(float x, float y) {
 void search_to(Game& game, Ent& u, std::size_t here, std::optional<std::size_t> goal) {
   u.repath = 1.0f;
   if (!goal) return;
-  if (auto path = find_walk_path(game.map.t, here, *goal)) u.path.assign(path->begin(), path->end());
+  if (auto path = find_walk_path(game.map.t, here, *goal)) set_path(u, *path);
 }
 
 void patrol(Game& game, std::size_t unit, float dt) {
@@ -116,7 +116,7 @@ void follow_route(Game& game, Ent& u) {
     if (waited) return;
   }
   u.repath = 1.0f;
-  if (path) u.path.assign(path->begin(), path->end());
+  if (path) set_path(u, *path);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ bool has_room(const Game& game, std::size_t room) { return game.counts[room] > 0
 
 void take(Game& game, std::size_t unit, const Path& path, Job job, std::optional<JobTimer> timer) {
   Ent& u = game.ents[unit];
-  u.path.assign(path.begin(), path.end());
+  set_path(u, path);
   u.job = job;
   if (timer) u.timer = timer->base + timer->spread * rand_float(game.rng);
 }
@@ -165,7 +165,7 @@ void fly_about(Game& game, std::size_t unit) {
     if (!is_walkable_tile(t) && t.k != Lava) continue;
     auto path = find_fly_path(game.map.t, here, tile_index(x, y));
     if (!path || path->size() > 40) continue;
-    game.ents[unit].path.assign(path->begin(), path->end());
+    set_path(game.ents[unit], *path);
     break;
   }
   take(game, unit, game.ents[unit].path, Job::of(JobKind::Wander), FLY_ABOUT);

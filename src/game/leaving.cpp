@@ -42,7 +42,7 @@ void start_leaving(Game& game, std::size_t unit) {
   auto path = find_nearest_where(tiles, pos_to_tile(u.x, u.y), false,
                                  [tiles](std::size_t i) { return tiles[i].k == TileKind::Portal; });
   if (path) {
-    u.path.assign(path->begin(), path->end());
+    set_path(u, *path);
     return;
   }
   u.alive = false;

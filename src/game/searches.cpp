@@ -133,7 +133,7 @@ bool find_help_target(Game& game, std::size_t unit, KeepOff keep_off) {
   if (!found) return false;
   const std::size_t last = found->empty() ? here : found->back();
   const std::size_t target = *goals.touches(tiles, last);
-  w.path.assign(found->begin(), found->end());
+  set_path(w, *found);
   w.job = Job::of(JobKind::Help, target);
   w.think = 1.5f;
   return true;

@@ -163,7 +163,7 @@ void follow_flag(Game& game, std::size_t unit, std::size_t flag_tile, float dt) 
     u.timer = 3.0f;
     return;
   }
-  u.path.assign(path->begin(), path->end());
+  set_path(u, *path);
   step_along_path(game, unit, dt);
 }
 

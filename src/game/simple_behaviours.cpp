@@ -27,7 +27,7 @@ void head_for(Game& game, Ent& u, Point goal) {
   const auto gx = sat_cast<std::int32_t>(goal.x), gy = sat_cast<std::int32_t>(goal.y);
   if (!is_walkable(game.map.t, gx, gy)) return;
   if (auto path = find_path(game.map.t, pos_to_tile(u.x, u.y), tile_index(gx, gy), is_flyer(u.kind)))
-    u.path.assign(path->begin(), path->end());
+    set_path(u, *path);
 }
 
 // Beasts and armies roam about a centre: once a walk is done and its pause is over,
@@ -210,7 +210,7 @@ void march_step(Game& game, std::size_t unit, float dt) {
     if (dist2(at(v), centre_of_tile(*goal)) > 6.25f && v.path.empty() && v.repath <= 0.0f) {
       v.repath = 1.5f;
       if (auto path = find_path(game.map.t, pos_to_tile(v.x, v.y), *goal, is_flyer(v.kind)))
-        v.path.assign(path->begin(), path->end());
+        set_path(v, *path);
     }
     step_along_path(game, unit, dt);
     return;
@@ -245,7 +245,7 @@ void demo_step(Game& game, std::size_t unit, float dt) {
     if (is_walkable(game.map.t, gx, gy)) {
       const std::size_t from = pos_to_tile(u.x, u.y), to = tile_index(gx, gy);
       auto path = is_flyer(u.kind) ? find_fly_path(game.map.t, from, to) : find_walk_path(game.map.t, from, to);
-      if (path) u.path.assign(path->begin(), path->end());
+      if (path) set_path(u, *path);
     }
   }
   step_along_path(game, unit, dt);

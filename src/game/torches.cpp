@@ -55,7 +55,8 @@ void place_torches(Game& game, std::size_t i) {
     std::int32_t nx = static_cast<std::int32_t>(x) + DIRS4[c].dx, ny = static_cast<std::int32_t>(y) + DIRS4[c].dy;
     if (!in_map(nx, ny) || !kind_in(SOLID_KINDS, game.map.t[tile_index(nx, ny)].k)) continue;
     Torch candidate{tile_index(nx, ny), c ^ 2, false};
-    if (!near_any(game, torch_position(candidate), 12.25f)) game.torches.push_back(candidate);
+    if (game.torches.size() < std::min(TORCH_MAX, game.map.t.size()) && !near_any(game, torch_position(candidate), 12.25f))
+      game.torches.push_back(candidate);
   }
   const Tile& tile = game.map.t[i];
   if (static_cast<std::uint8_t>(tile.o) != game.team || !kind_in(STANDING_TORCH_KINDS, tile.k)) return;
@@ -66,7 +67,8 @@ void place_torches(Game& game, std::size_t i) {
     }
   }
   Torch standing{i, 0, true};
-  if (!near_any(game, torch_position(standing), 20.25f)) game.torches.push_back(standing);
+  if (game.torches.size() < std::min(TORCH_MAX, game.map.t.size()) && !near_any(game, torch_position(standing), 20.25f))
+    game.torches.push_back(standing);
 }
 
 void refresh_torches(Game& game) {

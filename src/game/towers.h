@@ -14,6 +14,11 @@
 namespace vt {
 struct Game;
 
+// The most towers a world holds, the knights' among them, one a tile at most. Every
+// tower looks over the units about it each step: past this many, a world of towers
+// would cost more than a crowd at the unit cap. Building stops here.
+inline constexpr std::size_t TOWER_MAX = 256;
+
 // Per-kind tables, indexed by TowerKind (Arrow, Cannon, Magic, Rune).
 inline constexpr std::array<float, 4> TOWER_RANGE = {6.0f, 8.5f, 7.0f, 10.0f};
 inline constexpr std::array<float, 4> TOWER_MIN_RANGE2 = {0.0f, 4.0f, 0.0f, 0.0f};

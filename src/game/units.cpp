@@ -104,6 +104,10 @@ std::string job_debug_text(const Job& job) {
   return text;
 }
 
+void set_path(Ent& unit, std::span<const std::size_t> path) {
+  unit.path.assign(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(std::min(path.size(), UNIT_PATH_MAX)));
+}
+
 void place_unit(Ent& unit, const Map& map, float x, float y) {
   const GroundPoint p = ground_point(map, x, y);
   unit.x = p.x;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -139,6 +140,15 @@ struct Ent {
 // from an edge block, or a new ability that forgets to test its landing, cannot leave
 // a unit on no tile, where every save of the match would be refused.
 void place_unit(Ent& unit, const Map& map, float x, float y);
+
+// The most tiles a unit's path holds: a route found longer is walked this far, and the
+// unit, its path spent short of the goal, searches again from there as it does when its
+// way is blocked. Every unit's path is saved, so this bounds what the units of a full
+// world can add to a save.
+inline constexpr std::size_t UNIT_PATH_MAX = 512;
+// Every rule that gives a unit a route sets it through this: the first UNIT_PATH_MAX
+// tiles of `path`.
+void set_path(Ent& unit, std::span<const std::size_t> path);
 std::pair<float, float> home_on_ground(const Map& map, float x, float y);
 
 // The most units a world holds, the dead of the current step among them. Most rules

@@ -19,7 +19,7 @@ void go_fetch_wage(Game& game, std::size_t unit) {
                                       game.counts[0] > 0);
   if (!path) return collect_wage(game, unit, false, here);
   const std::size_t goal = path->empty() ? here : path->back();
-  u.path.assign(path->begin(), path->end());
+  set_path(u, *path);
   u.job = Job::of(JobKind::FetchWage, goal);
 }
 

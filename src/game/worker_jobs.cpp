@@ -319,7 +319,7 @@ void carry(Game& game, const Turn& turn) {
       game.map.t[goal].b = hero_id + 1;
       hero->captive = 2;
       hero->carrier = worker_id;
-      w.path.assign(cell->begin(), cell->end());
+      set_path(w, *cell);
       step_along_path(game, turn.unit, turn.dt);
       return;
     }
@@ -329,7 +329,7 @@ void carry(Game& game, const Turn& turn) {
         hero->carrier = 0;
         return idle(w);
       }
-      w.path.assign(path->begin(), path->end());
+      set_path(w, *path);
     }
     step_along_path(game, turn.unit, turn.dt);
     return;
@@ -353,7 +353,7 @@ void carry(Game& game, const Turn& turn) {
   std::optional<Path> path;
   if (cell) path = find_walk_path(game.map.t, turn.here, *cell);
   if (path) {
-    game.ents[turn.unit].path.assign(path->begin(), path->end());
+    set_path(game.ents[turn.unit], *path);
     return;
   }
   hero->captive = 1;
@@ -379,7 +379,7 @@ void install(Game& game, const Turn& turn) {
         trap->carrier = 0;
         return idle(w);
       }
-      w.path.assign(path->begin(), path->end());
+      set_path(w, *path);
       return;
     }
     case TrapStage::Carried: {
@@ -387,7 +387,7 @@ void install(Game& game, const Turn& turn) {
         if (!w.path.empty()) return;
         auto path = find_path(game.map.t, turn.here, trap->tile, is_flyer(w.kind));
         if (path) {
-          w.path.assign(path->begin(), path->end());
+          set_path(w, *path);
           return;
         }
         trap->stage = TrapStage::Crated;

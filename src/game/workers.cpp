@@ -29,7 +29,7 @@ Side team_of(const Game& game) { return static_cast<Side>(game.team); }
 std::size_t goal_of(const Path& path, std::size_t here) { return path.empty() ? here : path.back(); }
 
 void take(Ent& u, const Path& path, Job job) {
-  u.path.assign(path.begin(), path.end());
+  set_path(u, path);
   u.job = job;
 }
 
@@ -334,7 +334,7 @@ void wander_near(Game& game, std::size_t unit, std::int32_t radius, KeepOff keep
     auto path = find_walk_path(game.map.t, here, tile_index(x, y));
     if (!path || path->size() > static_cast<std::size_t>(2 * radius + 2)) continue;
     if (std::any_of(path->begin(), path->end(), [&](std::size_t t) { return keep_off.holds(t); })) continue;
-    game.ents[unit].path.assign(path->begin(), path->end());
+    set_path(game.ents[unit], *path);
     break;
   }
   Ent& w = game.ents[unit];

@@ -8,6 +8,7 @@
 #include "game/bosses.h"
 #include "game/commands.h"  // COMMAND_REACH
 #include "game/sides.h"
+#include "savegame/bounds.h"
 #include "savegame/records_json.h"
 #include "script/statements.h"  // SCRIPT_TEXT_MAX
 
@@ -147,6 +148,8 @@ std::expected<void, std::string> validate_game(const Game& g) {
     if (!std::ranges::all_of(m.incoming, [&](const Income& in) { return !in.tile || tile_ok(*in.tile); }))
       return fault("parked income off the map");
   }
+  // Every list within its row of the table; the scripts' are checked with the scripts.
+  if (auto past = bounds_refusal(g, BoundsOf::World)) return fault(std::move(*past));
   return {};
 }
 

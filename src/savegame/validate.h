@@ -24,7 +24,8 @@ std::expected<void, std::string> validate_map(const Map& map);
 // BOSSES (or 0).
 std::expected<void, std::string> validate_units(const Map& map, std::span<const Ent> units);
 
-// The whole world record: its map and units as above, and everything else the game
+// The whole world record: its map and units as above, no list but the scripts' past its
+// row in the table of bounds (bounds_refusal, savegame/bounds.h), and everything else the game
 // indexes or loops by: every stored tile index and position lies on the map (the
 // core, gate, portals and treasures among them; rollers and clouds as finite points,
 // a roller no faster than one tile axis; revealed places within COMMAND_REACH of it,

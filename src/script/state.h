@@ -36,7 +36,7 @@ inline constexpr std::size_t SCRIPT_THREAD_MAX = 64;
 inline constexpr std::size_t SCRIPT_EVENT_MAX = 1024;
 // Triggers of a mission that follow units (ZoneEnter, ZoneLeave, LineCross): each keeps
 // the units it saw in its memory, and the save keeps those.
-inline constexpr std::size_t UNIT_TRIGGER_MAX = 512;
+inline constexpr std::size_t UNIT_TRIGGER_MAX = 256;
 // The frames of one thread: one per nested list, and the reader's depth limit bounds
 // how deep a script's lists can nest.
 inline constexpr std::size_t SCRIPT_FRAME_MAX = 128;

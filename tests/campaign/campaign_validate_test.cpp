@@ -9,6 +9,7 @@
 #include "campaign/builtin_mission_doc.h"
 #include "campaign/coop_campaign.h"
 #include "campaign/campaign_doc.h"
+#include "campaign/campaign_texts.h"
 #include "campaign/doc_mission.h"
 #include "campaign/templates.h"
 #include "json/depth.h"
@@ -262,12 +263,12 @@ TEST(CampaignValidate, TriggersThatFollowUnitsAreBounded) {
   MissionScripts scripts;
   for (std::size_t i = 0; i <= UNIT_TRIGGER_MAX; ++i) scripts.triggers.push_back(trigger("t" + std::to_string(i), kinds[i % 3]));
   scripts.triggers.push_back(trigger("slap", {trig::Slap{}}));
-  const std::string problem = "the saved mission has more than 512 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 513";
+  const std::string problem = "the saved mission has more than 256 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 257";
   EXPECT_EQ(validate_script_state(new_script_state(scripts, {zone}, 1, 0)), std::vector<std::string>{problem});
   // The scripts checker of the tools says so too.
   EXPECT_EQ(script_problem_lines({zone}, scripts),
             std::vector<std::string>{
-                "the mission has more than 512 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 513"});
+                "the mission has more than 256 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 257"});
   scripts.triggers.erase(scripts.triggers.begin());
   EXPECT_EQ(validate_script_state(new_script_state(scripts, {zone}, 1, 0)), std::vector<std::string>{});
   EXPECT_EQ(script_problem_lines({zone}, scripts), std::vector<std::string>{});
@@ -310,12 +311,12 @@ TEST(CampaignValidate, ScriptsAreRefusedAlikeWhereverTheyComeFrom) {
        "has an unnamed or duplicate trigger: \"t\""},
       {"a trigger name one byte too long", [&](auto&, auto& s) { s.triggers.push_back(trigger(std::string(SCRIPT_NAME_MAX + 1, 'n'))); },
        "has a trigger name longer than 96 bytes: \"" + std::string(24, 'n') + "\"..."},
-      {"513 triggers that follow units",
+      {"257 triggers that follow units",
        [&](auto&, auto& s) {
          for (std::size_t i = 1; i <= UNIT_TRIGGER_MAX; ++i)
            s.triggers.push_back(trigger("f" + std::to_string(i), {trig::LineCross{.zone = "z", .side = -1, .kind = ""}}));
        },
-       "has more than 512 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 513"},
+       "has more than 256 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 257"},
       {"a zone of more tiles than a map holds", [&](auto& z, auto&) { z.push_back(zone("big", ZONE_TILES_MAX + 1)); },
        "has a zone listing more tiles than a map holds (65536): \"big\" lists 65537"},
       {"zones too large to be saved",
@@ -422,6 +423,37 @@ TEST(CampaignValidate, TriggersAndZonesAreBoundedPerDocument) {
     EXPECT_NE(std::ranges::find(problems, "campaign has more than 32768 " + std::string(what) + ": 32769"),
               problems.end());
   }
+}
+
+// A document holds at most CAMPAIGN_MISSION_MAX missions: the reader stops where the
+// one past them starts, before building it, however many follow (a file of 700,000
+// minimal missions costs what 1,000 do), and a document built in memory is refused too.
+TEST(CampaignValidate, MissionsAreBoundedPerDocument) {
+  const auto document = [](std::size_t n) {
+    std::string text = R"({"missions":[)";
+    for (std::size_t i = 0; i < n; ++i) text += i ? ",{}" : "{}";
+    return text + "]}";
+  };
+  const auto full = read_campaign(document(CAMPAIGN_MISSION_MAX));
+  ASSERT_TRUE(full) << full.error();
+  EXPECT_EQ(full->missions.size(), CAMPAIGN_MISSION_MAX);
+  for (const std::size_t n : {CAMPAIGN_MISSION_MAX + 1, std::size_t{700000}}) {
+    const auto refused = read_campaign(document(n));
+    ASSERT_FALSE(refused) << n;
+    EXPECT_NE(refused.error().find("more than 1000 missions in the campaign"), std::string::npos) << refused.error();
+    // Where the reader stopped: at the mission past the bound, not at the end.
+    EXPECT_NE(refused.error().find("column " + std::to_string(13 + 3 * CAMPAIGN_MISSION_MAX)), std::string::npos)
+        << refused.error();
+  }
+  std::vector<MissionDoc> missions(CAMPAIGN_MISSION_MAX + 1, mission("m"));
+  for (std::size_t i = 0; i < missions.size(); ++i) missions[i].key = "m" + std::to_string(i);
+  const std::vector<std::string> problems = validate_campaign(missions);
+  EXPECT_NE(std::ranges::find(problems, "campaign has more than 1000 missions: 1001"), problems.end());
+  missions.pop_back();
+  EXPECT_EQ(validate_campaign(missions), std::vector<std::string>{});
+  CampaignDoc doc;
+  doc.missions = missions;
+  EXPECT_EQ(add_mission(doc), CAMPAIGN_MISSION_MAX) << "the editor adds none past the bound";
 }
 
 // Texts that the menus and pages show are bounded, and a problem that quotes one of

@@ -202,9 +202,9 @@ TEST(SaveBounds, ASavePastABoundIsRefusedWithAShortReason) {
   }
 }
 
-// A save whose game could grow past what a save may be is refused: 512 triggers that
-// each may come to remember every unit of a full world, with a unit list whose paths
-// already take much of the cap. The same world with a short path loads.
+// A save whose game could grow past what a save may be is refused: as many triggers as
+// a mission may have that each may come to remember every unit of a full world, whose
+// zones already take much of the cap. The same world with small zones loads.
 TEST(SaveBounds, ASaveThatCouldGrowPastTheCapIsRefused) {
   testing::MapSizeGuard guard(64, 64);
   Game g = followed_world();
@@ -216,19 +216,20 @@ TEST(SaveBounds, ASaveThatCouldGrowPastTheCapIsRefused) {
     s.enabled.push_back(true), s.done.push_back(false), s.inside.emplace_back(), s.sides.emplace_back();
     s.last.push_back(0.0);
   }
-  std::vector<std::uint64_t> path(2000);
-  for (std::size_t i = 0; i < path.size(); ++i) path[i] = 4000 + i % 90;
-  for (Ent& u : g.ents) u.path = path;
-  while (g.ents.size() < 1500) {
-    spawn_unit(g, CreatureKind::Worker, false, 5.5f, 5.5f, 1);
-    g.ents.back().path = path;
+  ZoneDoc wide;
+  wide.shape = "tiles";
+  wide.tiles.emplace();
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(ZONE_TILES_MAX); ++i) wide.tiles->push_back({i % 64, i / 64 % 64});
+  for (int z = 0; z < 24; ++z) {
+    wide.name = "wide" + std::to_string(z);
+    s.zones.push_back(wide);
   }
   ASSERT_LT(save_game_text(g).size(), json::MAX_DOCUMENT_BYTES / 2);
   ASSERT_GT(save_game_text(g).size() + save_growth_bytes(g), json::MAX_DOCUMENT_BYTES);
   const auto refused = read_checked_save(save_game_text(g));
   ASSERT_FALSE(refused);
   EXPECT_NE(refused.error().find("could write saves larger than a save may be"), std::string::npos) << refused.error();
-  for (Ent& u : g.ents) u.path.resize(20);
+  s.zones.resize(2);
   const auto loaded = read_checked_save(save_game_text(g));
   EXPECT_TRUE(loaded) << loaded.error();
 }

@@ -9,7 +9,9 @@
 // same text. A rebuilt row names where a loaded world gets the member back; changing it
 // must leave the save text as it was. The rows of a table must be as many as the
 // record has members (member_count) and name each one once, so a member added to a
-// record without a key or a row here fails this test.
+// record without a key or a row here fails this test. A saved member that is a list or
+// a text must have its row in the table of bounds (savegame/bounds.h) under its key path,
+// so that a list added to a record is bounded where the readers and play look.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,6 +30,7 @@
 #include "game_fixture.h"
 #include "json/value.h"
 #include "map/map_fixture.h"
+#include "savegame/bounds.h"
 #include "savegame/game_json.h"
 #include "savegame/save_check.h"
 
@@ -107,6 +110,13 @@ void change(T& v) {
   }
 }
 
+// Members whose length a save sets: lists, texts and maps, present or optional.
+template <class T>
+constexpr bool is_list() {
+  if constexpr (IsOptional<T>::value) return is_list<typename T::value_type>();
+  return IsVector<T>::value || IsMap<T>::value || std::is_same_v<T, std::string>;
+}
+
 template <class R>
 struct Row {
   std::string_view name;
@@ -114,6 +124,7 @@ struct Row {
   std::string_view rebuilt;  // where a loaded world gets it back
   std::function<void(R&)> set;
   const void* (*address)(const R&);
+  bool list = false;
 };
 
 template <auto M>
@@ -121,7 +132,7 @@ Row<RecordOf<M>> row(std::string_view name, std::string_view key, std::string_vi
                      std::function<void(TypeOf<M>&)> set) {
   using R = RecordOf<M>;
   return Row<R>{name, key, rebuilt, [set](R& r) { set(r.*M); },
-                [](const R& r) -> const void* { return &(r.*M); }};
+                [](const R& r) -> const void* { return &(r.*M); }, is_list<TypeOf<M>>()};
 }
 
 template <auto M>
@@ -169,6 +180,13 @@ void check_rows(std::string_view record, const Game& base, const std::function<R
   Game probe = base;
   std::set<const void*> seen;
   for (const Row<R>& r : rows) EXPECT_TRUE(seen.insert(r.address(at(probe))).second) << r.name << " has two rows";
+
+  for (const Row<R>& r : rows) {
+    if (!r.list || r.key.empty()) continue;
+    const std::string list = path.empty() ? std::string(r.key) : path + "." + std::string(r.key);
+    EXPECT_NE(save_bound(list), nullptr) << record << "::" << r.name << " is a list with no bound: no row \"" << list
+                                         << "\" in SAVE_BOUNDS";
+  }
 
   const std::string text = game_to_json(base);
   const json::Value before = tree(text);
