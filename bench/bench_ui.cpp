@@ -238,7 +238,7 @@ void BM_FrameObjectiveTilesOwnZones(benchmark::State& state) {
     return;
   }
   std::int64_t settle = 0;
-  for (; settle < 100'000 && !game.script->objective_tiles.listed; ++settle) objective_tiles(game);
+  for (; settle < 100'000 && !game.script->objective_tiles.settled(); ++settle) objective_tiles(game);
   std::vector<std::uint64_t> overlay;
   std::int64_t frame = 0;
   std::uint64_t most_work = 0;
