@@ -70,7 +70,7 @@ Game shape_world(int shape) {
   doc += R"(],"scripts":{"triggers":[)";
   std::string long_script;
   if (shape == 6)
-    for (int k = 0; k < 250000; ++k) long_script += k % 1000 == 0 ? R"(["If",true,[["Win"]],[]],)" : R"(["Win"],)";
+    for (int k = 0; k < 250000; ++k) long_script += R"(["Win"],)";
   for (int i = 0; i < markers; ++i)
     doc += std::string(i ? "," : "") + R"({"name":"t)" + std::to_string(i) + R"(","kind":["ZoneDug","z)" +
            std::to_string(i) + R"("],"once":true,"script":[)" + long_script +

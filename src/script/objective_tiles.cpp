@@ -18,8 +18,9 @@ using MarkedZone = ObjectiveCache::MarkedZone;
 // A statement looked at while finding a trigger's Objective, or a list left.
 constexpr std::uint64_t STATEMENT_WORK = 3;
 // Looking a zone's name up in the index of a mission with tens of thousands of zones
-// misses the caches: about a tenth of a microsecond, beyond its hashing.
-constexpr std::uint64_t ZONE_LOOKUP_WORK = 64;
+// misses the caches, and keeping the marker and its zone: about a third of a
+// microsecond, beyond its hashing.
+constexpr std::uint64_t ZONE_LOOKUP_WORK = 160;
 // A place a zone's listing looked at, by shape: a line's sample is a division and two
 // roundings; a tile list's entry, a circle's test or a rectangle's side a comparison.
 constexpr std::uint64_t LINE_LOOK_WORK = 3;
@@ -114,7 +115,8 @@ Counting go_on_counting(ObjectiveCache& c, std::uint64_t& work, bool& recount, b
     if (want == mz.counted) continue;
     // One zone always fits in a frame's share: a listing begins in a share that holds
     // what it is thought to cost, or in a share not yet begun.
-    const std::uint64_t cost = zone_runs_work(*mz.zone) * look_work(*mz.zone) + c.map_tiles / RECOUNT_TILES_PER_WORK;
+    const std::uint64_t cost =
+        zone_runs_work(*mz.zone) * look_work(*mz.zone) + (recount ? 0 : c.map_tiles / RECOUNT_TILES_PER_WORK);
     if (work > 1 && work + cost > OBJECTIVE_FRAME_WORK) {
       if (from_switched) {
         mz.switched = true;
@@ -137,6 +139,7 @@ Counting go_on_counting(ObjectiveCache& c, std::uint64_t& work, bool& recount, b
 // may end inside it.
 void find_markers(const ScriptState& s, ObjectiveCache& c, std::uint64_t& work) {
   const std::vector<TriggerDoc>& triggers = s.scripts.triggers;
+  ScriptWork unpaid;  // drawing only: nothing of the world's budget
   while (c.classified < triggers.size() && work < OBJECTIVE_FRAME_WORK) {
     const TriggerDoc& trigger = triggers[c.classified];
     const auto* dug = std::get_if<trig::ZoneDug>(&trigger.kind.t);
@@ -176,7 +179,6 @@ void find_markers(const ScriptState& s, ObjectiveCache& c, std::uint64_t& work) 
     if (!sets_objective) continue;
     const std::string& name = dug ? dug->zone : claimed->zone;
     work += ZONE_LOOKUP_WORK + indexed_lookup_work(name.size());
-    ScriptWork unpaid;  // drawing only: nothing of the world's budget
     const ZoneDoc* zone = script_zone(s, name, unpaid);
     if (!zone) continue;
     std::uint32_t& entry = c.zone_of[dug != nullptr][static_cast<std::size_t>(zone - s.zones.data())];

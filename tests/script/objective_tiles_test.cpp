@@ -284,12 +284,12 @@ TEST(ObjectiveTiles, ALongScriptBeforeItsObjectiveIsWalkedAShareAtATime) {
   EXPECT_EQ(objective_tiles(game), ascending(zone_of(game, "tunnel")));
 }
 
-// A 256 x 256 world whose mission holds as many triggers as a document may, each
-// setting the objective when its own zone is dug, the last one switched off: zones of
-// one shape, each other than every other.
+// A 256 x 256 world whose mission holds 8,192 triggers, each setting the objective when
+// its own zone is dug, the last one switched off: zones of one shape, each other than
+// every other, far more than a second's shares to count.
 Game own_zones(const std::function<std::string(int)>& zone) {
   Game game = new_game(generate_map(1, 256, 256, {}), 1);
-  constexpr int MARKERS = 32767;
+  constexpr int MARKERS = 8192;
   std::string doc = R"({"zones":[)";
   for (int i = 0; i < MARKERS; ++i) doc += std::string(i ? "," : "") + R"({"name":"z)" + std::to_string(i) + R"(",)" + zone(i) + "}";
   doc += R"(],"scripts":{"triggers":[)";
@@ -321,18 +321,19 @@ TEST(ObjectiveTiles, ASwitchedMarkerShowsWithinASecondForEveryShape) {
   const Shape shapes[] = {
       {"near-vertical lines",
        [](int i) {
-         const double x = i % 256 + (i / 256) / 256.0;
+         const double x = i % 256 + (i / 256) / 64.0;
          return R"("shape":"line","from":)" + point(x, -0.3) + R"(,"to":)" + point(x + (i % 17) - 8 + 0.37, 255.6);
        }},
-      {"one-column rectangles", [](int i) { return R"("shape":"rect","from":)" + point(i % 256, i / 256) + R"(,"to":)" + point(i % 256, 255); }},
+      {"one-column rectangles",
+       [](int i) { return R"("shape":"rect","from":)" + point(i % 256, i / 256 * 4) + R"(,"to":)" + point(i % 256, 255); }},
       {"scattered tiles",
        [&](int) {
          std::string tiles;
-         for (int k = 0; k < 8; ++k) tiles += (k ? ",[" : "[") + std::to_string(coord(rng)) + "," + std::to_string(coord(rng)) + "]";
+         for (int k = 0; k < 256; ++k) tiles += (k ? ",[" : "[") + std::to_string(coord(rng)) + "," + std::to_string(coord(rng)) + "]";
          return R"("shape":"tiles","tiles":[)" + tiles + "]";
        }},
       {"circles whose rim crosses every row",
-       [](int i) { return R"("shape":"circle","at":)" + point(-400, 128 + i % 7) + R"(,"radius":)" + std::to_string(424 + i % 9 + (i / 9) / 4096.0); }},
+       [](int i) { return R"("shape":"circle","at":)" + point(-400, 128 + i % 7) + R"(,"radius":)" + std::to_string(424 + i % 9 + (i / 9) / 1024.0); }},
   };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.what);
@@ -359,7 +360,7 @@ TEST(ObjectiveTiles, ASwitchedMarkerShowsWithinASecondForEveryShape) {
     while (!shows_wanted() && frames < 600) frame(game), ++frames;
     EXPECT_LE(frames, 60) << "frames until the switched marker showed";
 
-    settle(game, 100000);
+    EXPECT_GT(frames + settle(game, 100000), 60) << "the first counting takes more than a second";
     ASSERT_TRUE(c.settled());
     EXPECT_EQ(objective_tiles(game), listed_at_once(game));
     // Switched once counted: off and on again, and a first one off.
