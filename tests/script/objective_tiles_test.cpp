@@ -325,11 +325,11 @@ TEST(ObjectiveTiles, ASwitchedMarkerShowsWithinASecondForEveryShape) {
          return R"("shape":"line","from":)" + point(x, -0.3) + R"(,"to":)" + point(x + (i % 17) - 8 + 0.37, 255.6);
        }},
       {"one-column rectangles",
-       [](int i) { return R"("shape":"rect","from":)" + point(i % 256, i / 256 * 4) + R"(,"to":)" + point(i % 256, 255); }},
+       [](int i) { return R"("shape":"rect","from":)" + point(i % 256, i / 256) + R"(,"to":)" + point(i % 256, 255); }},
       {"scattered tiles",
        [&](int) {
          std::string tiles;
-         for (int k = 0; k < 256; ++k) tiles += (k ? ",[" : "[") + std::to_string(coord(rng)) + "," + std::to_string(coord(rng)) + "]";
+         for (int k = 0; k < 512; ++k) tiles += (k ? ",[" : "[") + std::to_string(coord(rng)) + "," + std::to_string(coord(rng)) + "]";
          return R"("shape":"tiles","tiles":[)" + tiles + "]";
        }},
       {"circles whose rim crosses every row",
@@ -352,9 +352,12 @@ TEST(ObjectiveTiles, ASwitchedMarkerShowsWithinASecondForEveryShape) {
     for (const std::uint64_t t : zone_of(game, "z" + std::to_string(last)))
       if (kind_in(SOLID_KINDS, game.map.t[t].k)) wanted.push_back(t);
     ASSERT_FALSE(wanted.empty());
+    // Shown: the zone counted whole (other zones may cover its tiles before it).
     const auto shows_wanted = [&] {
       const std::vector<std::uint64_t>& shown = objective_tiles(game);
-      return std::ranges::all_of(wanted, [&](std::uint64_t t) { return std::ranges::binary_search(shown, t); });
+      const std::uint32_t zone = c.markers.back().zone;
+      return c.zones[zone].counted && c.open != zone + 1 &&
+             std::ranges::all_of(wanted, [&](std::uint64_t t) { return std::ranges::binary_search(shown, t); });
     };
     frames = 0;
     while (!shows_wanted() && frames < 600) frame(game), ++frames;
