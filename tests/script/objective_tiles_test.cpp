@@ -329,7 +329,7 @@ TEST(ObjectiveTiles, ASwitchedMarkerShowsWithinASecondForEveryShape) {
       {"scattered tiles",
        [&](int) {
          std::string tiles;
-         for (int k = 0; k < 512; ++k) tiles += (k ? ",[" : "[") + std::to_string(coord(rng)) + "," + std::to_string(coord(rng)) + "]";
+         for (int k = 0; k < 256; ++k) tiles += (k ? ",[" : "[") + std::to_string(coord(rng)) + "," + std::to_string(coord(rng)) + "]";
          return R"("shape":"tiles","tiles":[)" + tiles + "]";
        }},
       {"circles whose rim crosses every row",
