@@ -10,7 +10,7 @@
 // its Objective), 7 30 tile lists of the most entries (one tile again and again).
 // Modes: 0 after a load (the cache forgotten whenever it has settled), 1 a trigger
 // switched every 6 frames (0.1 s), the last one and another far from it in turn.
-// Counters: the median and worst frame (CPU us), and "show_frames", the most frames from a
+// Counters: the median, 99th percentile and worst frame (CPU us), and "show_frames", the most frames from a
 // load or a switch until nothing was left to do.
 #include <benchmark/benchmark.h>
 
@@ -123,6 +123,7 @@ void BM_FrameObjectiveTilesShapes(benchmark::State& state) {
   }
   std::ranges::sort(frames_us);
   state.counters["median_us"] = frames_us[frames_us.size() / 2];
+  state.counters["p99_us"] = frames_us[frames_us.size() * 99 / 100];
   state.counters["worst_us"] = frames_us.back();
   state.counters["show_frames"] = static_cast<double>(show_frames);
   state.counters["tiles"] = static_cast<double>(tiles);
