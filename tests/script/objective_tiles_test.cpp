@@ -164,6 +164,15 @@ std::vector<std::uint64_t> listed_at_once(const Game& game) {
   return shown;
 }
 
+// The world running the mission scripts file `doc`, with `objective` set.
+Game running(Game game, const std::string& doc, const char* objective) {
+  const auto file = read_mission_scripts_file(doc);
+  EXPECT_TRUE(file.has_value()) << (file ? "" : file.error());
+  if (file) start_mission_scripts(game, *file, 1);
+  game.objective = objective;
+  return game;
+}
+
 // A 64 x 64 world whose mission holds every shape of zone, map-wide or beyond it, tiny,
 // reversed, off the map, tile lists of the most entries a zone may hold (all but one off
 // the map, or one tile again and again), zones watched by several triggers under both
@@ -204,11 +213,7 @@ Game many_markers() {
            R"(,"script":)" + (p == 2 ? R"([["Message","secret"]])" : R"([["Objective","Go!"]])") + "}";
   }
   doc += "]}}";
-  const auto file = read_mission_scripts_file(doc);
-  EXPECT_TRUE(file.has_value()) << (file ? "" : file.error());
-  if (file) start_mission_scripts(game, *file, 1);
-  game.objective = "Go!";
-  return game;
+  return running(std::move(game), doc, "Go!");
 }
 
 // One frame's look: the promise of the cache (a frame's share of work, past it by what
@@ -298,11 +303,7 @@ Game own_zones(const std::function<std::string(int)>& zone) {
            std::to_string(i) + R"("],"enabled":)" + (i + 1 < MARKERS ? "true" : "false") +
            R"(,"script":[["Objective","Dig!"]]})";
   doc += "]}}";
-  const auto file = read_mission_scripts_file(doc);
-  EXPECT_TRUE(file.has_value()) << (file ? "" : file.error());
-  if (file) start_mission_scripts(game, *file, 1);
-  game.objective = "Dig!";
-  return game;
+  return running(std::move(game), doc, "Dig!");
 }
 
 std::string point(double x, double y) { return "[" + std::to_string(x) + "," + std::to_string(y) + "]"; }
