@@ -16,7 +16,7 @@ using MarkedZone = ObjectiveCache::MarkedZone;
 // What each kind of work costs, in units of about two nanoseconds (measured with
 // bench_ui's BM_FrameObjectiveTilesShapes on a 256 x 256 map).
 // A statement looked at while finding a trigger's Objective, or a list left.
-constexpr std::uint64_t STATEMENT_WORK = 3;
+constexpr std::uint64_t STATEMENT_WORK = 5;
 // Looking a zone's name up in the index of a mission with tens of thousands of zones
 // misses the caches, and keeping the marker and its zone: about a third of a
 // microsecond, beyond its hashing.
