@@ -17,8 +17,6 @@
 #include "platform/draw.h"
 #include "platform/window.h"
 #include "render3d/texture_set.h"
-#include "script/objective_tiles.h"
-#include "script/scripts_file.h"
 #include "ui/draw_log.h"
 #include "ui/hud.h"
 #include "ui/text.h"
@@ -169,97 +167,5 @@ void BM_WordWrapOpenBrackets(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_WordWrapOpenBrackets)->Unit(benchmark::kMicrosecond);
-
-// What a frame does to mark the objective's tiles (finding them and handing them to the
-// overlay) on a generated 256 x 256 world whose mission has `triggers` waiting triggers
-// that set an objective when a map-wide zone is dug; with `switching`, one of them is
-// switched off and on between two frames, so that the zones are listed again each time.
-// The goal: within a millisecond of the world without such triggers.
-void BM_FrameObjectiveTiles(benchmark::State& state) {
-  const auto triggers = static_cast<int>(state.range(0));
-  const bool switching = state.range(1) != 0;
-  Game game = new_game(generate_map(1, 256, 256, {}), 1);
-  std::string doc = R"({"zones":[{"name":"everywhere","shape":"rect","from":[0,0],"to":[255,255]}],"scripts":{"triggers":[)";
-  for (int i = 0; i < triggers; ++i)
-    doc += std::string(i ? "," : "") + R"({"name":"t)" + std::to_string(i) +
-           R"(","kind":["ZoneDug","everywhere"],"once":true,"script":[["Objective","Dig!"]]})";
-  doc += "]}}";
-  const auto file = read_mission_scripts_file(doc);
-  if (!file) {
-    state.SkipWithError(file.error().c_str());
-    return;
-  }
-  start_mission_scripts(game, *file, 1);
-  game.objective = "Dig!";
-  std::vector<std::uint64_t> overlay;
-  for (auto _ : state) {
-    if (switching && triggers > 0) game.script->enabled[0] = !game.script->enabled[0];
-    overlay = objective_tiles(game);
-    benchmark::DoNotOptimize(overlay.data());
-  }
-  state.counters["tiles"] = static_cast<double>(overlay.size());
-}
-BENCHMARK(BM_FrameObjectiveTiles)->Args({0, 0})->Args({5000, 0})->Args({5000, 1})->Unit(benchmark::kMicrosecond);
-
-// A world whose mission has `markers` waiting triggers that set an objective when their
-// own map-wide zone is dug: no two zones alike (each a rectangle from its own corner
-// near the top left to the far side of the map), so that nothing is shared by name.
-Game own_zones_world(int markers) {
-  Game game = new_game(generate_map(1, 256, 256, {}), 1);
-  std::string doc = R"({"zones":[)";
-  for (int i = 0; i < markers; ++i)
-    doc += std::string(i ? "," : "") + R"({"name":"z)" + std::to_string(i) + R"(","shape":"rect","from":[)" +
-           std::to_string(i % 64) + "," + std::to_string(i / 64 % 64) + R"(],"to":[)" + std::to_string(255 + i / 4096) +
-           R"(,255]})";
-  doc += R"(],"scripts":{"triggers":[)";
-  for (int i = 0; i < markers; ++i)
-    doc += std::string(i ? "," : "") + R"({"name":"t)" + std::to_string(i) + R"(","kind":["ZoneDug","z)" +
-           std::to_string(i) + R"("],"once":true,"script":[["Objective","Dig!"]]})";
-  doc += "]}}";
-  const auto file = read_mission_scripts_file(doc);
-  if (!file) return game;
-  start_mission_scripts(game, *file, 1);
-  game.objective = "Dig!";
-  return game;
-}
-
-// A frame of the objective's tiles with `markers` distinct map-wide zones, one trigger
-// switched off or on every `period` frames (0: never), from a settled listing; with
-// `period` -1 every frame is the first after a load (the state's cache forgotten). The
-// goal: within a millisecond of the world without such triggers, and under a tenth of a
-// CPU second a game second (60 frames) with a switch every 0.1 s (period 6).
-// "settle_frames": how many frames a load's listing took to be whole.
-void BM_FrameObjectiveTilesOwnZones(benchmark::State& state) {
-  const auto markers = static_cast<int>(state.range(0));
-  const auto period = state.range(1);
-  Game game = own_zones_world(markers);
-  if (!game.script) {
-    state.SkipWithError("the mission did not read");
-    return;
-  }
-  std::int64_t settle = 0;
-  for (; settle < 100'000 && !game.script->objective_tiles.listed; ++settle) objective_tiles(game);
-  std::vector<std::uint64_t> overlay;
-  std::int64_t frame = 0;
-  std::uint64_t most_work = 0;
-  for (auto _ : state) {
-    if (period < 0) game.script->objective_tiles = ObjectiveCache{};
-    if (period > 0 && ++frame % period == 0) game.script->enabled[0] = !game.script->enabled[0];
-    overlay = objective_tiles(game);
-    most_work = std::max(most_work, game.script->objective_tiles.frame_work);
-    benchmark::DoNotOptimize(overlay.data());
-  }
-  state.counters["tiles"] = static_cast<double>(overlay.size());
-  state.counters["settle_frames"] = static_cast<double>(settle);
-  state.counters["most_work"] = static_cast<double>(most_work);
-}
-BENCHMARK(BM_FrameObjectiveTilesOwnZones)
-    ->Args({4000, 0})
-    ->Args({4000, 1})
-    ->Args({4000, 6})
-    ->Args({32767, 1})
-    ->Args({32767, 6})
-    ->Args({32767, -1})
-    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

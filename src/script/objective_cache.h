@@ -2,98 +2,108 @@
 // What finding the objective's tiles (objective_tiles.h) keeps between two frames, held
 // by the script state it was found from.
 //
-// What a frame costs is fixed, however many triggers and zones a mission or a save
-// holds: at most OBJECTIVE_FRAME_WORK units of finding and listing (a unit is a place
-// looked at, about two nanoseconds), a look at the two flags of each marking trigger,
-// and one look at each candidate tile, at most two a map tile. A share may end past its
-// units by what one trigger's script costs to look through, as finding the markers
-// looks at scripts a trigger at a time.
+// What a frame costs is fixed, whatever the shapes and however many triggers, zones and
+// statements a mission or a save holds: at most OBJECTIVE_FRAME_WORK units (a unit is
+// about two nanoseconds) of finding the markers and adding or taking away their zones,
+// past them by at most one zone's listing; a look at the two flags of each marker found;
+// and one look at each covered tile. Each kind of work is priced at what it was measured
+// to cost: a statement looked at, a place a zone's listing looked at (a line's sample, a
+// tile list's entry, a circle's test), a run of tiles added, a pass over the map.
 //
-// Which triggers mark tiles is found once for the state's scripts; the tiles their
-// zones cover, whenever other triggers of them wait. Both go on from frame to frame
-// where a frame's share ends: a listing walks a zone's covered runs of tiles and skips
-// what an earlier zone listed at the cost of a few looks, so thousands of map-wide zones
-// settle in a few dozen frames; meanwhile the screen keeps the last whole listing, and a
-// trigger switched on or off while a listing runs is seen by the next one. An ordinary
-// mission lists within the frame that needs it. (Listing every waiting zone whole in
-// one frame froze the window for seconds with a few thousand map-wide zones.)
+// Three jobs share the work, in this order, each going on from where the last frame's
+// share ended:
+// - A marker switched (begun or ceased to wait) since it was found: its zone is added
+//   to the tiles or taken away, in the order of the switches. A zone costs what it
+//   lists, never what other zones list, so a switch shows within a frame or two however
+//   large the mission.
+// - The markers found but not yet added: their zones are added in the order of the
+//   triggers, the first triggers' tiles showing first after a load.
+// - Finding the markers: the triggers are looked at in their order, a trigger's script a
+//   statement at a time (a long script before its Objective takes several frames).
+// Each zone is kept once for each test however many triggers watch it, with a count of
+// its triggers that wait. The tiles are counted, not listed: a zone adds one to the
+// count of each tile it covers under its test, by a mark at each end of its runs, and a
+// frame that changed any count adds them up once over the map.
 //
 // A cache, never saved and never part of a state's equality: a copied state starts an
 // empty one (its lists live at other addresses), a moved one takes it along.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
+#include "script/blocks/block.h"
 #include "script/zones.h"
 
 namespace vt {
 
 inline constexpr std::uint64_t OBJECTIVE_FRAME_WORK = std::uint64_t{1} << 17;
-
-// The smallest tile index at or after a given one that a listing has not taken yet:
-// taken tiles point further on, and a look shortens the path it walked. Forgetting
-// every tile is a new generation, not a write a tile.
-class UntakenTiles {
- public:
-  // Forgets every tile of a map of `tiles` tiles, writing reset_writes entries.
-  void reset(std::size_t tiles);
-  std::uint64_t reset_writes(std::size_t tiles) const {
-    return (next_.size() != tiles + 1 ? 2 * (tiles + 1) : 0) + (generation_ == UINT32_MAX ? tiles + 1 : 0);
-  }
-  bool taken(std::uint64_t t) const { return stamp_[t] == generation_; }
-  void take(std::uint64_t t) {
-    stamp_[t] = generation_;
-    next_[t] = static_cast<std::uint32_t>(t + 1);
-  }
-  // The first untaken index >= t (the tile count when none), walking at most `most`
-  // steps, each counted in `looks`: a place still taken when they run out, from which
-  // a later walk goes on (one walk may be long before the paths behind it are short).
-  std::uint64_t first_from(std::uint64_t t, std::uint64_t& looks, std::uint64_t most);
-
- private:
-  std::vector<std::uint32_t> next_, stamp_;  // one more than the tiles: the end is never taken
-  std::uint32_t generation_ = 0;
-};
+// The most a share may end past OBJECTIVE_FRAME_WORK: what one zone's listing looks at
+// beyond what it was thought to cost before it began.
+inline constexpr std::uint64_t OBJECTIVE_OVERRUN_WORK = std::uint64_t{1} << 14;
 
 struct ObjectiveCache {
-  // A trigger that, while it waits, marks its zone's tiles still to dig or to claim.
+  // A trigger that, while it waits, marks its zone's tiles still to dig or to claim:
+  // its zone under its test is entry `zone` of `zones`.
   struct Marker {
     std::size_t trigger = 0;
+    std::uint32_t zone = 0;
+    bool waits = false;  // as the last frame saw it
+  };
+  // A zone under one test, with its markers.
+  struct MarkedZone {
     const ZoneDoc* zone = nullptr;
     bool dig = false;
+    std::uint32_t waiting = 0;  // its markers that wait
+    bool counted = false;       // its tiles are in the counts
+    bool switched = false;      // listed in `switched`
   };
+
   // The lists the markers were found in, and the map's size they were found for.
   const void* triggers_at = nullptr;
   const void* zones_at = nullptr;
   std::size_t trigger_count = 0, zone_count = 0, map_tiles = 0;
   bool began = false;
-  std::size_t classified = 0;  // triggers looked at so far, in their order
+
+  // Finding the markers: the triggers looked at whole, and the walk through the script
+  // of the next one (the lists entered, each with its next statement).
+  std::size_t classified = 0;
+  struct Walk {
+    const BlockList* list = nullptr;
+    std::size_t next = 0;
+  };
+  std::vector<Walk> walk;
   std::vector<Marker> markers;
-  // Which markers wait now, and which waited for the last whole listing.
-  std::vector<bool> waiting, waited;
-  bool listed = false;
-  // Each map tile at most once for each test, in the order the triggers list them:
-  // (tile << 2) | 1 for the dig test | 2 when the tile came first under the other test.
+  std::vector<MarkedZone> zones;
+  std::vector<std::uint32_t> zone_of[2];  // by test (0 claim, 1 dig) and zone: entry + 1, 0 none
+
+  // Zones whose markers switched after they were added, oldest first; the next zone the
+  // first adding looks at.
+  std::deque<std::uint32_t> switched;
+  std::size_t added = 0;
+
+  // Per test, the change of each tile's count at that tile (a run from a to b adds at a
+  // and takes at b + 1), in wrapping arithmetic; exact, as no count reaches 2^32.
+  std::vector<std::uint32_t> steps[2];
+  bool counts_changed = false;
+  // The zone being added or taken away (entry + 1, 0 none), its runs and the next one.
+  std::uint32_t open = 0;
+  bool adding = false;
+  std::vector<ZoneRun> runs;
+  std::size_t run_at = 0;
+  // Each tile some zone covers, ascending: (tile << 2) | 1 when covered to dig | 2 when
+  // covered to claim.
   std::vector<std::uint64_t> candidates;
   std::vector<std::uint64_t> shown;
 
-  // The listing under way, for the markers that waited when it began.
-  struct Listing {
-    bool running = false;
-    std::vector<bool> waiting;
-    std::size_t marker = 0;             // the next marker to begin
-    std::vector<ZoneRun> runs;          // of the marker being listed
-    std::size_t run = 0;                // the next run of it
-    std::uint64_t at = 0;               // the next tile of that run
-    bool open = false, dig = false;     // a marker's runs being listed, under which test
-    std::vector<std::uint64_t> candidates;
-    UntakenTiles untaken[2];            // by test: 0 claim, 1 dig
-    std::vector<std::uint32_t> zone_walked[2];  // by zone: the listing that walked it
-    std::uint32_t number = 0;
-  } listing;
-
-  // What the last frame did: units of finding and listing, and candidate tiles looked at.
+  // What the last frame did: units of finding, adding and counting, and candidate tiles
+  // looked at.
   std::uint64_t frame_work = 0, frame_looks = 0;
+
+  // Nothing is left to do: every trigger looked at, every zone counted as it should be.
+  bool settled() const {
+    return began && classified == trigger_count && added == zones.size() && switched.empty() && open == 0;
+  }
 
   ObjectiveCache() = default;
   ObjectiveCache(const ObjectiveCache&) {}

@@ -6,7 +6,8 @@
 // objective when they fire: the tiles still to dig (solid), or still to claim (not
 // the player's). Other zones stay unshown, so a mission's hidden places keep hidden.
 // Read only: the world does not change. The work is kept with the script state
-// (objective_cache.h): a frame looks at each candidate tile once.
+// (objective_cache.h) and spread over frames at a fixed share a frame: a frame looks at
+// each covered tile once.
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +15,8 @@
 
 namespace vt {
 
-// Tile indices, zone by zone in the order of the triggers, each zone's tiles in
-// zone_tiles order, no tile twice; empty without a script or an objective. Valid until
-// the next call for the same world.
+// Tile indices, ascending, no tile twice; empty without a script or an objective. Valid
+// until the next call for the same world.
 const std::vector<std::uint64_t>& objective_tiles(const Game& game);
 
 }  // namespace vt

@@ -93,25 +93,28 @@ class LineSamples {
     n_ = std::max<std::uint64_t>(1, sat_cast<std::uint64_t>(std::ceil(2.0f * longer)));
   }
 
-  std::vector<std::uint64_t> tiles() const {
-    std::vector<std::uint64_t> out;
+  // Calls visit(tile index) for each tile of the walk, in its order.
+  template <class Visit>
+  void walk(Visit&& visit) const {
     std::uint64_t first = 0, last = n_;
     if (!clip(&TilePos::x, static_cast<std::int32_t>(MAP_SIZE.w), first, last) ||
         !clip(&TilePos::y, static_cast<std::int32_t>(MAP_SIZE.h), first, last))
-      return out;
+      return;
     std::uint64_t j = first;
     while (true) {
       const TilePos t = at(j);
-      if (in_map(t.x, t.y)) out.push_back(index_of(t.x, t.y));
+      if (in_map(t.x, t.y)) visit(index_of(t.x, t.y));
       const std::uint64_t end = last_equal(j, last, t);
       if (end >= last) break;
       j = end + 1;
     }
-    return out;
   }
+  // How many samples the walks so far have placed: what a walk costs.
+  std::uint64_t looks() const { return looks_; }
 
  private:
   TilePos at(std::uint64_t j) const {
+    ++looks_;
     const float t = static_cast<float>(j) / static_cast<float>(n_);
     return {sat_cast<std::int32_t>(std::floor(dx_ * t + fx_ + 0.5f)),
             sat_cast<std::int32_t>(std::floor(dy_ * t + fy_ + 0.5f))};
@@ -172,6 +175,7 @@ class LineSamples {
 
   float fx_, fy_, dx_, dy_;
   std::uint64_t n_;
+  mutable std::uint64_t looks_ = 0;
 };
 
 }  // namespace
@@ -184,7 +188,7 @@ template <class Visit>
 void each_zone_tile(const ZoneDoc& z, Visit&& visit) {
   if (z.shape == "line") {
     if (!z.from || !z.to) return;
-    for (std::uint64_t t : LineSamples(*z.from, *z.to).tiles()) visit(t);
+    LineSamples(*z.from, *z.to).walk(visit);
     return;
   }
   if (z.shape == "tiles") {
@@ -258,17 +262,32 @@ std::uint64_t zone_runs_work(const ZoneDoc& z) {
   return b.tiles() == 0 ? 0 : static_cast<std::uint64_t>(b.y1 - b.y0 + 1) * CIRCLE_ROW_WORK;
 }
 
-void list_zone_runs(const ZoneDoc& z, std::vector<ZoneRun>& out) {
+std::uint64_t list_zone_runs(const ZoneDoc& z, std::vector<ZoneRun>& out) {
   out.clear();
-  if (z.shape == "line" || z.shape == "tiles") {
-    each_zone_tile(z, [&](std::uint64_t t) { out.push_back({t, t}); });
-    return;
+  // A tile right after the last run's end, in its row, lengthens that run.
+  const auto add_tile = [&](std::uint64_t t) {
+    if (!out.empty() && out.back().last + 1 == t && t % MAP_SIZE.w != 0)
+      out.back().last = t;
+    else
+      out.push_back({t, t});
+  };
+  if (z.shape == "line") {
+    if (!z.from || !z.to) return 0;
+    const LineSamples line(*z.from, *z.to);
+    line.walk(add_tile);
+    return line.looks();
+  }
+  if (z.shape == "tiles") {
+    if (!z.tiles) return 0;
+    for (const auto& [x, y] : *z.tiles)
+      if (in_map(x, y)) add_tile(index_of(x, y));
+    return z.tiles->size();
   }
   if (z.shape == "rect") {
-    if (!z.from || !z.to) return;
+    if (!z.from || !z.to) return 0;
     const Box r = rect_of(*z.from, *z.to);
     const TileBox b = rect_box(r);
-    if (b.tiles() == 0) return;
+    if (b.tiles() == 0) return 0;
     // The walk's test is one of x alone and one of y alone, each holding on one stretch.
     std::int64_t x0 = b.x1 + 1, x1 = b.x0 - 1, y0 = b.y1 + 1, y1 = b.y0 - 1;
     for (std::int64_t x = b.x0; x <= b.x1; ++x) {
@@ -280,19 +299,20 @@ void list_zone_runs(const ZoneDoc& z, std::vector<ZoneRun>& out) {
       if (r.y0 <= cy && cy < r.y1 + 1.0f) y0 = std::min(y0, y), y1 = y;
     }
     for (std::int64_t y = y0; y <= y1; ++y) push_row(out, y, x0, x1);
-    return;
+    return static_cast<std::uint64_t>((b.x1 - b.x0 + 1) + (b.y1 - b.y0 + 1)) + out.size();
   }
   const Circle c = circle_of(z);
   const TileBox b = circle_box(c);
-  if (b.tiles() == 0) return;
+  if (b.tiles() == 0) return 0;
+  std::uint64_t looks = 0;
   for (std::int64_t y = b.y0; y <= b.y1; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
-    const auto inside = [&](std::int64_t x) { return in_circle(c, static_cast<float>(x) + 0.5f, py); };
+    const auto inside = [&](std::int64_t x) { return ++looks, in_circle(c, static_cast<float>(x) + 0.5f, py); };
     // The walk's test along a row: its distance across falls to the centre's column m,
     // then grows (each rounding keeps the order), so the row's tiles are one stretch
     // ending at m - 1 or starting at m.
     const std::int64_t m = first_where(b.x0, b.x1, [&](std::int64_t x) {
-      return static_cast<float>(x) + 0.5f - c.ax - 0.5f >= 0.0f;
+      return ++looks, static_cast<float>(x) + 0.5f - c.ax - 0.5f >= 0.0f;
     });
     const std::int64_t left = first_where(b.x0, m - 1, inside);
     const std::int64_t right = first_where(m, b.x1, [&](std::int64_t x) { return !inside(x); }) - 1;
@@ -301,6 +321,7 @@ void list_zone_runs(const ZoneDoc& z, std::vector<ZoneRun>& out) {
     else
       push_row(out, y, m, right);
   }
+  return looks + static_cast<std::uint64_t>(b.y1 - b.y0 + 1);
 }
 
 std::vector<std::uint64_t> zone_tiles(const ZoneDoc& z) {

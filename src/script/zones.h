@@ -31,13 +31,15 @@ void for_zone_tiles(const ZoneDoc& zone, const std::function<void(std::uint64_t)
 
 // The tiles zone_tiles lists, as runs of neighbouring tiles of one row (first to last
 // index, both listed), in its order: a rectangle or a circle makes a run a row, a line
-// or a tile list a run a tile. A circle's row is found by bisection, so a circle far
-// bigger than the map costs its rows, not its box.
+// or a tile list a run of the tiles it lists one after another along a row. A circle's
+// row is found by bisection, so a circle far bigger than the map costs its rows, not
+// its box. Returns what the listing looked at: the places a line placed, the entries of
+// a tile list, a rectangle's box side and rows, a circle's tests and rows.
 struct ZoneRun {
   std::uint64_t first = 0, last = 0;
   bool operator==(const ZoneRun&) const = default;
 };
-void list_zone_runs(const ZoneDoc& zone, std::vector<ZoneRun>& out);
+std::uint64_t list_zone_runs(const ZoneDoc& zone, std::vector<ZoneRun>& out);
 // A bound of what list_zone_runs looks at, known without listing: a rectangle's box
 // side and rows, a circle's rows times its bisections, a line's walk, a list's entries.
 std::uint64_t zone_runs_work(const ZoneDoc& zone);

@@ -286,6 +286,7 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
   const auto [x1, y1] = tunnel->tiles->back();
   std::vector<std::uint64_t> tunnel_tiles;
   for (const auto& [x, y] : *tunnel->tiles) tunnel_tiles.push_back(tile_index(x, y));
+  std::ranges::sort(tunnel_tiles);  // the screen takes them by place
   // The objective names tiles the screen shows: the frame draws the tunnel marked.
   frame();
   EXPECT_EQ(objective_tiles_drawn(), tunnel_tiles) << "the tunnel is drawn marked while the first objective stands";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 
 #include "campaign/doc_mission.h"
@@ -36,12 +37,17 @@ std::vector<std::uint64_t> zone_of(const Game& game, std::string_view name) {
   return zone_tiles(*find_zone(game.script->zones, name));
 }
 
+std::vector<std::uint64_t> ascending(std::vector<std::uint64_t> tiles) {
+  std::ranges::sort(tiles);
+  return tiles;
+}
+
 TEST(ObjectiveTiles, TheTutorialTunnelIsShownUntilItsDiggingEndsTheObjective) {
   Game game = tutorial_with([](TriggerDoc&) {});
   ASSERT_TRUE(game.objective);
   const std::vector<std::uint64_t> tunnel = zone_of(game, "tunnel");
   ASSERT_EQ(tunnel.size(), 8u);
-  EXPECT_EQ(objective_tiles(game), tunnel) << "every tunnel tile, in the zone's order";
+  EXPECT_EQ(objective_tiles(game), ascending(tunnel)) << "every tunnel tile, ascending";
 
   // Without an objective on screen nothing is pointed at.
   std::optional<std::string> objective = std::exchange(game.objective, std::nullopt);
@@ -51,7 +57,7 @@ TEST(ObjectiveTiles, TheTutorialTunnelIsShownUntilItsDiggingEndsTheObjective) {
   // A dug tile is no longer shown; the first one dug fires the trigger, and the
   // objective it sets points nowhere.
   dig_tile(game, static_cast<std::size_t>(tunnel.front()));
-  EXPECT_EQ(objective_tiles(game), std::vector<std::uint64_t>(tunnel.begin() + 1, tunnel.end()));
+  EXPECT_EQ(objective_tiles(game), ascending({tunnel.begin() + 1, tunnel.end()}));
   step_game(game, {}, 5);
   EXPECT_NE(game.objective, objective) << "the trigger fired and set the next objective";
   EXPECT_TRUE(objective_tiles(game).empty());
@@ -86,7 +92,7 @@ TEST(ObjectiveTiles, OnlyZonesToDigOrClaimWhoseTriggerSetsTheNextObjective) {
     SCOPED_TRACE(c.what);
     const Game game = tutorial_with(c.change);
     ASSERT_TRUE(game.objective);
-    EXPECT_EQ(objective_tiles(game), c.shown(game));
+    EXPECT_EQ(objective_tiles(game), ascending(c.shown(game)));
   }
   // The claim case is no empty comparison: the hall starts unclaimed.
   EXPECT_FALSE(unclaimed(tutorial_with([](TriggerDoc& t) { t.kind.t = trig::ZoneClaimed{"hall"}; })).empty());
@@ -130,18 +136,15 @@ TEST(ObjectiveTiles, KeptTilesFollowDiggingClaimingAndTriggers) {
   }
 }
 
-// What the screen should show, found the plain way in one go: the waiting triggers in
-// their order that watch a zone being dug or claimed and set an objective, each zone
-// walked once for each test, each tile once for each test, shown where it came first
-// under a test it still needs.
+// What the screen should show, found the plain way in one go: each tile, ascending,
+// that a zone of a waiting trigger covers (one that watches the zone being dug or
+// claimed and sets an objective) and that is still to dig or to claim as that trigger
+// asks.
 std::vector<std::uint64_t> listed_at_once(const Game& game) {
   const ScriptState& s = *game.script;
+  std::map<std::string_view, const ZoneDoc*> by_name;  // the first of a name, as find_zone
+  for (const ZoneDoc& zone : s.zones) by_name.try_emplace(zone.name, &zone);
   std::vector<std::uint8_t> tests(game.map.t.size(), 0);
-  std::vector<std::pair<const ZoneDoc*, bool>> walked;
-  std::vector<std::uint64_t> shown;
-  const auto still_to_do = [&](std::uint64_t t, bool dig) {
-    return dig ? kind_in(SOLID_KINDS, game.map.t[t].k) : game.map.t[t].o != Side::Player;
-  };
   for (std::size_t i = 0; i < s.scripts.triggers.size(); ++i) {
     const TriggerDoc& trigger = s.scripts.triggers[i];
     const auto* dug = std::get_if<trig::ZoneDug>(&trigger.kind.t);
@@ -149,19 +152,25 @@ std::vector<std::uint64_t> listed_at_once(const Game& game) {
     if ((!dug && !claimed) || !s.enabled[i] || s.done[i]) continue;
     if (!any_statement_in(trigger.script, [](const Block& b) { return std::holds_alternative<blk::Objective>(b.b); }))
       continue;
-    const ZoneDoc* zone = find_zone(s.zones, dug ? dug->zone : claimed->zone);
-    const bool dig = dug != nullptr;
-    if (!zone || std::ranges::count(walked, std::pair{zone, dig})) continue;
-    walked.emplace_back(zone, dig);
-    const std::uint8_t mine = dig ? 1 : 2, other = dig ? 2 : 1;
-    for (const std::uint64_t t : zone_tiles(*zone)) {
-      if (tests[t] & mine) continue;
-      const bool other_first = tests[t] & other;
-      tests[t] |= mine;
-      if (still_to_do(t, dig) && !(other_first && still_to_do(t, !dig))) shown.push_back(t);
-    }
+    const auto zone = by_name.find(dug ? dug->zone : claimed->zone);
+    if (zone == by_name.end()) continue;
+    for (const std::uint64_t t : zone_tiles(*zone->second)) tests[t] |= dug ? 1 : 2;
+  }
+  std::vector<std::uint64_t> shown;
+  for (std::uint64_t t = 0; t < tests.size(); ++t) {
+    const Tile& tile = game.map.t[t];
+    if (((tests[t] & 1) && kind_in(SOLID_KINDS, tile.k)) || ((tests[t] & 2) && tile.o != Side::Player)) shown.push_back(t);
   }
   return shown;
+}
+
+// The world running the mission scripts file `doc`, with `objective` set.
+Game running(Game game, const std::string& doc, const char* objective) {
+  const auto file = read_mission_scripts_file(doc);
+  EXPECT_TRUE(file.has_value()) << (file ? "" : file.error());
+  if (file) start_mission_scripts(game, *file, 1);
+  game.objective = objective;
+  return game;
 }
 
 // A 64 x 64 world whose mission holds every shape of zone, map-wide or beyond it, tiny,
@@ -204,36 +213,32 @@ Game many_markers() {
            R"(,"script":)" + (p == 2 ? R"([["Message","secret"]])" : R"([["Objective","Go!"]])") + "}";
   }
   doc += "]}}";
-  const auto file = read_mission_scripts_file(doc);
-  EXPECT_TRUE(file.has_value()) << (file ? "" : file.error());
-  if (file) start_mission_scripts(game, *file, 1);
-  game.objective = "Go!";
-  return game;
+  return running(std::move(game), doc, "Go!");
 }
 
-// One frame's look: the promise of the cache (a frame's share of work, one look at a
-// candidate, at most two candidates a map tile) holds whatever the mission.
+// One frame's look: the promise of the cache (a frame's share of work, past it by what
+// one zone's listing looks at beyond what it was thought to cost, and one look at each
+// covered tile) holds whatever the mission.
 void frame(const Game& game) {
   objective_tiles(game);
   const ObjectiveCache& c = game.script->objective_tiles;
-  EXPECT_LE(c.frame_work, OBJECTIVE_FRAME_WORK + 80) << "a share, past it by one trigger (its zone looked up) at most";
-  EXPECT_LE(c.frame_looks, 2 * game.map.t.size());
+  EXPECT_LE(c.frame_work, OBJECTIVE_FRAME_WORK + OBJECTIVE_OVERRUN_WORK);
+  EXPECT_LE(c.frame_looks, game.map.t.size());
 }
 
-// Frames until one has nothing left to do: the listing is whole and no other waits.
-int settle(const Game& game) {
+// Frames until nothing is left to do.
+int settle(const Game& game, int most = 1000) {
   int frames = 0;
   do {
     frame(game);
     ++frames;
-  } while (game.script->objective_tiles.frame_work > 0 && frames < 1000);
+  } while (!game.script->objective_tiles.settled() && frames < most);
   return frames;
 }
 
 TEST(ObjectiveTiles, AListingSpreadOverFramesSettlesOnTheWholeListing) {
   Game game = many_markers();
   ASSERT_TRUE(game.script);
-  EXPECT_TRUE(objective_tiles(game).empty()) << "nothing is shown before the first listing is whole";
   const int frames = settle(game);
   EXPECT_GT(frames, 2) << "the mission is more than a frame's share";
   EXPECT_LT(frames, 1000);
@@ -247,23 +252,127 @@ TEST(ObjectiveTiles, AListingSpreadOverFramesSettlesOnTheWholeListing) {
   frame(game);
   EXPECT_EQ(objective_tiles(game), listed_at_once(game));
 
-  // Triggers switched while a listing runs: the screen keeps the last whole listing
-  // meanwhile, and what changed during the listing is listed after it. The first
-  // markers' zones come first, so switching them changes where tiles come.
+  // Triggers switched, a few at a time, some back before they were counted: each
+  // switch is counted within a frame or two, zone by zone.
   const std::vector<ObjectiveCache::Marker> markers = game.script->objective_tiles.markers;
   ASSERT_GT(markers.size(), 100u);
   std::mt19937 rng(3);
-  for (std::size_t round = 0; round < 6; ++round) {
+  for (std::size_t round = 0; round < 8; ++round) {
     SCOPED_TRACE(round);
-    const std::vector<std::uint64_t> before = objective_tiles(game);
     const std::size_t a = markers[rng() % markers.size()].trigger, b = markers[round % 3].trigger;
     game.script->enabled[a] = !game.script->enabled[a];
-    frame(game);
-    ASSERT_TRUE(game.script->objective_tiles.listing.running);
-    EXPECT_EQ(objective_tiles(game), before);
     game.script->done[b] = !game.script->done[b];
-    settle(game);
+    if (round % 2) {
+      frame(game);
+      game.script->enabled[a] = !game.script->enabled[a];
+    }
+    EXPECT_LE(settle(game), 4);
     EXPECT_EQ(objective_tiles(game), listed_at_once(game));
+  }
+}
+
+// A trigger whose script holds 250,000 statements before its Objective, some in the
+// lists of If and Repeat, is walked a share at a time and then marks its zone.
+TEST(ObjectiveTiles, ALongScriptBeforeItsObjectiveIsWalkedAShareAtATime) {
+  Game game = tutorial_with([](TriggerDoc& t) {
+    BlockList before(250000, Block{blk::Win{}});
+    for (std::size_t k = 0; k < before.size(); k += 1000) {
+      blk::If branch{.cond = {}, .then = BlockList(300, Block{blk::Lose{}}), .els = BlockList(200, Block{blk::Win{}})};
+      branch.els.push_back(Block{blk::Repeat{.times = {}, .body = BlockList(100, Block{blk::Win{}})}});
+      before[k] = Block{std::move(branch)};
+    }
+    t.script.insert(t.script.begin(), std::make_move_iterator(before.begin()), std::make_move_iterator(before.end()));
+  });
+  ASSERT_TRUE(game.objective);
+  const int frames = settle(game);
+  EXPECT_GT(frames, 4) << "the script is many frames' shares";
+  EXPECT_EQ(objective_tiles(game), ascending(zone_of(game, "tunnel")));
+}
+
+// A 256 x 256 world whose mission holds 8,192 triggers, each setting the objective when
+// its own zone is dug, the last one switched off: zones of one shape, each other than
+// every other, far more than a second's shares to count.
+Game own_zones(const std::function<std::string(int)>& zone) {
+  Game game = new_game(generate_map(1, 256, 256, {}), 1);
+  constexpr int MARKERS = 8192;
+  std::string doc = R"({"zones":[)";
+  for (int i = 0; i < MARKERS; ++i) doc += std::string(i ? "," : "") + R"({"name":"z)" + std::to_string(i) + R"(",)" + zone(i) + "}";
+  doc += R"(],"scripts":{"triggers":[)";
+  for (int i = 0; i < MARKERS; ++i)
+    doc += std::string(i ? "," : "") + R"({"name":"t)" + std::to_string(i) + R"(","kind":["ZoneDug","z)" +
+           std::to_string(i) + R"("],"enabled":)" + (i + 1 < MARKERS ? "true" : "false") +
+           R"(,"script":[["Objective","Dig!"]]})";
+  doc += "]}}";
+  return running(std::move(game), doc, "Dig!");
+}
+
+std::string point(double x, double y) { return "[" + std::to_string(x) + "," + std::to_string(y) + "]"; }
+
+// However a mission's zones are shaped, a switched marker shows within a second (60
+// frames), also while the tiles of all the others are still being counted after the
+// mission began, and what shows is what the plain listing shows. (The shapes are thin,
+// so that the plain listing of every zone's tiles stays quick.)
+TEST(ObjectiveTiles, ASwitchedMarkerShowsWithinASecondForEveryShape) {
+  struct Shape {
+    const char* what;
+    std::function<std::string(int)> zone;
+  };
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> coord(0, 255);
+  const Shape shapes[] = {
+      {"near-vertical lines",
+       [](int i) {
+         const double x = i % 256 + (i / 256) / 64.0;
+         return R"("shape":"line","from":)" + point(x, -0.3) + R"(,"to":)" + point(x + (i % 17) - 8 + 0.37, 255.6);
+       }},
+      {"one-column rectangles",
+       [](int i) { return R"("shape":"rect","from":)" + point(i % 256, i / 256) + R"(,"to":)" + point(i % 256, 255); }},
+      {"scattered tiles",
+       [&](int) {
+         std::string tiles;
+         for (int k = 0; k < 256; ++k) tiles += (k ? ",[" : "[") + std::to_string(coord(rng)) + "," + std::to_string(coord(rng)) + "]";
+         return R"("shape":"tiles","tiles":[)" + tiles + "]";
+       }},
+      {"circles whose rim crosses every row",
+       [](int i) { return R"("shape":"circle","at":)" + point(-400, 128 + i % 7) + R"(,"radius":)" + std::to_string(424 + i % 9 + (i / 9) / 1024.0); }},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    Game game = own_zones(shape.zone);
+    ASSERT_TRUE(game.script);
+    const ObjectiveCache& c = game.script->objective_tiles;
+    const std::size_t last = game.script->enabled.size() - 1;
+    int frames = 0;
+    do frame(game), ++frames;
+    while (c.classified < c.trigger_count && frames < 600);
+    ASSERT_FALSE(c.settled()) << "the first counting is more than a second's shares";
+
+    // The last marker switched on while the others' tiles are being counted.
+    game.script->enabled[last] = true;
+    std::vector<std::uint64_t> wanted;
+    for (const std::uint64_t t : zone_of(game, "z" + std::to_string(last)))
+      if (kind_in(SOLID_KINDS, game.map.t[t].k)) wanted.push_back(t);
+    ASSERT_FALSE(wanted.empty());
+    // Shown: the zone counted whole (other zones may cover its tiles before it).
+    const auto shows_wanted = [&] {
+      const std::vector<std::uint64_t>& shown = objective_tiles(game);
+      const std::uint32_t zone = c.markers.back().zone;
+      return c.zones[zone].counted && c.open != zone + 1 &&
+             std::ranges::all_of(wanted, [&](std::uint64_t t) { return std::ranges::binary_search(shown, t); });
+    };
+    frames = 0;
+    while (!shows_wanted() && frames < 600) frame(game), ++frames;
+    EXPECT_LE(frames, 60) << "frames until the switched marker showed";
+
+    EXPECT_GT(frames + settle(game, 100000), 60) << "the first counting takes more than a second";
+    ASSERT_TRUE(c.settled());
+    EXPECT_EQ(objective_tiles(game), listed_at_once(game));
+    // Switched once counted: off and on again, and a first one off.
+    for (const std::size_t t : {last, last, std::size_t{0}}) {
+      game.script->enabled[t] = !game.script->enabled[t];
+      EXPECT_LE(settle(game), 60);
+      EXPECT_EQ(objective_tiles(game), listed_at_once(game));
+    }
   }
 }
 
