@@ -153,6 +153,10 @@ void hud_goals_page(PageSetup& p) {
   game.gate_hp = 1234.0f;
   game.loot = 1800.0f;
   game.wave = 7;
+  // Heroes of the last wave still on the attack: the Survive line says how many.
+  for (int i = 0; i < 12; ++i)
+    spawn_unit(game, CreatureKind::Knight, true, static_cast<float>(game.map.core.x + 8 + i % 4) + 0.5f,
+               static_cast<float>(game.map.core.y + i / 4) + 0.5f, 1);
 }
 
 // A mission's current objective (the tutorial's longest) over a KillAll goal whose

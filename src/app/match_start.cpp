@@ -22,6 +22,7 @@
 #include "map/fog.h"
 #include "map/map.h"
 #include "mapgen/dwarves.h"
+#include "mapgen/hero_way.h"
 #include "mapgen/mapgen.h"
 #include "mapgen/surface.h"
 #include "mapgen/wilds.h"
@@ -145,6 +146,7 @@ bool start_generated_match(AppState& app, const MatchLaunch& launch) {
     // The generator clamps the size; the tunnels follow the map that was made.
     generate_surface(game, seed, 0.5f, static_cast<std::uint32_t>(game.map.h / 64 + 2));
   }
+  open_way_from_gate(game);
   if (launch.events && !game.mission) game.happenings = Events{480.0f + 240.0f * rand_float(game.rng)};
   else game.happenings.reset();
   game.all_allied = false;

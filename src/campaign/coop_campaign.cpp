@@ -7,6 +7,7 @@
 #include <string_view>
 #include <variant>
 
+#include "base/num.h"
 #include "campaign/doc_mission.h"
 #include "campaign/mission_setup.h"
 #include "campaign/portal_way.h"
@@ -17,6 +18,7 @@
 #include "game/torches.h"
 #include "i18n/i18n.h"
 #include "map/fog.h"
+#include "mapgen/hero_way.h"
 #include "script/words.h"
 
 namespace vt {
@@ -266,6 +268,13 @@ MissionDoc coop_mission(std::size_t i) {
   // partner's think step, which plays a master as it digs). A ford of earth gives
   // the player's bank its way back.
   open_way_to_portal(world.map);
+  // Raiders come from the zones as waves come from the gate: each way to the core
+  // is opened the same, after the zones became the heroes' ground.
+  for (const ZoneDoc& z : m.zones) {
+    const auto x = sat_cast<std::int32_t>((z.from->first + z.to->first) * 0.5f);
+    const auto y = sat_cast<std::int32_t>((z.from->second + z.to->second) * 0.5f);
+    if (in_map(x, y)) open_way_to_core(world.map, tile_index(x, y));
+  }
   recount_rooms(world);
   refresh_torches(world);
   reset_fog(world);

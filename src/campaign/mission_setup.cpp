@@ -17,6 +17,7 @@
 #include "game/torches.h"
 #include "map/fog.h"
 #include "mapgen/dwarves.h"
+#include "mapgen/hero_way.h"
 #include "mapgen/mapgen.h"
 #include "mapgen/surface.h"
 #include "mapgen/wilds.h"
@@ -230,10 +231,12 @@ Game setup_mission(const MissionSpec& spec, std::uint64_t index, const std::opti
   if (spec.surface > 0.0f) {
     generate_surface(game, seed, spec.surface, static_cast<std::uint32_t>(height / 64 + 2));
   }
+  const bool heart = spec.gate || std::ranges::any_of(spec.forts, [](const FortSpec& f) { return f.gate; });
+  // Heroes leave a gate or the waves' corner for the core: they find a way to dig.
+  if (heart || spec.waves) open_way_from_gate(game);
   unlock_tools(game, UNLOCK_MISSION, index);
   reset_fog(game);
 
-  const bool heart = spec.gate || std::ranges::any_of(spec.forts, [](const FortSpec& f) { return f.gate; });
   if (!heart) game.gate_hp = 0.0f;
   game.gate_on = heart;
   garrison_forts(game);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/searches.h"
+#include "mapgen/mapgen_draws.h"
 
 namespace vt {
 
@@ -99,15 +100,7 @@ std::size_t open_way_to_portal(Map& map) {
   for (std::size_t i = way.from[*way.portal]; i < map.t.size() && way.cost[i] > 0; i = way.from[i]) {
     Tile& t = map.t[i];
     if (!liquid(t.k) && t.k != TileKind::Rock) continue;
-    t.k = TileKind::Earth;
-    t.o = Side::None;
-    t.m = false;
-    t.mb = 0;
-    t.rf = false;
-    t.rs = 0;
-    t.f = 0.0f;
-    t.h = 6.0f;
-    t.g = 0;
+    gen::make_ford(t);
     ++opened;
   }
   return opened;

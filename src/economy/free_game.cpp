@@ -12,6 +12,7 @@
 #include "game/torches.h"
 #include "map/fog.h"
 #include "mapgen/dwarves.h"
+#include "mapgen/hero_way.h"
 #include "mapgen/mapgen.h"
 #include "mapgen/surface.h"
 #include "mapgen/wilds.h"
@@ -109,6 +110,7 @@ Game new_skirmish(const Settings& settings, std::uint32_t seed, const SkirmishOp
     const TilePos core = clear_start_near(game, side, {spots[i].x - 1, spots[i].y - 1}, FREE_GAME_START_ORE_GOLD);
     place_rival(game, side, core.x + 1, core.y + 1, settings.difficulty);
   }
+  if (variant == SkirmishVariant::Gate) open_way_from_gate(game);
   refresh_torches(game);
   reset_fog(game);
   if (settings.events && !game.mission) game.happenings = Events{480.0f + 240.0f * rand_float(game.rng)};

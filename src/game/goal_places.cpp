@@ -49,7 +49,13 @@ std::vector<std::uint64_t> goal_places(const Game& game) {
         for (const Rival& r : game.rivals)
           if (r.alive) add(out, map, r.core.x + 1, r.core.y + 1);
         break;
-      case GoalKind::KillAll: case GoalKind::Loot: case GoalKind::Survive: break;  // nothing on the map to point at
+      case GoalKind::Survive:
+        // Once the waves are in, the goal waits for the heroes still on the attack.
+        if (game.wave < goal.arg) break;
+        for (const Ent& u : game.ents)
+          if (survive_waits_for(u)) add(out, map, sat_cast<std::int64_t>(u.x), sat_cast<std::int64_t>(u.y));
+        break;
+      case GoalKind::KillAll: case GoalKind::Loot: break;  // nothing on the map to point at
     }
   }
   return out;

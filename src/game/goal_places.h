@@ -1,7 +1,8 @@
 #pragma once
 // Where the things stand that a mission's open goals count: the heroes' towers still
 // to raze, the mana springs still to claim, the prisoners still to free, the shards
-// still to take, the heroes' gate and the rival masters' cores. A goal that says
+// still to take, the heroes' gate, the rival masters' cores, and once a Survive
+// goal's waves are all in, the heroes it still waits for. A goal that says
 // "2 left" is no help to a player who cannot find the two; the minimap marks them.
 #include <cstdint>
 #include <vector>

@@ -87,6 +87,8 @@ std::uint64_t free_beds(const Game& game) {
   return static_cast<std::uint64_t>(std::min(room, lair) + std::min(room, aerie));
 }
 
+bool survive_waits_for(const Ent& u) { return attacking_hero(u) && !u.guard && u.patrol.empty(); }
+
 bool goal_met(const Game& game, GoalKind kind, std::uint32_t n) {
   switch (kind) {
     case GoalKind::Shards: return !game.mission || game.shards_taken >= game.mission->shards;
@@ -98,9 +100,7 @@ bool goal_met(const Game& game, GoalKind kind, std::uint32_t n) {
     case GoalKind::Towers:
       return std::none_of(game.towers.begin(), game.towers.end(), [](const Tower& t) { return t.hero; });
     case GoalKind::Survive:
-      return game.wave >= n && std::none_of(game.ents.begin(), game.ents.end(), [](const Ent& u) {
-               return attacking_hero(u) && !u.guard && u.patrol.empty();
-             });
+      return game.wave >= n && std::none_of(game.ents.begin(), game.ents.end(), survive_waits_for);
     case GoalKind::Rivals:
       return std::none_of(game.rivals.begin(), game.rivals.end(), [](const Rival& r) { return r.alive; });
     case GoalKind::Springs: return game.springs >= n;

@@ -39,6 +39,9 @@ float wage_bill(const Game& game);
 // How many more creatures the current side can house.
 std::uint64_t free_beds(const Game& game);
 bool goal_met(const Game& game, GoalKind kind, std::uint32_t n);
+// A hero a Survive goal waits for once its waves are in: free, alive, and neither
+// guarding a post nor walking a patrol.
+bool survive_waits_for(const Ent& u);
 // sqrt(damage per second x hit points) over a side's army and towers.
 float side_strength(const Game& game, std::uint8_t side);
 // The strength of what of a side would answer its rally flag now, by the same

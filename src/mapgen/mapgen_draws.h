@@ -31,6 +31,17 @@ inline void clear_marks(Tile& t) {
   t.rf = false;
 }
 
+// Plain unmarked earth of nobody's: a ford opened through water, lava or rock.
+inline void make_ford(Tile& t) {
+  t.k = TileKind::Earth;
+  t.o = Side::None;
+  clear_marks(t);
+  t.rs = 0;
+  t.f = 0.0f;
+  t.h = 6.0f;
+  t.g = 0;
+}
+
 // Places that later generation steps keep their distance from.
 inline constexpr KindSet LANDMARK_KINDS =
     kind_bit(TileKind::Treasury) | kind_bit(TileKind::Core) | kind_bit(TileKind::Portal) | kind_bit(TileKind::Gate) |

@@ -44,7 +44,12 @@ std::string goal_progress_text(const Game& game, const Goal& goal) {
     case GoalKind::Loot: return of(sat_cast<std::uint32_t>(game.loot), n);
     case GoalKind::Towers:
       return left(static_cast<std::size_t>(std::ranges::count_if(game.towers, [](const Tower& t) { return t.hero; })));
-    case GoalKind::Survive: return of(game.wave, n);
+    case GoalKind::Survive: {
+      // The waves are in, yet the goal is open until their heroes are gone: say how many.
+      const auto attacking = static_cast<std::size_t>(std::ranges::count_if(game.ents, survive_waits_for));
+      if (game.wave < n || attacking == 0) return of(game.wave, n);
+      return of(game.wave, n) + " " + tr_args("goal.attackers_left", {std::to_string(attacking)});
+    }
     case GoalKind::Rivals:
       return left(static_cast<std::size_t>(std::ranges::count_if(game.rivals, [](const Rival& r) { return r.alive; })));
     case GoalKind::Springs: return of(game.springs, n);

@@ -57,5 +57,20 @@ TEST(GamePlaces, AGoalThatCountsThingsShowsWhereTheyStand) {
   EXPECT_TRUE(goal_places(game).empty()) << "no mission, no goals";
 }
 
+// Once its waves are in, a Survive goal waits for the heroes still on the attack:
+// it shows where they stand, not the guards of a post nor the captives.
+TEST(GamePlaces, ASurviveGoalShowsTheHeroesItStillWaitsFor) {
+  Game game = world_with_goals({{GoalKind::Survive, 3}});
+  place_unit(game, CreatureKind::Knight, true, 20.5f, 21.5f);
+  place_unit(game, CreatureKind::Knight, true, 40.5f, 9.5f);
+  game.ents.back().guard = true;
+  place_unit(game, CreatureKind::Archer, true, 12.5f, 30.5f);
+  game.ents.back().captive = 1;
+  game.wave = 2;
+  EXPECT_TRUE(goal_places(game).empty()) << "a wave is still to come";
+  game.wave = 3;
+  EXPECT_EQ(goal_places(game), std::vector<std::uint64_t>{tile_index(20, 21)});
+}
+
 }  // namespace
 }  // namespace vt

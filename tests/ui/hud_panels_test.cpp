@@ -227,7 +227,9 @@ TEST_F(UiHudPanels, GoalProgressByKind) {
       {{GoalKind::KillAll, 0}, 0.0f, " (1 left)"},
       {{GoalKind::Loot, 500}, 0.0f, " 0/500"},
       {{GoalKind::Towers, 0}, 0.0f, " (0 left)"},
-      {{GoalKind::Survive, 5}, 0.0f, " 5/5"},
+      // The waves are in and a hero still attacks: the goal says what it waits for.
+      {{GoalKind::Survive, 5}, 0.0f, " 5/5 (heroes still attacking: 1)"},
+      {{GoalKind::Survive, 9}, 0.0f, " 7/9"},
       {{GoalKind::Rivals, 0}, 0.0f, " (1 left)"},
       {{GoalKind::Springs, 4}, 0.0f, " 2/4"},
       {{GoalKind::Freed, 3}, 0.0f, " 1/3"},
