@@ -89,8 +89,10 @@ TEST(GameEvict, FlyersHeldUnitsAndOtherTilesStayAndHeroesCountAsDrowned) {
 TEST(GameEvict, ASweptUnitIsFoundWhereItLandsDuringTheUpdate) {
   Game game = creature_dungeon();
   constexpr std::int32_t LENGTH = 14;  // far past any look-up's reach
-  for (std::int32_t x = X - 1; x <= X + LENGTH + 1; ++x)
+  for (std::int32_t x = X - 1; x <= X + LENGTH + 1; ++x) {
+    game.map.t[tile_index(x, Y)].k = x < X || x > X + LENGTH ? Rock : Floor;  // a corridor of floor
     for (const std::int32_t y : {Y - 1, Y + 1}) game.map.t[tile_index(x, y)].k = Rock;
+  }
   spawn_unit(game, CreatureKind::Kobold, false, X + 0.5f, Y + 0.5f, 1);
   spawn_unit(game, CreatureKind::Kobold, false, X + 0.5f, Y + 3.5f, 1);  // outside the corridor
   const UnitGridScope grid(game);
