@@ -5,13 +5,14 @@
 #include <cmath>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "game/rng.h"
 #include "game/sides.h"
 #include "game/start_layout.h"
 #include "game/step.h"
 #include "game/world.h"
-#include "savegame/save_doc.h"
+#include "savegame/game_json.h"
 
 namespace vt {
 
@@ -213,6 +214,23 @@ BuildingFootprint footprint(Game& game, std::uint8_t side, const Rect& r) {
   return f;
 }
 
+// The saved world without its tile grid and the grid's flag lists (explored, under
+// the sky): what a command of another kind can change. Every such command the game
+// carries out changes something here (the mana or gold it costs, the unit it slaps,
+// lifts or drops, the hand, a mark, the flag, a trap, a talent, a side's gold), so the
+// text tells it from a refused one; the grid, which is most of a large world's text,
+// is only ever changed beside one of those.
+std::string world_text_without_grid(Game& game) {
+  std::vector<Tile> tiles = std::exchange(game.map.t, {});
+  TileFlags explored = std::exchange(game.map.explored, {});
+  TileFlags sky = std::exchange(game.map.sky, {});
+  std::string text = game_to_json(game);
+  game.map.t = std::move(tiles);
+  game.map.explored = std::move(explored);
+  game.map.sky = std::move(sky);
+  return text;
+}
+
 }  // namespace
 
 bool give_sim_command(Game& game, const Command& command) {
@@ -221,9 +239,9 @@ bool give_sim_command(Game& game, const Command& command) {
     apply_command(game, command);
     return footprint(game, command.side, *area) != before;
   }
-  const std::string before = save_game_text(game);
+  const std::string before = world_text_without_grid(game);
   apply_command(game, command);
-  return save_game_text(game) != before;
+  return world_text_without_grid(game) != before;
 }
 
 }  // namespace vt

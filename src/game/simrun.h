@@ -70,8 +70,9 @@ void add_workers(Game& game, std::uint32_t count);
 // plans, the planned walls and how many units, towers and traps there are. A run of
 // tens of thousands of them on the largest map so costs about what its steps do,
 // where two copies of the world per command cost a hundred times that. A command of
-// another kind (a spell, an order, a flag) may touch any unit or side: the saved
-// world is compared whole.
+// another kind (a slap, a spell, an order, a flag) may touch any unit or side but
+// never the tiles alone: the saved world is compared without its tile grid, which is
+// most of a large world's text.
 bool give_sim_command(Game& game, const Command& command);
 
 }  // namespace vt

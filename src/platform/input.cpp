@@ -188,7 +188,7 @@ bool event_waits_for_next_frame(const Input& in, const SDL_Event& e) {
   return b >= 0 && in.mouse_pressed[b] && in.mouse_released[b];
 }
 
-void apply_sdl_event(Input& in, const SDL_Event& e) {
+void apply_sdl_event(Input& in, const SDL_Event& e, std::optional<double> at) {
   switch (e.type) {
     case SDL_QUIT: in.quit = true; break;
     case SDL_WINDOWEVENT:
@@ -230,10 +230,10 @@ void apply_sdl_event(Input& in, const SDL_Event& e) {
       const double age =
           static_cast<double>(static_cast<std::int64_t>(SDL_GetTicks()) - static_cast<std::int64_t>(e.button.timestamp)) /
           1000.0;
+      const double time = at ? *at : std::max(in.time - std::max(age, 0.0), 0.0);
       // The keys as they stand at this event, not at the frame's end: the events are
       // applied in the order they came.
-      (down ? in.mouse_press : in.mouse_release)[b] =
-          ButtonPress{in.mouse_x, in.mouse_y, std::max(in.time - std::max(age, 0.0), 0.0), shift_down(in)};
+      (down ? in.mouse_press : in.mouse_release)[b] = ButtonPress{in.mouse_x, in.mouse_y, time, shift_down(in)};
       break;
     }
     case SDL_MOUSEWHEEL: {

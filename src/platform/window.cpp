@@ -149,16 +149,19 @@ std::expected<void, std::string> open_window(const WindowConfig& config) {
   return {};
 }
 
-bool poll_frame() {
-  WindowState& s = window_state();
+namespace {
+
+// Takes the frame's events into the snapshot; the frame's time is `now`. A frame
+// that counts fixed time dates every event it takes at that time, not by the clock.
+bool take_frame(WindowState& s, double now, bool fixed) {
   Input& in = s.input;
   begin_input_frame(in);
-  double now = os::monotonic_seconds() - s.opened_at;
   in.frame_time = s.last_frame < 0.0 ? 0.0 : now - s.last_frame;
   in.time = now;
   s.last_frame = now;
+  const std::optional<double> dated = fixed ? std::optional(now) : std::nullopt;
   update_sizes(s);  // touch positions are scaled by the size
-  if (s.held_event) apply_sdl_event(in, *s.held_event);
+  if (s.held_event) apply_sdl_event(in, *s.held_event, dated);
   s.held_event.reset();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -166,11 +169,23 @@ bool poll_frame() {
       s.held_event = event;  // the events behind it stay queued in SDL for the next frame
       break;
     }
-    apply_sdl_event(in, event);
+    apply_sdl_event(in, event, dated);
   }
   update_sizes(s);
   detail::begin_drawing_frame(in.width, in.height, in.pixel_width, in.pixel_height);
   return !in.quit;
+}
+
+}  // namespace
+
+bool poll_frame() {
+  WindowState& s = window_state();
+  return take_frame(s, os::monotonic_seconds() - s.opened_at, false);
+}
+
+bool poll_fixed_frame(double seconds) {
+  WindowState& s = window_state();
+  return take_frame(s, std::max(s.last_frame, 0.0) + std::max(seconds, 0.0), true);
 }
 
 void present_frame() {

@@ -35,6 +35,13 @@ std::expected<void, std::string> open_window(const WindowConfig& config);
 // has been closed.
 bool poll_frame();
 
+// The same for a frame that lasts `seconds` whatever the clock says: input().time
+// moves on by exactly that and every event taken is dated at the frame's time. Tests
+// and tools that play a player's events at a pace of their own use it, so that what
+// a frame does (a message's age, a double click, a tooltip's delay) is the same on
+// a loaded machine as on an idle one.
+bool poll_fixed_frame(double seconds);
+
 // Sends the queued drawing and shows the frame.
 void present_frame();
 

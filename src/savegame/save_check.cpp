@@ -81,6 +81,10 @@ Run start_run(const SaveCheck& check) {
 std::expected<Run, std::string> save_and_load(const Run& cut, SaveCheckResult& result) {
   result.cut_time = cut.game.time;
   result.wave = cut.game.wave;
+  result.local = tally_side(cut.game, cut.game.local_side);
+  result.local_forging = static_cast<std::size_t>(std::ranges::count_if(cut.game.ents, [&](const Ent& u) {
+    return u.alive && u.side == cut.game.local_side && u.job.kind == JobKind::Forge;
+  }));
   if (cut.game.script)
     for (const Thread& t : cut.game.script->threads)
       result.cut_statements += std::ranges::any_of(t.frames, [](const Frame& f) { return f.tiles_done != 0; }) ? 1 : 0;

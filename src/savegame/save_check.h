@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/side_tally.h"
 #include "game/world.h"
 #include "json/value.h"
 #include "script/scripts_file.h"
@@ -57,6 +58,11 @@ struct SaveCheckResult {
   std::optional<float> ended_at;
   std::uint8_t end_state = STATE_PLAYING;
   std::uint64_t asked_steps = 0;  // the steps before the save asked for
+  // How the local side stood at the save: what it owned and built, and how many of its
+  // creatures were at work in a Forge. A check that the think step plays the side
+  // reads here that it did.
+  SideTally local;
+  std::size_t local_forging = 0;
 };
 
 // The error when the save cannot be read back at all.

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "app/match_start.h"
+#include "by_hand.h"
 #include "campaign/coop_campaign.h"
 #include "economy/research.h"
 #include "game/sides.h"
@@ -28,7 +29,6 @@
 #include "map/map.h"
 #include "menu/menu_state.h"
 #include "render3d/picking.h"
-#include "sdl_frame_app.h"
 #include "ui/hud_button.h"
 
 namespace vt {
@@ -39,99 +39,14 @@ constexpr float READING_SECONDS = 8.0f;
 constexpr std::size_t LAIR_TOOL = 3, FARM_TOOL = 4, FLAG_TOOL = 8;
 constexpr std::uint64_t DIG_CATEGORY = 0, ROOMS_CATEGORY = 2, ORDERS_CATEGORY = 6;
 
-using testing::button;
-using testing::motion;
+using testing::TileRect;
 
-struct TileRect {
-  std::int32_t x0, y0, x1, y1;
-};
-
-struct AppLeagueByHand : testing::SdlFrameApp {
-  bool run_until(int limit, const std::function<bool()>& done) {
-    for (int i = 0; i < limit && !done(); ++i) frame();
-    return done();
+struct AppLeagueByHand : testing::ByHandApp {
+  void SetUp() override {
+    ByHandApp::SetUp();
+    open_room = {80.0f, 60.0f};  // a portal's wall is nine tiles across
   }
-  void read_the_message() {
-    const double start = app.game.time;
-    run_until(2000, [&] { return app.game.time - start >= READING_SECONDS; });
-  }
-  void drag(glm::vec2 from, glm::vec2 to) {
-    frame({motion(from)});
-    frame({button(true, SDL_BUTTON_LEFT, from)});
-    frame({motion((from + to) / 2.0f)});
-    frame({motion(to)});
-    frame({button(false, SDL_BUTTON_LEFT, to)});
-  }
-  static glm::vec2 centre(const ScreenRect& r) {
-    const float f = ui_pixel_factor();
-    return {(r.x + r.w / 2.0f) / f, (r.y + r.h / 2.0f) / f};
-  }
-  bool click_button(HudButtonKind kind, std::uint64_t id) {
-    const auto b = std::ranges::find_if(app.hud.buttons, [&](const HudButton& x) { return x.kind == kind && x.id_arg == id; });
-    if (b == app.hud.buttons.end()) return false;
-    click(centre(b->rect));
-    return true;
-  }
-  bool choose_tool(std::uint64_t category, std::size_t tool) {
-    if (!click_button(HudButtonKind::Category, category) || !app.hud.panel_open) return false;
-    return click_button(HudButtonKind::Tool, tool) && app.hud.selected_tool == TOOL_LIST[tool];
-  }
-  void look_at(float x, float y) {
-    const ScreenRect& m = app.hud.minimap_rect;
-    const MapSize size = map_size();
-    const float f = ui_pixel_factor();
-    click({(m.x + x / static_cast<float>(size.w) * m.w) / f, (m.y + y / static_cast<float>(size.h) * m.h) / f});
-    frames(3);
-  }
-  glm::vec2 tile_on_screen(std::int32_t x, std::int32_t y, float h) const {
-    return project_to_window(app.camera, {static_cast<float>(x) + 0.5f, h, static_cast<float>(y) + 0.5f},
-                             {input().width, input().height});
-  }
-  bool in_the_open(glm::vec2 unrounded) const {
-    const glm::vec2 at = glm::round(unrounded);
-    const float f = ui_pixel_factor();
-    if (at.x < 8.0f || at.y < 8.0f || at.x > input().width - 8.0f || at.y > input().height - 8.0f) return false;
-    return std::ranges::none_of(app.hud.panel_rects, [&](const ScreenRect& r) { return rect_contains(r, at.x * f, at.y * f); });
-  }
-  // The point nearest the window's middle whose surroundings no panel hides.
-  glm::vec2 open_spot() const {
-    const glm::vec2 window{input().width, input().height};
-    const auto clear = [&](glm::vec2 at) {
-      for (float dy = -60.0f; dy <= 60.0f; dy += 20.0f)
-        for (float dx = -80.0f; dx <= 80.0f; dx += 20.0f)
-          if (!in_the_open(at + glm::vec2{dx, dy})) return false;
-      return true;
-    };
-    for (float r = 0.0f; r < window.y / 2.0f; r += 8.0f)
-      for (const glm::vec2 d : {glm::vec2{0.0f, -r}, glm::vec2{0.0f, r}, glm::vec2{-r, 0.0f}, glm::vec2{r, 0.0f}})
-        if (clear(window / 2.0f + d)) return window / 2.0f + d;
-    return window / 2.0f;
-  }
-  // A point of the map brought to the open spot through two minimap clicks.
-  void bring_into_view(float x, float y) {
-    const glm::vec2 spot = open_spot();
-    look_at(x, y);
-    const glm::vec2 window{input().width, input().height};
-    const Ray ray = screen_ray(app.camera, window - spot, window);
-    const float t = -ray.origin.y / std::min(ray.dir.y, -0.001f);
-    look_at(ray.origin.x + t * ray.dir.x, ray.origin.z + t * ray.dir.z);
-  }
-  void drag_over(const TileRect& r, float h) {
-    bring_into_view(static_cast<float>(r.x0 + r.x1 + 1) / 2.0f, static_cast<float>(r.y0 + r.y1 + 1) / 2.0f);
-    glm::vec2 from = tile_on_screen(r.x0, r.y0, h), to = tile_on_screen(r.x1, r.y1, h);
-    if (!in_the_open(from) || !in_the_open(to)) {
-      from = tile_on_screen(r.x1, r.y0, h);
-      to = tile_on_screen(r.x0, r.y1, h);
-    }
-    ASSERT_TRUE(in_the_open(from) && in_the_open(to)) << "the corners are on the screen";
-    drag(from, to);
-  }
-  void click_tile(std::int32_t x, std::int32_t y) {
-    bring_into_view(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-    const glm::vec2 at = tile_on_screen(x, y, 0.0f);
-    ASSERT_TRUE(in_the_open(at));
-    click(at);
-  }
+  void read_the_message() { read_for(READING_SECONDS); }
   // Free own floor in a rectangle of this size, nearest the Soul Core first.
   std::optional<TileRect> free_floor(std::int32_t w, std::int32_t h, const std::optional<TileRect>& besides) const {
     const TilePos c = app.game.map.core;

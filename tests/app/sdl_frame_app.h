@@ -48,13 +48,12 @@ inline SDL_Event key(bool down, SDL_Keycode sym) {
 }
 
 // One pass of the frame loop on these events, pushed before it; the pass counts as
-// a frame of `seconds`. False when the window closed.
+// a frame of `seconds`, and so does the clock the frame reads (a message's age, a
+// double click), whatever the machine's load. False when the window closed.
 inline bool frame_pass(AppState& app, std::span<const SDL_Event> events, double seconds) {
   for (SDL_Event e : events) SDL_PushEvent(&e);
-  if (!poll_frame()) return false;
-  Input in = input();
-  in.frame_time = seconds;
-  app_frame(app, in);
+  if (!poll_fixed_frame(seconds)) return false;
+  app_frame(app, input());
   present_frame();
   return true;
 }

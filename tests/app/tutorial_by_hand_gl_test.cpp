@@ -30,6 +30,7 @@
 #include "../storage/temp_data_dir.h"
 #include "app/frame_loop.h"
 #include "app/save_files.h"
+#include "by_hand.h"
 #include "campaign/zone_doc.h"
 #include "economy/research.h"
 #include "game/step.h"
@@ -39,7 +40,6 @@
 #include "menu/menu_state.h"
 #include "platform/input.h"
 #include "platform/window.h"
-#include "sdl_frame_app.h"
 #include "render3d/map_markers.h"
 #include "render3d/picking.h"
 #include "storage/store.h"
@@ -51,114 +51,19 @@
 namespace vt {
 namespace tutorial_by_hand_gl_test {  // named: its fixture stays inside it in a batch
 
-constexpr double FRAME_SECONDS = 0.1;
 // A newcomer reads an objective before acting on it: this many seconds of game time.
 constexpr float READING_SECONDS = 8.0f;
 constexpr std::size_t LAIR_TOOL = 3, FARM_TOOL = 4, ATTACK_TOOL = 45;
 constexpr std::uint64_t DIG_CATEGORY = 0, HAND_CATEGORY = 1, ROOMS_CATEGORY = 2, ORDERS_CATEGORY = 6;
 
 using testing::button;
-using testing::key;
 using testing::motion;
+using testing::TileRect;
 
-struct TileRect {
-  std::int32_t x0, y0, x1, y1;
-};
-
-class AppTutorialByHand : public ::testing::Test {
+class AppTutorialByHand : public testing::ByHandApp {
  protected:
-  void SetUp() override {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    store_forget_cached();
-    store_set("vt.lang", "en");
-    auto ready = set_up_app(app, AppOptions{.seed = 7, .hidden = true, .width = 800, .height = 480});
-    ASSERT_TRUE(ready) << ready.error();
-    opened = true;
-    frames(2);
-  }
-  void TearDown() override {
-    if (opened) close_app(app);
-  }
-
-  // One pass of the frame loop on the events pushed before it.
-  void frame(std::initializer_list<SDL_Event> events = {}) {
-    ASSERT_TRUE(testing::frame_pass(app, {events.begin(), events.size()}, FRAME_SECONDS));
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
   // The frames a newcomer spends reading what the screen says, in game time.
-  void read_the_objective() {
-    const double start = app.game.time;
-    run_until(2000, [&] { return app.game.time - start >= READING_SECONDS; });
-  }
-  // Passes frames until `done` holds, at most `limit` of them; gives whether it held.
-  bool run_until(int limit, const std::function<bool()>& done) {
-    for (int i = 0; i < limit && !done(); ++i) frame();
-    return done();
-  }
-
-  void click(glm::vec2 at, Uint8 which = SDL_BUTTON_LEFT, bool shift = false) {
-    frame({motion(at)});
-    if (shift) {
-      frame({key(true, SDLK_LSHIFT), button(true, which, at), button(false, which, at)});
-      frame({key(false, SDLK_LSHIFT)});
-    } else {
-      frame({button(true, which, at), button(false, which, at)});
-    }
-  }
-  void drag(glm::vec2 from, glm::vec2 to) {
-    frame({motion(from)});
-    frame({button(true, SDL_BUTTON_LEFT, from)});
-    frame({motion((from + to) / 2.0f)});
-    frame({motion(to)});
-    frame({button(false, SDL_BUTTON_LEFT, to)});
-  }
-  static glm::vec2 centre(const ScreenRect& r) {
-    const float f = ui_pixel_factor();
-    return {(r.x + r.w / 2.0f) / f, (r.y + r.h / 2.0f) / f};
-  }
-  bool click_button(HudButtonKind kind, std::uint64_t id) {
-    const auto b = std::ranges::find_if(app.hud.buttons, [&](const HudButton& x) { return x.kind == kind && x.id_arg == id; });
-    if (b == app.hud.buttons.end()) return false;
-    click(centre(b->rect));
-    return true;
-  }
-  bool click_menu(std::uint32_t id, std::int32_t a = 0, std::optional<std::uint64_t> b = std::nullopt) {
-    const auto r = std::ranges::find_if(app.menu.click_rects, [&](const ClickRect& x) {
-      return x.action.id == id && x.action.a == a && (!b || x.action.b == *b);
-    });
-    if (r == app.menu.click_rects.end()) return false;
-    click(centre({r->x, r->y, r->w, r->h}));
-    return true;
-  }
-
-  // Brings a point of the map to the middle of the view by a click on the minimap.
-  void look_at(float x, float y) {
-    const ScreenRect& m = app.hud.minimap_rect;
-    const MapSize size = map_size();
-    const float f = ui_pixel_factor();
-    click({(m.x + x / static_cast<float>(size.w) * m.w) / f, (m.y + y / static_cast<float>(size.h) * m.h) / f});
-    frames(3);
-  }
-
-  glm::vec2 on_screen(float x, float height, float z) const {
-    return project_to_window(app.camera, {x, height, z}, {input().width, input().height});
-  }
-  glm::vec2 tile_on_screen(std::int32_t x, std::int32_t y, float height) const {
-    return on_screen(static_cast<float>(x) + 0.5f, height, static_cast<float>(y) + 0.5f);
-  }
-  // Inside the window and under no HUD panel: where a click reaches the world. The
-  // events carry whole pixels, so the spot is judged where the click lands: a knight
-  // half a pixel off the goals panel's edge is a click on the goals.
-  bool in_the_open(glm::vec2 unrounded) const {
-    const glm::vec2 at = glm::round(unrounded);
-    const float f = ui_pixel_factor();
-    if (at.x < 8.0f || at.y < 8.0f || at.x > input().width - 8.0f || at.y > input().height - 8.0f) return false;
-    return std::ranges::none_of(app.hud.panel_rects, [&](const ScreenRect& r) {
-      return rect_contains(r, at.x * f, at.y * f);
-    });
-  }
+  void read_the_objective() { read_for(READING_SECONDS); }
 
   bool fired(std::string_view trigger) const {
     const std::vector<TriggerDoc>& triggers = app.game.script->scripts.triggers;
@@ -173,44 +78,6 @@ class AppTutorialByHand : public ::testing::Test {
         if (t.k != TileKind::Floor || t.o != Side::Player) return false;
       }
     return true;
-  }
-  // The middle of the largest stretch of the world that no panel hides: the point
-  // nearest the window's middle whose surroundings (a few tiles) are all in the open.
-  glm::vec2 open_spot() const {
-    const glm::vec2 window{input().width, input().height};
-    const auto clear = [&](glm::vec2 at) {
-      for (float dy = -40.0f; dy <= 40.0f; dy += 20.0f)
-        for (float dx = -60.0f; dx <= 60.0f; dx += 20.0f)
-          if (!in_the_open(at + glm::vec2{dx, dy})) return false;
-      return true;
-    };
-    for (float r = 0.0f; r < window.y / 2.0f; r += 8.0f)
-      for (const glm::vec2 d : {glm::vec2{0.0f, -r}, glm::vec2{0.0f, r}, glm::vec2{-r, 0.0f}, glm::vec2{r, 0.0f}})
-        if (clear(window / 2.0f + d)) return window / 2.0f + d;
-    return window / 2.0f;
-  }
-  // Brings a point of the map to the open spot: the minimap centres the view on it,
-  // then on the ground point as far from the middle as the spot, the other way.
-  void bring_into_view(float x, float y) {
-    const glm::vec2 spot = open_spot();
-    look_at(x, y);
-    const glm::vec2 window{input().width, input().height};
-    const Ray ray = screen_ray(app.camera, window - spot, window);
-    const float t = -ray.origin.y / std::min(ray.dir.y, -0.001f);
-    look_at(ray.origin.x + t * ray.dir.x, ray.origin.z + t * ray.dir.z);
-  }
-  // The rectangle brought into view, then dragged over from corner to corner with
-  // the selected tool (at the height of the tiles' tops).
-  void drag_over(const TileRect& r, float height) {
-    bring_into_view(static_cast<float>(r.x0 + r.x1 + 1) / 2.0f, static_cast<float>(r.y0 + r.y1 + 1) / 2.0f);
-    // Either diagonal spans the rectangle; the one whose corners no panel hides.
-    glm::vec2 from = tile_on_screen(r.x0, r.y0, height), to = tile_on_screen(r.x1, r.y1, height);
-    if (!in_the_open(from) || !in_the_open(to)) {
-      from = tile_on_screen(r.x1, r.y0, height);
-      to = tile_on_screen(r.x0, r.y1, height);
-    }
-    ASSERT_TRUE(in_the_open(from) && in_the_open(to)) << "the corners are on the screen";
-    drag(from, to);
   }
   // A room from the rooms panel.
   void build_room(std::size_t tool, const TileRect& r) {
@@ -252,10 +119,6 @@ class AppTutorialByHand : public ::testing::Test {
       if (u.alive && u.hero) out.push_back(&u);
     return out;
   }
-
-  testing::TempDataDir dir;
-  AppState app;
-  bool opened = false;
 };
 
 TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
@@ -382,11 +245,11 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
   };
   std::vector<std::uint32_t> to_click;
   for (const Ent* k : knights()) to_click.push_back(k->id);
-  std::size_t orders = 0;
+  std::size_t orders = 0, clicks = 0;
   for (const std::uint32_t id : to_click) {
     const std::vector<const Ent*> standing = knights();
     const auto knight = std::ranges::find_if(standing, [&](const Ent* k) { return k->id == id; });
-    if (knight == standing.end()) continue;  // fallen already
+    if (knight == standing.end()) continue;  // fallen already: nobody to click
     if (!on_screen_now(id)) bring_into_view((*knight)->x, (*knight)->y);
     // The pointer goes there first; a panel that opens over the spot in that frame
     // is waited out, as a player waits for it.
@@ -398,12 +261,14 @@ TEST_F(AppTutorialByHand, PlayedToTheEndWithPointerAndKeys) {
     ASSERT_TRUE(at);
     app.hud.feed.clear();  // the message log then holds what this click said
     frame({button(true, SDL_BUTTON_LEFT, *at), button(false, SDL_BUTTON_LEFT, *at)});
+    ++clicks;
     ASSERT_FALSE(app.menu.page || app.hud.hidden) << "the click reached the world";
     orders += std::ranges::count(app.hud.feed, std::string("msg.order_attack"), &FeedEntry::key);
     // The fight is watched until that knight falls; then the next one is clicked.
     run_until(300, [&] { return std::ranges::none_of(knights(), [&](const Ent* k) { return k->id == id; }); });
   }
-  EXPECT_EQ(orders, to_click.size()) << "each click sent creatures at its knight";
+  EXPECT_GE(clicks, 1u) << "a knight was clicked";
+  EXPECT_EQ(orders, clicks) << "each click sent creatures at its knight";
   ASSERT_TRUE(run_until(6000, [&] { return app.game.state != STATE_PLAYING; }));
   ASSERT_EQ(app.game.state, STATE_WON) << "the tutorial is won by doing what it says";
 

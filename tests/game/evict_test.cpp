@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "dungeon_fixture.h"
 #include "game/stats.h"
+#include "game/unit_grid.h"
 
 namespace vt {
 namespace evict_test {  // named: its using-declarations stay inside it in a batch
@@ -77,6 +81,38 @@ TEST(GameEvict, FlyersHeldUnitsAndOtherTilesStayAndHeroesCountAsDrowned) {
   EXPECT_EQ(drowned(), before + 1.0f) << "a hero lost to the changed tile";
 
   evict_units(game, game.map.t.size());  // past the map: nothing
+}
+
+// A sweep that floods a corridor tile by tile pushes a unit ahead of it, step after
+// step, far from where it stood: the units near its new place, as the unit update's
+// look-ups see them (heals, splash, foe searches), include it.
+TEST(GameEvict, ASweptUnitIsFoundWhereItLandsDuringTheUpdate) {
+  Game game = creature_dungeon();
+  constexpr std::int32_t LENGTH = 14;  // far past any look-up's reach
+  for (std::int32_t x = X - 1; x <= X + LENGTH + 1; ++x) {
+    game.map.t[tile_index(x, Y)].k = x < X || x > X + LENGTH ? Rock : Floor;  // a corridor of floor
+    for (const std::int32_t y : {Y - 1, Y + 1}) game.map.t[tile_index(x, y)].k = Rock;
+  }
+  spawn_unit(game, CreatureKind::Kobold, false, X + 0.5f, Y + 0.5f, 1);
+  spawn_unit(game, CreatureKind::Kobold, false, X + 0.5f, Y + 3.5f, 1);  // outside the corridor
+  const UnitGridScope grid(game);
+  std::vector<std::size_t> tiles;
+  std::vector<Tile> before;
+  for (std::int32_t x = X; x < X + LENGTH; ++x) {
+    tiles.push_back(tile_index(x, Y));
+    before.push_back(game.map.t[tiles.back()]);
+    game.map.t[tiles.back()].k = Water;
+  }
+  EXPECT_EQ(evict_units_after_sweep(game, tiles, before), 0u);
+  const Ent& swept = game.ents[0];
+  ASSERT_TRUE(swept.alive);
+  ASSERT_EQ(swept.x, static_cast<float>(X + LENGTH) + 0.5f) << "pushed to the end of the flood";
+  ASSERT_EQ(swept.y, Y + 0.5f);
+  std::vector<std::size_t> near;
+  units_near(game, swept.x, swept.y, 1.0f, near);
+  EXPECT_NE(std::ranges::find(near, std::size_t{0}), near.end()) << "the swept unit is offered at its new place";
+  units_near(game, X + 0.5f, Y + 3.5f, 1.0f, near);
+  EXPECT_NE(std::ranges::find(near, std::size_t{1}), near.end()) << "the unit that stayed is where it was";
 }
 
 }  // namespace evict_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/rules.h"
 #include "game_fixture.h"
 
@@ -70,6 +72,41 @@ TEST(GamePlaces, ASurviveGoalShowsTheHeroesItStillWaitsFor) {
   EXPECT_TRUE(goal_places(game).empty()) << "a wave is still to come";
   game.wave = 3;
   EXPECT_EQ(goal_places(game), std::vector<std::uint64_t>{tile_index(20, 21)});
+}
+
+// A goal met shows nothing more, whatever of its kind still stands on the map: a spring
+// beyond the number asked, a prisoner beyond the number freed, a shard when the
+// mission's are taken, the gate once the heart is broken, heroes after the last wave.
+TEST(GamePlaces, AMetGoalIsNoLongerPointedAt) {
+  struct Case {
+    const char* what;
+    Goal goal;
+    std::function<void(Game&)> meet;
+  };
+  const Case cases[] = {
+      {"springs", {GoalKind::Springs, 1}, [](Game& g) { g.springs = 1; }},
+      {"prisoners", {GoalKind::Freed, 1}, [](Game& g) { g.freed = 1; }},
+      {"shards", {GoalKind::Shards, 0}, [](Game& g) { g.shards_taken = 1; }},
+      {"the heart", {GoalKind::Heart, 0}, [](Game& g) { g.gate_hp = 0.0f; }},
+      {"the waves", {GoalKind::Survive, 3}, [](Game& g) { g.wave = 3; }},
+      {"the towers", {GoalKind::Towers, 0}, [](Game& g) { g.towers.front().hero = false; }},
+      {"the loot", {GoalKind::Loot, 500}, [](Game& g) { g.loot = 500.0f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game game = world_with_goals({c.goal});
+    place_unit(game, CreatureKind::Knight, true, 30.5f, 12.5f);  // a hero that stands guard
+    game.ents.back().guard = true;
+    c.meet(game);
+    ASSERT_TRUE(goal_met(game, c.goal.kind, c.goal.arg)) << "the case meets its goal";
+    EXPECT_TRUE(goal_places(game).empty());
+    // Beside an open goal, the met one adds nothing to the open one's places.
+    Game both = world_with_goals({c.goal, {GoalKind::Freed, 5}});
+    place_unit(both, CreatureKind::Knight, true, 30.5f, 12.5f);
+    both.ents.back().guard = true;
+    c.meet(both);
+    EXPECT_EQ(goal_places(both), goal_places(world_with_goals({{GoalKind::Freed, 5}})));
+  }
 }
 
 }  // namespace

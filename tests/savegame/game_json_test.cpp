@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -23,10 +24,8 @@ std::string read_game_error(std::string_view doc) {
 
 // The object form of a world turned into its positional array (top level only).
 std::string positional(const std::string& object_text, std::size_t count = GAME_KEY_COUNT) {
-  auto v = json::read<json::Value>(object_text);
-  EXPECT_TRUE(v);
-  json::Value::Array a;
-  for (std::size_t i = 0; i < count; ++i) a.push_back(*v->find(GAME_KEYS[i]));
+  json::Value::Array a = testing::written_values(object_text, GAME_KEYS);
+  a.resize(std::min(count, a.size()));
   return json::write(json::Value(std::move(a)));
 }
 
@@ -34,6 +33,10 @@ std::string positional(const std::string& object_text, std::size_t count = GAME_
 std::string edited(const std::string& object_text, std::initializer_list<std::string_view> drop,
                    std::string_view key = {}, json::Value value = {}) {
   auto v = json::read<json::Value>(object_text);
+  if (!v || !v->as_object()) {
+    ADD_FAILURE() << "the written world is no object";
+    return {};
+  }
   auto& o = *v->as_object();
   for (auto k : drop) o.erase(std::string(k));
   if (!key.empty()) o[std::string(key)] = std::move(value);
@@ -58,10 +61,10 @@ TEST(SavegameGame, WrittenWorldReadsBackByteForByteInEveryForm) {
   const auto from_array = game_from_json(positional(text));
   ASSERT_TRUE(from_array);
   EXPECT_EQ(game_to_json(*from_array), text);
-  auto v = json::read<json::Value>(text);
+  const std::vector<json::Value> values = testing::written_values(text, GAME_KEYS);
   std::string reversed = "{\"extra\":[{\"a\":[1,{}]}],\"portal\":[1,1]";
   for (std::size_t i = GAME_KEY_COUNT; i-- > 0;)
-    reversed += ",\"" + std::string(GAME_KEYS[i]) + "\":" + json::write(*v->find(GAME_KEYS[i]));
+    reversed += ",\"" + std::string(GAME_KEYS[i]) + "\":" + json::write(values[i]);
   reversed += "}";
   const auto from_reversed = game_from_json(reversed);
   ASSERT_TRUE(from_reversed);
@@ -113,12 +116,12 @@ TEST(SavegameGame, RequiredKeysLengthsAndDefaults) {
 
   // The 21 required keys alone: every other key at its stored default.
   std::string required_only = "{";
-  auto v = json::read<json::Value>(text);
+  const std::vector<json::Value> values = testing::written_values(text, GAME_KEYS);
   for (std::size_t i = 0; i < GAME_KEY_COUNT; ++i) {
     const bool req = i < 16 || (i >= 19 && i <= 21) || i == 23 || i == 24;
     if (!req) continue;
     if (required_only.size() > 1) required_only += ",";
-    required_only += "\"" + std::string(GAME_KEYS[i]) + "\":" + json::write(*v->find(GAME_KEYS[i]));
+    required_only += "\"" + std::string(GAME_KEYS[i]) + "\":" + json::write(values[i]);
   }
   required_only += "}";
   json::Reader r(required_only);
@@ -138,7 +141,9 @@ TEST(SavegameGame, RequiredKeysLengthsAndDefaults) {
   const std::string again = game_to_json(g);
   EXPECT_NE(again.find("\"flag\":null,"), std::string::npos);
   EXPECT_NE(again.find("\"gate_on\":true,\"traps\":[]"), std::string::npos);
-  EXPECT_EQ(json::read<json::Value>(again)->as_object()->size(), GAME_KEY_COUNT);
+  const auto again_value = json::read<json::Value>(again);
+  ASSERT_TRUE(again_value && again_value->as_object());
+  EXPECT_EQ(again_value->as_object()->size(), GAME_KEY_COUNT);
   // 25 positional values are a whole world.
   const std::string first25 = positional(text, 25);
   json::Reader r25(first25);

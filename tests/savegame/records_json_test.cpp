@@ -100,9 +100,8 @@ TEST(SavegameRecords, FormsRequiredKeysAndErrors) {
   for (const Case& c : cases) EXPECT_EQ(c.read(c.doc), c.error) << c.doc;
 
   // The 31 values of a parked side in a row read; a 32nd is one too many.
-  auto v = json::read<json::Value>(testing::written(MasterState{}, write_master_state));
-  json::Value::Array values;
-  for (std::string_view key : MASTER_KEYS) values.push_back(*v->find(key));
+  const json::Value::Array values =
+      testing::written_values(testing::written(MasterState{}, write_master_state), MASTER_KEYS);
   const std::string row = json::write(json::Value(values));
   EXPECT_EQ(err<read_one_master>(row), "");
   EXPECT_EQ(err<read_one_master>(row.substr(0, row.size() - 1) + ",0]"), "trailing characters");

@@ -10,6 +10,7 @@
 #include "campaign/mission_setup.h"
 #include "campaign/templates.h"
 #include "economy/free_game.h"
+#include "economy/side_tally.h"
 #include "economy/soak_match.h"
 #include "json/json.h"
 #include "map/map_fixture.h"
@@ -83,15 +84,22 @@ TEST(SavegameSaveCheck, ThinkStepPlayingSideZeroSavesAtDrawnStepsGoOnEqual) {
     for (int i = 0; i < 3; ++i) steps.push_back(from + draw() % (to - from));
     return steps;
   };
+  bool forging = false;  // side 0's creatures at work in a Forge at some save
   const auto check_world = [&](const std::string& what, Game world, std::vector<std::uint64_t> steps) {
+    const SideTally start = tally_side(world, world.local_side);
     SaveCheck check;
     check.world = std::move(world);
     check.ai_player = true;
     check.seconds_b = 2;
     const auto results = run_save_checks(check, std::move(steps));
     ASSERT_TRUE(results) << what << ": " << results.error();
+    ASSERT_FALSE(results->empty()) << what;
     for (const SaveCheckResult& r : *results)
       EXPECT_FALSE(r.difference) << what << ", saved at step " << r.cut_steps << ": " << *r.difference;
+    // What the equal runs rest on: the side was played. It built rooms, and (below)
+    // at a save of some world its creatures were at work in a Forge.
+    EXPECT_GT(results->back().local.rooms, start.rooms) << what << ": the think step built for side 0";
+    for (const SaveCheckResult& r : *results) forging = forging || r.local_forging > 0;
   };
   check_world("free game", soak_match(4242, 64, 64, 1, true), cuts(1000, 9000));
   const CampaignDoc league = coop_campaign();
@@ -100,6 +108,7 @@ TEST(SavegameSaveCheck, ThinkStepPlayingSideZeroSavesAtDrawnStepsGoOnEqual) {
     ASSERT_TRUE(world) << index;
     check_world(league.missions[index].key, std::move(*world), cuts(6000, 12000));
   }
+  EXPECT_TRUE(forging) << "a save with side 0's Forge at work, whose work the loaded world must go on with";
 }
 
 // A match that ends before a save time is saved at the step before its end, so that

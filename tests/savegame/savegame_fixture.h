@@ -11,7 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "json/json.h"
+#include "json/value.h"
 #include "savegame/ents_json.h"
 #include "savegame/map_json.h"
 #include "savegame/validate.h"
@@ -42,6 +45,27 @@ std::string written(const T& value, F write) {
   json::Writer w;
   write(w, value);
   return w.take();
+}
+
+// The values of these keys in a written record's object, in the keys' order. A key
+// the record lacks (or a text that is no object) fails the calling test, which goes
+// on with null in its place: a key left out by a writer is named, and the tests after
+// it still run.
+template <class Keys>
+std::vector<json::Value> written_values(std::string_view record, const Keys& keys) {
+  const auto v = json::read<json::Value>(record);
+  std::vector<json::Value> out;
+  if (!v || !v->as_object()) {
+    ADD_FAILURE() << "the written record is no object: " << record.substr(0, 80);
+    out.resize(std::size(keys));
+    return out;
+  }
+  for (const auto& key : keys) {
+    const json::Value* value = v->find(key);
+    if (!value) ADD_FAILURE() << "the written record has no key `" << key << "`";
+    out.push_back(value ? *value : json::Value{});
+  }
+  return out;
 }
 
 // A float from every corner: ordinary, tiny, huge, signed zero, NaN and infinities.

@@ -323,6 +323,26 @@ TEST_F(UiHudPanels, GoalsPanelKeepsALongObjectiveWrappedAndShowsAChangeAtOnce) {
   EXPECT_EQ(panel_lines(400.0f), (std::vector<std::string>{"Objective: Dig out the", "tunnel"}));
 }
 
+// The objective's line is in the language of the moment: a switch, to any language
+// and back, shows the new language's line at the next frame.
+TEST_F(UiHudPanels, GoalsPanelSaysTheObjectiveInTheLanguageChosen) {
+  game.mission = MissionState{};
+  game.objective = "Dig out the tunnel";
+  struct Restore {
+    std::string code;
+    ~Restore() { choose_language(code); }
+  } const restore{current_language()};  // the later tests' language, however this ends
+  std::vector<std::string_view> codes(LANGUAGE_CODES.begin(), LANGUAGE_CODES.end());
+  codes.push_back(LANGUAGE_CODES.front());  // and back to the first
+  for (const std::string_view code : codes) {
+    ASSERT_TRUE(choose_language(code)) << code;
+    draw(screen_of(60));
+    const std::vector<std::string> lines = texts_in(layout.goals_rect);
+    ASSERT_FALSE(lines.empty()) << code;
+    EXPECT_EQ(lines.front(), tr_args("msg.script_objective", {*game.objective})) << code;
+  }
+}
+
 TEST_F(UiHudPanels, InfoBoxTitleAndBody) {
   const std::vector<HoverLine> one = {{"Gold", HUD_GOLD}};
   const std::vector<HoverLine> two = {{"Gold", HUD_GOLD}, {"A vein of gold in the rock, rich and deep", HUD_PALE}};
