@@ -157,13 +157,9 @@ void replace_world(AppState& app, NewWorld world) {
   profile_world_replaced(app.profile_tracker);  // a later save's counters are not this world's growth
   // A match starts with the Hand in the player's grip: a tool left chosen in the
   // match before (Attack, Dig...) would answer the first click on the new map, which
-  // the player meant for the Hand; a started stroke, a pending tap and a minimap drag
-  // belong to the old map too.
+  // the player meant for the Hand; a stroke started there belongs to the old map.
   app.hud.selected_tool = TOOL_LIST[HAND_TOOL];
   app.input.press_tile.reset();
-  app.input.tap = TapState{};
-  app.input.minimap_drag = false;
-  app.hud.hand_gesture.reset();
   app.autosave_fast = app.autosave_slow = 0.0f;
   app.hud.feed.clear();
   close_match_panels(app.hud);

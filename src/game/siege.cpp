@@ -98,6 +98,7 @@ void tell_unreachable(Game& game, bool mark, std::uint64_t tile) {
   told.push_back(tile);
 }
 
+// A flag set, or moved, is a new cause.
 void forget_flag_told(Game& game) {
   if (game.side == game.local_side) game.flag_unreachable_told = false;
 }
@@ -109,7 +110,6 @@ void toggle_flag(Game& game, std::int32_t x, std::int32_t y) {
   const std::size_t t = tile_index(x, y);
   if (game.flag == t) {
     game.flag.reset();
-    forget_flag_told(game);
     post_message(game, "msg.flag_removed");
     play_sound(game, 27);
     for (Ent& u : game.ents)
