@@ -67,7 +67,12 @@ struct BranchDoc {
 using DocMapSize = std::pair<std::uint64_t, std::uint64_t>;  // (width, height) in tiles
 
 struct MissionDoc {
+  // The key, the card's place and the links first, together: the campaign editor's graph
+  // reads these of every mission in every frame, and they share two cache lines.
   std::string key;
+  ZonePoint pos{0.0f, 0.0f};  // the mission's card on the campaign page
+  std::optional<std::string> next;
+  std::vector<BranchDoc> branches;
   std::string title;
   std::string story;
   DocMapSize size{96, 80};
@@ -80,14 +85,11 @@ struct MissionDoc {
   std::uint32_t wave_limit = 0;  // 0: no limit
   float first_wave = 300.0f;
   float time_limit = 0.0f;  // 0: none
-  std::optional<std::string> next;
-  std::vector<BranchDoc> branches;
   std::vector<ZoneDoc> zones;
   std::optional<ScriptDoc> script;
   MapDoc map;
   GenDoc gen = kMissionGenDefault;
   MissionScripts scripts;
-  ZonePoint pos{0.0f, 0.0f};  // the mission's card on the campaign page
   bool operator==(const MissionDoc&) const = default;
 };
 

@@ -1,10 +1,14 @@
 // The campaign page: the document's top bar over a pannable graph of mission cards.
-// Nothing is kept between frames but the drags in `EditorState` and each card's script
-// problem count: card rectangles and links (targets found by key, first match) are
-// worked out anew every frame, because any page may have changed the document since.
-// The problem count is kept with a copy of the zones and scripts it was counted from
-// and counted again when they differ: comparing is cheap, while checking the scripts
-// of a large mission takes longer than a frame.
+// Between frames the page keeps the drags in `EditorState`, the document's links with
+// their targets (editor/campaign_graph.h: checked against the document every frame,
+// looked up again only when a key or a link changed) and each card's script problem
+// count. The problem count is kept with a copy of the zones and scripts it was counted
+// from and counted again when they differ: comparing is cheap, while checking the
+// scripts of a large mission takes longer than a frame.
+//
+// Only the cards and links that reach the screen (or lie under the pointer) are drawn
+// and handled, so a document of any length costs what is on screen; what is drawn is
+// the same as drawing them all, in the same order.
 //
 // Graph units: a card's `pos` times k = 1.5s pixels from the origin, which is the pan
 // offset plus (12s, 96s), just under the 80s top bar.
@@ -16,6 +20,7 @@
 #include "base/utf8.h"
 #include "campaign/campaign_texts.h"
 #include "campaign/campaign_validate.h"
+#include "editor/campaign_graph.h"
 #include "editor/goal_fields.h"
 #include "editor/pages.h"
 #include "editor/palette.h"
@@ -36,9 +41,7 @@ struct Graph {
   float s;
   UiPoint origin;
   float k() const { return 1.5f * s; }
-  ScreenRect card(const MissionDoc& m) const {
-    return {m.pos.first * k() + origin.x, m.pos.second * k() + origin.y, 312 * s, 112 * s};
-  }
+  ScreenRect card(ZonePoint pos) const { return {pos.first * k() + origin.x, pos.second * k() + origin.y, 312 * s, 112 * s}; }
   UiPoint next_dot(ScreenRect c) const { return {c.x + c.w, c.y + 19.2f * s}; }
   UiPoint branch_dot(ScreenRect c, std::size_t j) const {
     return {c.x + c.w, c.y + (1.2f * static_cast<float>(j) + 2.8f) * 16 * s};
@@ -52,13 +55,6 @@ struct Graph {
 
 float chars_w(std::string_view text, float per_char) { return static_cast<float>(utf8_length(text)) * per_char; }
 
-// The first mission with this key.
-std::optional<std::size_t> mission_by_key(const std::vector<MissionDoc>& missions, std::string_view key) {
-  for (std::size_t i = 0; i < missions.size(); ++i)
-    if (missions[i].key == key) return i;
-  return std::nullopt;
-}
-
 void draw_link(const Graph& g, UiPoint start, ScreenRect source, ScreenRect target, Color colour) {
   const float s = g.s;
   const float mx = (source.x + source.w + target.x) / 2, ty = target.y + target.h / 2;
@@ -71,14 +67,86 @@ void draw_link(const Graph& g, UiPoint start, ScreenRect source, ScreenRect targ
   ui_triangle(target.x, ty, target.x - 12 * s, ty - 6.4f * s, target.x - 12 * s, ty + 6.4f * s, colour);
 }
 
-void draw_links(const Graph& g, const std::vector<MissionDoc>& missions, const std::vector<ScreenRect>& cards) {
-  for (std::size_t i = 0; i < missions.size(); ++i) {
-    const MissionDoc& m = missions[i];
-    if (m.next)
-      if (const auto t = mission_by_key(missions, *m.next)) draw_link(g, g.next_dot(cards[i]), cards[i], cards[*t], ED_HEADING);
-    for (std::size_t j = 0; j < m.branches.size(); ++j)
-      if (const auto t = mission_by_key(missions, m.branches[j].next))
-        draw_link(g, g.branch_dot(cards[i], j), cards[i], cards[*t], ED_BLUE);
+// Whether two rectangles share a point (edges included); false for a NaN corner.
+bool overlaps(ScreenRect a, ScreenRect b) {
+  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+// What a card draws may reach past its rectangle: the dots and the ring on its right
+// edge (down to the ring under its last branch) and texts of a long translation. A
+// card whose rectangle, grown by this much, misses the screen draws nothing on it.
+ScreenRect card_reach(const Graph& g, ScreenRect c, std::size_t branches) {
+  const float margin = c.w;
+  const float ring_bottom = g.branch_dot(c, branches).y - c.y + 8 * g.s;
+  return {c.x - margin, c.y - margin, c.w + 2 * margin, std::max(c.h, ring_bottom) + 2 * margin};
+}
+
+// The rectangle around a link's three lines and its arrow head, with room for the lines'
+// thickness.
+ScreenRect link_reach(const Graph& g, UiPoint start, ScreenRect source, ScreenRect target) {
+  const float ty = target.y + target.h / 2, pad = 4 + 13 * g.s;  // the arrow head reaches 12s left, 6.4s up and down
+  const float x0 = std::min(source.x + source.w, target.x), x1 = std::max(source.x + source.w, target.x);
+  const float y0 = std::min(start.y, ty), y1 = std::max(start.y, ty);
+  return {x0 - pad, y0 - pad, x1 - x0 + 2 * pad, y1 - y0 + 2 * pad};
+}
+
+// Where each card and link can draw, in graph units, kept while no card moves and no
+// link changes: each frame then compares these boxes with the screen and works out the
+// pixels only of what passes. A box holds its card's or link's reach at every scale
+// (a pixel is at most 1/1.5 graph units), one unit more for rounding.
+struct GraphBox {
+  float x0, y0, x1, y1;
+  bool meets(const GraphBox& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+  bool holds(float x, float y) const { return x0 <= x && x <= x1 && y0 <= y && y <= y1; }
+};
+struct GraphBoxes {
+  std::optional<std::uint64_t> version;
+  std::vector<GraphBox> cards, links;
+};
+thread_local GraphBoxes kept_boxes;
+
+constexpr float CARD_W = 312.0f / 1.5f, CARD_H = 112.0f / 1.5f;
+
+const GraphBoxes& graph_boxes(const CampaignGraph& graph) {
+  if (kept_boxes.version == graph.layout_version()) return kept_boxes;
+  kept_boxes.version = graph.layout_version();
+  const std::vector<ZonePoint>& pos = graph.positions();
+  kept_boxes.cards.clear();
+  for (std::size_t i = 0; i < pos.size(); ++i) {
+    const auto [x, y] = pos[i];
+    const float ring = ((1.2f * static_cast<float>(graph.branch_count(i)) + 2.8f) * 16 + 8) / 1.5f;
+    kept_boxes.cards.push_back({x - CARD_W - 1, y - CARD_W - 1, x + 2 * CARD_W + 1, y + std::max(CARD_H, ring) + CARD_W + 1});
+  }
+  kept_boxes.links.clear();
+  for (const GraphLink& link : graph.links()) {
+    const auto [sx, sy] = pos[link.source];
+    const auto [tx, ty] = pos[link.target];
+    const float start = sy + (link.branch ? (1.2f * static_cast<float>(*link.branch) + 2.8f) * 16 / 1.5f : 12.8f);
+    const float mid = ty + CARD_H / 2, pad = 12 + 1;
+    kept_boxes.links.push_back({std::min(sx + CARD_W, tx) - pad, std::min(start, mid) - pad, std::max(sx + CARD_W, tx) + pad,
+                                std::max(start, mid) + pad});
+  }
+  return kept_boxes;
+}
+
+// The screen in graph units.
+GraphBox graph_view(const Graph& g, ScreenRect screen) {
+  return {(screen.x - g.origin.x) / g.k(), (screen.y - g.origin.y) / g.k(), (screen.x + screen.w - g.origin.x) / g.k(),
+          (screen.y + screen.h - g.origin.y) / g.k()};
+}
+
+// The links that reach the screen, in the graph's order.
+void draw_links(const Graph& g, const CampaignGraph& graph, const GraphBoxes& boxes, ScreenRect screen) {
+  const std::vector<ZonePoint>& pos = graph.positions();
+  const GraphBox view = graph_view(g, screen);
+  const std::vector<GraphLink>& links = graph.links();
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    if (!boxes.links[i].meets(view)) continue;
+    const GraphLink& link = links[i];
+    const ScreenRect source = g.card(pos[link.source]), target = g.card(pos[link.target]);
+    const UiPoint start = link.branch ? g.branch_dot(source, *link.branch) : g.next_dot(source);
+    if (overlaps(link_reach(g, start, source, target), screen))
+      draw_link(g, start, source, target, link.branch ? ED_BLUE : ED_HEADING);
   }
 }
 
@@ -288,19 +356,32 @@ EditorAction campaign_page(EditorState& state, const UiFont& font) {
 
   std::vector<MissionDoc>& missions = state.doc.missions;
   const Graph g{s, {state.graph_pan.first + 12 * s, state.graph_pan.second + 96 * s}};
-  std::vector<ScreenRect> cards;
-  for (const MissionDoc& m : missions) cards.push_back(g.card(m));
-  draw_links(g, missions, cards);
+  const CampaignGraph& graph = kept_campaign_graph(missions);
+  const GraphBoxes& boxes = graph_boxes(graph);
+  const ScreenRect screen{0, 0, w, h};
+  draw_links(g, graph, boxes, screen);
   if (state.link_drag && state.link_drag->mission < missions.size()) {
-    const std::size_t i = state.link_drag->mission;
-    const UiPoint from = state.link_drag->branch ? g.branch_dot(cards[i], *state.link_drag->branch) : g.next_dot(cards[i]);
+    const ScreenRect c = g.card(missions[state.link_drag->mission].pos);
+    const UiPoint from = state.link_drag->branch ? g.branch_dot(c, *state.link_drag->branch) : g.next_dot(c);
     ui_line(from.x, from.y, ui.pointer.x, ui.pointer.y, 3.0f, ED_GOLD);
+  }
+
+  // The cards that reach the screen or lie under the pointer (which takes a click or a
+  // dropped link), in document order: the others draw nothing and take nothing.
+  std::vector<std::size_t> shown;
+  const std::vector<ZonePoint>& places = graph.positions();
+  const GraphBox view = graph_view(g, screen);
+  const float pointer_x = (ui.pointer.x - g.origin.x) / g.k(), pointer_y = (ui.pointer.y - g.origin.y) / g.k();
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    if (!boxes.cards[i].meets(view) && !boxes.cards[i].holds(pointer_x, pointer_y)) continue;
+    const ScreenRect reach = card_reach(g, g.card(places[i]), graph.branch_count(i));
+    if (overlaps(reach, screen) || in_rect(reach, ui.pointer)) shown.push_back(i);
   }
 
   std::optional<std::size_t> deleted;
   if (card_problem_cache.size() > missions.size()) card_problem_cache.resize(missions.size());
-  for (std::size_t i = 0; i < missions.size(); ++i) {
-    const ScreenRect c = cards[i];
+  for (const std::size_t i : shown) {
+    const ScreenRect c = g.card(places[i]);
     const bool inside = in_rect(c, ui.pointer), hovered = inside && !state.card_drag;
     const bool armed = state.delete_armed && state.delete_tag == i;
     draw_card(g, font, missions[i], card_problem_count(i, missions[i]), c, hovered, armed);
@@ -344,8 +425,8 @@ EditorAction campaign_page(EditorState& state, const UiFont& font) {
   }
   if (state.link_drag && !ui.held) {
     std::optional<std::size_t> onto;
-    for (std::size_t i = 0; i < cards.size() && !onto; ++i)
-      if (in_rect(cards[i], ui.pointer)) onto = i;
+    for (std::size_t k = 0; k < shown.size() && !onto; ++k)
+      if (in_rect(g.card(places[shown[k]]), ui.pointer)) onto = shown[k];
     drop_link(missions, *state.link_drag, onto);
     state.link_drag.reset();
   }

@@ -80,10 +80,17 @@ Game painting_world(const MissionDoc& mission, std::uint64_t index) {
   return start_doc_mission(copy, index, 7u * std::max(1u, mission.seed), false);
 }
 
+// The zones' names joined, cut to 80 characters: joined only as far as shows.
 std::string zone_names(const MissionDoc& mission) {
+  constexpr std::size_t SHOWN = 80;
   std::string names;
-  for (const ZoneDoc& z : mission.zones) names += (names.empty() ? "" : ", ") + z.name;
-  return std::string(utf8_prefix(names, 80));
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < mission.zones.size() && chars <= SHOWN; ++i) {
+    const std::string piece = (names.empty() ? "" : ", ") + mission.zones[i].name;
+    names += piece;
+    chars += utf8_length(piece);
+  }
+  return std::string(utf8_prefix(names, SHOWN));
 }
 
 }  // namespace

@@ -53,9 +53,39 @@ CardColumns card_columns(float s, float w, std::string_view once, std::string_vi
   return {kind_w, 264 * s + kind_w, 264 * s + kind_w + once_slot};
 }
 
+// What the tab gathers from the whole mission: the names its scripts may use (sets of
+// every zone, trigger and variable name), the zones' names and the variables some
+// script sets for the settings rows' lists, and each special script's problem count.
+// Gathering takes longer than a frame for a mission with tens of thousands of triggers
+// or a long script, so it is kept with a copy of the zones and scripts it came from and
+// gathered again when they differ: comparing runs at memory speed.
+struct MissionNames {
+  std::vector<ZoneDoc> zones;
+  MissionScripts scripts;
+  bool made = false;
+  CheckContext names;
+  std::vector<std::string> zone_names, vars;
+  std::array<std::size_t, SPECIAL_SCRIPTS.size()> special_problems{};
+};
+
+const MissionNames& mission_names(const MissionDoc& m) {
+  thread_local MissionNames kept;  // the editor runs on the main thread only
+  if (kept.made && kept.zones == m.zones && kept.scripts == m.scripts) return kept;
+  kept.zones = m.zones;
+  kept.scripts = clone_mission_scripts(m.scripts);
+  kept.made = true;
+  kept.names = mission_check_context(m.zones, m.scripts);
+  kept.zone_names.clear();
+  for (const ZoneDoc& z : m.zones) kept.zone_names.push_back(z.name);
+  kept.vars = assigned_vars(m.scripts);
+  for (std::size_t k = 0; k < SPECIAL_SCRIPTS.size(); ++k)
+    kept.special_problems[k] = check_script(kept.names, m.scripts.*SPECIAL_SCRIPTS[k].list).size();
+  return kept;
+}
+
 // What every trigger card of one frame shares.
 struct CardContext {
-  std::vector<std::string> zones, vars, kind_labels;
+  std::vector<std::string> kind_labels;
   std::string once, active;
   CardColumns columns;
 };
@@ -84,17 +114,19 @@ struct ScriptsTab {
   std::uint64_t mission;
   float s, w, h;
   std::optional<ScriptTarget> target;
-  // The names the mission's scripts may use, gathered once a frame for every row.
-  CheckContext names;
+  // The names the mission's scripts may use, as of the frame's start, for every row.
+  const MissionNames& gathered;
+  const CheckContext& names = gathered.names;
 
   MissionDoc& doc() { return state.doc.missions[mission]; }
   bool shown(float top, float height) const { return top >= 88 * s && top + height <= h; }
 
-  void special_row(const SpecialScript& row, float y) {
+  void special_row(std::size_t k, float y) {
+    const SpecialScript& row = SPECIAL_SCRIPTS[k];
     const MissionDoc& m = doc();
     const BlockList& list = m.scripts.*row.list;
     draw_row_label(font, tr(row.label_key), 24 * s, y, 396 * s, ED_TEXT);
-    const std::size_t problems = check_script(names, list).size();
+    const std::size_t problems = gathered.special_problems[k];
     const std::string blocks = std::to_string(list.size());
     if (problems == 0)
       draw_text(font, tr_args("ed.blocks_count", {blocks}), 432 * s, y + 4 * s, s, ED_GREY);
@@ -136,7 +168,7 @@ struct ScriptsTab {
       state.delete_armed = true;
       state.delete_tag = tag;
     }
-    trigger_settings_panel(ui, font, 24 * s, v + 35.2f * s, seed, t.kind, c.zones, c.vars);
+    trigger_settings_panel(ui, font, 24 * s, v + 35.2f * s, seed, t.kind, gathered.zone_names, gathered.vars);
     return remove;
   }
 
@@ -158,24 +190,21 @@ struct ScriptsTab {
 void mission_scripts_tab(EditorState& state, const UiFont& font, std::uint64_t n) {
   UiState& ui = state.ui;
   ScriptsTab tab{state, font, n, static_cast<float>(ui_scale()), static_cast<float>(ui.screen.w),
-                 static_cast<float>(ui.screen.h), std::nullopt, {}};
+                 static_cast<float>(ui.screen.h), std::nullopt, mission_names(state.doc.missions[n])};
   const float s = tab.s;
   MissionDoc& m = tab.doc();
-  tab.names = mission_check_context(m.zones, m.scripts);
 
   const float y0 = 96 * s - state.script_scroll;
   if (tab.shown(y0, 16 * s)) draw_text(font, tr("ed.special_scripts"), 24 * s, y0, 2 * s, ED_HEADING);
   for (std::size_t k = 0; k < SPECIAL_SCRIPTS.size(); ++k)
     if (const float y = y0 + 28.8f * s + 32 * s * static_cast<float>(k); tab.shown(y, 25.6f * s))
-      tab.special_row(SPECIAL_SCRIPTS[k], y);
+      tab.special_row(k, y);
 
   const float yt = y0 + 172.8f * s;
   if (tab.shown(yt, 16 * s)) draw_text(font, tr("ed.triggers"), 24 * s, yt, 2 * s, ED_HEADING);
   if (tab.shown(yt + 25.6f * s, 8 * s)) draw_text(font, tr("ed.triggers_hint"), 24 * s, yt + 25.6f * s, s, ED_GREY);
 
   CardContext cards;
-  for (const ZoneDoc& z : m.zones) cards.zones.push_back(z.name);
-  cards.vars = assigned_vars(m.scripts);
   for (const std::string_view name : TRIGGER_KIND_NAMES) cards.kind_labels.push_back(tr("ed.trig." + std::string(name)));
   cards.once = tr("ed.once");
   cards.active = tr("ed.enabled");

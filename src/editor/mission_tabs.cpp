@@ -9,6 +9,7 @@
 
 #include "base/num.h"
 #include "base/utf8.h"
+#include "editor/campaign_graph.h"
 #include "editor/goal_fields.h"
 #include "editor/pages.h"
 #include "editor/palette.h"
@@ -73,10 +74,18 @@ std::uint32_t stepped_goal_number(std::string_view name, std::uint32_t number, s
 std::string number_label(std::uint32_t n) { return n == 0 ? std::string() : std::to_string(n); }
 
 // The title of the first mission with this key, or "none".
-std::string mission_title_of(const std::vector<MissionDoc>& missions, std::string_view key) {
-  for (const MissionDoc& m : missions)
-    if (m.key == key) return m.title;
-  return tr("ed.none");
+std::string mission_title_of(const std::vector<MissionDoc>& missions, const CampaignGraph& graph, std::string_view key) {
+  const std::optional<std::size_t> i = graph.mission_by_key(key);
+  return i ? missions[*i].title : tr("ed.none");
+}
+
+// Every mission's title, made only when a list of them opens: a document may hold many.
+std::vector<std::string> mission_titles(const std::vector<MissionDoc>& missions, bool none_first) {
+  std::vector<std::string> titles;
+  titles.reserve(missions.size() + 1);
+  if (none_first) titles.push_back(tr("ed.none"));
+  for (const MissionDoc& m : missions) titles.push_back(m.title);
+  return titles;
 }
 
 }  // namespace
@@ -117,11 +126,8 @@ void mission_goals_tab(EditorState& state, const UiFont& font, std::uint64_t n) 
   UiState& ui = state.ui;
   const float s = static_cast<float>(ui_scale());
   const float row_h = 25.6f * s;
-  std::vector<std::string> titles, keys;
-  for (const MissionDoc& other : state.doc.missions) {
-    titles.push_back(other.title);
-    keys.push_back(other.key);
-  }
+  const std::vector<MissionDoc>& missions = state.doc.missions;
+  const CampaignGraph& graph = kept_campaign_graph(missions);
   MissionDoc& m = state.doc.missions[n];
   const std::vector<std::string> kinds = goal_kind_labels();
 
@@ -151,13 +157,12 @@ void mission_goals_tab(EditorState& state, const UiFont& font, std::uint64_t n) 
 
   const float yn = y + 48 * s;
   draw_text(font, tr("ed.next_mission"), 24 * s, yn + 4 * s, 2 * s, ED_HEADING);
-  std::vector<std::string> next_items{tr("ed.none")};
-  next_items.insert(next_items.end(), titles.begin(), titles.end());
   if (const auto [chosen, k] = widget_dropdown(ui, font, row_widget_id(n, NEXT_MISSION_LIST), {288 * s, yn, 360 * s, row_h},
-                                               m.next ? mission_title_of(state.doc.missions, *m.next) : tr("ed.none"), next_items);
-      chosen && k <= keys.size()) {
+                                               m.next ? mission_title_of(missions, graph, *m.next) : tr("ed.none"),
+                                               [&] { return mission_titles(missions, true); });
+      chosen && k <= missions.size()) {
     if (k == 0) m.next.reset();
-    else m.next = keys[k - 1];
+    else m.next = missions[k - 1].key;
   }
 
   draw_text(font, tr("ed.branches"), 24 * s, yn + 48 * s, 2 * s, ED_HEADING);
@@ -179,9 +184,10 @@ void mission_goals_tab(EditorState& state, const UiFont& font, std::uint64_t n) 
     const float xa = numbered ? 456 * s : 300 * s;
     draw_text(font, "\u2192", xa, y + 4.8f * s, 2 * s, ED_HEADING);
     if (const auto [chosen, k] = widget_dropdown(ui, font, row_widget_id(seed, BRANCH_NEXT_LIST), {xa + 24 * s, y, 288 * s, row_h},
-                                                 mission_title_of(state.doc.missions, b.next), titles);
-        chosen && k < keys.size())
-      b.next = keys[k];
+                                                 mission_title_of(missions, graph, b.next),
+                                                 [&] { return mission_titles(missions, false); });
+        chosen && k < missions.size())
+      b.next = missions[k].key;
     if (widget_button(ui, font, {xa + 324 * s, y, 36 * s, row_h}, "x", ED_OUTLINE)) removed = i;
   }
   if (removed) m.branches.erase(m.branches.begin() + static_cast<std::ptrdiff_t>(*removed));
@@ -189,9 +195,9 @@ void mission_goals_tab(EditorState& state, const UiFont& font, std::uint64_t n) 
       widget_button(ui, font, {24 * s, y, 216 * s, row_h}, tr("ed.add_branch"), ED_OUTLINE)) {
     const std::uint32_t number = static_cast<std::uint32_t>(m.branches.size() + 1);
     std::string next = m.key;
-    for (const std::string& key : keys)
-      if (key != m.key) {
-        next = key;
+    for (const MissionDoc& other : missions)
+      if (other.key != m.key) {
+        next = other.key;
         break;
       }
     m.branches.push_back(BranchDoc{"b" + std::to_string(number), "Loot(3000)", "", next, number});

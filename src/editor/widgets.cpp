@@ -263,6 +263,12 @@ void ui_open_list(UiState& ui, std::uint64_t id, ScreenRect rect, const std::str
 
 std::pair<bool, std::uint64_t> widget_dropdown(UiState& ui, const UiFont& font, std::uint64_t id, ScreenRect rect,
                                                const std::string& current, const std::vector<std::string>& entries) {
+  return widget_dropdown(ui, font, id, rect, current, [&] { return entries; });
+}
+
+std::pair<bool, std::uint64_t> widget_dropdown(UiState& ui, const UiFont& font, std::uint64_t id, ScreenRect rect,
+                                               const std::string& current,
+                                               const std::function<std::vector<std::string>()>& entries) {
   const float s = scale();
   const bool open = ui.popup_items.has_value();
   const bool lit = (!open && in_rect(rect, ui.pointer)) || (open && ui.popup_owner == id);
@@ -271,7 +277,7 @@ std::pair<bool, std::uint64_t> widget_dropdown(UiState& ui, const UiFont& font, 
   const auto n = static_cast<std::size_t>(std::max(std::floor(rect.w / (12.0f * s)) - 3.0f, 1.0f));
   draw_chars(font, current, 0, n, rect.x + 6.0f * s, text_y(rect), lit ? ED_HEADING : ED_TEXT);
   draw_glyph(font, U'\u25BC', std::floor(rect.x + rect.w - 18.0f * s), text_y(rect), 2.0f * s, ED_GREY);
-  if (take_click(ui, rect)) ui_open_list(ui, id, rect, current, entries);
+  if (take_click(ui, rect)) ui_open_list(ui, id, rect, current, entries());
   return {ui.chosen && ui.chosen_id == id, ui.chosen_index};
 }
 

@@ -9,6 +9,7 @@
 // glyph scale 2s and cut by whole characters, never bytes.
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -72,6 +73,11 @@ bool widget_button(UiState& ui, const UiFont& font, ScreenRect rect, const std::
 // Whether an entry of this dropdown was chosen this frame, and which.
 std::pair<bool, std::uint64_t> widget_dropdown(UiState& ui, const UiFont& font, std::uint64_t id, ScreenRect rect,
                                                const std::string& current, const std::vector<std::string>& entries);
+// The same for a list that costs to make (an entry per mission of a document): `entries`
+// is called only in the frame in which the list opens.
+std::pair<bool, std::uint64_t> widget_dropdown(UiState& ui, const UiFont& font, std::uint64_t id, ScreenRect rect,
+                                               const std::string& current,
+                                               const std::function<std::vector<std::string>()>& entries);
 // Opens the pop-up list of `entries` under (or above) `rect` for the control `id`,
 // scrolled to show `current`; for controls that draw their own closed box. Nothing
 // opens for an empty list.

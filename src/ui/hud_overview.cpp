@@ -65,12 +65,12 @@ std::string clock_text(float seconds) {
   return std::to_string(t / 60) + ":" + (sec < 10 ? "0" : "") + std::to_string(sec);
 }
 
+// A line of the living tab: a kind's heading or one creature. The text is made only
+// for the lines in the window, so that a full dungeon costs what its visible rows cost.
 struct Line {
-  std::string text;
-  bool is_unit = false;
-  std::uint32_t unit_id = 0;
-  Color colour;
-  float health = -1.0f;
+  const Ent* unit = nullptr;  // none for a heading
+  CreatureKind kind = CreatureKind::Worker;
+  std::size_t count = 0;  // a heading's number of creatures
 };
 
 struct Panel {
@@ -156,12 +156,9 @@ void draw_living(const HudFrame& f, HudLayout& layout, const Game& game, const H
   for (CreatureKind kind : kinds) {
     std::vector<const Ent*> of_kind;
     std::ranges::copy_if(creatures, std::back_inserter(of_kind), [&](const Ent* u) { return u->kind == kind; });
-    lines.push_back({kind_name(kind) + " x" + std::to_string(of_kind.size()), false, 0, HUD_TITLE, -1.0f});
+    lines.push_back({nullptr, kind, of_kind.size()});
     std::ranges::stable_sort(of_kind, std::greater<>{}, [](const Ent* u) { return u->level; });
-    for (const Ent* u : of_kind) {
-      const Color colour = u->happy > 0.6f ? HUD_PALE : u->happy > 0.25f ? HUD_GOLD : HUD_RED;
-      lines.push_back({overview_line_text(*u), true, u->id, colour, u->hp / u->max_hp});
-    }
+    for (const Ent* u : of_kind) lines.push_back({u, kind, 0});
   }
 
   const bool gold_row = !targets.empty();
@@ -177,36 +174,49 @@ void draw_living(const HudFrame& f, HudLayout& layout, const Game& game, const H
   }
   const float width = f.cell_w * static_cast<float>(p.cols - 4);
   for (std::size_t i = scroll; i < lines.size() && i < scroll + visible; ++i) {
-    const Line& line = lines[i];
+    const Ent* u = lines[i].unit;
     const ScreenRect r{p.x + 24.0f * s, top + f.cell_h * static_cast<float>(i - scroll), width, f.cell_h};
-    if (line.is_unit && under(f, r)) ui_fill(r, ROW_FILL_HOT);
-    draw_text(assets.font, line.text, r.x, r.y, 2.0f * s, line.colour);
-    if (!line.is_unit) continue;
-    draw_bar(assets.font, r.x + width - 48.0f * s, r.y + 4.0f * s, 6, line.health,
-             line.health > 0.5f ? HEALTH_GOOD : HUD_RED, s);
-    layout.buttons.push_back({r, HudButtonKind::UnitRow, 0, static_cast<std::int32_t>(line.unit_id)});
+    if (!u) {
+      draw_text(assets.font, kind_name(lines[i].kind) + " x" + std::to_string(lines[i].count), r.x, r.y, 2.0f * s,
+                HUD_TITLE);
+      continue;
+    }
+    if (under(f, r)) ui_fill(r, ROW_FILL_HOT);
+    const Color colour = u->happy > 0.6f ? HUD_PALE : u->happy > 0.25f ? HUD_GOLD : HUD_RED;
+    draw_text(assets.font, overview_line_text(*u), r.x, r.y, 2.0f * s, colour);
+    const float health = u->hp / u->max_hp;
+    draw_bar(assets.font, r.x + width - 48.0f * s, r.y + 4.0f * s, 6, health, health > 0.5f ? HEALTH_GOOD : HUD_RED, s);
+    layout.buttons.push_back({r, HudButtonKind::UnitRow, 0, static_cast<std::int32_t>(u->id)});
   }
   layout.buttons.insert(layout.buttons.end(), arrows.begin(), arrows.end());
   if (creatures.empty()) draw_text(assets.font, tr("ov.none"), p.x + 24.0f * s, top, 2.0f * s, HUD_DIM);
 }
 
+// Two lines per entry, newest first; only the lines in the window are made, so a hall
+// of any length costs what its visible rows cost.
 void draw_fallen(const HudFrame& f, HudLayout& layout, const Game& game, const HudAssets& assets, const Panel& p) {
   const float s = f.s;
   draw_text(assets.font, tr("hall.title"), p.x + 24.0f * s, p.y + 16.0f * s, 2.0f * s, HUD_GOLD);
-  std::vector<std::pair<std::string, Color>> lines;
-  for (auto it = game.hall.rbegin(); it != game.hall.rend(); ++it) {
-    auto [first, second] = fallen_lines(*it);
-    lines.emplace_back(std::move(first), HUD_TITLE);
-    lines.emplace_back(std::move(second), HUD_DIM);
-  }
-  if (game.hall.empty()) lines.emplace_back(tr("hall.empty"), HUD_DIM);
+  const std::size_t entries = game.hall.size();
+  const std::size_t lines = entries == 0 ? 1 : 2 * entries;
   const auto visible = static_cast<std::size_t>(std::max(p.rows - 4, 0));
-  const std::size_t scroll = scroll_window(f, layout, assets, p, lines.size(), visible, p.y + f.cell_h * 2.4f, 2);
+  const std::size_t scroll = scroll_window(f, layout, assets, p, lines, visible, p.y + f.cell_h * 2.4f, 2);
   const float top = p.y + f.cell_h * 2.6f;
   const auto cut = static_cast<std::size_t>(std::max(p.cols - 4, 0));
-  for (std::size_t i = scroll; i < lines.size() && i < scroll + visible; ++i)
-    draw_text(assets.font, utf8_prefix(lines[i].first, cut), p.x + 24.0f * s,
-              top + f.cell_h * static_cast<float>(i - scroll), 2.0f * s, lines[i].second);
+  const auto draw_line = [&](std::size_t i, std::string_view text, Color colour) {
+    draw_text(assets.font, utf8_prefix(text, cut), p.x + 24.0f * s, top + f.cell_h * static_cast<float>(i - scroll),
+              2.0f * s, colour);
+  };
+  if (entries == 0) {
+    if (scroll == 0 && visible > 0) draw_line(0, tr("hall.empty"), HUD_DIM);
+    return;
+  }
+  const std::size_t end = std::min(lines, scroll + visible);
+  for (std::size_t i = scroll; i < end;) {
+    const auto [first, second] = fallen_lines(game.hall[entries - 1 - i / 2]);
+    if (i % 2 == 0) draw_line(i++, first, HUD_TITLE);
+    if (i < end) draw_line(i++, second, HUD_DIM);
+  }
 }
 
 }  // namespace

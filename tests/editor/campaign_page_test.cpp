@@ -5,6 +5,9 @@
 // changes to its mission.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+
 #include "page_driver.h"
 
 namespace vt {
@@ -225,6 +228,104 @@ TEST_F(EditorCampaignPage, PanMovesFromTheSecondHeldFrame) {
   // Cards follow the pan: card 0 now opens where it is drawn.
   drag({card(0).x + 20 + 100, card(0).y - 10 + 60}, {card(0).x + 20 + 100, card(0).y - 10 + 60});
   EXPECT_EQ(std::get<editor_page::Mission>(state.page).mission, 0u);
+}
+
+// Links follow the document however it changes between frames, whichever page changed
+// it: a key renamed, a mission inserted before the target with the same key (the first
+// takes the link), a mission removed, a link retargeted. Each step's gold line must end
+// at the middle of the left edge of the card its key names now.
+TEST_F(EditorCampaignPage, LinksFollowTheDocumentBetweenFrames) {
+  const auto gold_ends_at = [&](std::optional<std::size_t> target) -> std::optional<UiPoint> {
+    std::optional<UiPoint> end;
+    for (const LoggedSegment& s : log.segments)
+      if (s.thickness == 3.0f && s.colour.r == 0.95f && s.colour.b == 0.4f) end = UiPoint{s.x2, s.y2};
+    if (!target) return end;
+    const UiPoint want{12 + state.doc.missions[*target].pos.first * 1.5f, 96 + state.doc.missions[*target].pos.second * 1.5f + 56};
+    EXPECT_TRUE(end) << "no gold line; expected one to mission " << *target;
+    if (end) {
+      EXPECT_EQ(end->x, want.x) << "to mission " << *target;
+      EXPECT_EQ(end->y, want.y) << "to mission " << *target;
+    }
+    return end;
+  };
+  const std::string key1 = mission(1).key;
+  mission(0).next = key1;
+  frame();
+  gold_ends_at(1);
+
+  struct Step {
+    const char* what;
+    std::function<void(std::vector<MissionDoc>&)> change;
+    std::optional<std::size_t> target;
+  };
+  const Step steps[] = {
+      {"target renamed", [](auto& ms) { ms[1].key = "renamed"; }, std::nullopt},
+      {"another takes the key", [&](auto& ms) { ms[2].key = key1; }, 2},
+      {"a mission with the key inserted first",
+       [](auto& ms) {
+         MissionDoc m = ms[2];
+         m.pos = {40, 300};
+         ms.insert(ms.begin() + 1, m);
+       },
+       1},
+      {"that one removed", [](auto& ms) { ms.erase(ms.begin() + 1); }, 2},
+      {"retargeted", [](auto& ms) { ms[0].next = "renamed"; }, 1},
+      {"moved", [](auto& ms) { ms[1].pos = {300, 200}; }, 1},
+      {"cleared", [](auto& ms) { ms[0].next.reset(); }, std::nullopt},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(state.doc.missions);
+    frame();
+    const std::optional<UiPoint> end = gold_ends_at(step.target);
+    if (!step.target) {
+      EXPECT_FALSE(end);
+    }
+  }
+}
+
+// A document far longer than the screen, panned to its middle: the cards on screen
+// are drawn (and only they), a click opens the card under the pointer, and a link
+// between two cards off the screen that crosses it is still drawn.
+TEST_F(EditorCampaignPage, LongDocumentDrawsWhatIsOnScreen) {
+  state = new_editor_state(testing::doc_with_missions(1), "en");
+  for (std::size_t i = 1; i < 2000; ++i) {
+    MissionDoc m = mission(0);
+    m.key = "k" + std::to_string(i);
+    m.title = "T" + std::to_string(i);
+    m.pos = {static_cast<float>(i % 5) * 220 + 40, static_cast<float>(i / 5) * 140 + 40};
+    state.doc.missions.push_back(m);
+  }
+  mission(0).title = "T0";
+  mission(5 * 150 + 2).next = "k" + std::to_string(5 * 250 + 2);  // from above the screen to below it
+  state.graph_pan = {0, -200 * 140 * 1.5f};                        // row 200 at the top
+  frame();
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < state.doc.missions.size(); ++i) {
+    const float x = 12 + mission(i).pos.first * 1.5f, y = state.graph_pan.second + 96 + mission(i).pos.second * 1.5f;
+    const float title_y = std::floor(y + 6.4f);
+    if (x < 1280 && title_y < 800 && title_y + 16 > 0) expected.push_back(mission(i).title);
+  }
+  ASSERT_FALSE(expected.empty());
+  std::vector<std::string> on_screen;
+  for (const LoggedLine& l : logged_lines(log))
+    if (l.cell_w == 12 && l.text.starts_with("T") && l.text.size() > 1 &&
+        std::isdigit(static_cast<unsigned char>(l.text[1])) && l.x < 1280 && l.y < 800 && l.y + 16 > 0)
+      on_screen.push_back(l.text);
+  std::ranges::sort(on_screen);
+  std::ranges::sort(expected);
+  EXPECT_EQ(on_screen, expected) << "the titles on the screen are those of the cards on it";
+  const bool crossing = std::ranges::any_of(log.segments, [](const LoggedSegment& s) {
+    return s.thickness == 3.0f && s.colour.r == 0.95f && s.x1 == s.x2 && std::min(s.y1, s.y2) < 0 && std::max(s.y1, s.y2) > 800;
+  });
+  EXPECT_TRUE(crossing) << "the link that crosses the screen";
+
+  const std::string middle = expected[expected.size() / 2];
+  const std::optional<LoggedLine> card = line(middle);
+  ASSERT_TRUE(card);
+  drag({card->x + 40, card->y + 40}, {card->x + 40, card->y + 40});
+  ASSERT_TRUE(std::holds_alternative<editor_page::Mission>(state.page));
+  EXPECT_EQ(mission(std::get<editor_page::Mission>(state.page).mission).title, middle);
 }
 
 }  // namespace

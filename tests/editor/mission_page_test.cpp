@@ -235,5 +235,34 @@ TEST_F(MissionPage, NextMissionListSetsAndClears) {
   EXPECT_FALSE(mission().next);
 }
 
+// The Next box shows the title of the first mission with the key, as the document is
+// between frames: after a rename, a mission put before it with the same key, a removal.
+TEST_F(MissionPage, NextShowsTheMissionItsKeyNamesNow) {
+  state.mission_tab = 1;
+  add_mission(state.doc);
+  add_mission(state.doc);
+  mission(1).title = "First";
+  mission(2).title = "Second";
+  mission().next = mission(1).key;
+  frame();
+  EXPECT_TRUE(drew("First"));
+  const std::string key = mission(1).key;
+  mission(1).key = "elsewhere";
+  frame();
+  EXPECT_TRUE(drew("none"));
+  mission(2).key = key;
+  frame();
+  EXPECT_TRUE(drew("Second"));
+  MissionDoc early = mission(2);
+  early.title = "Early";
+  state.doc.missions.insert(state.doc.missions.begin() + 1, early);
+  frame();
+  EXPECT_TRUE(drew("Early"));
+  state.doc.missions.erase(state.doc.missions.begin() + 1);
+  frame();
+  EXPECT_TRUE(drew("Second"));
+  EXPECT_FALSE(drew("Early"));
+}
+
 }  // namespace
 }  // namespace vt

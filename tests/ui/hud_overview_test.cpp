@@ -237,5 +237,55 @@ TEST_F(UiHudOverview, HallOfTheFallen) {
   EXPECT_EQ(buttons_of(HudButtonKind::UnitRow).size(), 0u);
 }
 
+// The Fallen tab makes only the lines in its window: whatever the window's first line
+// (an entry's first or second), after the hall grows and after a change of language,
+// the lines drawn are the hall's lines newest first from the scroll position on.
+TEST_F(UiHudOverview, FallenTabWindowFollowsScrollGrowthAndLanguage) {
+  const auto add_entries = [&](std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      Fallen f;
+      f.kind = game.hall.size() % 2 ? CreatureKind::Ogre : CreatureKind::Spider;
+      f.name = static_cast<std::uint32_t>(game.hall.size() * 7919 + 1);
+      f.level = static_cast<std::uint32_t>(3 + game.hall.size() % 90);
+      f.kills = static_cast<std::uint32_t>(game.hall.size() % 3);
+      f.time = static_cast<float>(game.hall.size()) * 61.0f;
+      game.hall.push_back(f);
+    }
+  };
+  const auto trimmed = [](std::string_view t) {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return std::string(t);
+  };
+  const auto check_window = [&](std::uint64_t scroll) {
+    layout.list_scroll = scroll;
+    draw_overview();
+    const ScreenRect panel = *layout.overview_rect;
+    std::vector<std::string> all;
+    for (auto it = game.hall.rbegin(); it != game.hall.rend(); ++it) {
+      const auto [first, second] = fallen_lines(*it);
+      all.push_back(first);
+      all.push_back(second);
+    }
+    const std::vector<LoggedLine> drawn = lines_at_x(panel.x + 24.0f);
+    ASSERT_EQ(drawn.size(), 17u);  // the title and 16 lines
+    const std::size_t cut = static_cast<std::size_t>(panel.w / 12.0f) - 4;
+    for (std::size_t k = 0; k < 16; ++k)
+      EXPECT_EQ(drawn[k + 1].text, trimmed(utf8_prefix(all[layout.list_scroll + k], cut))) << "line " << k;
+  };
+  add_entries(41);
+  layout.fallen_tab = true;
+  for (const std::uint64_t scroll : {0u, 1u, 7u, 30u, 66u, 1000u}) {
+    SCOPED_TRACE(scroll);
+    check_window(scroll);
+  }
+  EXPECT_EQ(layout.list_scroll, 82u - 16u) << "pulled back to the last window";
+  add_entries(3);
+  check_window(5);
+  choose_language("de");
+  check_window(5);
+  choose_language("en");
+}
+
 }  // namespace
 }  // namespace vt
