@@ -168,9 +168,9 @@ void hud_objective_page(PageSetup& p) {
   m.heroes_due = true;
   Game& game = p.app.game;
   game.mission = m;
-  game.objective = tr("tut.obj1");
-  p.app.hud.feed = {{"msg.script_objective", {tr("tut.obj1")}, 1.0}, {"msg.dig_unreachable", {}, 2.0, 5},
-                    {"msg.dig_rock", {}, 2.5}};
+  game.objective = tr("tut.obj6");  // the longest objective of the tutorial
+  p.app.hud.feed = {{"msg.script_objective", {tr("tut.obj6")}, 1.0}, {"msg.dig_unreachable", {}, 2.0, 5},
+                    {"msg.dig_rock", {}, 2.5}, {"hint.mark_unreachable", {}, 2.8}, {"msg.mark_attack", {}, 3.0}};
 }
 
 // The info box about a worker under the pointer.
@@ -742,7 +742,7 @@ constexpr ShotPage PAGES[] = {
     {"hud-tools", "the rooms panel open, a room's tooltip under the pointer", hud_tools_page},
     {"hud-goals", "the goals panel of a mission with every goal kind", hud_goals_page},
     {"hud-greyed-tooltip", "the towers panel, the tooltip of a tower not yet researched", hud_greyed_tooltip_page},
-    {"hud-objective", "the objective over a goal still waiting for its heroes, a dig mark out of reach", hud_objective_page},
+    {"hud-objective", "the longest objective over a goal still waiting for its heroes, marks out of reach", hud_objective_page},
     {"hud-info", "the info box about the thing under the pointer", hud_info_page},
     {"hud-chat", "messages, chat lines and the open chat bar", hud_chat_page},
     {"hud-talents", "the master talents panel", hud_talents_page},

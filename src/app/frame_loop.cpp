@@ -155,6 +155,10 @@ void replace_world(AppState& app, NewWorld world) {
   app.camera = sane_camera(world.camera, opening_cam(app.game.map));
   reset_match_records(app);  // a loaded or continued game is booked afresh
   profile_world_replaced(app.profile_tracker);  // a later save's counters are not this world's growth
+  // A match starts with the Hand in the player's grip: a tool left chosen in the
+  // match before (Attack, Dig...) would answer the first click on the new map, which
+  // the player meant for the Hand; a stroke started there belongs to the old map.
+  app.hud.selected_tool = TOOL_LIST[HAND_TOOL];
   app.input.press_tile.reset();
   app.autosave_fast = app.autosave_slow = 0.0f;
   app.hud.feed.clear();

@@ -49,7 +49,7 @@ NewWorld new_free_game(const Settings& settings, std::uint32_t seed);
 NewWorld title_world(std::uint32_t seed);
 
 // The one path that replaces the running world (a new game, a loaded save): the
-// old match's bookkeeping is cleared once here.
+// old match's bookkeeping is cleared once here, and the Hand is the chosen tool.
 void replace_world(AppState& app, NewWorld world);
 
 // The file a frame loads: the one picked in the dialog, unless files were dropped

@@ -117,6 +117,7 @@ void place_mark(Game& game, std::int32_t x, std::int32_t y, bool attack) {
     return;
   }
   marks.push_back(tile);
+  if (attack && game.side == game.local_side) std::erase(game.marks_unreachable_told, tile);  // a new cause
   game.marks_t = 0.0f;
   order_flash(game, centre_of_tile(tile), attack ? ATTACK_COLOUR : GUARD_COLOUR);
   post_message(game, attack ? "msg.mark_attack" : "msg.mark_guard");

@@ -42,9 +42,13 @@ void post_to_side(Game& game, const std::string& own_key, const std::string& oth
   swap_in_side(game, previous);
 }
 
-void post_hint(Game& game, std::size_t slot, const std::string& key) {
+bool hint_due(const Game& game, std::size_t slot) {
   VT_CHECK(slot < HINT_SLOTS);
-  if (!local(game) || !game.hints_on || !(game.time - game.hint_times[slot] > 30.0f)) return;
+  return local(game) && game.hints_on && game.time - game.hint_times[slot] > 30.0f;
+}
+
+void post_hint(Game& game, std::size_t slot, const std::string& key) {
+  if (!hint_due(game, slot)) return;
   game.hint_times[slot] = game.time;
   post_message(game, key);
 }

@@ -22,6 +22,8 @@ void post_to_side(Game& game, const std::string& own_key, const std::string& oth
                   std::vector<std::string> args, std::uint8_t side, std::uint8_t sound);
 // At most once per 30 s of game time per hint slot, and only with hints on.
 void post_hint(Game& game, std::size_t slot, const std::string& key);
+// Whether post_hint would show a hint of this slot now.
+bool hint_due(const Game& game, std::size_t slot);
 
 // The sound of an order the rules refuse.
 inline constexpr std::uint8_t REFUSAL_SOUND = 28;

@@ -80,6 +80,29 @@ void release(Ent& u) {
   u.path.clear();
 }
 
+constexpr std::size_t UNREACHABLE_HINT_SLOT = 11;
+
+// A rally flag or attack mark that no way leads to is named and told once: the
+// creatures try it again every few seconds while it stands, and a line each time
+// would bury the feed. It is told again once that flag or mark is set anew.
+void tell_unreachable(Game& game, bool mark, std::uint64_t tile) {
+  std::vector<std::uint64_t>& told = game.marks_unreachable_told;
+  if (mark ? std::ranges::find(told, tile) != told.end() : game.flag_unreachable_told) return;
+  if (!hint_due(game, UNREACHABLE_HINT_SLOT)) return;  // told when the slot's pause is over
+  post_hint(game, UNREACHABLE_HINT_SLOT, mark ? "hint.mark_unreachable" : "hint.flag_unreachable");
+  if (!mark) {
+    game.flag_unreachable_told = true;
+    return;
+  }
+  std::erase_if(told, [&](std::uint64_t t) { return std::ranges::find(game.attack_marks, t) == game.attack_marks.end(); });
+  told.push_back(tile);
+}
+
+// A flag set, or moved, is a new cause.
+void forget_flag_told(Game& game) {
+  if (game.side == game.local_side) game.flag_unreachable_told = false;
+}
+
 }  // namespace
 
 void toggle_flag(Game& game, std::int32_t x, std::int32_t y) {
@@ -99,6 +122,7 @@ void toggle_flag(Game& game, std::int32_t x, std::int32_t y) {
     return;
   }
   game.flag = t;
+  forget_flag_told(game);
   sound_at(game, 24, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
   post_message(game, "msg.flag_set");
   std::vector<std::uint32_t> marks;
@@ -158,7 +182,7 @@ void follow_flag(Game& game, std::size_t unit, std::size_t flag_tile, float dt) 
   const std::size_t here = pos_to_tile(u.x, u.y);
   auto path = is_flyer(u.kind) ? find_fly_path(game.map.t, here, goal) : find_walk_path(game.map.t, here, goal);
   if (!path) {
-    post_hint(game, 11, "hint.flag_unreachable");
+    tell_unreachable(game, u.job.kind == JobKind::March, flag_tile);
     u.job = Job::of(JobKind::Wander);
     u.timer = 3.0f;
     return;

@@ -157,6 +157,10 @@ struct Game {
   std::uint32_t fx_rng = 0x2545f491;
   float fog_t = 0.0f;
   std::array<float, HINT_SLOTS> hint_times = fresh_hint_times();
+  // The local side's rally flag and attack marks (their tiles) that its creatures
+  // were told they cannot reach: each is told once, and again only once it is set anew.
+  bool flag_unreachable_told = false;
+  std::vector<std::uint64_t> marks_unreachable_told;
   bool hints_on = true;
   bool popups_on = false;
   std::uint8_t mode = 1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "base/num.h"
 #include "campaign/builtin_campaign.h"
@@ -162,21 +164,25 @@ void draw_lobby_page(MenuState& menu, const UiFont& font, const MenuScreen& scre
     menu.click_rects.push_back(ClickRect{bx, by, bw, 32.0f * s, action});
   };
 
-  // Status, info line, message.
-  draw_text(font, status_line(v), x0, top + 1.6f * ch, 2.0f * s, MENU_BRIGHT);
+  // Status, info line, message. A message that says what the status line says is
+  // not said twice (opening the page offline gives both "no relay connection").
+  const std::string status = status_line(v);
+  draw_text(font, status, x0, top + 1.6f * ch, 2.0f * s, MENU_BRIGHT);
   std::string info = v.display_name + " \u00B7 " + std::to_string(v.room_number) + " \u00B7 ";
   if (v.match_paused) info += tr("net.paused");
   else if (v.side_missing) info += tr("net.missing");
   draw_text(font, info, x0, top + 48.0f * s, s, MENU_DIM);
   float y = top + 4.5f * ch;
   const auto wrap = static_cast<std::size_t>(std::max(1, 2 * (cols - 6)));  // small glyphs across the content
-  if (menu.page_message || v.relay_status) {
+  const std::optional<std::string> message =
+      menu.page_message && *menu.page_message != status ? menu.page_message : std::nullopt;
+  if (message || v.relay_status) {
     // A message that says what to do instead runs longer than the page is wide: it
     // takes a second line, which the message's room holds.
-    const std::vector<std::string>& lines = kept_wrap(menu.page_message ? *menu.page_message : *v.relay_status, wrap);
+    const std::vector<std::string>& lines = kept_wrap(message ? *message : *v.relay_status, wrap);
     for (std::size_t i = 0; i < std::min<std::size_t>(lines.size(), 2); ++i)
       draw_text(font, lines[i], x0, y + 1.35f * 8.0f * s * static_cast<float>(i), s,
-                menu.page_message ? MENU_MESSAGE_RED : MENU_DIM);
+                message ? MENU_MESSAGE_RED : MENU_DIM);
     y += 1.6f * ch;
   }
 
@@ -193,6 +199,10 @@ void draw_lobby_page(MenuState& menu, const UiFont& font, const MenuScreen& scre
       draw_text(font, lines[i], x0, y + 1.35f * 8.0f * s * static_cast<float>(i), s,
                 i < mission_lines ? MENU_BRIGHT : MENU_PALE);
     y += lines.size() > 2 ? 2.2f * ch : 1.6f * ch;
+  }
+  // The map size is that of a match created on the relay: with no relay to create one
+  // on it applies to nothing (a co-op mission brings its own map).
+  if (!v.match_started && !v.room_code && v.seats.empty() && v.connected) {
     button(x0, y, 48.0f * s, "<", MenuAction{ma::MatchSize, -1});
     const std::string size = std::to_string(menu.match_size);
     const std::string size_text = tr_args("net.map_size", {size, size, std::to_string(match_players(menu.match_size))});

@@ -1,14 +1,18 @@
 // The multiplayer page as a newcomer meets it, clicked through the frame loop: from
 // the title to a co-op match beside the AI partner with no refusal on the way, the
 // league found by the name on its button, and a red line about another choice gone
-// once the league is chosen.
+// once the league is chosen; offline, the page says once that no relay answers and
+// offers no map size that no match would take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/frame_loop.h"
 #include "i18n/i18n.h"
+#include "ui/draw_log.h"
 #include "menu/lobby_page.h"
 #include "menu/menu_state.h"
 #include "sdl_frame_app.h"
@@ -26,12 +30,37 @@ struct AppLobbyLeague : testing::SdlFrameApp {
     ASSERT_TRUE(app.menu.page && app.menu.page->kind == PageKind::Lobby);
   }
   bool refused() const { return app.menu.page_message == tr("net.coop_editor_none"); }
+  // The lines the next frame draws.
+  std::vector<std::string> drawn_lines() {
+    DrawLog log = record_only_log();
+    log.draw = true;
+    {
+      const ScopedDrawLog recording(log);
+      frame();
+    }
+    std::vector<std::string> out;
+    for (const LoggedLine& l : logged_lines(log)) out.push_back(l.text);
+    return out;
+  }
   std::optional<std::string> label_of(std::uint32_t id) const {
     for (const ButtonEntry& e : lobby_buttons(app.menu))
       if (e.action.id == id) return e.label;
     return std::nullopt;
   }
 };
+
+// Opened from the title with no relay to reach, the page says so in one line (its
+// status), and shows no map size: that is the size of a match made on the relay.
+TEST_F(AppLobbyLeague, OfflineItSaysOnceThatNoRelayAnswersAndOffersNoMapSize) {
+  const std::vector<std::string> lines = drawn_lines();
+  const std::string offline = tr("net.status_offline");
+  EXPECT_EQ(std::ranges::count_if(lines, [&](const std::string& l) { return l.find(offline) != std::string::npos; }), 1)
+      << ::testing::PrintToString(lines);
+  const std::string n = std::to_string(app.settings.match_size);
+  const std::string size = tr_args("net.map_size", {n, n, std::to_string(match_players(app.settings.match_size))});
+  for (const std::string& l : lines) EXPECT_EQ(l.find(size), std::string::npos) << l;
+  EXPECT_TRUE(std::ranges::none_of(app.menu.click_rects, [](const ClickRect& r) { return r.action.id == ma::MatchSize; }));
+}
 
 // The page opens on the story campaign; its mission line and "AI partner" name a
 // mission two masters can play, so the first click starts it.

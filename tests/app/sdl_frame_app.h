@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "platform/window.h"
 #include "storage/store.h"
+#include "ui/hud_layout.h"
 #include "ui/ui_values.h"
 
 namespace vt::testing {
@@ -86,13 +87,24 @@ struct SdlFrameApp : ::testing::Test {
     frame({motion(at)});
     frame({button(true, SDL_BUTTON_LEFT, at), button(false, SDL_BUTTON_LEFT, at)});
   }
+  // The middle of a rectangle of UI pixels, in the window's logical units.
+  static glm::vec2 centre(const ScreenRect& r) {
+    const float f = ui_pixel_factor();
+    return {(r.x + r.w / 2.0f) / f, (r.y + r.h / 2.0f) / f};
+  }
   // Clicks the menu element that carries this action where the last frame drew it;
   // false when the page shows none.
   bool click_menu(std::uint32_t id) {
     const auto r = std::ranges::find_if(app.menu.click_rects, [&](const ClickRect& x) { return x.action.id == id; });
     if (r == app.menu.click_rects.end()) return false;
-    const float f = ui_pixel_factor();
-    click({(r->x + r->w / 2.0f) / f, (r->y + r->h / 2.0f) / f});
+    click(centre({r->x, r->y, r->w, r->h}));
+    return true;
+  }
+  // Clicks the HUD button of this kind and argument where the last frame drew it.
+  bool click_hud(HudButtonKind kind, std::uint64_t id) {
+    const auto b = std::ranges::find_if(app.hud.buttons, [&](const HudButton& x) { return x.kind == kind && x.id_arg == id; });
+    if (b == app.hud.buttons.end()) return false;
+    click(centre(b->rect));
     return true;
   }
 };

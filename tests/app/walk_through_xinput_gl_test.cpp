@@ -63,6 +63,7 @@
 #include "ui/hud.h"
 #include "ui/hud_click.h"
 #include "ui/hud_minimap.h"
+#include "ui/hud_tools.h"
 #include "ui/ui_values.h"
 #include "x_window.h"
 
@@ -788,6 +789,7 @@ TEST_F(WalkThrough, FromTheLanguagePickerToClosingTheWindow) {
   shot("new_game");
   ASSERT_EQ(menu_click("Start", ma::StartGame).value_or(AppCommand{}).kind, K::RunNewFreeGame);
   menu.page.reset();
+  hud.selected_tool = TOOL_LIST[HAND_TOOL];  // every match starts with the Hand
   // The tool bar lies where it lies in any world: a free game of the test's own stands in.
   const Game any_world = new_free_game(settings, 1).game;
   ASSERT_TRUE(shows("the help over the new game", hud_view(any_world, true)));
@@ -871,6 +873,7 @@ TEST_F(WalkThrough, FromTheLanguagePickerToClosingTheWindow) {
   choose_in_dialog(*saved);
   ASSERT_EQ(menu_click("Load Game", ma::LoadGame).value_or(AppCommand{}).kind, K::RunLoad);
   menu.page.reset();
+  hud.selected_tool = TOOL_LIST[HAND_TOOL];  // not the Lair tool chosen before the load
   ASSERT_TRUE(shows("the loaded game", hud_view(game)));
   shot("loaded");
 
@@ -891,6 +894,7 @@ TEST_F(WalkThrough, FromTheLanguagePickerToClosingTheWindow) {
   shot("briefing");
   ASSERT_EQ(menu_click("Start", ma::StartMission).value_or(AppCommand{}).kind, K::RunStartBuiltinMission);
   menu.page.reset();
+  hud.selected_tool = TOOL_LIST[HAND_TOOL];
   menu.running_mission = 0;
   const Game mission = start_campaign_mission(0, menu.progress).game;
   ASSERT_TRUE(shows("mission 1", hud_view(mission)));

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "game/game_fixture.h"
 #include "game/simrun.h"
+#include "game/step.h"
 #include "game/world.h"
 
 namespace vt {
@@ -74,6 +79,57 @@ TEST_F(EconomyOrders, AttackOrderSendsFightersWithinEighteenTiles) {
   EXPECT_EQ(at(near).job, Job::of(JobKind::Attack, at(h).id));
   EXPECT_NE(at(worker).job.kind, JobKind::Attack);
   EXPECT_EQ(last_key(), "msg.order_attack");
+}
+
+// A rally flag or an attack mark that no way leads to is named in the feed and told
+// once however long it stands (its creatures try again every few seconds); set anew
+// (taken away and set again, moved, or a second mark) it is told once more. The
+// creatures, a flier among them, are kept ready all along.
+TEST(EconomyOrdersTargets, AnUnreachableFlagOrMarkIsNamedAndToldOncePerSetting) {
+  struct Case {
+    const char* what;
+    Action set;
+    std::vector<Action> anew;
+    const char* told;
+  };
+  const Action mark = act::Attack{std::nullopt, 8.5f, 8.5f}, flag = act::Flag{8, 8};
+  const Case cases[] = {
+      {"attack mark taken away and set again", mark, {mark, mark}, "hint.mark_unreachable"},
+      {"a second attack mark", mark, {act::Attack{std::nullopt, 11.5f, 11.5f}}, "hint.mark_unreachable"},
+      {"rally flag taken away and set again", flag, {flag, flag}, "hint.flag_unreachable"},
+      {"rally flag moved", flag, {act::Flag{11, 11}}, "hint.flag_unreachable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::PocketWorld w(5);
+    Game& game = w.game;
+    game.ents.clear();
+    game.hints_on = true;
+    // A sealed hall in the rock, away from the pocket where the creatures live.
+    for (std::int32_t y = 8; y < 12; ++y)
+      for (std::int32_t x = 8; x < 12; ++x) game.map.t[tile_index(x, y)].k = TileKind::Floor;
+    for (float x : {26.5f, 27.5f, 28.5f}) w.add(CreatureKind::Ogre, false, x, 27.5f);
+    w.add(CreatureKind::Bat, false, 29.5f, 27.5f);
+    std::map<std::string, int> said;
+    const auto play = [&](int seconds) {
+      for (int s = 0; s < seconds; ++s) {
+        for (Ent& u : game.ents) u.energy = 1.0f, u.hunger = 0.0f, u.happy = 1.0f;
+        step_game(game, {}, 50);
+        for (const Message& m : game.messages) ++said[m.key];
+        game.messages.clear();
+      }
+    };
+    step_game(game, {Command{c.set, 0, 0}}, 0);
+    play(360);
+    EXPECT_EQ(said[c.told], 1) << "six minutes of one cause";
+    for (const char* other : {"hint.mark_unreachable", "hint.flag_unreachable"})
+      if (std::string(other) != c.told) {
+        EXPECT_EQ(said[other], 0) << "names what it is about";
+      }
+    for (const Action& a : c.anew) step_game(game, {Command{a, 0, 0}}, 0);
+    play(120);
+    EXPECT_EQ(said[c.told], 2);
+  }
 }
 
 TEST(EconomyOrdersVerbs, ScriptLinesBecomeOrderAndTrapCommands) {

@@ -16,6 +16,8 @@
 #include "menu/menu_frame.h"
 #include "storage/store.h"
 #include "ui/draw_log.h"
+#include "ui/hud_layout.h"
+#include "ui/kept_lines.h"
 
 namespace vt {
 namespace {
@@ -139,15 +141,30 @@ TEST_F(MenuOnlinePages, AccountListsUsersWithTwoClickDeleteAndClampsTheScroll) {
   (void)lists;
 }
 
+// Offline: the status says once that no relay answers (opening the page leaves the
+// same words as its message), and no map size is offered, since only a match made on
+// the relay takes it; connected, the size row is back.
 TEST_F(MenuOnlinePages, TheOfflineLobby) {
   menu.page_message = tr("net.status_offline");
   menu.match_size = 128;
   settings.match_size = 128;
   draw(PageKind::Lobby);
-  EXPECT_TRUE(has_line(tr("net.status_offline")));
+  const auto all = lines();
+  EXPECT_EQ(std::ranges::count(all, tr("net.status_offline")), 1) << ::testing::PrintToString(all);
   EXPECT_TRUE(has_line("Guest \u00B7 0 \u00B7"));
   EXPECT_TRUE(has_line(tr("net.no_rooms")));
+  EXPECT_FALSE(has_line(tr_args("net.map_size", {"128", "128", "4"})));
+  EXPECT_TRUE(rects_of(ma::MatchSize).empty());
+  menu.page_message = tr("net.coop_create_offline");  // another message is shown beside the status
+  draw(PageKind::Lobby);
+  EXPECT_TRUE(has_line(kept_wrap(tr("net.coop_create_offline"), 2 * 66).front()));
+  menu.page_message.reset();
+  menu.lobby_view.connected = true;
+  menu.lobby_view.lobby_mode = 1;
+  draw(PageKind::Lobby);
   EXPECT_TRUE(has_line(tr_args("net.map_size", {"128", "128", "4"})));
+  EXPECT_EQ(rects_of(ma::MatchSize).size(), 2u);
+  menu.lobby_view = LobbyView{};
   const std::vector<ButtonEntry> grid = lobby_buttons(menu);
   std::vector<std::uint32_t> ids;
   for (const ButtonEntry& e : grid) ids.push_back(e.action.id);
@@ -185,7 +202,9 @@ TEST_F(MenuOnlinePages, TheLeagueLineNamesWhatContinueStartsAndEveryButtonSaysWh
   EXPECT_FALSE(has_line(tr_args("net.coop_resume_about", {"1", league.missions[0].title})));
 }
 
-// The story campaign's mission line: its number and its title, in the words of the language.
+// The story campaign's mission line: the campaign, the mission's number and its
+// title, in the words of the language (the page is also the league's, whose
+// missions it names with the league's name).
 TEST_F(MenuOnlinePages, TheStoryMissionLineNamesTheMissionByNumberAndTitle) {
   ASSERT_FALSE(coop_document_mode(menu));
   struct Case {
@@ -193,7 +212,9 @@ TEST_F(MenuOnlinePages, TheStoryMissionLineNamesTheMissionByNumberAndTitle) {
     std::uint64_t mission;
     std::string line_start;  // the words before the title
   };
-  const Case cases[] = {{"en", 2, "Mission 3: "}, {"de", 5, "Mission 6: "}, {"hu", 11, "12. küldetés: "}};
+  const Case cases[] = {{"en", 2, "Story campaign: mission 3, "},
+                        {"de", 5, "Story-Kampagne: Mission 6, "},
+                        {"hu", 11, "Történethadjárat: 12. küldetés, "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
     choose_language(c.lang);
@@ -218,6 +239,52 @@ TEST_F(MenuOnlinePages, TheStoryLineKeepsToAMissionTwoMastersCanPlay) {
       EXPECT_EQ(menu.coop_mission, n);
     }
   }
+}
+
+// Every button of the page is as readable as the others: its label is drawn at the
+// page's full size in every language on a 1024 x 600 screen, whichever campaign the
+// co-op choices show, and in a room.
+TEST_F(MenuOnlinePages, EveryLobbyButtonIsDrawnFullSizeInEveryLanguage) {
+  testing::TempDataDir data;
+  store_forget_cached();
+  CampaignDoc own;
+  own.name = "Own";
+  own.missions.resize(1);
+  LobbyView room;
+  room.connected = true;
+  room.lobby_mode = 2;
+  room.room_code = "AB12CD";
+  room.seated = room.is_host = true;
+  const auto draw_full_size = [&](const char* what) {
+    SCOPED_TRACE(what);
+    draw(PageKind::Lobby, screen(1024, 600));
+    ASSERT_FALSE(log.buttons.empty());
+    for (const LoggedButton& b : log.buttons)
+      for (const LoggedGlyph& g : log.glyphs) {
+        const float cx = g.rect.x + g.rect.w / 2.0f, cy = g.rect.y + g.rect.h / 2.0f;
+        if (g.role == GlyphRole::Text && rect_contains(b.rect, cx, cy)) {
+          EXPECT_EQ(g.rect.h, 16.0f) << b.label;
+        }
+      }
+  };
+  MenuState first;
+  switch_coop_source(first);  // builds the league once; its buttons' words come from the language
+  for (std::string_view code : LANGUAGE_CODES) {
+    SCOPED_TRACE(code);
+    choose_language(code);
+    menu = MenuState{};
+    menu.campaign = own;
+    menu.coop_doc = first.coop_doc;
+    draw_full_size("the story campaign");
+    switch_coop_source(menu);
+    menu.coop_resume = 1;
+    draw_full_size("the league");
+    switch_coop_source(menu);
+    draw_full_size("the own campaign");
+    menu.lobby_view = room;
+    draw_full_size("a room");
+  }
+  choose_language("en");
 }
 
 TEST_F(MenuOnlinePages, TheChosenCoopCampaignIsStoredAndRestored) {
