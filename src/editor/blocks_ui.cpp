@@ -13,6 +13,7 @@
 #include "base/utf8_case.h"
 #include "editor/blocks_ui.h"
 #include "editor/blocks_ui_page.h"
+#include "editor/mission_names.h"
 #include "editor/palette.h"
 #include "i18n/i18n.h"
 #include "script/script_problems.h"
@@ -67,12 +68,19 @@ std::optional<EditedScript> edited_script(MissionDoc& mission, ScriptSlot slot, 
   return EditedScript{&t.script, tr_args("ed.trigger_script", {t.name})};
 }
 
-BlockEditContext edit_context(const MissionDoc& mission, const BlockList& script, std::string_view search) {
-  BlockEditContext c;
-  for (const ZoneDoc& z : mission.zones) c.zones.push_back(z.name);
-  c.vars = assigned_vars(mission.scripts);
-  for (const TriggerDoc& t : mission.scripts.triggers) c.triggers.push_back(t.name);
-  c.problems = check_script(mission.zones, mission.scripts, script);
+// The names the pickers offer come from the whole mission: copied from the editor's kept
+// names only when those were gathered again, not in every frame.
+const BlockEditContext& edit_context(const MissionDoc& mission, const BlockList& script, std::string_view search) {
+  thread_local BlockEditContext c;  // the editor runs on the main thread only
+  thread_local std::uint64_t copied = 0;
+  const MissionNames& names = kept_mission_names(mission.zones, mission.scripts);
+  if (const std::uint64_t gathered = kept_mission_names_gathered(); gathered != copied) {
+    copied = gathered;
+    c.zones = names.zone_names;
+    c.vars = names.vars;
+    c.triggers = names.trigger_names;
+  }
+  c.problems = check_script(names.names, script);
   c.search = utf8_lower(search);
   return c;
 }
@@ -219,7 +227,7 @@ bool block_editor(BlockEditorState& state, UiState& ui, const UiFont& font, Miss
   BlockList& script = *edited->list;
   const PageLayout p = layout_of(ui);
   const float s = p.s;
-  const BlockEditContext context = edit_context(mission, script, state.search);
+  const BlockEditContext& context = edit_context(mission, script, state.search);
   const std::string start_json = script_json(script);
   if (state.baseline.empty()) state.baseline = start_json;
 

@@ -62,6 +62,25 @@ struct BlocksUiPage : testing::PageDriver {
   static float row_y(std::size_t i) { return TOP + 16 + static_cast<float>(i) * ROW + 10; }
 };
 
+// The problem count and the pickers' lists come from the whole mission, which may
+// change anywhere between two frames: a variable another script sets, a zone added.
+TEST_F(BlocksUiPage, ProblemsAndPickersFollowTheMissionBetweenFrames) {
+  start() = {Block{blk::SetVar{"x", Val{val::Var{"alarm"}}}}, Block{blk::Reveal{"gate"}}};
+  mission().zones.resize(1);
+  mission().zones[0].name = "gate";
+  mission().scripts.triggers.resize(1);
+  mission().scripts.triggers[0].name = "t0";
+  frame();
+  EXPECT_TRUE(drew("1 problem (red)"));
+  mission().scripts.triggers[0].script = {Block{blk::SetVar{"alarm", Val{val::Num{1.0}}}}};
+  mission().zones.emplace_back().name = "well";
+  frame();
+  EXPECT_TRUE(drew("No problems"));
+  click_text("gate");
+  ASSERT_TRUE(state.ui.popup_items);
+  EXPECT_NE(std::ranges::find(*state.ui.popup_items, "well"), state.ui.popup_items->end());
+}
+
 TEST_F(BlocksUiPage, DropsFromThePalette) {
   frame();
   EXPECT_TRUE(drew("Empty: drag blocks from the left in here."));
