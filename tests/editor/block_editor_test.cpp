@@ -73,9 +73,10 @@ TEST_F(BlocksUiPage, ProblemsAndPickersFollowTheMissionBetweenFrames) {
   frame();
   EXPECT_TRUE(drew("1 problem (red)"));
   mission().scripts.triggers[0].script = {Block{blk::SetVar{"alarm", Val{val::Num{1.0}}}}};
-  mission().zones.emplace_back().name = "well";
   frame();
   EXPECT_TRUE(drew("No problems"));
+  mission().zones.emplace_back().name = "well";
+  frame();
   click_text("gate");
   ASSERT_TRUE(state.ui.popup_items);
   EXPECT_NE(std::ranges::find(*state.ui.popup_items, "well"), state.ui.popup_items->end());
