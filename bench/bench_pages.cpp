@@ -163,6 +163,19 @@ void BM_EditorBlockScript(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorBlockScript)->Arg(10)->Arg(4096)->Arg(32767)->Unit(benchmark::kMicrosecond);
 
+// The block editor on a start script of `state.range(0)` statements, at its top.
+void BM_EditorLongScript(benchmark::State& state) {
+  choose_language("en");
+  EditorState editor = new_editor_state(linked_doc(1), "en");
+  BlockList& start = editor.doc.missions[0].scripts.start;
+  for (std::int64_t i = 0; i < state.range(0); ++i) start.push_back(Block{blk::Message{"Line " + std::to_string(i)}});
+  editor.page = editor_page::Script{ScriptSlot::Start, 0, 0};
+  editor_frames(state, editor, [](EditorState& e, const UiFont& font) {
+    script_page(e, font, std::get<editor_page::Script>(e.page), 0.0);
+  });
+}
+BENCHMARK(BM_EditorLongScript)->Arg(10)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
 // The creature overview on a 1280 x 800 screen, `draw` the tab shown.
 void overview_frames(benchmark::State& state, const Game& game, bool fallen_tab) {
   const BitmapFont glyphs = full_glyphs();

@@ -85,6 +85,21 @@ const BlockEditContext& edit_context(const MissionDoc& mission, const BlockList&
   return c;
 }
 
+// The script's JSON text, written again only when the script differs from the one it was
+// last written for: the page takes it at both ends of every frame, and writing a script
+// of thousands of statements takes milliseconds where comparing takes a fraction.
+const std::string& script_text(const BlockList& script) {
+  thread_local BlockList written;  // the editor runs on the main thread only
+  thread_local std::string text;
+  thread_local bool made = false;
+  if (!made || written != script) {
+    written = script;
+    text = script_json(script);
+    made = true;
+  }
+  return text;
+}
+
 // Delete, Paste, Copy, Redo and Undo from the right edge leftwards; the clicked one (a
 // later one in this order wins) and the left edge of Undo.
 struct ActionButtons {
@@ -228,7 +243,7 @@ bool block_editor(BlockEditorState& state, UiState& ui, const UiFont& font, Miss
   const PageLayout p = layout_of(ui);
   const float s = p.s;
   const BlockEditContext& context = edit_context(mission, script, state.search);
-  const std::string start_json = script_json(script);
+  const std::string start_json = script_text(script);
   if (state.baseline.empty()) state.baseline = start_json;
 
   // Top bar: Back (or Escape), the actions, the search field and the titles.
@@ -260,7 +275,7 @@ bool block_editor(BlockEditorState& state, UiState& ui, const UiFont& font, Miss
   draw_help_strip(state, font, p);
 
   // A change the widgets made that nests the file too deep is taken back whole.
-  std::string end_json = script_json(script);
+  std::string end_json = script_text(script);
   if (end_json != start_json && !script_fits_campaign_file(script, slot)) {
     if (std::expected<BlockList, std::string> before = read_blocks(start_json)) script = std::move(*before);
     end_json = start_json;

@@ -360,6 +360,26 @@ TEST_F(BlocksUiPage, PaletteNamesTooLongForTheirBlockDropToSmallText) {
   }
 }
 
+// Only the statements on the screen are drawn, whichever the scroll shows, also after
+// the script changed between frames.
+TEST_F(BlocksUiPage, ALongScriptDrawsTheRowsOnTheScreen) {
+  for (int i = 0; i < 200; ++i) start().push_back(Block{blk::Message{"Line " + std::to_string(i)}});
+  frame();
+  EXPECT_TRUE(drew("Line 0") && drew("Line 12"));
+  EXPECT_FALSE(drew("Line 150"));
+  state.blocks.scroll = 150 * ROW;
+  frame();
+  const std::optional<LoggedLine> at = line("Line 150");
+  ASSERT_TRUE(at);
+  EXPECT_FALSE(drew("Line 0") || drew("Line 12"));
+  start().insert(start().begin() + 150, Block{blk::Message{"Inserted"}});
+  frame();
+  const std::optional<LoggedLine> inserted = line("Inserted");
+  ASSERT_TRUE(inserted);
+  EXPECT_EQ(inserted->y, at->y);
+  EXPECT_TRUE(drew("Line 150"));
+}
+
 TEST_F(BlocksUiPage, WheelScrollsByStepsWithinTheScript) {
   start() = BlockList(40, win());
   const float most = 40 * ROW - (800 - TOP - 32) / 2;
