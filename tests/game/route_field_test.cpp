@@ -133,5 +133,69 @@ TEST(RouteField, EveryKnightOfACrowdAtTheCapThatCanReachTheCoreSoonHasItsRoute) 
   EXPECT_GT(reachable, 1000u);
 }
 
+// A crowd at the unit cap, every member with the same kind of goal: over the whole
+// open ground, the allowance dry from the start. Every member that can reach its goal
+// has its route within a few seconds (in steps of the game), whatever the goal.
+TEST(RouteField, EveryHeroOfACrowdAtTheCapThatCanReachItsGoalSoonHasItsRoute) {
+  testing::MapSizeGuard guard(96, 96);
+  struct Goal {
+    const char* name;
+    CreatureKind kind;
+    bool waypoint;  // walks beside a tile first, else digs to it
+  };
+  const std::vector<Goal> goals = {
+      {"a waypoint", CreatureKind::Knight, true},
+      {"a treasury with gold", CreatureKind::Thief, false},
+  };
+  for (const Goal& g : goals) {
+    MapGenOptions options;
+    options.hero_gate = true;
+    Game game = new_game(generate_map(3, 96, 96, options), 3);
+    game.ents.clear();
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < game.map.t.size(); ++i)
+      if (is_walkable_tile(game.map.t[i])) open.push_back(i);
+    // The waypoint: open ground amid the map; the gold: a Treasury beside the core.
+    const std::size_t way = open[open.size() / 2];
+    const std::size_t vault = tile_index(game.map.core.x - 1, game.map.core.y + 1);
+    game.map.t[vault] = Tile{.k = TileKind::Treasury, .o = Side::Player, .g = 500};
+    const std::span<const Tile> tiles(game.map.t);
+    const auto gold = [&](std::size_t i) { return tiles[i].k == TileKind::Treasury && tiles[i].g > 0; };
+    std::map<std::uint32_t, bool> can_reach;  // by id
+    for (std::size_t n = 0; !world_full(game); ++n) {
+      const std::size_t at = open[n * 7919 % open.size()];
+      const TileXY p = tile_xy(at);
+      const std::uint32_t id =
+          spawn_unit(game, g.kind, true, static_cast<float>(p.x) + 0.5f, static_cast<float>(p.y) + 0.5f, 1);
+      if (g.waypoint) {
+        const TileXY w = tile_xy(way);
+        game.ents.back().waypoint = TilePos{static_cast<std::int32_t>(w.x), static_cast<std::int32_t>(w.y)};
+        can_reach[id] = find_dig_path(find_path_beside(tiles, at, way), tiles, at, way).has_value();
+      } else {
+        can_reach[id] = find_dig_path_where(tiles, at, gold).has_value();
+      }
+    }
+    game.route_allowance = 0;
+    // At its goal, or on its way there.
+    const auto arrived = [&](const Ent& u) {
+      return g.waypoint ? !u.waypoint.has_value() : gold(pos_to_tile(u.x, u.y)) || u.carry > 0;
+    };
+    std::map<std::uint32_t, int> routed;  // by id: the step by which the unit had a route
+    constexpr int LIMIT = 3 * 50;  // three game seconds
+    for (int step = 1; step <= LIMIT; ++step) {
+      step_game(game, {}, 1);
+      for (const Ent& u : game.ents)
+        if (!routed.contains(u.id) && (!u.path.empty() || arrived(u))) routed[u.id] = step;
+    }
+    std::size_t waiting = 0, reachable = 0;
+    for (const auto& [id, reach] : can_reach) {
+      reachable += reach ? 1 : 0;
+      if (reach && !routed.contains(id)) ++waiting;
+    }
+    EXPECT_EQ(waiting, 0u) << g.name << ": of " << reachable << " that can reach it";
+    EXPECT_GT(reachable, 1000u) << g.name;
+  }
+}
+
 }  // namespace route_field_test
 }  // namespace vt
