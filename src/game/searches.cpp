@@ -67,6 +67,30 @@ std::optional<std::size_t> touches_goal(std::span<const std::size_t> goals, std:
   return std::nullopt;
 }
 
+namespace {
+
+// The goals touches_goal accepts for t: t itself when walkable, and the goals one step
+// away by tile coordinates (so not across the map's left and right edges); of them the
+// one with the earliest place in the list (`place_of`, none for a tile that is no goal).
+template <class PlaceOf>
+std::optional<std::size_t> earliest_touching(std::span<const Tile> tiles, std::size_t t, PlaceOf place_of) {
+  const auto [x, y] = tile_xy(t);
+  const std::size_t w = MAP_SIZE.w;
+  std::optional<std::size_t> goal, place;
+  const auto consider = [&](std::size_t tile) {
+    const std::optional<std::size_t> at = place_of(tile);
+    if (at && (!place || *at < *place)) goal = tile, place = at;
+  };
+  if (is_walkable_tile(tiles[t])) consider(t);
+  if (x > 0) consider(t - 1);
+  if (x + 1 < w) consider(t + 1);
+  if (y > 0) consider(t - w);
+  consider(t + w);
+  return goal;
+}
+
+}  // namespace
+
 GoalTiles::GoalTiles(std::span<const std::size_t> goals) {
   first_place_.reserve(goals.size());
   for (std::size_t i = 0; i < goals.size(); ++i) first_place_.emplace_back(goals[i], i);
@@ -92,21 +116,7 @@ std::optional<std::size_t> GoalTiles::place_of(std::size_t tile) const {
 }
 
 std::optional<std::size_t> GoalTiles::touches(std::span<const Tile> tiles, std::size_t t) const {
-  // The goals touches_goal accepts for t: t itself when walkable, and the goals one
-  // step away by tile coordinates (so not across the map's left and right edges).
-  const auto [x, y] = tile_xy(t);
-  const std::size_t w = MAP_SIZE.w;
-  std::optional<std::size_t> goal, place;  // the goal with the earliest place in the list
-  const auto consider = [&](std::size_t tile) {
-    const std::optional<std::size_t> at = place_of(tile);
-    if (at && (!place || *at < *place)) goal = tile, place = at;
-  };
-  if (is_walkable_tile(tiles[t])) consider(t);
-  if (x > 0) consider(t - 1);
-  if (x + 1 < w) consider(t + 1);
-  if (y > 0) consider(t - w);
-  consider(t + w);
-  return goal;
+  return earliest_touching(tiles, t, [&](std::size_t tile) { return place_of(tile); });
 }
 
 GoalsByTile::GoalsByTile(std::span<const std::size_t> goals, std::size_t tile_count) : tile_count_(tile_count) {
@@ -123,21 +133,10 @@ GoalsByTile::~GoalsByTile() {
 }
 
 std::optional<std::size_t> GoalsByTile::touches(std::span<const Tile> tiles, std::size_t t) const {
-  const auto [x, y] = tile_xy(t);
-  const std::size_t w = MAP_SIZE.w;
-  std::optional<std::size_t> goal;
-  std::uint32_t place = 0;
-  const auto consider = [&](std::size_t tile) {
-    if (tile >= tile_count_) return;
-    const std::uint32_t at = place_[tile];
-    if (at != 0 && (place == 0 || at < place)) goal = tile, place = at;
-  };
-  if (is_walkable_tile(tiles[t])) consider(t);
-  if (x > 0) consider(t - 1);
-  if (x + 1 < w) consider(t + 1);
-  if (y > 0) consider(t - w);
-  consider(t + w);
-  return goal;
+  return earliest_touching(tiles, t, [&](std::size_t tile) -> std::optional<std::size_t> {
+    if (tile >= tile_count_ || place_[tile] == 0) return std::nullopt;
+    return place_[tile] - 1;
+  });
 }
 
 bool GoalsByTile::suits(std::span<const std::size_t> goals, std::size_t tile_count) {

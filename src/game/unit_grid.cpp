@@ -249,12 +249,21 @@ std::optional<std::size_t> living_slot(const Game& game, std::uint32_t id) {
   return std::nullopt;
 }
 
-void unit_moved(const Ent& unit) {
-  if (grid.game == nullptr) return;
+namespace {
+// The slot of a unit the open grid filed, if it is one.
+std::optional<std::uint32_t> filed_slot(const Ent& unit) {
+  if (grid.game == nullptr) return std::nullopt;
   const std::vector<Ent>& ents = grid.game->ents;
   const std::less<const Ent*> before;
-  if (before(&unit, ents.data()) || !before(&unit, ents.data() + std::min(ents.size(), grid.filed))) return;
-  const auto slot = static_cast<std::uint32_t>(&unit - ents.data());
+  if (before(&unit, ents.data()) || !before(&unit, ents.data() + std::min(ents.size(), grid.filed))) return std::nullopt;
+  return static_cast<std::uint32_t>(&unit - ents.data());
+}
+}  // namespace
+
+void unit_moved(const Ent& unit) {
+  const std::optional<std::uint32_t> filed = filed_slot(unit);
+  if (!filed) return;
+  const std::uint32_t slot = *filed;
   const std::uint32_t c = grid.cell_at(unit.x, unit.y);
   if (c == grid.cell[slot]) return;
   grid.unlink(slot);
@@ -262,11 +271,9 @@ void unit_moved(const Ent& unit) {
 }
 
 void unit_changed_side(const Ent& unit) {
-  if (grid.game == nullptr) return;
-  const std::vector<Ent>& ents = grid.game->ents;
-  const std::less<const Ent*> before;
-  if (before(&unit, ents.data()) || !before(&unit, ents.data() + std::min(ents.size(), grid.filed))) return;
-  const auto slot = static_cast<std::uint32_t>(&unit - ents.data());
+  const std::optional<std::uint32_t> filed = filed_slot(unit);
+  if (!filed) return;
+  const std::uint32_t slot = *filed;
   const std::uint8_t now = side_class(unit);
   if (now == grid.side_of[slot]) return;
   grid.unlink(slot);

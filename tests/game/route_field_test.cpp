@@ -77,24 +77,38 @@ TEST(RouteField, ARouteFromTheFieldCostsWhatTheOwnSearchFinds) {
   }
 }
 
-// Knights of a crowd at the unit cap marching on the core of a generated world, with
-// the allowance dry from the start.
-Game crowd_at_cap(std::map<std::uint32_t, bool>& can_reach) {
+// A generated world with no units yet, and its open ground.
+Game empty_world(std::vector<std::size_t>& open) {
   MapGenOptions options;
   options.hero_gate = true;
   Game game = new_game(generate_map(3, 96, 96, options), 3);
   game.ents.clear();
-  std::vector<std::size_t> open;
   for (std::size_t i = 0; i < game.map.t.size(); ++i)
     if (is_walkable_tile(game.map.t[i])) open.push_back(i);
+  return game;
+}
+
+// Heroes of `kind` over the open ground up to the unit cap, the allowance dry;
+// placed(unit, tile) hears of each.
+template <class Placed>
+void fill_to_cap(Game& game, const std::vector<std::size_t>& open, CreatureKind kind, Placed placed) {
   for (std::size_t n = 0; !world_full(game); ++n) {
     const std::size_t at = open[n * 7919 % open.size()];
     const TileXY p = tile_xy(at);
-    const std::uint32_t id = spawn_unit(game, CreatureKind::Knight, true, static_cast<float>(p.x) + 0.5f,
-                                        static_cast<float>(p.y) + 0.5f, 1);
-    can_reach[id] = find_dig_path_to_core(game.map.t, at, Side::Player).has_value();
+    spawn_unit(game, kind, true, static_cast<float>(p.x) + 0.5f, static_cast<float>(p.y) + 0.5f, 1);
+    placed(game.ents.back(), at);
   }
   game.route_allowance = 0;
+}
+
+// Knights of a crowd at the unit cap marching on the core of a generated world, with
+// the allowance dry from the start.
+Game crowd_at_cap(std::map<std::uint32_t, bool>& can_reach) {
+  std::vector<std::size_t> open;
+  Game game = empty_world(open);
+  fill_to_cap(game, open, CreatureKind::Knight, [&](const Ent& u, std::size_t at) {
+    can_reach[u.id] = find_dig_path_to_core(game.map.t, at, Side::Player).has_value();
+  });
   return game;
 }
 
@@ -148,13 +162,8 @@ TEST(RouteField, EveryHeroOfACrowdAtTheCapThatCanReachItsGoalSoonHasItsRoute) {
       {"a treasury with gold", CreatureKind::Thief, false},
   };
   for (const Goal& g : goals) {
-    MapGenOptions options;
-    options.hero_gate = true;
-    Game game = new_game(generate_map(3, 96, 96, options), 3);
-    game.ents.clear();
     std::vector<std::size_t> open;
-    for (std::size_t i = 0; i < game.map.t.size(); ++i)
-      if (is_walkable_tile(game.map.t[i])) open.push_back(i);
+    Game game = empty_world(open);
     // The waypoint: open ground amid the map; the gold: a Treasury beside the core.
     const std::size_t way = open[open.size() / 2];
     const std::size_t vault = tile_index(game.map.core.x - 1, game.map.core.y + 1);
@@ -162,20 +171,15 @@ TEST(RouteField, EveryHeroOfACrowdAtTheCapThatCanReachItsGoalSoonHasItsRoute) {
     const std::span<const Tile> tiles(game.map.t);
     const auto gold = [&](std::size_t i) { return tiles[i].k == TileKind::Treasury && tiles[i].g > 0; };
     std::map<std::uint32_t, bool> can_reach;  // by id
-    for (std::size_t n = 0; !world_full(game); ++n) {
-      const std::size_t at = open[n * 7919 % open.size()];
-      const TileXY p = tile_xy(at);
-      const std::uint32_t id =
-          spawn_unit(game, g.kind, true, static_cast<float>(p.x) + 0.5f, static_cast<float>(p.y) + 0.5f, 1);
+    fill_to_cap(game, open, g.kind, [&](Ent& u, std::size_t at) {
       if (g.waypoint) {
         const TileXY w = tile_xy(way);
-        game.ents.back().waypoint = TilePos{static_cast<std::int32_t>(w.x), static_cast<std::int32_t>(w.y)};
-        can_reach[id] = find_dig_path(find_path_beside(tiles, at, way), tiles, at, way).has_value();
+        u.waypoint = TilePos{static_cast<std::int32_t>(w.x), static_cast<std::int32_t>(w.y)};
+        can_reach[u.id] = find_dig_path(find_path_beside(tiles, at, way), tiles, at, way).has_value();
       } else {
-        can_reach[id] = find_dig_path_where(tiles, at, gold).has_value();
+        can_reach[u.id] = find_dig_path_where(tiles, at, gold).has_value();
       }
-    }
-    game.route_allowance = 0;
+    });
     // At its goal, or on its way there.
     const auto arrived = [&](const Ent& u) {
       return g.waypoint ? !u.waypoint.has_value() : gold(pos_to_tile(u.x, u.y)) || u.carry > 0;
