@@ -180,8 +180,10 @@ TEST(RouteField, EveryHeroOfACrowdAtTheCapThatCanReachItsGoalSoonHasItsRoute) {
         can_reach[u.id] = find_dig_path_where(tiles, at, gold).has_value();
       }
     });
-    // At its goal, or on its way there.
+    // At its goal, or on its way there; or beside the core, where a hero strikes it
+    // wherever it was bound.
     const auto arrived = [&](const Ent& u) {
+      if (core_next_to(tiles, pos_to_tile(u.x, u.y), Side::Player)) return true;
       return g.waypoint ? !u.waypoint.has_value() : gold(pos_to_tile(u.x, u.y)) || u.carry > 0;
     };
     std::map<std::uint32_t, int> routed;  // by id: the step by which the unit had a route
