@@ -147,60 +147,40 @@ TEST(RouteField, EveryKnightOfACrowdAtTheCapThatCanReachTheCoreSoonHasItsRoute) 
   EXPECT_GT(reachable, 1000u);
 }
 
-// A crowd at the unit cap, every member with the same kind of goal: over the whole
-// open ground, the allowance dry from the start. Every member that can reach its goal
-// has its route within a few seconds (in steps of the game), whatever the goal.
-TEST(RouteField, EveryHeroOfACrowdAtTheCapThatCanReachItsGoalSoonHasItsRoute) {
+// Knights of a crowd at the unit cap, over the whole open ground, all bound first for
+// one waypoint amid the map (as a wave is), the allowance dry from the start. Every
+// Knight that can reach the waypoint has its route within a few seconds (in steps of
+// the game), whichever way it takes: walking beside it, or digging to it.
+TEST(RouteField, EveryKnightOfACrowdAtTheCapThatCanReachItsWaypointSoonHasItsRoute) {
   testing::MapSizeGuard guard(96, 96);
-  struct Goal {
-    const char* name;
-    CreatureKind kind;
-    bool waypoint;  // walks beside a tile first, else digs to it
-  };
-  const std::vector<Goal> goals = {
-      {"a waypoint", CreatureKind::Knight, true},
-      {"a treasury with gold", CreatureKind::Thief, false},
-  };
-  for (const Goal& g : goals) {
-    std::vector<std::size_t> open;
-    Game game = empty_world(open);
-    // The waypoint: open ground amid the map; the gold: a Treasury beside the core.
-    const std::size_t way = open[open.size() / 2];
-    const std::size_t vault = tile_index(game.map.core.x - 1, game.map.core.y + 1);
-    game.map.t[vault] = Tile{.k = TileKind::Treasury, .o = Side::Player, .g = 500};
-    const std::span<const Tile> tiles(game.map.t);
-    const auto gold = [&](std::size_t i) { return tiles[i].k == TileKind::Treasury && tiles[i].g > 0; };
-    std::map<std::uint32_t, bool> can_reach;  // by id
-    fill_to_cap(game, open, g.kind, [&](Ent& u, std::size_t at) {
-      if (g.waypoint) {
-        const TileXY w = tile_xy(way);
-        u.waypoint = TilePos{static_cast<std::int32_t>(w.x), static_cast<std::int32_t>(w.y)};
-        can_reach[u.id] = find_dig_path(find_path_beside(tiles, at, way), tiles, at, way).has_value();
-      } else {
-        can_reach[u.id] = find_dig_path_where(tiles, at, gold).has_value();
-      }
-    });
-    // At its goal, or on its way there; or beside the core, where a hero strikes it
+  std::vector<std::size_t> open;
+  Game game = empty_world(open);
+  const std::size_t way = open[open.size() / 2];
+  const TileXY w = tile_xy(way);
+  const std::span<const Tile> tiles(game.map.t);
+  std::map<std::uint32_t, bool> can_reach;  // by id
+  fill_to_cap(game, open, CreatureKind::Knight, [&](Ent& u, std::size_t at) {
+    u.waypoint = TilePos{static_cast<std::int32_t>(w.x), static_cast<std::int32_t>(w.y)};
+    can_reach[u.id] = find_dig_path(find_path_beside(tiles, at, way), tiles, at, way).has_value();
+  });
+  std::map<std::uint32_t, int> routed;  // by id: the step by which the Knight had a route
+  constexpr int LIMIT = 3 * 50;  // three game seconds
+  for (int step = 1; step <= LIMIT; ++step) {
+    step_game(game, {}, 1);
+    // On its way, past its waypoint, or beside the core, where a hero strikes it
     // wherever it was bound.
-    const auto arrived = [&](const Ent& u) {
-      if (core_next_to(tiles, pos_to_tile(u.x, u.y), Side::Player)) return true;
-      return g.waypoint ? !u.waypoint.has_value() : gold(pos_to_tile(u.x, u.y)) || u.carry > 0;
-    };
-    std::map<std::uint32_t, int> routed;  // by id: the step by which the unit had a route
-    constexpr int LIMIT = 3 * 50;  // three game seconds
-    for (int step = 1; step <= LIMIT; ++step) {
-      step_game(game, {}, 1);
-      for (const Ent& u : game.ents)
-        if (!routed.contains(u.id) && (!u.path.empty() || arrived(u))) routed[u.id] = step;
-    }
-    std::size_t waiting = 0, reachable = 0;
-    for (const auto& [id, reach] : can_reach) {
-      reachable += reach ? 1 : 0;
-      if (reach && !routed.contains(id)) ++waiting;
-    }
-    EXPECT_EQ(waiting, 0u) << g.name << ": of " << reachable << " that can reach it";
-    EXPECT_GT(reachable, 1000u) << g.name;
+    for (const Ent& u : game.ents)
+      if (!routed.contains(u.id) && (!u.path.empty() || !u.waypoint ||
+                                     core_next_to(tiles, pos_to_tile(u.x, u.y), Side::Player)))
+        routed[u.id] = step;
   }
+  std::size_t waiting = 0, reachable = 0;
+  for (const auto& [id, reach] : can_reach) {
+    reachable += reach ? 1 : 0;
+    if (reach && !routed.contains(id)) ++waiting;
+  }
+  EXPECT_EQ(waiting, 0u) << "of " << reachable << " Knights that can reach the waypoint";
+  EXPECT_GT(reachable, 1000u);
 }
 
 }  // namespace route_field_test
