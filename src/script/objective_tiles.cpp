@@ -82,25 +82,36 @@ void note_switch(ObjectiveWork& c, std::uint32_t z) {
 // Starts over when the lists or the map are others than those the work was made for.
 void begin(const ScriptState& s, std::size_t width, std::size_t height, ObjectiveWork& c, std::uint64_t& work) {
   const std::vector<TriggerDoc>& triggers = s.scripts.triggers;
-  if (c.triggers_at == triggers.data() && c.trigger_count == triggers.size() && c.zones_at == s.zones.data() &&
-      c.zone_count == s.zones.size() && c.width == width && c.height == height && !c.tests.empty())
+  if (c.began && c.triggers_at == triggers.data() && c.trigger_count == triggers.size() &&
+      c.zones_at == s.zones.data() && c.zone_count == s.zones.size() && c.width == width && c.height == height)
     return;
   c = ObjectiveWork{};
+  c.began = true;
   c.triggers_at = triggers.data(), c.trigger_count = triggers.size();
   c.zones_at = s.zones.data(), c.zone_count = s.zones.size();
   c.width = width, c.height = height;
-  const std::size_t tiles = width * height;
+  for (int test = 0; test < 2; ++test) c.zone_of[test].assign(s.zones.size(), 0);
+  work += 2 * s.zones.size() / FILLED_PER_WORK;
+}
+
+// The counts and the marks of the map, made when the first zone is counted: a mission
+// whose triggers mark nothing keeps none.
+std::uint64_t counts_work(const ObjectiveWork& c) {
+  const std::size_t tiles = c.width * c.height;
+  return c.tests.empty() ? (2 * (4 * tiles + 2 * (c.height + c.width + 1)) + tiles / 4) / FILLED_PER_WORK : 0;
+}
+void make_counts(ObjectiveWork& c, std::uint64_t& work) {
+  const std::size_t width = c.width, height = c.height, tiles = width * height;
+  work += counts_work(c);
   for (int test = 0; test < 2; ++test) {
     c.row_steps[test].assign(height * (width + 1), 0);
     c.block_steps[test].assign((height + 1) * (width + 1), 0);
     c.tile_counts[test].assign(tiles, 0);
     c.block_counts[test].assign(tiles, 0);
     c.column_sums[test].assign(width + 1, 0);
-    c.zone_of[test].assign(s.zones.size(), 0);
   }
   c.tests.assign(tiles, 0);
   c.showing.assign((tiles + 63) / 64, 0);
-  work += (2 * (4 * tiles + 2 * (height + width + 1) + s.zones.size()) + tiles / 4) / FILLED_PER_WORK;
 }
 
 // Reads the flags of the next OBJECTIVE_FLAG_LOOKS markers, in turn: a marker begun or
@@ -132,7 +143,7 @@ bool look(const Game& game, ObjectiveWork& c, std::size_t t) {
 
 // The next OBJECTIVE_TILE_LOOKS tiles of the map, in turn: the covered ones looked at.
 void look_in_turn(const Game& game, ObjectiveWork& c, std::uint64_t& work) {
-  const std::size_t tiles = map_tiles(c), n = std::min(OBJECTIVE_TILE_LOOKS, tiles);
+  const std::size_t tiles = c.tests.size(), n = std::min(OBJECTIVE_TILE_LOOKS, tiles);
   std::size_t covered = 0;
   for (std::size_t k = 0; k < n; ++k) {
     if (c.looks_at >= tiles) c.looks_at = 0;
@@ -213,7 +224,8 @@ void go_on_counting(ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit, 
     if (want == mz.counted) continue;
     const bool line = mz.zone->shape == "line";
     const std::uint64_t looks = zone_runs_work(*mz.zone);
-    const std::uint64_t cost = line ? looks / LINE_SAMPLES_PER_WORK + 1 : looks * look_work(*mz.zone) + looks / MERGES_PER_WORK;
+    const std::uint64_t cost = counts_work(c) + (line ? looks / LINE_SAMPLES_PER_WORK + 1
+                                                      : looks * look_work(*mz.zone) + looks / MERGES_PER_WORK);
     if (work + cost > limit) {
       if (from_switched) {
         mz.switched = true;
@@ -224,6 +236,7 @@ void go_on_counting(ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit, 
       return;
     }
     c.switch_counted = c.switch_counted || from_switched;
+    if (c.tests.empty()) make_counts(c, work);
     if (line) {
       c.blocks.clear();
       work += list_line_samples(*mz.zone, c.samples) / LINE_SAMPLES_PER_WORK;

@@ -69,6 +69,7 @@ struct ObjectiveWork {
   const void* triggers_at = nullptr;
   const void* zones_at = nullptr;
   std::size_t trigger_count = 0, zone_count = 0, width = 0, height = 0;
+  bool began = false;
 
   // Finding the markers: the triggers looked at whole, and the walk through the script
   // of the next one (the lists entered, each with its next statement).

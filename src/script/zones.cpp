@@ -472,7 +472,21 @@ std::uint64_t list_zone_blocks(const ZoneDoc& z, std::vector<ZoneRun>& runs, std
                      static_cast<std::uint32_t>(span.y0), static_cast<std::uint32_t>(span.y1)});
     return span.looks;
   }
-  if (z.shape != "line" && z.shape != "tiles") {
+  if (z.shape == "tiles") {
+    // Straight from the list: a run's row is the entry's, with no division to find it.
+    runs.clear();
+    if (!z.tiles) return 0;
+    for (const auto& [x, y] : *z.tiles) {
+      if (!in_map(x, y)) continue;
+      const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+      if (!out.empty() && out.back().y0 == uy && out.back().y1 == uy && out.back().x1 + 1 == ux)
+        ++out.back().x1;
+      else
+        out.push_back({ux, ux, uy, uy});
+    }
+    return z.tiles->size();
+  }
+  if (z.shape != "line") {
     runs.clear();
     return circle_rows(z, [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
       if (x1 < x0) return;

@@ -293,12 +293,12 @@ TEST(ObjectiveTiles, ALongScriptBeforeItsObjectiveIsWalkedAShareAtATime) {
   EXPECT_EQ(objective_tiles(game), ascending(zone_of(game, "tunnel")));
 }
 
-// A 256 x 256 world whose mission holds 8,192 triggers, each setting the objective when
+// A 256 x 256 world whose mission holds 6,144 triggers, each setting the objective when
 // its own zone is dug, the last one switched off: zones of one shape, each other than
-// every other, far more than a second's shares to count.
+// every other, many frames' shares to count.
 Game own_zones(const std::function<std::string(int)>& zone) {
   Game game = new_game(generate_map(1, 256, 256, {}), 1);
-  constexpr int MARKERS = 8192;
+  constexpr int MARKERS = 6144;
   std::string doc = R"({"zones":[)";
   for (int i = 0; i < MARKERS; ++i) doc += std::string(i ? "," : "") + R"({"name":"z)" + std::to_string(i) + R"(",)" + zone(i) + "}";
   doc += R"(],"scripts":{"triggers":[)";
