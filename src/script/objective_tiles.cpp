@@ -59,6 +59,12 @@ constexpr std::uint64_t FILLED_PER_WORK = 8;
 // the first zones show before the last are counted.
 constexpr std::uint32_t ADD_UP_FRAMES = 8;
 
+// A share always holds, beside the turns of looks, making the counts and the costliest
+// listing (a tile list of the most entries): no job waits for ever.
+static_assert(OBJECTIVE_TILE_LOOKS * TILE_LOOK_WORK + OBJECTIVE_FLAG_LOOKS * FLAG_WORK + 2 * MAX_MAP_TILES +
+                  ZONE_TILES_MAX * PLACE_LOOK_WORK + ZONE_TILES_MAX / MERGES_PER_WORK <
+              OBJECTIVE_FRAME_WORK);
+
 bool waits(const ScriptState& s, std::size_t i) {
   return i < s.enabled.size() && s.enabled[i] && !(i < s.done.size() && s.done[i]);
 }

@@ -392,11 +392,11 @@ TEST(ObjectiveTiles, ASwitchedMarkerAndALoadShowWithinASecondForEveryShape) {
       EXPECT_LE(settle(game), 60);
       EXPECT_EQ(objective_tiles(game), listed_at_once(game));
     }
-    // The world changes: tiles dug or claimed stop showing within a turn of looks.
+    // The world changes: tiles dug stop showing within eight frames (0.13 s).
     const std::vector<std::uint64_t> before = objective_tiles(game);
     for (std::size_t k = 0; k < before.size(); k += 3) dig_tile(game, static_cast<std::size_t>(before[k]));
-    for (std::size_t k = 0; k * OBJECTIVE_TILE_LOOKS < game.map.t.size(); ++k) frame(game);
-    EXPECT_EQ(objective_tiles(game), listed_at_once(game)) << "a turn of looks after digging";
+    for (int k = 0; k < 7; ++k) frame(game);
+    EXPECT_EQ(objective_tiles(game), listed_at_once(game)) << "eight frames after digging";
     // A load: a copied state keeps nothing of the cache.
     const Game loaded = game;
     EXPECT_LE(settle(loaded), 60) << "frames until every tile showed after a load";
