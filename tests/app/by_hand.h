@@ -181,6 +181,17 @@ struct ByHandApp : SdlFrameApp {
     if (!click_menu(menu_action::OptionStep, 1, 0)) return false;
     return app.settings.game_speed == 2.0f && click_menu(menu_action::Back);
   }
+  // From the title: the settings page's graphics tab, its lights stepped down to the
+  // fewest, and back, as on a slow machine; whether the game then draws the fewest.
+  bool choose_fewest_lights() {
+    if (!click_menu(menu_action::OpenSettings) || !app.menu.page) return false;
+    if (!click_menu(menu_action::SettingsTab, std::nullopt, 2)) return false;
+    for (std::uint8_t before = 0; before != app.settings.max_lights;) {
+      before = app.settings.max_lights;
+      if (!click_menu(menu_action::OptionStep, -1, 2)) return false;
+    }
+    return app.settings.max_lights == 8 && click_menu(menu_action::Back);
+  }
 };
 
 }  // namespace vt::testing

@@ -6,7 +6,8 @@
 // (Orders, then Flag), and beside the next one once the first has fallen and its ring
 // is gone. Each is done a few game seconds after its text appears, with one click,
 // never repeated. The partner's army follows the flag wherever it stands. The game
-// runs at twice its speed and every pass counts as a frame of 0.1 s.
+// runs at twice its speed with the fewest lights, as on a slow machine (the mission
+// takes over seven minutes of game time), and every pass counts as a frame of 0.1 s.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -76,6 +77,7 @@ struct AppLeagueTwoByHand : testing::ByHandApp {
 
 TEST_F(AppLeagueTwoByHand, MissionTwoIsWonFromItsGoalLineRingsAndHints) {
   ASSERT_TRUE(choose_double_speed());
+  ASSERT_TRUE(choose_fewest_lights());
   ASSERT_TRUE(start_league_match(app, coop_campaign(), MISSION, 12345, {}));
   frames(2);
   if (app.menu.page && app.menu.page->kind == PageKind::TextPage) {
