@@ -183,14 +183,14 @@ struct ByHandApp : SdlFrameApp {
   }
   // From the title: the settings page's graphics tab, its lights stepped down to the
   // fewest, and back, as on a slow machine; whether the game then draws the fewest.
+  static constexpr std::uint8_t FEWEST_LIGHTS = 8;
   bool choose_fewest_lights() {
     if (!click_menu(menu_action::OpenSettings) || !app.menu.page) return false;
     if (!click_menu(menu_action::SettingsTab, std::nullopt, 2)) return false;
-    for (std::uint8_t before = 0; before != app.settings.max_lights;) {
-      before = app.settings.max_lights;
+    // The choices go round: a step down from the fewest comes back to the most.
+    for (int step = 0; step < 3 && app.settings.max_lights != FEWEST_LIGHTS; ++step)
       if (!click_menu(menu_action::OptionStep, -1, 2)) return false;
-    }
-    return app.settings.max_lights == 8 && click_menu(menu_action::Back);
+    return app.settings.max_lights == FEWEST_LIGHTS && click_menu(menu_action::Back);
   }
 };
 
