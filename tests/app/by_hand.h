@@ -26,6 +26,7 @@
 
 #include "game/world.h"
 #include "map/map.h"
+#include "menu/menu_state.h"
 #include "render3d/picking.h"
 #include "sdl_frame_app.h"
 #include "ui/hud_button.h"
@@ -171,6 +172,25 @@ struct ByHandApp : SdlFrameApp {
     const glm::vec2 at = tile_on_screen(x, y, 0.0f);
     ASSERT_TRUE(in_the_open(at)) << "the tile is on the screen";
     click(at);
+  }
+  // From the title: the settings page's game tab, its speed stepped to twice, and back;
+  // whether the game then runs at twice its speed.
+  bool choose_double_speed() {
+    if (!click_menu(menu_action::OpenSettings) || !app.menu.page) return false;
+    if (!click_menu(menu_action::SettingsTab, std::nullopt, 3)) return false;
+    if (!click_menu(menu_action::OptionStep, 1, 0)) return false;
+    return app.settings.game_speed == 2.0f && click_menu(menu_action::Back);
+  }
+  // From the title: the settings page's graphics tab, its lights stepped down to the
+  // fewest, and back, as on a slow machine; whether the game then draws the fewest.
+  static constexpr std::uint8_t FEWEST_LIGHTS = 8;
+  bool choose_fewest_lights() {
+    if (!click_menu(menu_action::OpenSettings) || !app.menu.page) return false;
+    if (!click_menu(menu_action::SettingsTab, std::nullopt, 2)) return false;
+    // The choices go round: a step down from the fewest comes back to the most.
+    for (int step = 0; step < 3 && app.settings.max_lights != FEWEST_LIGHTS; ++step)
+      if (!click_menu(menu_action::OptionStep, -1, 2)) return false;
+    return app.settings.max_lights == FEWEST_LIGHTS && click_menu(menu_action::Back);
   }
 };
 

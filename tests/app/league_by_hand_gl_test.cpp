@@ -74,20 +74,7 @@ struct AppLeagueByHand : testing::ByHandApp {
 };
 
 TEST_F(AppLeagueByHand, MissionOneIsWonFromWhatItsTextsSay) {
-  ASSERT_TRUE(click_menu(menu_action::OpenSettings));
-  ASSERT_TRUE(app.menu.page);
-  // The settings page's game tab: twice the game speed.
-  const auto step = std::ranges::find_if(app.menu.click_rects, [](const ClickRect& x) { return x.action.id == menu_action::SettingsTab && x.action.b == 3; });
-  ASSERT_NE(step, app.menu.click_rects.end());
-  click(centre({step->x, step->y, step->w, step->h}));
-  const auto speed = std::ranges::find_if(app.menu.click_rects, [](const ClickRect& x) {
-    return x.action.id == menu_action::OptionStep && x.action.a == 1 && x.action.b == 0;
-  });
-  ASSERT_NE(speed, app.menu.click_rects.end());
-  click(centre({speed->x, speed->y, speed->w, speed->h}));
-  ASSERT_EQ(app.settings.game_speed, 2.0f);
-  ASSERT_TRUE(click_menu(menu_action::Back));
-
+  ASSERT_TRUE(choose_double_speed());
   ASSERT_TRUE(start_league_match(app, coop_campaign(), 0, 12345, {}));
   frames(2);
   if (app.menu.page && app.menu.page->kind == PageKind::TextPage) {
