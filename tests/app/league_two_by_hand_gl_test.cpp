@@ -50,8 +50,6 @@ struct AppLeagueTwoByHand : testing::ByHandApp {
     height = 600;
     ByHandApp::SetUp();
   }
-  // What the message log took in since the last look.
-  std::vector<FeedEntry> read_the_log() { return std::exchange(app.hud.feed, {}); }
   // The number the Towers goal's line gives ("(2 left)"), none without such a line.
   std::optional<std::size_t> towers_left() const {
     if (!app.game.mission) return std::nullopt;
