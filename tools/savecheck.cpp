@@ -10,6 +10,13 @@
 // savecheck --edges WIDTH HEIGHT SECONDS: the worlds at the edges of what a loaded world
 // may hold (edge_worlds.h) on a WIDTH x HEIGHT map, each played SECONDS with a save
 // every few seconds that must read back, then cut at half time against the unbroken run.
+//
+// savecheck --room UNDER SECONDS: a save UNDER bytes within the room the Load counts
+// (what it writes now and all play can grow it by, within json::MAX_DOCUMENT_BYTES): a
+// 256 x 256 world full of Knights with a full hall of the fallen, played from a document
+// whose stored text script fills the room. Played SECONDS with the game's autosaves (every
+// 15 s), each read back as the Load reads it. Prints one line per autosave and exits 1
+// when one is refused.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +24,11 @@
 #include <string_view>
 #include <vector>
 
+#include "campaign/campaign_validate.h"
+#include "game/fallen.h"
+#include "game/step.h"
+#include "json/reader.h"
+#include "map/map.h"
 #include "play_setup.h"
 #include "platform/os.h"
 #include "savegame/edge_worlds.h"
@@ -32,6 +44,7 @@ constexpr const char* USAGE =
     "usage: savecheck SEED WIDTH HEIGHT SECONDS_A SECONDS_B [--saves N] [--wave] [--timers] [WORLD OPTIONS]\n"
     "       savecheck --read FILE\n"
     "       savecheck --edges WIDTH HEIGHT SECONDS\n"
+    "       savecheck --room UNDER SECONDS\n"
     "  Plays the world that simrun plays with the same options (the generated map of SEED, WIDTH\n"
     "  and HEIGHT 64..256, when no option names another), saves and loads it after SECONDS_A\n"
     "  seconds, plays SECONDS_B more, and compares the world with one played unbroken.\n"
@@ -46,6 +59,9 @@ constexpr const char* USAGE =
     "  --edges WIDTH HEIGHT SECONDS (1..256 each side): every layout of the core, gate, portals\n"
     "  and towers on the edges of such a map, with scripts acting there, played SECONDS with\n"
     "  saves that must read back, then saved at half time and compared with the unbroken run.\n"
+    "  --room UNDER SECONDS: a 256 x 256 world of 2,048 Knights and a full hall, its save UNDER\n"
+    "  bytes within the room the Load counts, played SECONDS (1..3600) with an autosave every 15 s,\n"
+    "  each of which must read back.\n"
     "  WORLD OPTIONS, as simrun's:\n";
 
 void print_usage() {
@@ -88,6 +104,72 @@ int edges_check(const char* width, const char* height, const char* seconds) {
   return failed;
 }
 
+// The world of --room: the free game of 256 x 256 with Knights on its walkable ground
+// until no unit more can be made, and a hall of the fallen at its bound.
+vt::Game full_world() {
+  vt::Game g = vt::save_check_world(11, 256, 256);
+  vt::set_map_size(g.map.w, g.map.h);
+  for (std::int32_t y = 1; y + 1 < 256 && !vt::world_full(g); ++y)
+    for (std::int32_t x = 1; x + 1 < 256 && !vt::world_full(g); ++x)
+      if (vt::is_walkable(g.map.t, x, y) && (x + y) % 3 == 0)
+        vt::spawn_unit(g, vt::CreatureKind::Knight, true, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 3);
+  while (g.hall.size() < vt::HALL_MAX)
+    g.hall.push_back(vt::Fallen{vt::CreatureKind::Knight, 4000000000u + static_cast<std::uint32_t>(g.hall.size()), 10,
+                                99999, 1, 12345.5f, 0});
+  return g;
+}
+
+int room_check(const char* under_text, const char* seconds_text) {
+  std::uint32_t under = 0, seconds = 0;
+  if (!vt::tools::parse_u32(under_text, under) || !vt::tools::parse_u32(seconds_text, seconds) || seconds < 1 ||
+      seconds > 3600) {
+    print_usage();
+    return 2;
+  }
+  vt::Game g = full_world();
+  vt::CampaignDoc doc = vt::default_campaign_doc();
+  vt::MissionDoc& m = doc.missions.emplace_back();
+  m.key = "room";
+  m.title = "Room";
+  m.size = {256, 256};
+  vt::SaveKind kind;
+  kind.kind = vt::GameKind::Document;
+  kind.mission = 0;
+  const auto room = [&] {
+    kind.doc = doc;
+    return vt::save_game_text(g, kind).size() + vt::save_growth_bytes(g);
+  };
+  const std::size_t want = vt::json::MAX_DOCUMENT_BYTES - under, empty = room();
+  if (empty > want) {
+    std::printf("savecheck: the world alone takes %zu bytes of room, more than %zu\n", empty, want);
+    return 1;
+  }
+  m.script = vt::ScriptDoc{.source = std::string(want - empty, 'a')};
+  const std::size_t start = room();
+  std::printf("%zu units, hall %zu, document %zu KiB: %zu bytes under the room\n", g.ents.size(), g.hall.size(),
+              vt::campaign_save_bytes(doc) >> 10, vt::json::MAX_DOCUMENT_BYTES - start);
+  for (const std::string& p : vt::validate_campaign(doc)) std::printf("  the document: %s\n", p.c_str());
+  int failed = 0;
+  std::size_t least = vt::json::MAX_DOCUMENT_BYTES;
+  for (std::uint32_t step = 1; step <= seconds * 50; ++step) {
+    // The core holds, so that the Knights fight on for the whole run.
+    g.core_hp = std::max(g.core_hp, 1000.0f);
+    vt::step_game(g, {}, 1);
+    if (step % (15 * 50) != 0) continue;
+    const std::string text = vt::save_game_text(g, kind);
+    const std::size_t now = text.size() + vt::save_growth_bytes(g);
+    least = std::min(least, vt::json::MAX_DOCUMENT_BYTES - std::min(now, vt::json::MAX_DOCUMENT_BYTES));
+    const auto loaded = vt::read_checked_save(text);
+    std::printf("autosave at %.0f s: %zu bytes, %zu units, %zu bytes under the room: %s\n",
+                static_cast<double>(g.time), text.size(), g.ents.size(),
+                vt::json::MAX_DOCUMENT_BYTES - std::min(now, vt::json::MAX_DOCUMENT_BYTES),
+                loaded ? "reads back" : loaded.error().c_str());
+    failed |= loaded ? 0 : 1;
+  }
+  std::printf("least under the room: %zu bytes; %s\n", least, failed ? "an autosave was refused" : "every autosave read back");
+  return failed;
+}
+
 // One line for a save of the run: where it was made and what the loaded game came to.
 bool report(std::size_t n, const vt::SaveCheckResult& r) {
   if (r.ended_at) {
@@ -122,6 +204,7 @@ bool doc_save_reads_back(const vt::Game& world, const vt::SaveKind& kind) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--read") return read_check(argv[2]);
   if (argc == 5 && std::string_view(argv[1]) == "--edges") return edges_check(argv[2], argv[3], argv[4]);
+  if (argc == 4 && std::string_view(argv[1]) == "--room") return room_check(argv[2], argv[3]);
   vt::SaveCheck check;
   vt::tools::PlayOptions play;
   std::vector<const char*> args;

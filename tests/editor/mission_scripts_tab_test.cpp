@@ -9,6 +9,7 @@
 #include "campaign/templates.h"
 #include "editor/palette.h"
 #include "editor/trigger_settings.h"
+#include "savegame/bounds.h"
 #include "page_driver.h"
 
 namespace vt {
@@ -95,6 +96,21 @@ TEST_F(MissionScriptsTab, AddTriggerNamesItAndPicksItsKind) {
     EXPECT_EQ(t.name, c.added);
     EXPECT_EQ(t.kind, c.kind) << c.added;
     EXPECT_TRUE(t.once && t.enabled && t.script.empty());
+  }
+}
+
+// No trigger past the table of bounds: the document would not open again.
+TEST_F(MissionScriptsTab, AddsNoTriggerPastTheBound) {
+  const std::size_t max = doc_bound("scripts.triggers")->max;
+  for (const std::size_t n : {max - 1, max}) {
+    triggers().assign(n, trigger_named("t", {trig::Slap{}}));
+    state.script_scroll = 1e9f;
+    frame({.x = 600, .y = 400, .wheel = -1});  // down to "+ Trigger"
+    frame();
+    const std::optional<LoggedLine> add = line("+ Trigger");
+    ASSERT_TRUE(add) << n;
+    click(30, add->y + 10);
+    EXPECT_EQ(triggers().size(), max) << n;
   }
 }
 
