@@ -149,7 +149,7 @@ std::size_t mission_scripts_save_bytes(const std::vector<ZoneDoc>& zones, const 
 
 namespace {
 
-// Names of one kind within a mission, in list order: too long, blank or repeated.
+// Names of one kind within a mission, in list order: blank or repeated.
 template <class List, class NameOf>
 void refuse_names(std::vector<std::string>& out, std::string_view head, std::string_view what, const List& list,
                   NameOf name_of) {
