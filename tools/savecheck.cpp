@@ -13,10 +13,10 @@
 //
 // savecheck --room UNDER SECONDS: a save UNDER bytes within the room the Load counts
 // (what it writes now and all play can grow it by, within json::MAX_DOCUMENT_BYTES): a
-// 256 x 256 world full of Knights with a full hall of the fallen, played from a document
-// whose stored text script fills the room. Played SECONDS with the game's autosaves (every
-// 15 s), each read back as the Load reads it. Prints one line per autosave and exits 1
-// when one is refused.
+// 256 x 256 world full of Knights with a full hall of the fallen, its scripts following
+// every unit and filling the room. Played SECONDS with the game's autosaves (every 15 s),
+// each read back as the Load reads it. Prints one line per autosave and exits 1 when one
+// is refused.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +24,6 @@
 #include <string_view>
 #include <vector>
 
-#include "campaign/campaign_validate.h"
 #include "game/fallen.h"
 #include "game/step.h"
 #include "json/reader.h"
@@ -36,6 +35,7 @@
 #include "savegame/save_doc.h"
 #include "savegame/save_load.h"
 #include "savegame/save_room.h"
+#include "script/statements.h"
 #include "storage/file_dialog.h"
 
 namespace {
@@ -119,6 +119,44 @@ vt::Game full_world() {
   return g;
 }
 
+// The scripts of --room: UNIT_TRIGGER_MAX triggers that follow every unit over the whole
+// map (their memories are the largest part of what a save can grow by), and a zone of
+// tiles and Message texts that fill the save to `want` bytes of room.
+std::size_t fill_room(vt::Game& g, std::size_t want) {
+  vt::MissionScriptsFile file;
+  file.zones.push_back(vt::ZoneDoc{.name = "all", .shape = "rect", .from = vt::ZonePoint{0, 0}, .to = vt::ZonePoint{255, 255}});
+  for (std::size_t i = 0; i < vt::UNIT_TRIGGER_MAX; ++i)
+    file.scripts.triggers.push_back(vt::TriggerDoc{"f" + std::to_string(i), vt::TriggerKind{vt::trig::ZoneEnter{"all", -1, ""}},
+                                                   false, true, {}});
+  const auto room = [&] {
+    vt::Game started = g;
+    vt::start_mission_scripts(started, file, 7);
+    return vt::save_game_text(started).size() + vt::save_growth_bytes(started);
+  };
+  const std::size_t base = room();
+  if (base > want) return base;
+  vt::ZoneDoc& pad = file.zones.emplace_back(vt::ZoneDoc{.name = "pad", .shape = "tiles"});
+  pad.tiles.emplace();
+  std::size_t now = room();
+  if (now <= want) pad.tiles->assign((want - now) / 6, vt::ZoneTile{1, 1});  // "[1,1]," each
+  for (now = room(); now > want && !pad.tiles->empty(); now = room())
+    pad.tiles->resize(pad.tiles->size() - std::min(pad.tiles->size(), std::max<std::size_t>(1, (now - want) / 6)));
+  // The rest in texts of Messages, each within SCRIPT_TEXT_MAX.
+  for (; now < want; now = room()) {
+    vt::Block& b = file.scripts.start.emplace_back(vt::Block{vt::blk::Message{}});
+    const std::size_t with = room();
+    if (with > want) {
+      file.scripts.start.pop_back();
+      if (pad.tiles->empty()) break;
+      pad.tiles->pop_back();
+      continue;
+    }
+    std::get<vt::blk::Message>(b.b).text.assign(std::min(want - with, vt::SCRIPT_TEXT_MAX), 'a');
+  }
+  vt::start_mission_scripts(g, file, 7);
+  return room();
+}
+
 int room_check(const char* under_text, const char* seconds_text) {
   std::uint32_t under = 0, seconds = 0;
   if (!vt::tools::parse_u32(under_text, under) || !vt::tools::parse_u32(seconds_text, seconds) || seconds < 1 ||
@@ -127,46 +165,30 @@ int room_check(const char* under_text, const char* seconds_text) {
     return 2;
   }
   vt::Game g = full_world();
-  vt::CampaignDoc doc = vt::default_campaign_doc();
-  vt::MissionDoc& m = doc.missions.emplace_back();
-  m.key = "room";
-  m.title = "Room";
-  m.size = {256, 256};
-  vt::SaveKind kind;
-  kind.kind = vt::GameKind::Document;
-  kind.mission = 0;
-  const auto room = [&] {
-    kind.doc = doc;
-    return vt::save_game_text(g, kind).size() + vt::save_growth_bytes(g);
-  };
-  const std::size_t want = vt::json::MAX_DOCUMENT_BYTES - under, empty = room();
-  if (empty > want) {
-    std::printf("savecheck: the world alone takes %zu bytes of room, more than %zu\n", empty, want);
-    return 1;
-  }
-  m.script = vt::ScriptDoc{.source = std::string(want - empty, 'a')};
-  const std::size_t start = room();
-  std::printf("%zu units, hall %zu, document %zu KiB: %zu bytes under the room\n", g.ents.size(), g.hall.size(),
-              vt::campaign_save_bytes(doc) >> 10, vt::json::MAX_DOCUMENT_BYTES - start);
-  for (const std::string& p : vt::validate_campaign(doc)) std::printf("  the document: %s\n", p.c_str());
+  const std::size_t want = vt::json::MAX_DOCUMENT_BYTES - under;
+  const std::size_t start = fill_room(g, want);
+  const std::size_t cap = vt::json::MAX_DOCUMENT_BYTES;
+  std::printf("%zu units, hall %zu, %zu triggers following them: %zu bytes of room, %lld bytes under the cap\n",
+              g.ents.size(), g.hall.size(), g.script ? g.script->scripts.triggers.size() : 0, start,
+              static_cast<long long>(cap) - static_cast<long long>(start));
+  if (start != want) return 1;
   int failed = 0;
-  std::size_t least = vt::json::MAX_DOCUMENT_BYTES;
+  std::size_t least = cap;
   for (std::uint32_t step = 1; step <= seconds * 50; ++step) {
     // The core holds, so that the Knights fight on for the whole run.
     g.core_hp = std::max(g.core_hp, 1000.0f);
     vt::step_game(g, {}, 1);
     if (step % (15 * 50) != 0) continue;
-    const std::string text = vt::save_game_text(g, kind);
+    const std::string text = vt::save_game_text(g);
     const std::size_t now = text.size() + vt::save_growth_bytes(g);
-    least = std::min(least, vt::json::MAX_DOCUMENT_BYTES - std::min(now, vt::json::MAX_DOCUMENT_BYTES));
+    const long long left = static_cast<long long>(cap) - static_cast<long long>(now);
+    least = std::min<std::size_t>(least, left < 0 ? 0 : static_cast<std::size_t>(left));
     const auto loaded = vt::read_checked_save(text);
-    std::printf("autosave at %.0f s: %zu bytes, %zu units, %zu bytes under the room: %s\n",
-                static_cast<double>(g.time), text.size(), g.ents.size(),
-                vt::json::MAX_DOCUMENT_BYTES - std::min(now, vt::json::MAX_DOCUMENT_BYTES),
-                loaded ? "reads back" : loaded.error().c_str());
+    std::printf("autosave at %.0f s: %zu bytes, %zu units, %lld bytes under the cap: %s\n", static_cast<double>(g.time),
+                text.size(), g.ents.size(), left, loaded ? "reads back" : loaded.error().c_str());
     failed |= loaded ? 0 : 1;
   }
-  std::printf("least under the room: %zu bytes; %s\n", least, failed ? "an autosave was refused" : "every autosave read back");
+  std::printf("least under the cap: %zu bytes; %s\n", least, failed ? "an autosave was refused" : "every autosave read back");
   return failed;
 }
 
