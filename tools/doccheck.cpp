@@ -12,7 +12,7 @@
 #include "campaign/campaign_validate.h"
 #include "doc_support.h"
 #include "platform/os.h"
-#include "savegame/bounds.h"
+#include "savegame/doc_bounds.h"
 
 namespace {
 

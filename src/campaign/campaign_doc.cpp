@@ -5,7 +5,7 @@
 
 #include "base/utf8.h"
 #include "json/tagged.h"
-#include "savegame/bounds.h"  // DOC_BOUNDS
+#include "savegame/doc_bounds.h"  // DOC_BOUNDS
 #include "savegame/save_doc.h"
 #include "savegame/values_json.h"
 

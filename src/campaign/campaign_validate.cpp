@@ -105,7 +105,7 @@ void check_mission(std::vector<std::string>& out, const KeySet& all, const Missi
     out.push_back("duplicate mission key: " + m.key);
   }
   if (blank(m.title)) out.push_back(head + " has no title");
-  // Its texts and lists within the table of bounds (savegame/bounds.h).
+  // Its texts and lists within the table of bounds (savegame/doc_bounds.h).
   for (std::string& refusal : mission_bounds_refusals(head, m)) out.push_back(std::move(refusal));
   const auto [w, h] = m.size;
   if (w < 32 || w > 512 || h < 32 || h > 512)

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/rules.h"
-#include "savegame/bounds.h"  // DOC_BOUNDS
+#include "savegame/doc_bounds.h"  // DOC_BOUNDS
 #include "savegame/game_json.h"
 
 namespace vt {

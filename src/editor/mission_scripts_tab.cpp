@@ -18,7 +18,7 @@
 #include "editor/palette.h"
 #include "editor/trigger_settings.h"
 #include "i18n/i18n.h"
-#include "savegame/bounds.h"  // DOC_BOUNDS
+#include "savegame/doc_bounds.h"  // DOC_BOUNDS
 #include "script/script_problems.h"
 #include "ui/draw_log.h"
 

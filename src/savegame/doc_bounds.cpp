@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "base/utf8.h"
-#include "savegame/bounds.h"
+#include "savegame/doc_bounds.h"
 
 namespace vt {
 

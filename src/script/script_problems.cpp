@@ -9,7 +9,7 @@
 #include "json/json.h"
 
 #include "map/map.h"
-#include "savegame/bounds.h"  // the scripts' rows of the table of bounds
+#include "savegame/doc_bounds.h"  // the scripts' rows of the table of bounds
 #include "script/state.h"
 #include "script/zones.h"
 
@@ -168,7 +168,7 @@ void refuse_names(std::vector<std::string>& out, std::string_view head, std::str
 
 std::vector<std::string> script_refusals(std::string_view head, const std::vector<ZoneDoc>& zones,
                                          const MissionScripts& scripts) {
-  // Every list and text within its row of the table of bounds (savegame/bounds.h):
+  // Every list and text within its row of the table of bounds (savegame/doc_bounds.h):
   // triggers, zones, a zone's tiles, names, words, statement texts and lists.
   std::vector<std::string> out = scripts_bounds_refusals(head, zones, scripts);
   const std::string h(head);

@@ -44,7 +44,7 @@ std::size_t mission_scripts_save_bytes(const std::vector<ZoneDoc>& zones, const 
 
 // Why the game refuses a mission's zones and scripts, one text each, every one starting
 // with `head` ("mission m01", "the saved mission"): a list or text past its row of the
-// table of bounds (savegame/bounds.h: the triggers, the zones and their tiles, names,
+// table of bounds (savegame/doc_bounds.h: the triggers, the zones and their tiles, names,
 // words, texts, lists of statements), zone and trigger names that are blank or
 // repeated, more than UNIT_TRIGGER_MAX triggers that follow units, more than
 // MAX_MISSION_SAVE_BYTES of them in a save, nested deeper than SCRIPTS_SAVE_DEPTH_MAX. The

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/world.h"
-#include "savegame/bounds.h"  // DOC_BOUNDS
+#include "savegame/doc_bounds.h"  // DOC_BOUNDS
 #include "script/statements.h"
 
 namespace vt {

@@ -7,7 +7,7 @@
 
 #include "editor/map_edit.h"
 #include "mapgen/sample_world.h"
-#include "savegame/bounds.h"
+#include "savegame/doc_bounds.h"
 #include "savegame/game_json.h"
 
 namespace vt {

@@ -9,7 +9,7 @@
 #include "campaign/templates.h"
 #include "editor/palette.h"
 #include "editor/trigger_settings.h"
-#include "savegame/bounds.h"
+#include "savegame/doc_bounds.h"
 #include "page_driver.h"
 
 namespace vt {

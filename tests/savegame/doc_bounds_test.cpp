@@ -24,7 +24,7 @@
 #include "campaign/templates.h"
 #include "i18n/i18n.h"
 #include "json/value.h"
-#include "savegame/bounds.h"
+#include "savegame/doc_bounds.h"
 #include "script/scripts_file.h"
 
 namespace vt {
