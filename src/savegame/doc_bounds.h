@@ -23,7 +23,6 @@
 #include "campaign/campaign_doc.h"   // the document's bounds
 #include "script/blocks/check.h"     // SCRIPT_NAME_MAX
 #include "script/script_problems.h"  // MAX_MISSION_SAVE_BYTES
-#include "script/statements.h"       // SCRIPT_TEXT_MAX
 
 namespace vt {
 
@@ -61,7 +60,11 @@ inline constexpr std::size_t STATEMENTS_MAX = MAX_MISSION_SAVE_BYTES / STATEMENT
 // far shorter.
 inline constexpr std::size_t SCRIPT_WORD_MAX = SCRIPT_NAME_MAX;
 
-inline constexpr std::size_t KEY_ENTRY_BYTES = CAMPAIGN_KEY_BYTES_MAX + 3;
+// The text of a Message, Objective or Hint: the editor's field takes TITLE_CHARS_MAX
+// characters, of up to four bytes each. (What a text shows is cut at SCRIPT_TEXT_MAX
+// bytes, script/statements.h; the game's own texts, in every language, are shorter than that.)
+inline constexpr std::size_t STATEMENT_TEXT_BYTES_MAX = TITLE_CHARS_MAX * 4;
+
 inline constexpr std::size_t TITLE_ENTRY_BYTES = TITLE_CHARS_MAX * TEXT_UNIT_BYTES + 3;
 
 // The rows, in the document's key order, then a mission's zones and scripts in theirs.
@@ -113,8 +116,7 @@ inline constexpr DocBound DOC_BOUNDS[] = {
     {"scripts.triggers.kind.spell", SCRIPT_WORD_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},
     {"scripts.triggers.script", STATEMENTS_MAX, DocUnit::Entries, BoundFrom::Room, false, 0},
     // --- every statement, in any list ---
-    // A Message, Objective or Hint shows no more than SCRIPT_TEXT_MAX bytes.
-    {"statements.text", SCRIPT_TEXT_MAX, DocUnit::Bytes, BoundFrom::Play, false, TEXT_UNIT_BYTES},
+    {"statements.text", STATEMENT_TEXT_BYTES_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},
     {"statements.kind", SCRIPT_WORD_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},
     {"statements.place.zone", SCRIPT_NAME_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},
     {"statements.name", SCRIPT_NAME_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},

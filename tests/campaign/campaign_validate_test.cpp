@@ -125,8 +125,11 @@ TEST(CampaignValidate, EveryProblemInOrder) {
 // does not, however it is used.
 TEST(CampaignValidate, ASavesScriptsMeetADocumentsRules) {
   const std::string fits(SCRIPT_NAME_MAX, 'n'), too_long(SCRIPT_NAME_MAX + 1, 'n');
+  // Read as a save's state is, not as a scripts file: a file past the table of bounds
+  // is refused before its scripts are looked at.
   const auto state_of = [](const std::string& zones, const std::string& scripts) {
-    const auto file = read_mission_scripts_file(R"({"zones":)" + zones + R"(,"scripts":)" + scripts + "}");
+    const auto file = json::read<MissionScriptsFile>(R"({"zones":)" + zones + R"(,"scripts":)" + scripts + "}",
+                                                     json::Input::Bytes);
     EXPECT_TRUE(file) << file.error();
     return file ? new_script_state(file->scripts, file->zones, 1, 0) : ScriptState{};
   };
