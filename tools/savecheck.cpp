@@ -124,7 +124,11 @@ vt::Game full_world() {
 // tiles and Message texts that fill the save to `want` bytes of room.
 std::size_t fill_room(vt::Game& g, std::size_t want) {
   vt::MissionScriptsFile file;
-  file.zones.push_back(vt::ZoneDoc{.name = "all", .shape = "rect", .from = vt::ZonePoint{0, 0}, .to = vt::ZonePoint{255, 255}});
+  vt::ZoneDoc& all = file.zones.emplace_back();
+  all.name = "all";
+  all.shape = "rect";
+  all.from = vt::ZonePoint{0, 0};
+  all.to = vt::ZonePoint{255, 255};
   for (std::size_t i = 0; i < vt::UNIT_TRIGGER_MAX; ++i)
     file.scripts.triggers.push_back(vt::TriggerDoc{"f" + std::to_string(i), vt::TriggerKind{vt::trig::ZoneEnter{"all", -1, ""}},
                                                    false, true, {}});
@@ -135,7 +139,10 @@ std::size_t fill_room(vt::Game& g, std::size_t want) {
   };
   const std::size_t base = room();
   if (base > want) return base;
-  vt::ZoneDoc& pad = file.zones.emplace_back(vt::ZoneDoc{.name = "pad", .shape = "tiles"});
+  file.zones.emplace_back();
+  vt::ZoneDoc& pad = file.zones.back();
+  pad.name = "pad";
+  pad.shape = "tiles";
   pad.tiles.emplace();
   std::size_t now = room();
   if (now <= want) pad.tiles->assign((want - now) / 6, vt::ZoneTile{1, 1});  // "[1,1]," each

@@ -69,8 +69,8 @@ void walk_val(Longest& l, const Val& v) {
       v.v);
 }
 
-void walk_blocks(Longest& l, const BlockList& list, std::string_view row) {
-  l.list(row, list.size());
+void walk_blocks(Longest& l, const BlockList& list) {
+  l.list("statements", list.size());
   for (const Block& b : list)
     std::visit(
         [&](const auto& s) {
@@ -84,9 +84,9 @@ void walk_blocks(Longest& l, const BlockList& list, std::string_view row) {
             l.text("statements.zone", s.zone);
           if constexpr (requires { s.place.zone; }) l.text("statements.place.zone", s.place.zone);
           walk_vals(l, s);
-          if constexpr (requires { s.then; }) walk_blocks(l, s.then, "statements.then");
-          if constexpr (requires { s.els; }) walk_blocks(l, s.els, "statements.els");
-          if constexpr (requires { s.body; }) walk_blocks(l, s.body, "statements.body");
+          if constexpr (requires { s.then; }) walk_blocks(l, s.then);
+          if constexpr (requires { s.els; }) walk_blocks(l, s.els);
+          if constexpr (requires { s.body; }) walk_blocks(l, s.body);
         },
         b.b);
 }
@@ -113,15 +113,15 @@ void walk_scripts(Longest& l, const std::vector<ZoneDoc>& zones, const MissionSc
     l.text("zones.shape", z.shape);
     if (z.tiles) l.list("zones.tiles", z.tiles->size());
   }
-  walk_blocks(l, scripts.start, "scripts.start");
-  walk_blocks(l, scripts.victory, "scripts.victory");
-  walk_blocks(l, scripts.defeat, "scripts.defeat");
-  walk_blocks(l, scripts.tick, "scripts.tick");
+  walk_blocks(l, scripts.start);
+  walk_blocks(l, scripts.victory);
+  walk_blocks(l, scripts.defeat);
+  walk_blocks(l, scripts.tick);
   l.list("scripts.triggers", scripts.triggers.size());
   for (const TriggerDoc& t : scripts.triggers) {
     l.text("scripts.triggers.name", t.name);
     walk_trigger_kind(l, t.kind);
-    walk_blocks(l, t.script, "scripts.triggers.script");
+    walk_blocks(l, t.script);
   }
 }
 
@@ -149,7 +149,7 @@ void walk_mission(Longest& l, const MissionDoc& m) {
 // Which records a row's list lies in.
 enum class Part : std::uint8_t { Campaign, Mission, Scripts };
 Part part_of(std::string_view list) {
-  if (list.starts_with("zones") || list.starts_with("scripts.") || list.starts_with("statements.") ||
+  if (list.starts_with("zones") || list.starts_with("scripts.") || list.starts_with("statements") ||
       list.starts_with("values."))
     return Part::Scripts;
   return list.starts_with("missions.") ? Part::Mission : Part::Campaign;

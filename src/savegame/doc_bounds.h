@@ -39,8 +39,9 @@ enum class DocUnit : std::uint8_t { Entries, Bytes, Chars };
 
 struct DocBound {
   std::string_view list;  // the key path: "missions.goals"; a mission's zones and scripts
-                          // from "zones" and "scripts", any list of statements' members
-                          // from "statements", any value's from "values"
+                          // from "zones" and "scripts"; any list of statements is
+                          // "statements", a statement's members "statements.text" and the
+                          // like, any value's "values.name" and the like
   std::size_t max;
   DocUnit unit;
   BoundFrom from;
@@ -100,10 +101,6 @@ inline constexpr DocBound DOC_BOUNDS[] = {
     {"zones.shape", SCRIPT_WORD_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},
     {"zones.tiles", ZONE_TILES_MAX, DocUnit::Entries, BoundFrom::Map, false, 26},
     // --- a mission's block scripts ---
-    {"scripts.start", STATEMENTS_MAX, DocUnit::Entries, BoundFrom::Room, false, 0},
-    {"scripts.victory", STATEMENTS_MAX, DocUnit::Entries, BoundFrom::Room, false, 0},
-    {"scripts.defeat", STATEMENTS_MAX, DocUnit::Entries, BoundFrom::Room, false, 0},
-    {"scripts.tick", STATEMENTS_MAX, DocUnit::Entries, BoundFrom::Room, false, 0},
     {"scripts.triggers", SCRIPT_TRIGGER_MAX, DocUnit::Entries, BoundFrom::Play, false, 0},
     {"scripts.triggers.name", SCRIPT_NAME_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},
     {"scripts.triggers.kind.zone", SCRIPT_NAME_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},
@@ -114,15 +111,13 @@ inline constexpr DocBound DOC_BOUNDS[] = {
     {"scripts.triggers.kind.var", SCRIPT_NAME_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},
     {"scripts.triggers.kind.room", SCRIPT_WORD_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},
     {"scripts.triggers.kind.spell", SCRIPT_WORD_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},
-    {"scripts.triggers.script", STATEMENTS_MAX, DocUnit::Entries, BoundFrom::Room, false, 0},
-    // --- every statement, in any list ---
+    // --- every list of statements (a special script, a trigger's, an If's branch, a
+    // loop's body), and every statement in one ---
+    {"statements", STATEMENTS_MAX, DocUnit::Entries, BoundFrom::Room, false, 0},
     {"statements.text", STATEMENT_TEXT_BYTES_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},
     {"statements.kind", SCRIPT_WORD_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},
     {"statements.place.zone", SCRIPT_NAME_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},
     {"statements.name", SCRIPT_NAME_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},
-    {"statements.then", STATEMENTS_MAX, DocUnit::Entries, BoundFrom::Room, false, 0},
-    {"statements.els", STATEMENTS_MAX, DocUnit::Entries, BoundFrom::Room, false, 0},
-    {"statements.body", STATEMENTS_MAX, DocUnit::Entries, BoundFrom::Room, false, 0},
     {"statements.zone", SCRIPT_NAME_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},
     // --- every value ---
     {"values.name", SCRIPT_NAME_MAX, DocUnit::Bytes, BoundFrom::Editor, false, TEXT_UNIT_BYTES},

@@ -151,7 +151,9 @@ TEST(AppSaveStore, ASaveIsTakenInOnlyWhenItsScriptsAreSound) {
   // Past the table of bounds a scripts file is refused too: those are made in memory.
   MissionScripts named;
   named.triggers.push_back(TriggerDoc{std::string(SCRIPT_NAME_MAX + 1, 't'), TriggerKind{trig::Slap{}}, true, true, {}});
-  ZoneDoc wide{.name = "z", .shape = "tiles"};
+  ZoneDoc wide;
+  wide.name = "z";
+  wide.shape = "tiles";
   wide.tiles.emplace(ZONE_TILES_MAX + 1, ZoneTile{1, 1});
   std::string counts = R"(["Creatures",-1,""])";
   for (int i = 0; i < 40; ++i) counts = R"(["Math","+",)" + counts + R"(,["Creatures",-1,""]])";
@@ -174,7 +176,8 @@ TEST(AppSaveStore, ASaveIsTakenInOnlyWhenItsScriptsAreSound) {
     EXPECT_FALSE(app.game.script);
   }
 
-  saved.script = scripts_named(std::string(SCRIPT_NAME_MAX, 't'));
+  named.triggers[0].name = std::string(SCRIPT_NAME_MAX, 't');
+  saved.script = new_script_state(named, {}, 1, 0);
   load_save(app, save_game_text(saved));
   EXPECT_FALSE(app.status_text);
   EXPECT_EQ(app.game.wave, 9u);

@@ -104,8 +104,7 @@ TEST_F(MissionScriptsTab, AddsNoTriggerPastTheBound) {
   const std::size_t max = doc_bound("scripts.triggers")->max;
   for (const std::size_t n : {max - 1, max}) {
     triggers().assign(n, trigger_named("t", {trig::Slap{}}));
-    state.script_scroll = 1e9f;
-    frame({.x = 600, .y = 400, .wheel = -1});  // down to "+ Trigger"
+    state.script_scroll = card_y(n) - 400;  // "+ Trigger" half way down
     frame();
     const std::optional<LoggedLine> add = line("+ Trigger");
     ASSERT_TRUE(add) << n;

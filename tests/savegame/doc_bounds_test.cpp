@@ -71,6 +71,8 @@ CampaignDoc rich_doc() {
   MissionDoc small;
   small.key = "m0";
   small.title = "t";
+  small.next = "m1";
+  small.script = ScriptDoc{};
   doc.missions.push_back(small);
   MissionDoc m;
   m.key = "m1";
@@ -104,6 +106,7 @@ struct Spot {
   std::vector<Step> at;
   std::string row;
   bool list = false;
+  bool empty = false;  // a list with no entry
 };
 
 // Members that are no lists: pairs of numbers the readers take exactly two of, and the
@@ -111,6 +114,11 @@ struct Spot {
 const std::set<std::string, std::less<>> PAIRS{"missions.size", "missions.pos", "zones.at",
                                                "zones.from",    "zones.to",     "zones.tiles[]"};
 const std::set<std::string, std::less<>> TAGS{"b", "v", "t", "p"};
+// The lists of statements: the special scripts, a trigger's, an If's branches, a loop's
+// body. One row bounds them all.
+const std::set<std::string, std::less<>> STATEMENT_LISTS{
+    "scripts.start", "scripts.victory",   "scripts.defeat", "scripts.tick",
+    "scripts.triggers.script", "statements.then", "statements.els", "statements.body"};
 bool is_tag(const json::Value::Object& o, std::string_view key) {
   return TAGS.contains(key) && o.find(key)->second.as_string() != nullptr;
 }
@@ -118,7 +126,11 @@ bool is_tag(const json::Value::Object& o, std::string_view key) {
 // The row of a member: its key path, a mission's zones and scripts from "zones" and
 // "scripts", a statement's members from "statements", a value's from "values".
 std::string row_of(const std::string& parent, std::string_view key, const json::Value::Object& in) {
-  if (in.contains("b") && in.find("b")->second.as_string()) return "statements." + std::string(key);
+  if (STATEMENT_LISTS.contains(std::string(parent) + "." + std::string(key))) return "statements";
+  if (in.contains("b") && in.find("b")->second.as_string()) {
+    if (STATEMENT_LISTS.contains("statements." + std::string(key))) return "statements";
+    return "statements." + std::string(key);
+  }
   if (in.contains("v") && in.find("v")->second.as_string()) return "values." + std::string(key);
   const std::string path = parent.empty() ? std::string(key) : parent + "." + std::string(key);
   if (path == "missions.zones") return "zones";
@@ -130,10 +142,10 @@ void walk(const json::Value& v, const std::string& row, std::vector<Step>& at, s
   if (v.is_null()) {
     ADD_FAILURE() << row << " is null: the fixture leaves it empty";
   } else if (v.as_string()) {
-    out.push_back({at, row, false});
+    out.push_back({at, row, false, false});
   } else if (const auto* a = v.as_array()) {
     if (PAIRS.contains(row)) return;
-    out.push_back({at, row, true});
+    out.push_back({at, row, true, a->empty()});
     for (std::size_t i = 0; i < a->size(); ++i) {
       at.emplace_back(i);
       const json::Value& e = (*a)[i];
@@ -241,6 +253,8 @@ TEST(DocBounds, ReadersRefuseOnePastEveryRowAndTakeItsBound) {
   for (const Spot& place : places(doc)) {
     const DocBound* row = doc_bound(place.row);
     ASSERT_NE(row, nullptr) << place.row;
+    // An empty list has nothing to copy; the rich mission holds the same list filled.
+    if (place.empty) continue;
     const bool huge = row->max > 100000;
     if (huge && !tried.insert(place.row).second) continue;
     SCOPED_TRACE(place.row);
@@ -252,7 +266,7 @@ TEST(DocBounds, ReadersRefuseOnePastEveryRowAndTakeItsBound) {
     expect_names(past.error(), place, row->max);
     // A scripts file: the same rows for a mission's zones and scripts.
     const bool scripts = place.row.starts_with("zones") || place.row.starts_with("scripts.") ||
-                         place.row.starts_with("statements.") || place.row.starts_with("values.");
+                         place.row.starts_with("statements") || place.row.starts_with("values.");
     if (!scripts || huge || !tried.insert("file " + place.row).second) continue;
     EXPECT_TRUE(read_mission_scripts_file(scripts_file_text(at)));
     const auto file = read_mission_scripts_file(scripts_file_text(with_length(doc, place, row->max + 1)));
