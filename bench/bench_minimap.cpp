@@ -1,12 +1,18 @@
 // The minimap refresh of a 256 x 256 map: recolouring every tile, and recolouring
 // plus the texture upload. It runs at most four times a second. The upload needs a
-// display (xvfb-run on a headless machine).
+// display (xvfb-run on a headless machine). And the goal marks of a frame: the places
+// of the heroes a Survive and a KillAll goal wait for and their rings, from 128 to
+// 2,048 heroes, each on a tile of its own; the time per hero should stay flat.
 #include <benchmark/benchmark.h>
 
+#include "game/goal_places.h"
+#include "game/units.h"
+#include "game/world.h"
 #include "map/map.h"
 #include "platform/window.h"
 #include "ui/draw_log.h"
 #include "ui/hud_layout.h"
+#include "ui/hud_goal_marks.h"
 #include "ui/hud_minimap.h"
 
 namespace {
@@ -56,5 +62,26 @@ void BM_MinimapRecolourUpload256(benchmark::State& state) {
   vt::close_window();
 }
 BENCHMARK(BM_MinimapRecolourUpload256)->Unit(benchmark::kMicrosecond);
+
+void BM_GoalMarksOfHeroes(benchmark::State& state) {
+  vt::Map map = big_map();
+  map.core = {128, 128};
+  vt::Game game = vt::new_game(std::move(map), 7);
+  const auto heroes = static_cast<std::int32_t>(state.range(0));
+  for (std::int32_t i = 0; i < heroes; ++i)
+    vt::spawn_unit(game, vt::CreatureKind::Knight, true, static_cast<float>(i % 256) + 0.5f,
+                   static_cast<float>(i / 256 * 7 % 256) + 0.5f, 1);
+  vt::MissionState mission;
+  mission.goals = {{vt::GoalKind::Survive, 1}, {vt::GoalKind::KillAll, 0}};
+  game.mission = mission;
+  game.wave = 1;
+  for (auto _ : state) {
+    const std::vector<vt::GoalMark> marks = vt::goal_marks(vt::open_goal_things(game), 1.0f, 0.0f, 0.0f, 1.0f);
+    benchmark::DoNotOptimize(vt::goal_places(game).data());
+    benchmark::DoNotOptimize(marks.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GoalMarksOfHeroes)->RangeMultiplier(4)->Range(128, 2048)->Complexity()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

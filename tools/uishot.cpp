@@ -611,6 +611,17 @@ void briefing_page(PageSetup& p) {
   p.app.menu.progress.carry[6]->gold = 2350.0f;
 }
 
+// The league's second mission ("The River Post") as it starts: its knight towers
+// ringed on the minimap through the fog, the goal line naming where they stand.
+void hud_league_towers_page(PageSetup& p) {
+  CampaignDoc doc = coop_campaign();
+  const auto it = std::ranges::find_if(doc.missions, [](const MissionDoc& m) { return m.key == "c02"; });
+  if (it == doc.missions.end()) return;
+  const auto index = static_cast<std::uint64_t>(it - doc.missions.begin());
+  if (!start_league_match(p.app, std::move(doc), index, 11, {})) return;
+  p.app.pending_text.reset();
+}
+
 // A document mission's story, longer than the page.
 // The goals panel's briefing of the generated league's first mission: its story,
 // objective and goals on the text page over the match.
@@ -801,6 +812,7 @@ constexpr ShotPage PAGES[] = {
     {"bestiary-ranks", "the bestiary: the rank of level 10", bestiary_ranks_page},
     {"text-page", "the text page with a document mission's story", text_page_page},
     {"goals-briefing", "the goals panel's briefing of a league mission", goals_briefing_page},
+    {"hud-league-towers", "the league's River Post as it starts: its towers ringed, where they stand", hud_league_towers_page},
     {"campaign-map", "the campaign map with six missions done", campaign_map_page},
     {"briefing", "the briefing of mission 8 from the campaign map", briefing_page},
     {"debug", "a test-played demo mission with every debug display on", debug_page},

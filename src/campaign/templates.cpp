@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "campaign/template_support.h"
+#include "economy/ai/think.h"
+#include "economy/research.h"
 #include "game/dig.h"
 #include "game/rules.h"
 #include "i18n/i18n.h"
@@ -152,6 +154,11 @@ MissionDoc demo_mission_1() {
   Game world = template_world(m, 0, m.seed);
   m.zones = demo_zones(frame_of(world, 2));
   carve_demo(world, m.zones);
+  // Its scripts pay for research and for every spell cast, which the first place of the
+  // story campaign allows neither of: the demo lets the player build the Library and
+  // cast the first spell, or those triggers could never fire.
+  world.known[room_tool(ROOM_LIBRARY)] = true;
+  world.known[static_cast<std::size_t>(std::ranges::find(TOOL_LIST, Tool{ToolTag::Spell, 0, 0}) - TOOL_LIST.begin())] = true;
   recount_rooms(world);
   reset_fog(world);
   store_fixed_map(m, world);

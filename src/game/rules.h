@@ -13,7 +13,7 @@ namespace vt {
 
 struct Game;
 
-inline constexpr std::size_t ROOM_TREASURY = 0, ROOM_LAIR = 1, ROOM_FARM = 2, ROOM_TORTURE = 5, ROOM_AERIE = 7,
+inline constexpr std::size_t ROOM_TREASURY = 0, ROOM_LAIR = 1, ROOM_FARM = 2, ROOM_LIBRARY = 4, ROOM_TORTURE = 5, ROOM_AERIE = 7,
                              ROOM_PRISON = 9, ROOM_GRAVEYARD = 10;
 
 // The factor of a room built up to `levels[room]`: 1 + 0.25 x (level - 1), and 1 for a

@@ -1,9 +1,11 @@
 #include "ui/hud_goals.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/num.h"
+#include "game/goal_places.h"
 #include "game/rules.h"
 #include "game/siege.h"
 #include "game/world.h"
@@ -22,6 +24,12 @@ std::string of(std::uint64_t done, std::uint32_t n) {
   return " " + std::to_string(std::min<std::uint64_t>(done, n)) + "/" + std::to_string(n);
 }
 std::string left(std::size_t n) { return " " + tr_args("goal.left", {std::to_string(n)}); }
+
+// The parts of the map, row by row from the north-west.
+constexpr std::array<const char*, 9> REGION_KEYS = {
+    "goal.region_nw", "goal.region_n", "goal.region_ne", "goal.region_w", "goal.region_c",
+    "goal.region_e",  "goal.region_sw", "goal.region_s", "goal.region_se",
+};
 }  // namespace
 
 std::string goal_progress_text(const Game& game, const Goal& goal) {
@@ -33,7 +41,8 @@ std::string goal_progress_text(const Game& game, const Goal& goal) {
     }
     case GoalKind::Heart: {
       const auto pct = sat_cast<std::int32_t>(std::max(std::ceil(game.gate_hp / GATE_FULL_HP * 100.0f), 0.0f));
-      return " " + std::to_string(pct) + "%";
+      // A sliver of health too small for the division still stands: "0%" would read as broken.
+      return " " + std::to_string(pct == 0 && !goal_met(game, goal.kind, n) ? 1 : pct) + "%";
     }
     case GoalKind::KillAll:
       // Before the first hero has come there is nobody to count: "(0 left)" would
@@ -41,7 +50,12 @@ std::string goal_progress_text(const Game& game, const Goal& goal) {
       if (game.mission && game.mission->heroes_due) return " " + tr("goal.awaited");
       return left(static_cast<std::size_t>(
           std::ranges::count_if(game.ents, [](const Ent& u) { return u.hero && u.alive && u.captive == 0; })));
-    case GoalKind::Loot: return of(sat_cast<std::uint32_t>(game.loot), n);
+    case GoalKind::Loot: {
+      // Only a loot below zero falls short of a goal of 0: say it as it stands, not "0/0".
+      if (n == 0 && !goal_met(game, goal.kind, n))
+        return " " + std::to_string(sat_cast<std::int64_t>(std::floor(game.loot))) + "/0";
+      return of(sat_cast<std::uint32_t>(game.loot), n);
+    }
     case GoalKind::Towers:
       return left(static_cast<std::size_t>(std::ranges::count_if(game.towers, [](const Tower& t) { return t.hero; })));
     case GoalKind::Survive: {
@@ -56,6 +70,19 @@ std::string goal_progress_text(const Game& game, const Goal& goal) {
     case GoalKind::Freed: return of(game.freed, n);
   }
   return {};
+}
+
+std::string goal_where_text(const Game& game, const Goal& goal) {
+  const std::uint64_t w = std::max<std::uint64_t>(game.map.w, 1), h = std::max<std::uint64_t>(game.map.h, 1);
+  std::array<bool, REGION_KEYS.size()> seen{};
+  for (const GoalThing& t : goal_things(game, goal)) {
+    const std::uint64_t x = t.tile % w, y = t.tile / w;
+    seen[static_cast<std::size_t>(std::min<std::uint64_t>(y * 3 / h, 2) * 3 + std::min<std::uint64_t>(x * 3 / w, 2))] = true;
+  }
+  std::string parts;
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    if (seen[i]) parts += (parts.empty() ? "" : ", ") + tr(REGION_KEYS[i]);
+  return parts.empty() ? parts : " " + tr_args("goal.where", {parts});
 }
 
 void draw_goals_panel(const HudFrame& f, HudLayout& layout, const Game& game, const HudAssets& assets) {
@@ -79,7 +106,7 @@ void draw_goals_panel(const HudFrame& f, HudLayout& layout, const Game& game, co
   for (const Goal& goal : game.mission->goals) {
     const bool done = goal_met(game, goal.kind, goal.arg);
     const std::string text = std::string(done ? "\u221a" : "\u25ba") + " " + goal_display_text(goal.kind, goal.arg) +
-                             goal_progress_text(game, goal);
+                             goal_progress_text(game, goal) + goal_where_text(game, goal);
     for (const std::string& piece : kept_wrap(text, tw)) lines.push_back({piece, done ? GOAL_DONE : HUD_PALE});
   }
   const auto count = static_cast<std::int32_t>(std::min<std::size_t>(objective.size() + lines.size(), INT32_MAX - 2));

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "base/num.h"
-#include "game/goal_places.h"
 #include "game/units.h"
 #include "game/world.h"
 #include "i18n/i18n.h"
 #include "render3d/picking.h"
 #include "render3d/unit_marks.h"
 #include "ui/draw_log.h"
+#include "ui/hud_goal_marks.h"
 
 namespace vt {
 
@@ -240,18 +240,13 @@ void draw_minimap(const HudFrame& f, HudLayout& layout, const Game& game, const 
     ui_fill({static_cast<float>(xy.x) * p.k + ix - s, static_cast<float>(xy.y) * p.k + iy - s, d + 2.0f * s, d + 2.0f * s},
             HUD_RED);
   }
+  // What the open goals count ("2 left"), ringed in gold beneath the entries, which
+  // blink over them: a ring on an entry still shows.
+  draw_goal_marks(assets.font, goal_marks(open_goal_things(game), p.k, ix, iy, s), s);
   if (sat_cast<std::int64_t>(3.0 * now) % 2 == 0)
     for (const TilePos& e : game.planned_entries)
       ui_outline({static_cast<float>(e.x) * p.k + ix - 4.0f * s, static_cast<float>(e.y) * p.k + iy - 4.0f * s, 9.0f * s, 9.0f * s},
                  2.0f * s, HERO_ENTRY);
-  // What the open goals count ("2 left"), ringed in gold; they blink in the entries'
-  // off beat, so a ring on an entry still shows.
-  if (sat_cast<std::int64_t>(3.0 * now) % 2 != 0)
-    for (const std::uint64_t i : goal_places(game)) {
-      const TileXY xy = tile_xy(static_cast<std::size_t>(i));
-      ui_outline({static_cast<float>(xy.x) * p.k + ix - 4.0f * s, static_cast<float>(xy.y) * p.k + iy - 4.0f * s, 9.0f * s, 9.0f * s},
-                 2.0f * s, HUD_GOLD);
-    }
 
   const glm::vec2 window = f.screen.window_w > 0.0f ? glm::vec2{f.screen.window_w, f.screen.window_h}
                                                     : glm::vec2{f.screen.w, f.screen.h};

@@ -1,8 +1,9 @@
 #pragma once
 // The minimap: the map one pixel per tile in its kind's colour, unexplored ground
-// black, unit dots, the rally flag, the coming hero entries, the camera's view
-// outline and eye. The tile image is recoloured at most four times a second; the
-// marks over it are drawn fresh every frame.
+// black, unit dots, the rally flag, the rings round what the open goals count, the
+// coming hero entries, the camera's view outline and eye. The tile image is
+// recoloured at most four times a second; the marks over it are drawn fresh every
+// frame.
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -19,7 +19,6 @@ namespace vt {
 
 namespace {
 
-constexpr std::size_t ROOM_LIBRARY = 4;
 constexpr std::size_t RESEARCH_NAME_CHARS = 18, UPGRADE_NAME_CHARS = 20;
 
 struct WeatherLook {

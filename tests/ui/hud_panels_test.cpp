@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
 
 #include "hud_fixture.h"
+#include "game/rules.h"
 #include "menu/goal_text.h"
 #include "ui/hud_goals.h"
 #include "ui/hud_message_log.h"
@@ -243,6 +247,91 @@ TEST_F(UiHudPanels, GoalProgressByKind) {
   EXPECT_EQ(goal_progress_text(game, {GoalKind::KillAll, 0}), " (yet to come)");
   EXPECT_EQ(goal_display_text(GoalKind::Survive, 5), "Beat 5 waves");
   EXPECT_EQ(goal_display_text(GoalKind::Towers, 9), "Raze all knight towers");
+}
+
+// The rule over every kind of goal: a goal whose progress reads full ("3/3", "(0 left)",
+// "0%") is met, or says what it still waits for. Each kind in the states that come
+// closest: the count at its end, the gate a sliver from broken, a loot owed.
+TEST_F(UiHudPanels, AGoalThatReadsFullIsMetOrSaysWhatItWaitsFor) {
+  struct State {
+    Goal goal;
+    std::function<void(Game&)> set;
+  };
+  const auto hero = [](Game& g, bool guard) {
+    place_unit(g, CreatureKind::Knight, true, 30.5f, 12.5f, 1);
+    g.ents.back().guard = guard;
+  };
+  const State states[] = {
+      {{GoalKind::Shards, 0}, [](Game& g) { g.mission->shards = 2, g.shards_taken = 2; }},
+      {{GoalKind::Shards, 0}, [](Game& g) { g.mission->shards = 0; }},
+      {{GoalKind::Heart, 0}, [](Game& g) { g.gate_hp = 1e-30f; }},
+      {{GoalKind::Heart, 0}, [](Game& g) { g.gate_hp = std::numeric_limits<float>::denorm_min(); }},
+      {{GoalKind::Heart, 0}, [](Game& g) { g.gate_hp = std::numeric_limits<float>::quiet_NaN(); }},
+      {{GoalKind::Heart, 0}, [](Game& g) { g.gate_hp = 0.0f; }},
+      {{GoalKind::KillAll, 0}, [](Game& g) { g.mission->heroes_due = true; }},
+      {{GoalKind::KillAll, 0}, [&](Game& g) { hero(g, true); }},
+      {{GoalKind::Loot, 0}, [](Game& g) { g.loot = -4.0f; }},
+      {{GoalKind::Loot, 0}, [](Game& g) { g.loot = -0.25f; }},
+      {{GoalKind::Loot, 500}, [](Game& g) { g.loot = 499.99f; }},
+      {{GoalKind::Loot, 500}, [](Game& g) { g.loot = 500.0f; }},
+      {{GoalKind::Towers, 0}, [](Game& g) { g.towers = {Tower{.id = 1, .hero = false}}; }},
+      {{GoalKind::Survive, 3}, [&](Game& g) { g.wave = 3, hero(g, false); }},
+      {{GoalKind::Survive, 3}, [&](Game& g) { g.wave = 9, hero(g, false); }},
+      {{GoalKind::Survive, 0}, [&](Game& g) { hero(g, false); }},
+      {{GoalKind::Survive, 3}, [&](Game& g) { g.wave = 3, hero(g, true); }},
+      {{GoalKind::Rivals, 0}, [](Game& g) { g.rivals.assign(1, Rival{}), g.rivals[0].alive = false; }},
+      {{GoalKind::Springs, 2}, [](Game& g) { g.springs = 2; }},
+      {{GoalKind::Springs, 0}, [](Game&) {}},
+      {{GoalKind::Freed, 1}, [](Game& g) { g.freed = 1; }},
+      {{GoalKind::Freed, 0}, [](Game&) {}},
+  };
+  const auto reads_full = [](const std::string& t) {
+    unsigned a = 0, b = 0;
+    char after = 0;
+    const int got = std::sscanf(t.c_str(), " %u/%u%c", &a, &b, &after);
+    return (got >= 2 && a == b && (got == 2 || after == ' ')) || t.starts_with(" (0 left)") || t.starts_with(" 0%");
+  };
+  const auto says_what_it_waits_for = [](const std::string& t) {
+    return t.find("(heroes still attacking: ") != std::string::npos || t.find("(yet to come)") != std::string::npos;
+  };
+  for (std::uint8_t k = 0; k <= static_cast<std::uint8_t>(GoalKind::Freed); ++k)
+    EXPECT_TRUE(std::ranges::any_of(states, [&](const State& st) { return st.goal.kind == static_cast<GoalKind>(k); }))
+        << "a state of kind " << int{k};
+  for (const State& st : states) {
+    Game g = new_game(testing::pocket_map(), 3);
+    g.mission = MissionState{};
+    g.mission->goals = {st.goal};
+    st.set(g);
+    const std::string text = goal_progress_text(g, st.goal);
+    SCOPED_TRACE(std::to_string(static_cast<int>(st.goal.kind)) + ":" + text);
+    if (!goal_met(g, st.goal.kind, st.goal.arg)) {
+      EXPECT_TRUE(!reads_full(text) || says_what_it_waits_for(text));
+    }
+  }
+}
+
+// Where the things an open goal counts stand, in parts of the map named in compass
+// order, once each: on the goal's line in the panel; nothing once they are gone.
+TEST_F(UiHudPanels, GoalsPanelSaysWhereWhatIsLeftStands) {
+  game.mission = MissionState{};
+  game.mission->goals = {{GoalKind::Towers, 0}, {GoalKind::Loot, 500}};
+  game.map.explored.assign(game.map.t.size(), 0);
+  game.towers = {Tower{.id = 1, .tile = tile_index(60, 30), .hero = true},  // east
+                 Tower{.id = 2, .tile = tile_index(10, 12), .hero = true},  // north-west
+                 Tower{.id = 3, .tile = tile_index(12, 10), .hero = true}};
+  EXPECT_EQ(goal_where_text(game, game.mission->goals[0]), " where: north-west, east");
+  EXPECT_EQ(goal_where_text(game, game.mission->goals[1]), "") << "gold stands nowhere";
+  const auto panel = [&] {
+    std::string all;
+    for (const std::string& line : texts_in(layout.goals_rect)) all += line + " ";
+    return all;
+  };
+  draw(screen_of(85));
+  EXPECT_NE(panel().find("(3 left) where: north-west, east"), std::string::npos) << panel();
+  for (Tower& t : game.towers) t.hero = false;
+  EXPECT_EQ(goal_where_text(game, game.mission->goals[0]), "");
+  draw(screen_of(85));
+  EXPECT_EQ(panel().find("where:"), std::string::npos) << panel();
 }
 
 TEST_F(UiHudPanels, GoalsPanelWrapsAndAnswersClicks) {

@@ -319,7 +319,8 @@ TEST_F(UiHud, MinimapPointToMap) {
 }
 
 // A goal that counts towers ("2 left") rings each tower still standing on the
-// minimap, in gold, also under the fog; razed, it is ringed no more.
+// minimap, in gold, also under the fog, on both beats of the entries' blinking;
+// razed, it is ringed no more.
 TEST_F(UiHud, MinimapRingsWhatTheGoalsCount) {
   game.towers.push_back(Tower{.id = 1, .tile = tile_index(10, 12), .hero = true});
   game.map.explored.assign(game.map.t.size(), 0);
@@ -333,15 +334,16 @@ TEST_F(UiHud, MinimapRingsWhatTheGoalsCount) {
         out.push_back(r.rect);
     return out;
   };
-  const double ringing = 1.0 / 3.0 + 0.01;  // the beat the rings blink in
-  draw(screen_of(60), ringing);
-  const std::vector<ScreenRect> rings = gold_rings();
-  ASSERT_EQ(rings.size(), 1u);
-  const auto [x, y] = minimap_tile_at(layout, rings[0].x + rings[0].w / 2.0f, rings[0].y + rings[0].h / 2.0f);
-  EXPECT_EQ(static_cast<std::int32_t>(x), 10);
-  EXPECT_EQ(static_cast<std::int32_t>(y), 12);
+  for (const double now : {10.0, 10.0 + 1.0 / 3.0 + 0.01}) {
+    draw(screen_of(60), now);
+    const std::vector<ScreenRect> rings = gold_rings();
+    ASSERT_EQ(rings.size(), 1u) << now;
+    const auto [x, y] = minimap_tile_at(layout, rings[0].x + rings[0].w / 2.0f, rings[0].y + rings[0].h / 2.0f);
+    EXPECT_EQ(static_cast<std::int32_t>(x), 10);
+    EXPECT_EQ(static_cast<std::int32_t>(y), 12);
+  }
   game.towers.front().hero = false;
-  draw(screen_of(60), ringing);
+  draw(screen_of(60));
   EXPECT_TRUE(gold_rings().empty()) << "the tower is razed";
 }
 

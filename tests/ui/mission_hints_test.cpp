@@ -16,9 +16,11 @@
 #include "campaign/doc_mission.h"
 #include "campaign/mission_setup.h"
 #include "campaign/templates.h"
+#include "economy/ai/think.h"
 #include "economy/research.h"
 #include "i18n/i18n.h"
 #include "script/blocks/mission_scripts.h"
+#include "script/words.h"
 #include "storage/settings.h"
 #include "ui/hud_tools.h"
 #include "ui/tool_info.h"
@@ -134,6 +136,45 @@ TEST_F(MissionHints, EveryStoryMissionNamesOnlyItsTools) {
     const std::vector<Advice> texts = {{"story " + missions[i].id, tr("camp." + missions[i].id + ".story")}};
     for (std::string& line : forbidden_words(game, texts)) found.push_back(std::move(line));
   }
+  EXPECT_EQ(found, std::vector<std::string>{});
+}
+
+// The tools a trigger needs, one of which the mission must allow for it ever to fire:
+// research needs the Library and something to research, a room built its room, a
+// slap the hand, a spell cast a spell. None for a trigger that waits on the world.
+std::vector<std::size_t> tools_a_trigger_needs(const TriggerKind& kind) {
+  std::vector<std::size_t> tools;
+  if (std::holds_alternative<trig::Research>(kind.t)) tools.push_back(LIBRARY_TOOL);
+  if (std::holds_alternative<trig::Slap>(kind.t)) tools.push_back(HAND_TOOL);
+  if (const auto* r = std::get_if<trig::RoomBuilt>(&kind.t)) {
+    if (const auto room = room_by_word(r->room)) tools.push_back(room_tool(*room));
+    for (std::size_t k = 0; r->room.empty() && k < ROOM_WORDS.size(); ++k) tools.push_back(room_tool(k));
+  }
+  if (std::holds_alternative<trig::SpellCast>(kind.t))
+    for (std::size_t t = 0; t < TOOL_COUNT; ++t)
+      if (TOOL_LIST[t].tag == ToolTag::Spell) tools.push_back(t);
+  return tools;
+}
+
+// A trigger that waits on what the player does with a tool fires only where the
+// mission allows the tool: a demo that pays for research with no Library never pays.
+TEST_F(MissionHints, EveryTriggerWaitsOnlyOnToolsItsMissionAllows) {
+  const std::pair<const char*, CampaignDoc> docs[] = {
+      {"league", coop_campaign()}, {"tutorial", tutorial_campaign()}, {"demo", demo_campaign()}};
+  std::vector<std::string> found;
+  for (const auto& [name, doc] : docs)
+    for (std::size_t i = 0; i < doc.missions.size(); ++i) {
+      const MissionDoc& m = doc.missions[i];
+      const Game game = start_doc_mission(m, i, 1, false);
+      for (const TriggerDoc& t : m.scripts.triggers) {
+        const std::vector<std::size_t> tools = tools_a_trigger_needs(t.kind);
+        const bool usable =
+            tools.empty() || std::ranges::any_of(tools, [&](std::size_t k) { return tool_available(game, k); });
+        const bool researchable = !std::holds_alternative<trig::Research>(t.kind.t) ||
+                                  !next_research_list(game).empty() || research_target(game).first;
+        if (!usable || !researchable) found.push_back(std::string(name) + " " + m.key + ": " + t.name);
+      }
+    }
   EXPECT_EQ(found, std::vector<std::string>{});
 }
 
