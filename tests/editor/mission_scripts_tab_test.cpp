@@ -104,9 +104,14 @@ TEST_F(MissionScriptsTab, AddsNoTriggerPastTheBound) {
   const std::size_t max = doc_bound("scripts.triggers")->max;
   for (const std::size_t n : {max - 1, max}) {
     triggers().assign(n, trigger_named("t", {trig::Slap{}}));
-    state.script_scroll = card_y(n) - 400;  // "+ Trigger" half way down
-    frame();
-    const std::optional<LoggedLine> add = line("+ Trigger");
+    // Rows so far down are placed to a few pixels in a float: look for "+ Trigger" a
+    // screen at a time round where it should be.
+    std::optional<LoggedLine> add;
+    for (float scroll = card_y(n) - 8000; !add && scroll < card_y(n) + 8000; scroll += 500) {
+      state.script_scroll = scroll;
+      frame();
+      add = line("+ Trigger");
+    }
     ASSERT_TRUE(add) << n;
     click(30, add->y + 10);
     EXPECT_EQ(triggers().size(), max) << n;
