@@ -139,14 +139,17 @@ std::size_t fill_room(vt::Game& g, std::size_t want) {
   };
   const std::size_t base = room();
   if (base > want) return base;
-  file.zones.emplace_back();
-  vt::ZoneDoc& pad = file.zones.back();
-  pad.name = "pad";
-  pad.shape = "tiles";
-  pad.tiles.emplace();
+  // Zones of tiles, each within its bound, "[1,1]," a tile: the last one is trimmed.
   std::size_t now = room();
-  if (now <= want) pad.tiles->assign((want - now) / 6, vt::ZoneTile{1, 1});  // "[1,1]," each
-  for (now = room(); now > want && !pad.tiles->empty(); now = room())
+  for (std::size_t tiles = now <= want ? (want - now) / 6 : 0, k = 0; tiles > 0; ++k) {
+    vt::ZoneDoc& zone = file.zones.emplace_back();
+    zone.name = "pad" + std::to_string(k);
+    zone.shape = "tiles";
+    zone.tiles.emplace(std::min(tiles, vt::ZONE_TILES_MAX), vt::ZoneTile{1, 1});
+    tiles -= zone.tiles->size();
+  }
+  vt::ZoneDoc& pad = file.zones.back();
+  for (now = room(); now > want && pad.tiles && !pad.tiles->empty(); now = room())
     pad.tiles->resize(pad.tiles->size() - std::min(pad.tiles->size(), std::max<std::size_t>(1, (now - want) / 6)));
   // The rest in texts of Messages, each within SCRIPT_TEXT_MAX.
   for (; now < want; now = room()) {
@@ -154,7 +157,7 @@ std::size_t fill_room(vt::Game& g, std::size_t want) {
     const std::size_t with = room();
     if (with > want) {
       file.scripts.start.pop_back();
-      if (pad.tiles->empty()) break;
+      if (!pad.tiles || pad.tiles->empty()) break;
       pad.tiles->pop_back();
       continue;
     }
