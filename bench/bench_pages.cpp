@@ -1,6 +1,7 @@
 // One frame of each page that draws a list held by a document, a save or the store,
 // recorded into a draw log as the frame loop draws it (no graphics state): the
-// editor's campaign page and its Goals tab, the creature overview's Fallen and living
+// editor's campaign page, its Goals and Scripts tabs and the block editor on a mission of
+// many triggers, the creature overview's Fallen and living
 // tabs, and the menus' campaign, saves and hall pages. Each runs at a plain size and
 // at the sizes files reach; the goal is a frame within a millisecond of the plain one.
 #include <benchmark/benchmark.h>
@@ -122,14 +123,11 @@ void BM_EditorGoalsTab(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorGoalsTab)->Arg(10)->Arg(4500)->Arg(45000)->Unit(benchmark::kMicrosecond);
 
-// The Scripts tab of a mission with `state.range(0)` triggers, each on a zone of its own.
-// A frame compares the mission's zones and scripts with the copy its names were gathered
-// from: at the longest lists that comparison is most of the frame.
-void BM_EditorScriptsTab(benchmark::State& state) {
-  choose_language("en");
+// An editor on a mission of `n` triggers, each on a zone of its own.
+EditorState editor_of_triggers(std::int64_t n) {
   EditorState editor = new_editor_state(linked_doc(1), "en");
   MissionDoc& m = editor.doc.missions[0];
-  for (std::int64_t i = 0; i < state.range(0); ++i) {
+  for (std::int64_t i = 0; i < n; ++i) {
     ZoneDoc zone;
     zone.name = "z" + std::to_string(i);
     m.zones.push_back(zone);
@@ -139,11 +137,44 @@ void BM_EditorScriptsTab(benchmark::State& state) {
     t.script = {Block{blk::Reveal{zone.name}}};
     m.scripts.triggers.push_back(t);
   }
+  return editor;
+}
+
+// The Scripts tab of a mission with `state.range(0)` triggers. A frame checks the
+// names it keeps against the mission's zones, triggers and variable writes.
+void BM_EditorScriptsTab(benchmark::State& state) {
+  choose_language("en");
+  EditorState editor = editor_of_triggers(state.range(0));
   editor.page = editor_page::Mission{0};
   editor.mission_tab = 3;
   editor_frames(state, editor, [](EditorState& e, const UiFont& font) { mission_page(e, font, 0); });
 }
 BENCHMARK(BM_EditorScriptsTab)->Arg(10)->Arg(4096)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+// The block editor on the first trigger's script of the same mission: its pickers offer
+// every zone, trigger and variable name.
+void BM_EditorBlockScript(benchmark::State& state) {
+  choose_language("en");
+  EditorState editor = editor_of_triggers(state.range(0));
+  editor.page = editor_page::Script{ScriptSlot::Trigger, 0, 0};
+  editor_frames(state, editor, [](EditorState& e, const UiFont& font) {
+    script_page(e, font, std::get<editor_page::Script>(e.page), 0.0);
+  });
+}
+BENCHMARK(BM_EditorBlockScript)->Arg(10)->Arg(4096)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+// The block editor on a start script of `state.range(0)` statements, at its top.
+void BM_EditorLongScript(benchmark::State& state) {
+  choose_language("en");
+  EditorState editor = new_editor_state(linked_doc(1), "en");
+  BlockList& start = editor.doc.missions[0].scripts.start;
+  for (std::int64_t i = 0; i < state.range(0); ++i) start.push_back(Block{blk::Message{"Line " + std::to_string(i)}});
+  editor.page = editor_page::Script{ScriptSlot::Start, 0, 0};
+  editor_frames(state, editor, [](EditorState& e, const UiFont& font) {
+    script_page(e, font, std::get<editor_page::Script>(e.page), 0.0);
+  });
+}
+BENCHMARK(BM_EditorLongScript)->Arg(10)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // The creature overview on a 1280 x 800 screen, `draw` the tab shown.
 void overview_frames(benchmark::State& state, const Game& game, bool fallen_tab) {
@@ -268,3 +299,4 @@ void BM_MenuHallPage(benchmark::State& state) {
 BENCHMARK(BM_MenuHallPage)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+

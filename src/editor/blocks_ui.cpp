@@ -13,6 +13,7 @@
 #include "base/utf8_case.h"
 #include "editor/blocks_ui.h"
 #include "editor/blocks_ui_page.h"
+#include "editor/mission_names.h"
 #include "editor/palette.h"
 #include "i18n/i18n.h"
 #include "script/script_problems.h"
@@ -67,14 +68,36 @@ std::optional<EditedScript> edited_script(MissionDoc& mission, ScriptSlot slot, 
   return EditedScript{&t.script, tr_args("ed.trigger_script", {t.name})};
 }
 
-BlockEditContext edit_context(const MissionDoc& mission, const BlockList& script, std::string_view search) {
-  BlockEditContext c;
-  for (const ZoneDoc& z : mission.zones) c.zones.push_back(z.name);
-  c.vars = assigned_vars(mission.scripts);
-  for (const TriggerDoc& t : mission.scripts.triggers) c.triggers.push_back(t.name);
-  c.problems = check_script(mission.zones, mission.scripts, script);
+// The names the pickers offer come from the whole mission: copied from the editor's kept
+// names only when those were gathered again, not in every frame.
+const BlockEditContext& edit_context(const MissionDoc& mission, const BlockList& script, std::string_view search) {
+  thread_local BlockEditContext c;  // the editor runs on the main thread only
+  thread_local std::uint64_t copied = 0;
+  const MissionNames& names = kept_mission_names(mission.zones, mission.scripts);
+  if (const std::uint64_t gathered = kept_mission_names_gathered(); gathered != copied) {
+    copied = gathered;
+    c.zones = names.zone_names;
+    c.vars = names.vars;
+    c.triggers = names.trigger_names;
+  }
+  c.problems = check_script(names.names, script);
   c.search = utf8_lower(search);
   return c;
+}
+
+// The script's JSON text, written again only when the script differs from the one it was
+// last written for: the page takes it at both ends of every frame, and writing a script
+// of thousands of statements takes milliseconds where comparing takes a fraction.
+const std::string& script_text(const BlockList& script) {
+  thread_local BlockList written;  // the editor runs on the main thread only
+  thread_local std::string text;
+  thread_local bool made = false;
+  if (!made || written != script) {
+    written = script;
+    text = script_json(script);
+    made = true;
+  }
+  return text;
 }
 
 // Delete, Paste, Copy, Redo and Undo from the right edge leftwards; the clicked one (a
@@ -219,8 +242,8 @@ bool block_editor(BlockEditorState& state, UiState& ui, const UiFont& font, Miss
   BlockList& script = *edited->list;
   const PageLayout p = layout_of(ui);
   const float s = p.s;
-  const BlockEditContext context = edit_context(mission, script, state.search);
-  const std::string start_json = script_json(script);
+  const BlockEditContext& context = edit_context(mission, script, state.search);
+  const std::string start_json = script_text(script);
   if (state.baseline.empty()) state.baseline = start_json;
 
   // Top bar: Back (or Escape), the actions, the search field and the titles.
@@ -252,7 +275,7 @@ bool block_editor(BlockEditorState& state, UiState& ui, const UiFont& font, Miss
   draw_help_strip(state, font, p);
 
   // A change the widgets made that nests the file too deep is taken back whole.
-  std::string end_json = script_json(script);
+  std::string end_json = script_text(script);
   if (end_json != start_json && !script_fits_campaign_file(script, slot)) {
     if (std::expected<BlockList, std::string> before = read_blocks(start_json)) script = std::move(*before);
     end_json = start_json;

@@ -166,35 +166,38 @@ float draw_statement_block(BlockEditorState& state, UiState& ui, const UiFont& f
     const auto lines = state.row_lines.find(row_key);
     const float h = static_cast<float>(lines == state.row_lines.end() ? 1 : lines->second) * 2.2f * L;
     const ScreenRect header{x, top, w, h};
-    const auto problem =
-        std::ranges::find_if(context.problems, [&](const BlockProblem& p) { return p.block_path == here; });
-    const std::string_view keyword = block_keyword(block);
-
     targets.push_back({path, {x, top - 0.3f * L, w, 0.3f * L + h / 2.0f}, index});
     targets.push_back({path, {x, top + h / 2.0f, w, h / 2.0f}, index + 1});
-    draw_block_shape(header, colour, state.selected == here, matches_search(block, context.search));
-    if (problem != context.problems.end()) {
-      ui_outline({x - 2.0f, top - 2.0f, w + 4.0f, h + 4.0f}, 3.0f, BLOCK_PROBLEM);
-      if (in_rect(header, ui.pointer)) ui.hint = tr(problem->error_key);
+    // A script may hold tens of thousands of statements: a row off the screen is only
+    // measured (by its lines when last drawn), never drawn, and takes no input.
+    if (top + h >= 0.0f && top <= static_cast<float>(ui.screen.h)) {
+      const auto problem =
+          std::ranges::find_if(context.problems, [&](const BlockProblem& p) { return p.block_path == here; });
+      const std::string_view keyword = block_keyword(block);
+      draw_block_shape(header, colour, state.selected == here, matches_search(block, context.search));
+      if (problem != context.problems.end()) {
+        ui_outline({x - 2.0f, top - 2.0f, w + 4.0f, h + 4.0f}, 3.0f, BLOCK_PROBLEM);
+        if (in_rect(header, ui.pointer)) ui.hint = tr(problem->error_key);
+      }
+
+      draw_block_glyph(font, U'\u2261', std::floor(x + 3.6f * s), std::floor(top + 0.6f * L), 2.0f * s, BLOCK_GRIP);
+      if (take_block_click(ui, {x, top, 16.8f * s, h})) events.push_back(block_event::PickUp{here});
+
+      RowCursor cursor{x + 21.6f * s, top + 0.35f * L, x + 36.0f * s, x + w - 30.0f * s, 1};
+      draw_block_text(cursor, font, keyed_text("blk.", keyword));
+      draw_block_fields(state, ui, font, block, here, cursor, context);
+      state.row_lines[row_key] = cursor.lines;
+
+      if (in_rect(header, ui.pointer)) {
+        state.help = keyed_text("blk.help.", keyword);
+        const float cross_x = x + w - 24.0f * s;
+        draw_block_glyph(font, U'\u00D7', std::floor(cross_x + 4.8f * s), std::floor(top + 0.55f * L), 2.0f * s,
+                         BLOCK_LABEL);
+        if (take_block_click(ui, {cross_x, top + 0.4f * L, 19.2f * s, 1.4f * L}))
+          events.push_back(block_event::Delete{here});
+      }
+      if (take_block_click(ui, header)) events.push_back(block_event::Select{here});
     }
-
-    draw_block_glyph(font, U'\u2261', std::floor(x + 3.6f * s), std::floor(top + 0.6f * L), 2.0f * s, BLOCK_GRIP);
-    if (take_block_click(ui, {x, top, 16.8f * s, h})) events.push_back(block_event::PickUp{here});
-
-    RowCursor cursor{x + 21.6f * s, top + 0.35f * L, x + 36.0f * s, x + w - 30.0f * s, 1};
-    draw_block_text(cursor, font, keyed_text("blk.", keyword));
-    draw_block_fields(state, ui, font, block, here, cursor, context);
-    state.row_lines[row_key] = cursor.lines;
-
-    if (in_rect(header, ui.pointer)) {
-      state.help = keyed_text("blk.help.", keyword);
-      const float cross_x = x + w - 24.0f * s;
-      draw_block_glyph(font, U'\u00D7', std::floor(cross_x + 4.8f * s), std::floor(top + 0.55f * L), 2.0f * s,
-                       BLOCK_LABEL);
-      if (take_block_click(ui, {cross_x, top + 0.4f * L, 19.2f * s, 1.4f * L}))
-        events.push_back(block_event::Delete{here});
-    }
-    if (take_block_click(ui, header)) events.push_back(block_event::Select{here});
 
     // Bodies hang below the header, each with a bar on its left; If's two bodies are
     // parted by the "else" row, and a foot bar closes the last one.

@@ -9,11 +9,14 @@
 // covers the tabs nor runs off a small screen; the rows keep their places.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/num.h"
 #include "base/utf8.h"
+#include "editor/mission_names.h"
 #include "editor/pages.h"
 #include "editor/palette.h"
 #include "editor/trigger_settings.h"
@@ -54,34 +57,29 @@ CardColumns card_columns(float s, float w, std::string_view once, std::string_vi
   return {kind_w, 264 * s + kind_w, 264 * s + kind_w + once_slot};
 }
 
-// What the tab gathers from the whole mission: the names its scripts may use (sets of
-// every zone, trigger and variable name), the zones' names and the variables some
-// script sets for the settings rows' lists, and each special script's problem count.
-// Gathering takes longer than a frame for a mission with tens of thousands of triggers
-// or a long script, so it is kept with a copy of the zones and scripts it came from and
-// gathered again when they differ: comparing runs at memory speed.
-struct MissionNames {
-  std::vector<ZoneDoc> zones;
-  MissionScripts scripts;
-  bool made = false;
-  CheckContext names;
-  std::vector<std::string> zone_names, vars;
-  std::array<std::size_t, SPECIAL_SCRIPTS.size()> special_problems{};
+// Each special script's problem count, kept with a copy of the four scripts it was
+// counted from and the gathering of the names it was counted with: counting walks the
+// scripts with the names, comparing them is a fraction of that.
+struct SpecialProblems {
+  std::array<BlockList, SPECIAL_SCRIPTS.size()> scripts;
+  std::uint64_t names_gathered = 0;
+  std::array<std::size_t, SPECIAL_SCRIPTS.size()> counts{};
 };
 
-const MissionNames& mission_names(const MissionDoc& m) {
-  thread_local MissionNames kept;  // the editor runs on the main thread only
-  if (kept.made && kept.zones == m.zones && kept.scripts == m.scripts) return kept;
-  kept.zones = m.zones;
-  kept.scripts = clone_mission_scripts(m.scripts);
-  kept.made = true;
-  kept.names = mission_check_context(m.zones, m.scripts);
-  kept.zone_names.clear();
-  for (const ZoneDoc& z : m.zones) kept.zone_names.push_back(z.name);
-  kept.vars = assigned_vars(m.scripts);
-  for (std::size_t k = 0; k < SPECIAL_SCRIPTS.size(); ++k)
-    kept.special_problems[k] = check_script(kept.names, m.scripts.*SPECIAL_SCRIPTS[k].list).size();
-  return kept;
+const std::array<std::size_t, SPECIAL_SCRIPTS.size()>& special_problems(const MissionScripts& scripts,
+                                                                          const MissionNames& gathered) {
+  thread_local SpecialProblems kept;  // the editor runs on the main thread only
+  const std::uint64_t names = kept_mission_names_gathered();
+  bool same = kept.names_gathered == names;
+  for (std::size_t k = 0; same && k < SPECIAL_SCRIPTS.size(); ++k) same = kept.scripts[k] == scripts.*SPECIAL_SCRIPTS[k].list;
+  if (same) return kept.counts;
+  kept.names_gathered = names;
+  for (std::size_t k = 0; k < SPECIAL_SCRIPTS.size(); ++k) {
+    const BlockList& list = scripts.*SPECIAL_SCRIPTS[k].list;
+    kept.scripts[k] = list;
+    kept.counts[k] = check_script(gathered.names, list).size();
+  }
+  return kept.counts;
 }
 
 // What every trigger card of one frame shares.
@@ -118,6 +116,7 @@ struct ScriptsTab {
   // The names the mission's scripts may use, as of the frame's start, for every row.
   const MissionNames& gathered;
   const CheckContext& names = gathered.names;
+  const std::array<std::size_t, SPECIAL_SCRIPTS.size()>& special_counts;
 
   MissionDoc& doc() { return state.doc.missions[mission]; }
   bool shown(float top, float height) const { return top >= 88 * s && top + height <= h; }
@@ -127,7 +126,7 @@ struct ScriptsTab {
     const MissionDoc& m = doc();
     const BlockList& list = m.scripts.*row.list;
     draw_row_label(font, tr(row.label_key), 24 * s, y, 396 * s, ED_TEXT);
-    const std::size_t problems = gathered.special_problems[k];
+    const std::size_t problems = special_counts[k];
     const std::string blocks = std::to_string(list.size());
     if (problems == 0)
       draw_text(font, tr_args("ed.blocks_count", {blocks}), 432 * s, y + 4 * s, s, ED_GREY);
@@ -190,8 +189,11 @@ struct ScriptsTab {
 
 void mission_scripts_tab(EditorState& state, const UiFont& font, std::uint64_t n) {
   UiState& ui = state.ui;
-  ScriptsTab tab{state, font, n, static_cast<float>(ui_scale()), static_cast<float>(ui.screen.w),
-                 static_cast<float>(ui.screen.h), std::nullopt, mission_names(state.doc.missions[n])};
+  const MissionDoc& mission = state.doc.missions[n];
+  const MissionNames& gathered = kept_mission_names(mission.zones, mission.scripts);
+  ScriptsTab tab{state,    font, n, static_cast<float>(ui_scale()), static_cast<float>(ui.screen.w),
+                 static_cast<float>(ui.screen.h), std::nullopt, gathered, gathered.names,
+                 special_problems(mission.scripts, gathered)};
   const float s = tab.s;
   MissionDoc& m = tab.doc();
 
@@ -211,16 +213,21 @@ void mission_scripts_tab(EditorState& state, const UiFont& font, std::uint64_t n
   cards.active = tr("ed.enabled");
   cards.columns = card_columns(s, tab.w, cards.once, cards.active);
 
-  float v = yt + 51.2f * s;
+  // Card i's first row is at card_y(i). The cards shown are found from the scroll, not by
+  // walking a list that may hold tens of thousands of triggers.
+  const float v0 = yt + 51.2f * s, step = 83.2f * s;
+  const auto card_y = [&](std::size_t i) { return v0 + step * static_cast<float>(i); };
+  const std::size_t count = m.scripts.triggers.size();
+  const std::size_t above = sat_cast<std::size_t>(std::floor((88 * s + 4.8f * s - v0) / step));
   std::optional<std::size_t> removed;
-  for (std::size_t i = 0; i < m.scripts.triggers.size(); ++i, v += 83.2f * s)
-    if (tab.shown(v - 4.8f * s, 73.6f * s) && tab.trigger_card(i, v, cards)) removed = i;
+  for (std::size_t i = above > 0 ? above - 1 : 0; i < count && card_y(i) - 4.8f * s <= tab.h; ++i)
+    if (tab.shown(card_y(i) - 4.8f * s, 73.6f * s) && tab.trigger_card(i, card_y(i), cards)) removed = i;
   if (removed) {
     m.scripts.triggers.erase(m.scripts.triggers.begin() + static_cast<std::ptrdiff_t>(*removed));
     state.delete_armed = false;
   }
 
-  const float ya = v;
+  const float ya = card_y(count);
   // No more triggers than the table of bounds takes: the file would not open again.
   if (tab.shown(ya, 25.6f * s) &&
       widget_button(ui, font, {24 * s, ya, 240 * s, 25.6f * s}, tr("ed.add_trigger"), ED_OUTLINE) &&

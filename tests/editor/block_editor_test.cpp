@@ -62,6 +62,26 @@ struct BlocksUiPage : testing::PageDriver {
   static float row_y(std::size_t i) { return TOP + 16 + static_cast<float>(i) * ROW + 10; }
 };
 
+// The problem count and the pickers' lists come from the whole mission, which may
+// change anywhere between two frames: a variable another script sets, a zone added.
+TEST_F(BlocksUiPage, ProblemsAndPickersFollowTheMissionBetweenFrames) {
+  start() = {Block{blk::SetVar{"x", Val{val::Var{"alarm"}}}}, Block{blk::Reveal{"gate"}}};
+  mission().zones.resize(1);
+  mission().zones[0].name = "gate";
+  mission().scripts.triggers.resize(1);
+  mission().scripts.triggers[0].name = "t0";
+  frame();
+  EXPECT_TRUE(drew("1 problem (red)"));
+  mission().scripts.triggers[0].script = {Block{blk::SetVar{"alarm", Val{val::Num{1.0}}}}};
+  frame();
+  EXPECT_TRUE(drew("No problems"));
+  mission().zones.emplace_back().name = "well";
+  frame();
+  click_text("gate");
+  ASSERT_TRUE(state.ui.popup_items);
+  EXPECT_NE(std::ranges::find(*state.ui.popup_items, "well"), state.ui.popup_items->end());
+}
+
 TEST_F(BlocksUiPage, DropsFromThePalette) {
   frame();
   EXPECT_TRUE(drew("Empty: drag blocks from the left in here."));
@@ -338,6 +358,26 @@ TEST_F(BlocksUiPage, PaletteNamesTooLongForTheirBlockDropToSmallText) {
     EXPECT_EQ(name->cell_w, c.cell_w) << c.language;
     EXPECT_LE(name->x + name->cell_w * static_cast<float>(utf8_length(name->text)), 330.0f) << "inside its block";
   }
+}
+
+// Only the statements on the screen are drawn, whichever the scroll shows, also after
+// the script changed between frames.
+TEST_F(BlocksUiPage, ALongScriptDrawsTheRowsOnTheScreen) {
+  for (int i = 0; i < 200; ++i) start().push_back(Block{blk::Message{"Line " + std::to_string(i)}});
+  frame();
+  EXPECT_TRUE(drew("Line 0") && drew("Line 12"));
+  EXPECT_FALSE(drew("Line 150"));
+  state.blocks.scroll = 150 * ROW;
+  frame();
+  const std::optional<LoggedLine> at = line("Line 150");
+  ASSERT_TRUE(at);
+  EXPECT_FALSE(drew("Line 0") || drew("Line 12"));
+  start().insert(start().begin() + 150, Block{blk::Message{"Inserted"}});
+  frame();
+  const std::optional<LoggedLine> inserted = line("Inserted");
+  ASSERT_TRUE(inserted);
+  EXPECT_EQ(inserted->y, at->y);
+  EXPECT_TRUE(drew("Line 150"));
 }
 
 TEST_F(BlocksUiPage, WheelScrollsByStepsWithinTheScript) {

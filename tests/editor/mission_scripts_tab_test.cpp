@@ -50,7 +50,7 @@ struct MissionScriptsTab : testing::PageDriver {
   // The colour of trigger i's frame as drawn this frame.
   std::optional<Color> frame_colour(std::size_t i) const {
     for (const LoggedRect& r : log.rects)
-      if (r.thickness == 1.0f && std::abs(r.rect.y - (card_y(i) - 4.8f)) < 0.01f) return r.colour;
+      if (r.thickness == 1.0f && std::abs(r.rect.y - (card_y(i) - state.script_scroll - 4.8f)) < 0.01f) return r.colour;
     return std::nullopt;
   }
 };
@@ -155,6 +155,51 @@ TEST_F(MissionScriptsTab, TriggersWithProblemsHaveRedFrames) {
   frame();
   EXPECT_TRUE(same_colour(*frame_colour(0), ED_RED));
   EXPECT_TRUE(same_colour(*frame_colour(1), ED_IDLE_OUTLINE)) << "a timer names no zone";
+}
+
+// What a card shows depends on the whole mission: a variable some other trigger sets, a
+// zone the map editor renamed. Edits anywhere between two frames show in the next one,
+// as do scrolling and a longer list.
+TEST_F(MissionScriptsTab, RowsFollowTheMissionBetweenFrames) {
+  const auto sets_alarm = [](bool on) {
+    return on ? Block{blk::AddVar{"alarm", Val{val::Num{1.0}}}} : say("quiet");
+  };
+  mission().zones = {zone_named("gate")};
+  for (int i = 0; i < 40; ++i) triggers().push_back(trigger_named("t" + std::to_string(i), {trig::Slap{}}));
+  triggers()[0].script = {sets_alarm(true)};
+  triggers()[20].script = {Block{blk::SetVar{"x", Val{val::Var{"alarm"}}}}};
+  triggers()[21].kind = {trig::ZoneEnter{"gate", 0, ""}};
+  state.script_scroll = 83.2f * 18;  // cards 16 to 22 lie wholly between the tabs and the bottom
+  frame();
+  EXPECT_FALSE(drew("t15"));
+  EXPECT_TRUE(drew("t16") && drew("t22"));
+  EXPECT_FALSE(drew("t23"));
+  ASSERT_TRUE(frame_colour(20) && frame_colour(21));
+  EXPECT_TRUE(same_colour(*frame_colour(20), ED_IDLE_OUTLINE));
+  EXPECT_TRUE(same_colour(*frame_colour(21), ED_IDLE_OUTLINE));
+
+  const struct {
+    std::string_view edit;
+    bool alarm_set;
+    std::string zone;
+    Color reader, zone_trigger;
+  } steps[] = {
+      {"the only write of the variable goes", false, "gate", ED_RED, ED_IDLE_OUTLINE},
+      {"the zone is renamed", false, "gatf", ED_RED, ED_RED},
+      {"both come back", true, "gate", ED_IDLE_OUTLINE, ED_IDLE_OUTLINE},
+  };
+  for (const auto& step : steps) {
+    triggers()[0].script = {sets_alarm(step.alarm_set)};
+    mission().zones[0].name = step.zone;
+    frame();
+    EXPECT_TRUE(same_colour(*frame_colour(20), step.reader)) << step.edit;
+    EXPECT_TRUE(same_colour(*frame_colour(21), step.zone_trigger)) << step.edit;
+  }
+
+  for (int i = 40; i < 50; ++i) triggers().push_back(trigger_named("t" + std::to_string(i), {trig::Slap{}}));
+  for (int i = 0; i < 60; ++i) frame({.x = 600, .y = 400, .wheel = -1});
+  EXPECT_TRUE(drew("t49") && drew("+ Trigger"));
+  EXPECT_FALSE(drew("t20"));
 }
 
 TEST_F(MissionScriptsTab, BlockCountsShowProblemsInRed) {

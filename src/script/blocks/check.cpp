@@ -211,25 +211,10 @@ void block_assigned_vars(const BlockList& list, std::vector<std::string>& names)
 }
 
 void block_assigned_vars(const BlockList& list, std::vector<std::string>& names, NameSet& seen) {
-  const auto collect = [&](const std::string& name) {
+  each_var_write(list, [&](const std::string& name) {
     if (valid_var_name(name) && seen.insert(name).second) names.push_back(name);
-  };
-  for (const Block& block : list) {
-    std::visit(
-        [&](const auto& s) {
-          using S = std::decay_t<decltype(s)>;
-          if constexpr (std::is_same_v<S, blk::SetVar> || std::is_same_v<S, blk::AddVar>) {
-            collect(s.name);
-          } else if constexpr (std::is_same_v<S, blk::If>) {
-            block_assigned_vars(s.then, names, seen);
-            block_assigned_vars(s.els, names, seen);
-          } else if constexpr (std::is_same_v<S, blk::Repeat> || std::is_same_v<S, blk::Until> ||
-                               std::is_same_v<S, blk::DoUntil>) {
-            block_assigned_vars(s.body, names, seen);
-          }
-        },
-        block.b);
-  }
+    return true;
+  });
 }
 
 bool valid_var_name(std::string_view name) {

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "script/blocks/block.h"
@@ -56,6 +57,32 @@ void check_blocks(const BlockList& list, const CheckContext& context, std::vecto
 // Appends the problems of one value and all its operands, each at `path`.
 void check_val(const Val& value, bool wants_yes_no, const CheckContext& context,
                const std::vector<std::uint32_t>& path, std::vector<BlockProblem>& problems);
+// Hands `visit` the name of every SetVar and AddVar of `list` in order, those of nested
+// lists too (`then` before `els`), valid or not, while it returns true; false when it
+// stopped. What a mission's scripts set is made of this sequence alone, so a page that
+// keeps what it gathered from them can tell by this walk whether that still holds.
+template <class Visit>
+bool each_var_write(const BlockList& list, const Visit& visit) {
+  // By the alternative's type, not std::visit: the walk runs over every statement of a
+  // mission in every frame of the editor's script pages.
+  for (const Block& block : list) {
+    const auto& b = block.b;
+    if (const auto* set = std::get_if<blk::SetVar>(&b)) {
+      if (!visit(set->name)) return false;
+    } else if (const auto* add = std::get_if<blk::AddVar>(&b)) {
+      if (!visit(add->name)) return false;
+    } else if (const auto* when = std::get_if<blk::If>(&b)) {
+      if (!each_var_write(when->then, visit) || !each_var_write(when->els, visit)) return false;
+    } else if (const auto* repeat = std::get_if<blk::Repeat>(&b)) {
+      if (!each_var_write(repeat->body, visit)) return false;
+    } else if (const auto* until = std::get_if<blk::Until>(&b)) {
+      if (!each_var_write(until->body, visit)) return false;
+    } else if (const auto* loop = std::get_if<blk::DoUntil>(&b)) {
+      if (!each_var_write(loop->body, visit)) return false;
+    }
+  }
+  return true;
+}
 // Appends every valid variable name that `list` sets (SetVar, AddVar, nested lists
 // too) and that `names` lacks, in order of first appearance.
 void block_assigned_vars(const BlockList& list, std::vector<std::string>& names);
