@@ -1,13 +1,16 @@
 #include "savegame/save_room.h"
 
 #include <algorithm>
+#include <map>
+#include <string_view>
+#include <utility>
 #include <variant>
 
 #include "json/reader.h"  // MAX_DOCUMENT_BYTES
 #include "json/writer.h"
 #include "map/codec.h"
 #include "savegame/bounds.h"
-#include "savegame/ents_json.h"
+#include "savegame/game_json.h"
 #include "savegame/save_doc.h"
 #include "script/script_problems.h"
 #include "script/state.h"
@@ -22,13 +25,72 @@ constexpr std::size_t UNIT_LONGEST_BYTES = UNIT_SAVE_BYTES_MAX + UNIT_PATH_MAX *
 // A variable the scripts set: its name quoted, a colon and a double at its longest.
 constexpr std::size_t VAR_VALUE_BYTES = 32;
 
+// What each member of a world's record writes now, by its key path ("bridgework.wear"),
+// its objects descended: what play has filled of a list is already in the save, and is
+// no longer growth to come.
+struct Member {
+  std::size_t bytes = 0;
+  bool scalar = false;  // a number or a flag
+};
+using Written = std::map<std::string, Member, std::less<>>;
+
+bool measure_members(json::Reader& r, const std::string& prefix, Written& out) {
+  if (!r.begin_object("an object")) return false;
+  bool first = true;
+  std::string_view key;
+  while (r.object_next(first, key)) {
+    const std::string path = prefix + std::string(key);
+    if (!r.object_colon()) return false;
+    const int first_byte = r.peek();
+    const std::size_t from = r.position();
+    if (first_byte == '{' ? !measure_members(r, path + ".", out) : !r.skip_value()) return false;
+    const bool scalar = first_byte == '-' || first_byte == 't' || first_byte == 'f' || (first_byte >= '0' && first_byte <= '9');
+    out[path] = Member{r.position() - from, scalar};
+  }
+  return !r.failed();
+}
+
+Written written_members(const Game& game) {
+  json::Writer w(false, 1 << 16);
+  write_game(w, game);
+  Written out;
+  json::Reader r(w.text(), json::Input::Bytes);
+  measure_members(r, "", out);
+  return out;
+}
+
+// An empty list writes "[]", an absent text "null": what a member writes beyond that is
+// its entries, the part its bound prices.
+constexpr std::size_t EMPTY_MEMBER_BYTES = 4;
+
+// The entries a member of `now` writes (none without a world: every list from empty).
+std::size_t entry_bytes_now(const Written* now, std::string_view path) {
+  if (!now) return 0;
+  const auto it = now->find(path);
+  return it == now->end() || it->second.bytes < EMPTY_MEMBER_BYTES ? 0 : it->second.bytes - EMPTY_MEMBER_BYTES;
+}
+
+// Up to `longest` bytes of entries, beside the `written` a member holds now.
+std::size_t growth_to(std::size_t longest, std::size_t written) { return longest > written ? longest - written : 0; }
+
+// A number or a flag at its longest text: a double's "-2.2250738585072014e-308".
+constexpr std::size_t SCALAR_TEXT_MAX = 24;
+
+// The numbers and flags of the record's own members, each up to its longest text: the
+// time, the gold and the counters lengthen in play. Those in lists are priced with their
+// lists, and the scripts' variables with the scripts' memories.
+std::size_t scalars_growth(const Written& now) {
+  std::size_t bytes = 0;
+  for (const auto& [path, member] : now)
+    if (member.scalar && !path.starts_with("script.vars.")) bytes += growth_to(SCALAR_TEXT_MAX, member.bytes);
+  return bytes;
+}
+
 // What the units write now, against all of them and the units not yet made at their
 // longest.
-std::size_t units_growth(const Game& game) {
-  json::Writer w(false, 1 << 16);
-  write_ents(w, game.ents);
+std::size_t units_growth(const Game& game, const Written& now) {
   const std::size_t longest = std::max(game.ents.size(), WORLD_UNIT_MAX) * UNIT_LONGEST_BYTES;
-  return longest > w.text().size() ? longest - w.text().size() : 0;
+  return growth_to(longest, entry_bytes_now(&now, "ents"));
 }
 
 // The tiles and the two flag lists of a map at their longest packed form.
@@ -40,21 +102,39 @@ std::size_t map_growth(const Game& game) {
   return longest > now ? longest - now : 0;
 }
 
-// The lists play adds to, each at its bound on a map of `tiles` tiles and its longest
-// entries: counted whole, whatever they hold now, since what they hold may be replaced
-// by longer entries.
-std::size_t grown_lists(std::size_t tiles) {
+// The lists kept in each entry of a growing list, priced with it: a roller's units
+// struck, and the lists of the parked sides.
+constexpr std::pair<std::string_view, std::string_view> NESTED_LISTS[] = {
+    {"rollers", "rollers.hit"},
+    {"masters", "masters.hand"},
+    {"masters", "masters.incoming"},
+    {"masters", "masters.guard_marks"},
+    {"masters", "masters.attack_marks"},
+};
+
+// A list at its bound on a map of `tiles` tiles, each entry at its longest with the
+// lists it keeps at theirs.
+std::size_t list_longest(const SaveBound& row, std::size_t tiles) {
+  const std::size_t entries = row.per_tile ? std::min(row.max, tiles) : row.max;
+  std::size_t entry = row.entry_bytes;
+  for (const auto& [list, inner] : NESTED_LISTS)
+    if (list == row.list) entry += save_bound(inner)->max * save_bound(inner)->entry_bytes;
+  return entries * entry;
+}
+
+// The lists play adds to, each up to its bound, beside what it writes now (`now`; none
+// for every list empty). Measured in bytes, not entries: an entry held may still be
+// replaced by a longer one, which the bound's bytes cover.
+std::size_t grown_lists(std::size_t tiles, const Written* now) {
   std::size_t bytes = 0;
   for (const SaveBound& row : SAVE_BOUNDS)
-    if (row.grows) bytes += (row.per_tile ? std::min(row.max, tiles) : row.max) * row.entry_bytes;
-  // A roller's units struck, and the lists of the parked sides.
-  bytes += save_bound("rollers")->max * save_bound("rollers.hit")->max * save_bound("rollers.hit")->entry_bytes;
-  for (std::string_view list : {"masters.hand", "masters.incoming", "masters.guard_marks", "masters.attack_marks"}) {
-    const SaveBound& row = *save_bound(list);
-    bytes += SIDES_MAX * row.max * row.entry_bytes;
-  }
+    if (row.grows) bytes += growth_to(list_longest(row, tiles), entry_bytes_now(now, row.list));
   return bytes;
 }
+
+// The scripts' memories and threads, which script_growth_bytes prices whole.
+constexpr std::string_view SCRIPT_MEMORIES[] = {"script.vars", "script.inside", "script.sides", "script.last",
+                                                "script.alive", "script.names", "script.threads"};
 
 // The frames a thread of `scripts` can hold: one per nested list, and each nested list
 // opens two levels of the scripts' own nesting (its statement and itself).
@@ -85,13 +165,19 @@ std::size_t script_growth_bytes(const MissionScripts& scripts) {
 }
 
 std::size_t save_growth_bytes(const Game& game) {
-  std::size_t bytes = units_growth(game) + map_growth(game) + grown_lists(game.map.t.size());
-  if (game.script) bytes += script_growth_bytes(game.script->scripts);
+  const Written now = written_members(game);
+  std::size_t bytes =
+      units_growth(game, now) + map_growth(game) + grown_lists(game.map.t.size(), &now) + scalars_growth(now);
+  if (game.script) {
+    std::size_t held = 0;
+    for (std::string_view memory : SCRIPT_MEMORIES) held += entry_bytes_now(&now, memory);
+    bytes += growth_to(script_growth_bytes(game.script->scripts), held);
+  }
   return bytes;
 }
 
 std::size_t save_growth_bytes_max(const MissionScripts& scripts) {
-  return WORLD_UNIT_MAX * UNIT_LONGEST_BYTES + map_longest(MAX_MAP_TILES) + grown_lists(MAX_MAP_TILES) +
+  return WORLD_UNIT_MAX * UNIT_LONGEST_BYTES + map_longest(MAX_MAP_TILES) + grown_lists(MAX_MAP_TILES, nullptr) +
          script_growth_bytes(scripts);
 }
 

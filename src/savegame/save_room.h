@@ -10,10 +10,12 @@
 // tiles, towers, traps, the hall of the fallen and the other lists play fills grow to
 // their bounds, and the triggers that follow units remember up to WORLD_UNIT_MAX each,
 // as the spawn labels do. So the room a game needs is what it writes now and what those
-// can still grow by, each at its longest entry: a sum that play does not raise, since
-// each entry play adds or lengthens was counted in it.
-// The map's tiles grow to their longest packed form, and the scripts' threads to their
-// deepest.
+// can still grow by: each list's bound in bytes, every entry at its longest, less the
+// bytes it writes now. What play has filled is in the save already and no longer counted
+// as growth to come, so the sum never rises in play: each byte play adds or lengthens
+// was counted in it.
+// The map's tiles grow to their longest packed form, the scripts' threads to their
+// deepest, and the record's own numbers and flags to their longest text.
 #include <cstddef>
 #include <optional>
 #include <string>

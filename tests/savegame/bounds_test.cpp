@@ -2,8 +2,9 @@
 // for every list member it walks); the Load refuses one entry past any row with a short
 // reason naming the list and the right bound; each row's longest entry is what the game
 // can write; a world with every list play grows at its bound, every unit at its longest,
-// writes a save within the room the Load counted for it when it was empty; and the
-// largest world save the table allows fits what the reader takes.
+// writes a save within the room the Load counted for it when it was empty; that room
+// never rises as play fills the world; and the largest world save the table allows fits
+// what the reader takes.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -394,6 +395,58 @@ TEST(Bounds, AWorldGrownToEveryBoundStaysInTheRoomCountedAtItsStart) {
   for (std::size_t i = 0; i < grown.map.t.size(); ++i) grown.map.t[i].g = static_cast<std::int32_t>(i);
   const std::size_t written = save_game_text(grown).size();
   EXPECT_LE(written, room) << "written " << written << ", counted " << room;
+}
+
+// The room the Load counts for a world, what it writes now and what play can still add,
+// never rises as play fills the world: its own numbers at their longest, every list play
+// grows filled step by step to its bound, the lists each roller and parked side keep,
+// and the memories of the triggers that follow units. So a save the Load took writes autosaves within the same room.
+TEST(SaveRoom, TheRoomNeverRisesAsPlayFillsTheWorld) {
+  testing::MapSizeGuard guard(64, 64);
+  Game g = listed_world();
+  const auto room = [](const Game& w) { return save_game_text(w).size() + save_growth_bytes(w); };
+  const std::size_t start = room(g);
+  struct Step {
+    std::string name;
+    Fill fill;
+    std::size_t bound;
+  };
+  std::vector<Step> steps;
+  // The record's own numbers at their longest text.
+  steps.push_back({"gold, mana and wood", [](Game& w, std::size_t) { w.gold = w.mana = w.wood = F; }, 1});
+  for (std::size_t i = 0; i < std::size(SAVE_BOUNDS); ++i)
+    if (SAVE_BOUNDS[i].grows) steps.push_back({std::string(SAVE_BOUNDS[i].list), fills()[i].second, bound_in(SAVE_BOUNDS[i], g)});
+  // What each entry of a grown list keeps, in every entry (after the list is grown).
+  steps.push_back({"rollers.hit", [](Game& w, std::size_t n) { for (Roller& r : w.rollers) r.hit.assign(n, U32); },
+                   ROLLER_HIT_MAX});
+  const auto in_masters = [](auto fill) {
+    return [fill](Game& w, std::size_t n) { for (MasterState& m : w.masters) fill(m, n); };
+  };
+  steps.push_back({"masters.hand", in_masters([](MasterState& m, std::size_t n) { m.hand.assign(n, U32); }), HAND_CAPACITY});
+  steps.push_back({"masters.incoming", in_masters([](MasterState& m, std::size_t n) { m.incoming.assign(n, LONG_INCOME); }),
+                   WORLD_UNIT_MAX});
+  steps.push_back({"masters.guard_marks", in_masters([](MasterState& m, std::size_t n) { m.guard_marks.assign(n, TILE); }),
+                   MAX_MARKS});
+  steps.push_back({"masters.attack_marks", in_masters([](MasterState& m, std::size_t n) { m.attack_marks.assign(n, TILE); }),
+                   MAX_MARKS});
+  // The scripts' memories: the units each trigger follows, seen and named, and when each fired.
+  steps.push_back({"script.inside", [](Game& w, std::size_t n) { for (auto& l : w.script->inside) l.assign(n, U32); },
+                   WORLD_UNIT_MAX});
+  steps.push_back({"script.sides",
+                   [](Game& w, std::size_t n) { for (auto& l : w.script->sides) l.assign(n, {U32, std::int8_t{-1}}); },
+                   WORLD_UNIT_MAX});
+  steps.push_back({"script.alive", of_script(&ScriptState::alive, Seen{U32, LONG_KIND, 255, F, F}), WORLD_UNIT_MAX});
+  steps.push_back({"script.names",
+                   of_script(&ScriptState::names, std::pair<std::string, std::uint32_t>{std::string(SCRIPT_NAME_MAX, 'g'), U32}),
+                   WORLD_UNIT_MAX});
+  steps.push_back({"script.last", [](Game& w, std::size_t) { w.script->last.assign(w.script->last.size(), -DBL_MIN); }, 1});
+  for (const Step& step : steps)
+    for (std::size_t n : {std::max<std::size_t>(step.bound / 2, 1), step.bound}) {
+      step.fill(g, n);
+      EXPECT_LE(room(g), start) << step.name << " holding " << n;
+    }
+  // The world grown whole still takes no more than its start was counted for.
+  EXPECT_LE(save_game_text(g).size(), start);
 }
 
 // The largest save any world writes, every list at its bound and every record at its
