@@ -2,14 +2,13 @@
 // 1024 x 600 with nothing but the mouse events a player makes, and nothing done that
 // the screen does not say. The start lights the way from the own ground to a portal:
 // it is dug with a few drags of Dig along it. The widest Lair and Mushroom Garden
-// the claimed floor by the Soul Core holds follow, as the tutorial taught. When a
-// text says foes are coming (the hint of the Ogres or the raid's message), the rally
-// flag goes before the Soul Core, where mission 1's hint said the partner's army
-// follows it. Once the three waves are in, the goal line says how many heroes it still
+// the claimed floor by the Soul Core holds follow, as the tutorial taught. When the
+// hint of the Ogres says to, the rally flag goes before the Soul Core (or when the
+// raid's message comes, whichever is first). Once the three waves are in, the goal line says how many heroes it still
 // waits for and the minimap rings where they stand: the flag goes to the ring nearest
 // the core, again whenever the line changes. Each move comes a few game seconds
 // after its text, never repeated on its own. The game runs at the settings page's
-// top speed and every pass counts as a frame of 0.1 s.
+// top speed with its fewest lights, and every pass counts as a frame of 0.1 s.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,6 +139,8 @@ TEST_F(AppLeagueThreeByHand, MissionThreeIsWonFromWhatItsTextsSay) {
   EXPECT_EQ(app.game.map.t[tile_index(farm->x0, farm->y0)].k, TileKind::Farm);
 
   const std::string raid = tr("coop.raid"), ogres = tr("coop.m03.t1");
+  // The first warning names what to do before the ogres reach the core, and where.
+  ASSERT_NE(ogres.find(tr("tool.flag.label")), std::string::npos) << ogres;
   const std::string waits_for = tr("goal.attackers_left").substr(0, tr("goal.attackers_left").find("{0}"));
   const Goal goal = app.game.mission->goals.front();
   bool flag_before_core = false, rings_followed = false;
