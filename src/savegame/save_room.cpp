@@ -59,15 +59,17 @@ Written written_members(const Game& game) {
   return out;
 }
 
-// An empty list writes "[]", an absent text "null": what a member writes beyond that is
-// its entries, the part its bound prices.
-constexpr std::size_t EMPTY_MEMBER_BYTES = 4;
+// What a member writes beyond the two bytes of its brackets or quotes is its entries,
+// the part its bound prices. An absent text's "null" counts as two bytes of it, so that
+// a text cleared again takes no more room than it had.
+constexpr std::size_t EMPTY_MEMBER_BYTES = 2;
 
 // The entries a member of `now` writes (none without a world: every list from empty).
 std::size_t entry_bytes_now(const Written* now, std::string_view path) {
   if (!now) return 0;
   const auto it = now->find(path);
-  return it == now->end() || it->second.bytes < EMPTY_MEMBER_BYTES ? 0 : it->second.bytes - EMPTY_MEMBER_BYTES;
+  if (it == now->end()) return 0;
+  return it->second.bytes > EMPTY_MEMBER_BYTES ? it->second.bytes - EMPTY_MEMBER_BYTES : 0;
 }
 
 // Up to `longest` bytes of entries, beside the `written` a member holds now.
