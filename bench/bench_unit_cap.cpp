@@ -38,10 +38,12 @@ struct Crowd {
   std::vector<Member> members;  // placed in turn; none for the plain match
   Lay lay = Lay::Spread;
   bool mark_all = false;  // the player marks the whole map for digging
+  bool hurt = false;      // every unit starts at half its hit points
 };
 // Heroes march on the core and fight, Workers dig and haul, creatures want beds and
 // food; every Fairy mends the heroes about it each step and every Priest the worst
-// hurt; Thieves search the map for gold. Clumped, each finds the whole crowd about it.
+// hurt, every Priestess the worst hurt of her own; Thieves search the map for gold.
+// Clumped, each finds the whole crowd about it; hurt, each heal has work to do.
 const std::vector<Crowd> CROWDS = {
     {"plain match", {}},
     {"knights", {{Knight, true}}},
@@ -56,6 +58,18 @@ const std::vector<Crowd> CROWDS = {
     {"fight of two sides",
      {{Knight, true}, {Ogre, false}, {Fairy, true}, {Mage, false}, {Priest, true}, {Spider, false}, {Archer, true},
       {Kobold, false}}},
+    {"clumped fairies, all hurt", {{Fairy, true}}, Lay::Clumped, false, true},
+    {"clumped priests, all hurt", {{Priest, true}}, Lay::Clumped, false, true},
+    {"clumped priestesses, all hurt", {{Priestess, false}}, Lay::Clumped, false, true},
+    {"clumped thieves", {{Thief, true}}, Lay::Clumped},
+    {"clumped hero kinds",
+     {{Archer, true}, {Dwarf, true}, {Paladin, true}, {Monk, true}, {Ranger, true}, {Inquisitor, true},
+      {BattleMage, true}, {Catapult, true}},
+     Lay::Clumped},
+    {"clumped fight of two sides",
+     {{Knight, true}, {Ogre, false}, {Fairy, true}, {Mage, false}, {Priest, true}, {Spider, false}, {Archer, true},
+      {Kobold, false}},
+     Lay::Clumped, false, true},
 };
 
 std::vector<std::uint64_t> open_tiles(const vt::Game& game) {
@@ -99,6 +113,7 @@ std::string crowded_save(const Crowd& crowd) {
     const auto [x, y] = vt::tile_xy(at[placed * 7919 % at.size()]);
     const Member m = crowd.members[placed % crowd.members.size()];
     vt::spawn_unit(game, m.kind, m.hero, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 3);
+    if (crowd.hurt && !game.ents.empty()) game.ents.back().hp = 0.5f * game.ents.back().max_hp;
   }
   return vt::save_game_text(game);
 }

@@ -152,7 +152,7 @@ void healing_pulse(Game& game, std::size_t unit) {
   if (hurt.size() < 2) return;
   for (std::size_t i : hurt) {
     Ent& o = game.ents[i];
-    o.hp = std::min(o.hp + 30.0f, o.max_hp);
+    o.hp = std::min<float>(o.hp + 30.0f, o.max_hp);
     const float x = o.x, y = o.y;
     spawn_effect_particles(game, 4, x, y, PULSE_GREEN);
     if (game.effects.size() < MAX_EFFECTS)

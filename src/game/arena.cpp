@@ -28,7 +28,7 @@ bool arena_spar_step(Game& game, std::size_t i, std::size_t job_tile, float dt) 
   u.dir = std::atan2(py - u.y, px - u.x);
   u.xp += 14.0f * dt;
   float roll = rand_float(game.fx_rng);
-  u.hp = std::max(u.hp - 0.02f * u.max_hp * dt, u.max_hp / 2.0f);
+  u.hp = std::max<float>(u.hp - 0.02f * u.max_hp * dt, u.max_hp / 2.0f);
   if (1.5f * dt > roll) add_effect(game, 2, (u.x + px) / 2.0f, (u.y + py) / 2.0f, 0.0f, 0.0f, 0.25f, 0xffffffffu);
   return true;
 }

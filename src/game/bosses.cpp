@@ -54,7 +54,7 @@ bool heal_ring(Game& game, std::size_t b) {
   const Ent boss = game.ents[b];
   for (Ent& u : game.ents) {
     if (!u.alive || !u.hero || !(d2(u, boss) < 16.0f)) continue;
-    u.hp = std::min(u.hp + 60.0f, u.max_hp);
+    u.hp = std::min<float>(u.hp + 60.0f, u.max_hp);
     u.shield = std::max(u.shield, 6.0f);
   }
   add_glow(game, 9, boss.x, boss.y, 0.3f, 0.8f, 0xff8ce6ffu, 2.0f, 0.6f);
@@ -127,6 +127,7 @@ void convert(Game& game, std::size_t inq, std::size_t i) {
   const Ent& q = game.ents[inq];
   u.hero = true;
   u.side = SIDE_HEROES;
+  unit_changed_side(u);
   u.job = Job::none();
   u.path.clear();
   u.home.reset();
@@ -175,11 +176,11 @@ void inquisitor_step(Game& game, std::size_t q) {
 void fairy_heal(Game& game, std::size_t f, float dt) {
   const Ent fairy = game.ents[f];
   thread_local std::vector<std::size_t> near;
-  units_near_any_order(game, fairy.x, fairy.y, 3.0f, near);  // each hero's heal stands alone
+  hurt_units_near_any_order(game, fairy.x, fairy.y, 3.0f, near);  // each hero's heal stands alone
   for (const std::size_t i : near) {
     Ent& u = game.ents[i];
     if (!u.alive || !u.hero || u.captive != 0 || !(u.hp < u.max_hp) || !(d2(u, fairy) < 9.0f)) continue;
-    u.hp = std::min(u.hp + 6.0f * dt, u.max_hp);
+    u.hp = std::min<float>(u.hp + 6.0f * dt, u.max_hp);
   }
   if (rand_float(game.fx_rng) < 5.0f * dt) {
     const float side = (rand_float(game.fx_rng) - 0.5f) * 0.6f;
@@ -201,14 +202,15 @@ void priest_heal(Game& game, std::size_t p) {
     const float ratio = u.hp / u.max_hp;
     if (ratio < lowest || (ties_by_slot && chosen && ratio == lowest && i < *chosen)) chosen = i, lowest = ratio;
   };
+  // Only a hurt hero can be worse off than the bar (its share of its most below 0.95).
   thread_local std::vector<std::size_t> near;
-  units_near_any_order(game, priest.x, priest.y, 4.0f, near);
+  hurt_units_near_any_order(game, priest.x, priest.y, 4.0f, near);
   for (const std::size_t i : near)
     if (i != p) consider(i, true);
   consider(p, false);  // the Priest himself only when strictly worse off
   if (!chosen) return;
   Ent& u = game.ents[*chosen];
-  u.hp = std::min(u.hp + 25.0f, u.max_hp);
+  u.hp = std::min<float>(u.hp + 25.0f, u.max_hp);
   add_effect(game, 4, u.x, u.y, u.x, u.y, 0.8f, 0xff60ff80u);
   game.ents[p].cd = 2.5f;
 }

@@ -138,7 +138,7 @@ void blow_abilities(Game& game, std::size_t a, std::size_t t, float damage) {
   if (att.kind == Spider && att.level >= 4) {
     if (rand_float(game.rng) < 0.3f) game.ents[t].slow = std::max(game.ents[t].slow, 3.0f);
   } else if (att.kind == Revenant && att.level >= 5) {
-    att.hp = std::min(att.hp + 0.3f * damage, att.max_hp);
+    att.hp = std::min<float>(att.hp + 0.3f * damage, att.max_hp);
   } else if (att.kind == Jailer && att.level >= 7) {
     if (rand_float(game.rng) < 0.2f) game.ents[t].stun = std::max(game.ents[t].stun, 2.0f);
   } else if (att.kind == Owl && att.level >= 5) {

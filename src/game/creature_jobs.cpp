@@ -63,7 +63,7 @@ void eat(Game& game, Ent& u, std::size_t here, float dt) {
   if (t.f >= 1.0f) {
     t.f -= 1.0f;
     u.hunger = 0.0f;
-    u.hp = std::min(u.hp + 0.2f * u.max_hp * efficiency(game, Farm), u.max_hp);
+    u.hp = std::min<float>(u.hp + 0.2f * u.max_hp * efficiency(game, Farm), u.max_hp);
   }
   finish(game, u);
 }
@@ -113,7 +113,7 @@ void arrive(Game& game, std::size_t unit, float dt) {
       return;
     case JobKind::Sleep:
       u.energy += dt / 14.0f;
-      u.hp = std::min(u.hp + dt * u.max_hp / 25.0f, u.max_hp);
+      u.hp = std::min<float>(u.hp + dt * u.max_hp / 25.0f, u.max_hp);
       if (u.energy >= 1.0f) {
         u.energy = 1.0f;
         u.job = Job::none();
@@ -193,7 +193,7 @@ void brawl_step(Game& game, std::size_t unit, float dt) {
   u.face = opp->x > u.x ? 1.0f : -1.0f;
   if (u.cd > 0.0f) return;
   u.cd = unit_kind_info(u.kind).interval;
-  opp->hp = std::max(opp->hp - 0.4f * unit_damage(u), 0.25f * opp->max_hp);
+  opp->hp = std::max<float>(opp->hp - 0.4f * unit_damage(u), 0.25f * opp->max_hp);
   opp->flash = 0.15f;
   add_effect(game, 2, opp->x, opp->y, opp->x, opp->y, 0.3f, 0xffffffffu);
   sound_at(game, 7, opp->x, opp->y);
@@ -219,7 +219,7 @@ void rest_step(Game& game, std::size_t unit, float dt) {
   const bool bed = under == Lair || under == Aerie;
   const float f = bed ? room_efficiency(game.room_level, under) : 1.0f;
   const float divisor = bed ? 12.0f : 24.0f;
-  u.hp = std::min(u.hp + dt * u.max_hp * f / divisor, u.max_hp);
+  u.hp = std::min<float>(u.hp + dt * u.max_hp * f / divisor, u.max_hp);
   u.energy = std::min(u.energy + dt * f / 14.0f, 1.0f);
   if (!(u.hp < 0.75f * u.max_hp)) u.job = Job::none();
 }

@@ -127,7 +127,7 @@ void needs(Ent& u, float dt) {
 }
 
 void heal_by(Game& game, Ent& patient, bool sound) {
-  patient.hp = std::min(patient.hp + 20.0f, patient.max_hp);
+  patient.hp = std::min<float>(patient.hp + 20.0f, patient.max_hp);
   spawn_effect_particles(game, 4, patient.x, patient.y, HEAL_GREEN);
   add_effect(game, 4, patient.x, patient.y, patient.x, patient.y, 0.6f, HEAL_GREEN);
   if (sound) sound_at(game, 12, patient.x, patient.y);
@@ -141,8 +141,9 @@ void priestess_heal(Game& game, std::size_t unit) {
   const float threshold = std::min(0.8f, own);
   std::size_t best = game.ents.size();
   float best_ratio = threshold;
+  // Only a hurt creature can be worse off than the bar (below 0.8 of its most).
   thread_local std::vector<std::size_t> near;
-  units_near(game, me.x, me.y, 4.5f, near);
+  hurt_units_near(game, me.x, me.y, 4.5f, near);
   for (const std::size_t i : near) {
     const Ent& o = game.ents[i];
     if (i == unit || !o.alive || o.held || !is_own_creature(o)) continue;

@@ -12,6 +12,7 @@
 #include "game/rules.h"
 #include "game/sides.h"
 #include "game/stats.h"
+#include "game/unit_grid.h"
 #include "game/world.h"
 #include "economy/names.h"
 #include "game/particles.h"
@@ -66,6 +67,7 @@ bool tame_beast(Game& game, Ent& u) {
       !prisoner_room(game))
     return false;
   u.side = game.side;
+  unit_changed_side(u);
   u.home.reset();
   u.guard = false;
   u.settled = false;

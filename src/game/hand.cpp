@@ -128,7 +128,7 @@ void punch(Game& game, std::size_t i) {
 void slap_own(Game& game, std::size_t i) {
   Ent& u = game.ents[i];
   u.boost = 15.0f;
-  u.hp = std::max(u.hp - 0.05f * u.max_hp, 1.0f);
+  u.hp = std::max<float>(u.hp - 0.05f * u.max_hp, 1.0f);
   u.happy -= 0.04f;
   u.flash = 0.15f;
   if (u.job.kind == JobKind::Sleep) u.job = Job::none();

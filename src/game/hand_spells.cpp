@@ -62,7 +62,7 @@ void cast_heal(Game& game, float x, float y) {
   std::vector<std::pair<float, float>> healed;
   for (Ent& u : game.ents) {
     if (!u.alive || u.held || u.hero || !(d2(u, x, y) < HEAL_REACH2)) continue;
-    u.hp = std::min(u.hp + 0.5f * u.max_hp, u.max_hp);
+    u.hp = std::min<float>(u.hp + 0.5f * u.max_hp, u.max_hp);
     healed.emplace_back(u.x, u.y);
   }
   spawn_particles(game, 0, x, y, 0.5f, 18, 0.8f, 2.0f, 1.2f, 0xff60ff80u, 0.05f);

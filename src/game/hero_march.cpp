@@ -98,9 +98,10 @@ void follow_route(Game& game, Ent& u) {
     const TilePos w = *u.waypoint;
     if (in_map(w.x, w.y)) {
       const std::size_t wt = tile_index(w.x, w.y);
-      path = rationed_route_search(game, u.id, waited, [&] {
-        return find_dig_path(find_path_beside(game.map.t, here, wt), game.map.t, here, wt);
-      });
+      path = rationed_route_search(
+          game, u.id, waited,
+          [&] { return find_dig_path(find_path_beside(game.map.t, here, wt), game.map.t, here, wt); },
+          [&] { return shared_waypoint_route(game, here, wt); });
     }
     if (waited) return;  // the next step asks again
     if (!path) u.waypoint.reset();

@@ -50,7 +50,7 @@ std::optional<std::uint32_t> hero_foe_within(const Game& game, const Ent& u, flo
   std::optional<std::size_t> best;
   float best_d2 = r2;
   thread_local std::vector<std::size_t> near;
-  units_near_any_order(game, u.x, u.y, std::sqrt(std::max(r2, 0.0f)), near);
+  units_near_not_of_any_order(game, u.x, u.y, std::sqrt(std::max(r2, 0.0f)), SIDE_HEROES, near);
   for (const std::size_t i : near) {
     const Ent& e = game.ents[i];
     if (!e.alive || e.held || e.captive != 0 || e.chained || e.invis > 0.0f) continue;

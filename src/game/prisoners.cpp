@@ -60,6 +60,7 @@ void defect(Game& game, Ent& u, std::uint8_t chamber_team) {
   // The hero serves the master whose chamber broke it, whatever side it marched for.
   if (auto side = side_of_team(game, chamber_team)) u.side = *side;
   u.hero = false;
+  unit_changed_side(u);
   u.captive = 0;
   u.carrier = 0;
   u.guard = false;

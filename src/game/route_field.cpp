@@ -1,6 +1,7 @@
 #include "game/route_field.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -14,10 +15,15 @@ constexpr std::uint32_t UNREACHED = std::numeric_limits<std::uint32_t>::max();
 // Step costs stay below the ring (map/search.h), so the open list is a ring of cost
 // buckets, each complete when its turn comes.
 constexpr std::uint32_t RING = BUCKET_RING;
+// The most fields one step makes (each costs about a search across the map): the
+// cores and treasuries of every side and the waypoints of a few waves. A unit whose
+// field would be one more asks again at a later step.
+constexpr std::size_t FIELDS_PER_STEP = 16;
 
 struct Field {
   RouteGoal goal = RouteGoal::Core;
   Side team = Side::None;
+  std::size_t tile = 0;  // the waypoint of a waypoint's field
   std::vector<std::uint32_t> cost;   // to the nearest goal tile, UNREACHED for none yet
   std::vector<std::uint8_t> done;    // the cost is final
   std::vector<std::vector<std::uint32_t>> buckets;
@@ -32,10 +38,24 @@ struct Store {
 };
 thread_local Store store;
 
+bool walks(RouteGoal goal) { return goal == RouteGoal::WalkBeside; }
+
+// The cost of the walking step from `from` onto `to` along DIRS8[dir], 0 when the
+// walking rule forbids it (map/path.h: never past a corner it could not enter).
+std::uint32_t walk_step_cost(std::span<const Tile> tiles, TileXY from, std::size_t to, std::size_t dir) {
+  if (!walk_enterable(tiles[to])) return 0;
+  if (dir < 4) return 10;
+  const Dir d = DIRS8[dir];
+  const auto fx = static_cast<std::int32_t>(from.x), fy = static_cast<std::int32_t>(from.y);
+  const bool open = walk_enterable(tiles[tile_index(fx + d.dx, fy)]) && walk_enterable(tiles[tile_index(fx, fy + d.dy)]);
+  return open ? 14 : 0;
+}
+
 // The cost of the digging step from `from` onto `to` along DIRS8[dir], 0 when the
 // digging rule forbids it (map/path.h: diagonals only onto open ground, past two
-// open corners).
-std::uint32_t step_cost(std::span<const Tile> tiles, TileXY from, std::size_t to, std::size_t dir) {
+// open corners). A field of the walking rule costs walking steps.
+std::uint32_t step_cost(const Field& f, std::span<const Tile> tiles, TileXY from, std::size_t to, std::size_t dir) {
+  if (walks(f.goal)) return walk_step_cost(tiles, from, to, dir);
   const std::uint32_t enter = dig_cost(tiles[to]);
   if (dir < 4 || enter == 0) return enter;
   if (enter != 10) return 0;
@@ -51,13 +71,18 @@ void push(Field& f, std::size_t i, std::uint32_t cost) {
   ++f.live;
 }
 
-Field& open_field(std::span<const Tile> tiles, RouteGoal goal, Side team, const TileTest& goal_tile) {
+// The field of (goal, team, tile) of this step, made if need be; none when the step
+// has made FIELDS_PER_STEP already.
+Field* open_field(std::span<const Tile> tiles, RouteGoal goal, Side team, std::size_t tile, const TileTest& goal_tile) {
   for (std::size_t k = 0; k < store.used; ++k)
-    if (store.fields[k].goal == goal && store.fields[k].team == team) return store.fields[k];
+    if (store.fields[k].goal == goal && store.fields[k].team == team && store.fields[k].tile == tile)
+      return &store.fields[k];
+  if (store.used == FIELDS_PER_STEP) return nullptr;
   if (store.used == store.fields.size()) store.fields.emplace_back();
   Field& f = store.fields[store.used++];
   f.goal = goal;
   f.team = team;
+  f.tile = tile;
   f.cost.assign(tiles.size(), UNREACHED);
   f.done.assign(tiles.size(), 0);
   f.buckets.resize(RING);
@@ -66,7 +91,7 @@ Field& open_field(std::span<const Tile> tiles, RouteGoal goal, Side team, const 
   f.live = 0;
   for (std::size_t i = 0; i < tiles.size(); ++i)
     if (goal_tile(i)) push(f, i, 0);
-  return f;
+  return &f;
 }
 
 // Takes tiles from the open list, cheapest first, until `here` has its final cost or
@@ -91,7 +116,7 @@ void grow_until(Field& f, std::span<const Tile> tiles, std::size_t here) {
       if (fx < 0 || fy < 0 || fx >= w || fy >= h) continue;
       const std::size_t from = tile_index(fx, fy);
       if (f.done[from]) continue;
-      const std::uint32_t step = step_cost(tiles, tile_xy(from), i, dir);
+      const std::uint32_t step = step_cost(f, tiles, tile_xy(from), i, dir);
       if (step == 0 || f.popping + step >= f.cost[from]) continue;
       push(f, from, f.popping + step);
     }
@@ -114,7 +139,7 @@ Path read_downhill(const Field& f, std::span<const Tile> tiles, std::size_t here
       if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
       const std::size_t next = tile_index(nx, ny);
       if (f.cost[next] >= f.cost[at]) continue;
-      const std::uint32_t step = step_cost(tiles, p, next, dir);
+      const std::uint32_t step = step_cost(f, tiles, p, next, dir);
       if (step == 0 || std::uint64_t{f.cost[next]} + step >= best_total) continue;
       best = next;
       best_total = std::uint64_t{f.cost[next]} + step;
@@ -139,15 +164,39 @@ RouteFieldScope::~RouteFieldScope() {
   if (opened_) store.game = nullptr;
 }
 
-std::optional<std::optional<Path>> shared_dig_route(const Game& game, RouteGoal goal, Side team, std::size_t here,
-                                                    TileTest goal_tile) {
+namespace {
+
+// The route from `here` read from the field of (goal, team, tile), made if need be.
+std::optional<std::optional<Path>> shared_route(const Game& game, RouteGoal goal, Side team, std::size_t tile,
+                                                std::size_t here, TileTest goal_tile) {
   if (store.game != &game || game.tick % FIELD_STEPS != 0) return std::nullopt;
   const std::span<const Tile> tiles(game.map.t);
   if (here >= tiles.size() || tiles.size() != map_tile_count()) return std::optional<Path>{};
-  Field& f = open_field(tiles, goal, team, goal_tile);
-  grow_until(f, tiles, here);
-  if (f.cost[here] == UNREACHED) return std::optional<Path>{};
-  return std::optional<Path>{read_downhill(f, tiles, here)};
+  Field* f = open_field(tiles, goal, team, tile, goal_tile);
+  if (f == nullptr) return std::nullopt;
+  grow_until(*f, tiles, here);
+  if (f->cost[here] == UNREACHED) return std::optional<Path>{};
+  return std::optional<Path>{read_downhill(*f, tiles, here)};
+}
+
+}  // namespace
+
+std::optional<std::optional<Path>> shared_dig_route(const Game& game, RouteGoal goal, Side team, std::size_t here,
+                                                    TileTest goal_tile) {
+  return shared_route(game, goal, team, 0, here, goal_tile);
+}
+
+std::optional<std::optional<Path>> shared_waypoint_route(const Game& game, std::size_t here, std::size_t target) {
+  if (target >= game.map.t.size()) return std::optional<Path>{};
+  const TileXY goal = tile_xy(target);
+  const auto beside = [goal](std::size_t i) {
+    const TileXY p = tile_xy(i);
+    return std::abs(static_cast<std::int64_t>(p.x) - goal.x) + std::abs(static_cast<std::int64_t>(p.y) - goal.y) <= 1;
+  };
+  auto walked = shared_route(game, RouteGoal::WalkBeside, Side::None, target, here, beside);
+  if (!walked || *walked) return walked;
+  // No walk leads there: the own search digs to the tile itself (find_dig_path).
+  return shared_route(game, RouteGoal::DigToTile, Side::None, target, here, [target](std::size_t i) { return i == target; });
 }
 
 }  // namespace vt

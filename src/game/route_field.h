@@ -27,10 +27,13 @@ struct Game;
 
 inline constexpr std::uint64_t FIELD_STEPS = 25;  // half a game second
 
-// Which goal a field leads to; with the team, it names the field of a step.
+// Which goal a field leads to; with the team (and the tile of a waypoint), it names
+// the field of a step.
 enum class RouteGoal : std::uint8_t {
-  Core,      // a tile beside the team's core
-  Treasury,  // a master's Treasury with gold in it
+  Core,          // a tile beside the team's core
+  Treasury,      // a master's Treasury with gold in it
+  WalkBeside,    // a waypoint's tile or one of its four neighbours, by the walking rule
+  DigToTile,     // a waypoint's tile, by the digging rule
 };
 
 // Keeps this step's fields for `game`; the unit update holds one. A second one made
@@ -54,5 +57,12 @@ class RouteFieldScope {
 // the same goal and team always come with the same test.
 std::optional<std::optional<Path>> shared_dig_route(const Game& game, RouteGoal goal, Side team, std::size_t here,
                                                     TileTest goal_tile);
+
+// A hero's route to its waypoint `target` as its own search finds it, read from this
+// step's fields: walking to the tile or beside it (find_path_beside) where a walk leads
+// there, else digging to the tile (find_dig_path); none when neither leads there, and
+// nullopt when no field is to be had in this step. The heroes of a wave share their
+// waypoint, and so its two fields.
+std::optional<std::optional<Path>> shared_waypoint_route(const Game& game, std::size_t here, std::size_t target);
 
 }  // namespace vt

@@ -67,11 +67,36 @@ std::optional<std::size_t> touches_goal(std::span<const std::size_t> goals, std:
   return std::nullopt;
 }
 
+namespace {
+
+// The goals touches_goal accepts for t: t itself when walkable, and the goals one step
+// away by tile coordinates (so not across the map's left and right edges); of them the
+// one with the earliest place in the list (`place_of`, none for a tile that is no goal).
+template <class PlaceOf>
+std::optional<std::size_t> earliest_touching(std::span<const Tile> tiles, std::size_t t, PlaceOf place_of) {
+  const auto [x, y] = tile_xy(t);
+  const std::size_t w = MAP_SIZE.w;
+  std::optional<std::size_t> goal, place;
+  const auto consider = [&](std::size_t tile) {
+    const std::optional<std::size_t> at = place_of(tile);
+    if (at && (!place || *at < *place)) goal = tile, place = at;
+  };
+  if (is_walkable_tile(tiles[t])) consider(t);
+  if (x > 0) consider(t - 1);
+  if (x + 1 < w) consider(t + 1);
+  if (y > 0) consider(t - w);
+  consider(t + w);
+  return goal;
+}
+
+}  // namespace
+
 GoalTiles::GoalTiles(std::span<const std::size_t> goals) {
   first_place_.reserve(goals.size());
   for (std::size_t i = 0; i < goals.size(); ++i) first_place_.emplace_back(goals[i], i);
-  // Stable: of a goal listed twice, its first place stays first and is the one kept.
-  std::ranges::stable_sort(first_place_, {}, &std::pair<std::size_t, std::size_t>::first);
+  // By goal, then place: of a goal listed twice, its first place comes first and is
+  // the one kept.
+  std::ranges::sort(first_place_);
   const auto repeats = std::ranges::unique(first_place_, {}, &std::pair<std::size_t, std::size_t>::first);
   first_place_.erase(repeats.begin(), repeats.end());
   // Goals are tiles of the map; a list naming tiles far beyond any map does without.
@@ -91,52 +116,85 @@ std::optional<std::size_t> GoalTiles::place_of(std::size_t tile) const {
 }
 
 std::optional<std::size_t> GoalTiles::touches(std::span<const Tile> tiles, std::size_t t) const {
-  // The goals touches_goal accepts for t: t itself when walkable, and the goals one
-  // step away by tile coordinates (so not across the map's left and right edges).
-  const auto [x, y] = tile_xy(t);
-  const std::size_t w = MAP_SIZE.w;
-  std::optional<std::size_t> goal, place;  // the goal with the earliest place in the list
-  const auto consider = [&](std::size_t tile) {
-    const std::optional<std::size_t> at = place_of(tile);
-    if (at && (!place || *at < *place)) goal = tile, place = at;
-  };
-  if (is_walkable_tile(tiles[t])) consider(t);
-  if (x > 0) consider(t - 1);
-  if (x + 1 < w) consider(t + 1);
-  if (y > 0) consider(t - w);
-  consider(t + w);
-  return goal;
+  return earliest_touching(tiles, t, [&](std::size_t tile) { return place_of(tile); });
 }
+
+GoalsByTile::GoalsByTile(std::span<const std::size_t> goals, std::size_t tile_count) : tile_count_(tile_count) {
+  if (place_.size() < tile_count) place_.resize(tile_count, 0);
+  for (std::size_t i = goals.size(); i-- > 0;) {  // from the last: the earliest place is written last
+    if (place_[goals[i]] == 0) marked_.push_back(goals[i]);
+    place_[goals[i]] = static_cast<std::uint32_t>(i + 1);
+  }
+}
+
+GoalsByTile::~GoalsByTile() {
+  for (const std::size_t t : marked_) place_[t] = 0;
+  marked_.clear();
+}
+
+std::optional<std::size_t> GoalsByTile::touches(std::span<const Tile> tiles, std::size_t t) const {
+  return earliest_touching(tiles, t, [&](std::size_t tile) -> std::optional<std::size_t> {
+    if (tile >= tile_count_ || place_[tile] == 0) return std::nullopt;
+    return place_[tile] - 1;
+  });
+}
+
+bool GoalsByTile::suits(std::span<const std::size_t> goals, std::size_t tile_count) {
+  return goals.size() < 0xffffffffu && std::ranges::all_of(goals, [&](std::size_t g) { return g < tile_count; });
+}
+
+thread_local std::vector<std::uint32_t> GoalsByTile::place_;
+thread_local std::vector<std::size_t> GoalsByTile::marked_;
 
 bool find_help_target(Game& game, std::size_t unit, KeepOff keep_off) {
   // Only the asker's own side's Workers are helped: a Worker of another master would
   // walk across the map to speed up that master's digging, and die among its creatures.
   const std::uint8_t side = game.ents[unit].side;
-  // The tiles living units help at, counted once for the whole list of busy Workers.
-  std::vector<std::uint64_t> helped;
-  for (const Ent& v : game.ents)
-    if (v.alive && v.job.kind == JobKind::Help) helped.push_back(v.job.arg);
-  std::ranges::sort(helped);
+  // How many living units help at each tile (up to the 4 that fill it), counted once
+  // for the whole list of busy Workers: by tile on the map, a number beyond it apart.
+  // Every idle Worker of a crowd asks, so the count costs one pass and no sort.
+  thread_local std::vector<std::uint8_t> helpers;  // by tile; all 0 between calls
+  thread_local std::vector<std::size_t> counted;
+  std::vector<std::uint64_t> beyond;
+  const std::size_t tile_count = game.map.t.size();
+  if (helpers.size() < tile_count) helpers.resize(tile_count, 0);
+  for (const Ent& v : game.ents) {
+    if (!v.alive || v.job.kind != JobKind::Help) continue;
+    const std::uint64_t a = v.job.arg;
+    if (a >= tile_count) {
+      beyond.push_back(a);
+    } else if (helpers[a] < 4) {
+      if (helpers[a]++ == 0) counted.push_back(static_cast<std::size_t>(a));
+    }
+  }
+  const auto helped = [&](std::uint64_t a) -> std::size_t {
+    return a < tile_count ? helpers[a] : static_cast<std::size_t>(std::ranges::count(beyond, a));
+  };
   std::vector<std::size_t> targets;
   for (const Ent& u : game.ents) {
     if (!u.alive || u.hero || u.kind != CreatureKind::Worker || u.side != side || !is_busy_job(u.job.kind)) continue;
     const std::uint64_t a = u.job.arg;
-    if (std::ranges::equal_range(helped, a).size() < 4) targets.push_back(static_cast<std::size_t>(a));
+    if (helped(a) < 4) targets.push_back(static_cast<std::size_t>(a));
   }
+  for (const std::size_t t : counted) helpers[t] = 0;
+  counted.clear();
   if (targets.empty()) return false;
   Ent& w = game.ents[unit];
   const std::size_t here = pos_to_tile(w.x, w.y);
   const std::span<const Tile> tiles(game.map.t);
-  const GoalTiles goals(targets);
-  auto found = find_nearest_where(
-      tiles, here, is_flyer(w.kind), [&](std::size_t t) { return goals.touches(tiles, t).has_value(); }, keep_off);
-  if (!found) return false;
-  const std::size_t last = found->empty() ? here : found->back();
-  const std::size_t target = *goals.touches(tiles, last);
-  set_path(w, *found);
-  w.job = Job::of(JobKind::Help, target);
-  w.think = 1.5f;
-  return true;
+  const auto go = [&](const auto& goals) {
+    auto found = find_nearest_where(
+        tiles, here, is_flyer(w.kind), [&](std::size_t t) { return goals.touches(tiles, t).has_value(); }, keep_off);
+    if (!found) return false;
+    const std::size_t last = found->empty() ? here : found->back();
+    const std::size_t target = *goals.touches(tiles, last);
+    set_path(w, *found);
+    w.job = Job::of(JobKind::Help, target);
+    w.think = 1.5f;
+    return true;
+  };
+  if (GoalsByTile::suits(targets, tiles.size())) return go(GoalsByTile(targets, tiles.size()));
+  return go(GoalTiles(targets));
 }
 
 std::optional<std::size_t> marked_dig_neighbour(std::span<const Tile> tiles, std::size_t t, std::uint32_t mark,
@@ -196,7 +254,7 @@ std::optional<std::uint32_t> nearest_foe_within(const Game& game, const Ent& uni
   std::optional<std::uint32_t> best;
   float best_d2 = range2;
   thread_local std::vector<std::size_t> near;
-  units_near(game, unit.x, unit.y, std::sqrt(std::max(range2, 0.0f)), near);
+  units_near_not_of(game, unit.x, unit.y, std::sqrt(std::max(range2, 0.0f)), fighting_side(unit), near);
   for (const std::size_t i : near) {
     const Ent& other = game.ents[i];
     const float dx = other.x - unit.x, dy = other.y - unit.y;

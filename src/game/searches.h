@@ -47,6 +47,25 @@ class GoalTiles {
   std::optional<std::size_t> place_of(std::size_t tile) const;
 };
 
+// The same answers for a list as long as a crowd's busy Workers, which every idle
+// Worker of the crowd asks for: each tile's earliest place in the list is kept by
+// tile, without GoalTiles' sort. Its goals are tiles of a map of `tile_count` tiles
+// (suits); one lives at a time on a thread.
+class GoalsByTile {
+ public:
+  GoalsByTile(std::span<const std::size_t> goals, std::size_t tile_count);
+  ~GoalsByTile();
+  GoalsByTile(const GoalsByTile&) = delete;
+  GoalsByTile& operator=(const GoalsByTile&) = delete;
+  std::optional<std::size_t> touches(std::span<const Tile> tiles, std::size_t t) const;
+  static bool suits(std::span<const std::size_t> goals, std::size_t tile_count);
+
+ private:
+  std::size_t tile_count_;
+  static thread_local std::vector<std::uint32_t> place_;  // by tile: earliest place + 1, or 0
+  static thread_local std::vector<std::size_t> marked_;
+};
+
 // Sends the worker at `unit` to help a busy one of its own side (Dig, Claim, Reinforce with fewer
 // than four helpers): job Help, the path there and 1.5 s of think time. The way keeps
 // off `keep_off`.

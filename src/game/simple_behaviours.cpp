@@ -134,7 +134,7 @@ std::optional<std::uint32_t> beast_prey(const Game& game, const Ent& beast) {
   std::optional<std::uint32_t> best;
   float best_d2 = 42.25f;
   thread_local std::vector<std::size_t> near;
-  units_near(game, beast.x, beast.y, 6.5f, near);
+  units_near_not_of(game, beast.x, beast.y, 6.5f, SIDE_WILD, near);  // beasts hunt all but the wild
   for (const std::size_t i : near) {
     const Ent& o = game.ents[i];
     if (!o.alive || o.held || o.captive != 0 || o.chained || o.invis > 0.0f) continue;
@@ -180,7 +180,7 @@ void beast_step(Game& game, std::size_t unit, float dt) {
   }
   if (fight && beast_fights(game, unit, centre, dt)) return;
   Ent& u = game.ents[unit];
-  u.hp = std::min(u.hp + 0.01f * u.max_hp * dt, u.max_hp);
+  u.hp = std::min<float>(u.hp + 0.01f * u.max_hp * dt, u.max_hp);
   roam(game, unit, centre, 4.0f, 9.0f, 2.0f, dt);
 }
 

@@ -78,12 +78,43 @@ struct Job {
 std::string job_debug_text(const Job& job);
 
 
+// A unit's hit points or its most: a float that reports every write to the grid of
+// units the unit update keeps open (unit_grid.h). The grid files the hurt units apart,
+// so a heal run by every healer of a crowd reads the few hurt units near it, not the
+// whole crowd; no rule can change a unit's health without the grid hearing of it.
+// It reads as a plain float; a copy made outside the list reports nothing.
+class HitPoints {
+ public:
+  constexpr HitPoints() = default;
+  constexpr HitPoints(float value) : value_(value) {}  // NOLINT: reads as a float
+  constexpr HitPoints(const HitPoints&) = default;
+  HitPoints& operator=(const HitPoints& other) { return *this = other.value_; }
+  HitPoints& operator=(float value) {
+    value_ = value;
+    hit_points_written(*this);
+    return *this;
+  }
+  HitPoints& operator+=(float d) { return *this = value_ + d; }
+  HitPoints& operator-=(float d) { return *this = value_ - d; }
+  HitPoints& operator*=(float f) { return *this = value_ * f; }
+  constexpr operator float() const { return value_; }  // NOLINT: reads as a float
+  constexpr float value() const { return value_; }
+  // The stored float itself, for a reader that fills it in place (a save being read):
+  // the unit it belongs to is not in a world's list yet.
+  float& unreported() { return value_; }
+
+ private:
+  // Defined beside the grid (unit_grid.cpp): refiles the unit whose field this is.
+  static void hit_points_written(const HitPoints& field);
+  float value_ = 0.0f;
+};
+
 struct Ent {
   std::uint32_t id = 0;
   CreatureKind kind = CreatureKind::Worker;
   bool hero = false;
   float x = 0.0f, y = 0.0f;
-  float hp = 0.0f, max_hp = 0.0f;
+  HitPoints hp = 0.0f, max_hp = 0.0f;
   std::uint32_t level = 1;
   float xp = 0.0f;
   Job job;

@@ -18,6 +18,7 @@
 #include "game/workers.h"
 #include "game/world.h"
 #include "map/path.h"
+#include "map/tile_scan.h"
 #include "game/particles.h"
 #include "economy/wood.h"
 
@@ -103,8 +104,9 @@ std::optional<Path> find_cell(const Game& game, std::size_t from) {
 }  // namespace
 
 void release(Game& game, std::uint32_t mark) {
-  for (Tile& t : game.map.t)
-    if (t.r == mark) t.r = 0;
+  // Every give-up reads the whole map: eight tiles at a time.
+  for_noted_tiles(std::span(game.map.t), [mark](const Tile& t) { return t.r == mark; },
+                  [&](std::size_t i) { game.map.t[i].r = 0; });
 }
 
 void dig(Game& game, const Turn& turn) {

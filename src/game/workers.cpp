@@ -245,6 +245,15 @@ bool drops_on_danger(JobKind kind) {
   }
 }
 
+// Where a Worker's walk ends: its path's last tile, but a path as long as a unit's
+// path may be (UNIT_PATH_MAX) may have been cut short of the goal, and then a job at a
+// tile ends at that tile.
+std::size_t walk_end(const Ent& w) {
+  const auto last = static_cast<std::size_t>(w.path.back());
+  if (w.path.size() < UNIT_PATH_MAX || job_arg_kind(w.job.kind) != JobArg::Tile) return last;
+  return static_cast<std::size_t>(w.job.arg);
+}
+
 // A Worker of a side the think step plays drops a job whose way ahead now crosses
 // ground where foes roam, with the tile it reserved; the next choice finds a way
 // round, another job, or none. The path is read tile by tile against this tick's
@@ -259,7 +268,7 @@ void drop_job_on_guarded_way(Game& game, std::size_t unit) {
   if (hunted.holds(here)) {
     // Not before the think after the last choice or look for a way off; nor while it
     // walks off to ground clear of them.
-    const bool stays = w.path.empty() || hunted.holds(static_cast<std::size_t>(w.path.back()));
+    const bool stays = w.path.empty() || hunted.holds(walk_end(w));
     if (w.think <= 0.0f && stays) leave_hunted_ground(game, unit, here);
     return;
   }

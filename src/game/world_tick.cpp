@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,23 @@ std::uint8_t hostility_bits(const Game& game, bool hero, std::uint8_t side) {
   return bits;
 }
 
+// ORs `bits` into the n words from `row`, eight bytes at a time: a square's row is 17
+// words, and word by word it cost a crowd at the cap more than its units' turns.
+template <class Word>
+void or_run(Word* row, std::int64_t n, Word bits) {
+  constexpr std::int64_t PER = sizeof(std::uint64_t) / sizeof(Word);
+  std::uint64_t wide = 0;
+  for (std::int64_t k = 0; k < PER; ++k) wide |= std::uint64_t{bits} << (8 * sizeof(Word) * static_cast<std::uint64_t>(k));
+  std::int64_t i = 0;
+  for (; i + PER <= n; i += PER) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, row + i, sizeof chunk);
+    chunk |= wide;
+    std::memcpy(row + i, &chunk, sizeof chunk);
+  }
+  for (; i < n; ++i) row[i] = static_cast<Word>(row[i] | bits);
+}
+
 // The square clipped to the map once, then filled row by row: every unit stamps
 // one each tick.
 template <class Word>
@@ -79,11 +97,61 @@ void stamp_square(std::vector<Word>& mask, std::int32_t x, std::int32_t y, std::
   const std::int64_t y0 = std::max<std::int64_t>(std::int64_t{y} - reach, 0);
   const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + reach, h - 1);
   if (x0 > x1 || y0 > y1 || static_cast<std::uint64_t>(w * h) > mask.size()) return;
-  for (std::int64_t ty = y0; ty <= y1; ++ty) {
-    Word* row = mask.data() + ty * w;
-    for (std::int64_t tx = x0; tx <= x1; ++tx) row[tx] |= bits;
-  }
+  for (std::int64_t ty = y0; ty <= y1; ++ty) or_run(mask.data() + ty * w + x0, x1 - x0 + 1, bits);
 }
+
+// The squares a whole crowd stamps, gathered by the tile each unit stands on first:
+// the units of a tile stamp once, with all their bits. A clump of the world's whole
+// crowd on a few tiles so stamps a few squares, not thousands; a mask is the OR of its
+// squares, so it comes out the same. Each tile holds two sets of bits: `near` stamped
+// over a small square, `far` over a wide one.
+template <class Word>
+class GatheredSquares {
+ public:
+  GatheredSquares() {
+    if (bits_.size() != static_cast<std::size_t>(MAP_SIZE.w) * MAP_SIZE.h) bits_.assign(std::size_t{MAP_SIZE.w} * MAP_SIZE.h, {});
+  }
+  void add(std::int32_t x, std::int32_t y, Word near, Word far) {
+    if (!in_map(x, y)) {
+      off_map_.push_back({x, y, {near, far}});  // only a broken record stands there
+      return;
+    }
+    std::pair<Word, Word>& at = bits_[tile_index(x, y)];
+    if (at.first == 0 && at.second == 0) tiles_.push_back(tile_index(x, y));
+    at.first = static_cast<Word>(at.first | near);
+    at.second = static_cast<Word>(at.second | far);
+  }
+  // Stamps every gathered square into `mask` and forgets them.
+  void stamp(std::vector<Word>& mask, std::int32_t near_reach, std::int32_t far_reach) {
+    const auto both = [&](std::int32_t x, std::int32_t y, std::pair<Word, Word> b) {
+      if (b.first != 0) stamp_square(mask, x, y, near_reach, b.first);
+      if (b.second != 0) stamp_square(mask, x, y, far_reach, b.second);
+    };
+    for (const std::size_t t : tiles_) {
+      const TileXY p = tile_xy(t);
+      both(static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y), bits_[t]);
+      bits_[t] = {};
+    }
+    for (const auto& [x, y, b] : off_map_) both(x, y, b);
+    tiles_.clear();
+    off_map_.clear();
+  }
+
+ private:
+  struct OffMap {
+    std::int32_t x, y;
+    std::pair<Word, Word> bits;
+  };
+  static thread_local std::vector<std::pair<Word, Word>> bits_;  // by tile; all clear between uses
+  static thread_local std::vector<std::size_t> tiles_;
+  static thread_local std::vector<OffMap> off_map_;
+};
+template <class Word>
+thread_local std::vector<std::pair<Word, Word>> GatheredSquares<Word>::bits_;
+template <class Word>
+thread_local std::vector<std::size_t> GatheredSquares<Word>::tiles_;
+template <class Word>
+thread_local std::vector<typename GatheredSquares<Word>::OffMap> GatheredSquares<Word>::off_map_;
 
 // The tiles whose centres lie within `range` of the point (px, py): a tower's range
 // about its tile's centre, a den's leash about its home, wherever in its tile that is.
@@ -124,6 +192,7 @@ void fill_danger_mask(const Game& game, std::vector<std::uint16_t>& mask, DenGro
   HostilityBySide by_side;
   by_side.fill(-1);
   std::vector<std::pair<std::int32_t, std::int32_t>> homes;
+  GatheredSquares<std::uint16_t> squares;
   for (const Ent& u : game.ents) {
     if (!u.alive || u.held || u.captive != 0) continue;
     const std::uint8_t bits = unit_hostility(game, u, by_side);
@@ -132,11 +201,11 @@ void fill_danger_mask(const Game& game, std::vector<std::uint16_t>& mask, DenGro
     // Workers and traders fight nobody, and a chained unit fights nobody yet: they
     // only keep claims off the ground right beside them.
     const bool fights = !u.chained && (u.hero || (u.kind != CreatureKind::Worker && u.kind != CreatureKind::Trader));
-    stamp_square(mask, x, y, DANGER_REACH, static_cast<std::uint16_t>(bits));
     // A den's beast (one whose home a file put off the map is guarded as any foe).
     const bool keeps_home = !u.hero && u.side == SIDE_WILD && u.home &&
                             in_map(sat_cast<std::int32_t>(u.home->first), sat_cast<std::int32_t>(u.home->second));
-    if (fights && (!keeps_home || dens == DenGround::Wide)) stamp_square(mask, x, y, GUARD_REACH, guarded_bits(bits));
+    const bool guards = fights && (!keeps_home || dens == DenGround::Wide);
+    squares.add(x, y, bits, guards ? guarded_bits(bits) : std::uint16_t{0});
     if (!keeps_home) continue;
     const std::pair<std::int32_t, std::int32_t> home{sat_cast<std::int32_t>(u.home->first),
                                                      sat_cast<std::int32_t>(u.home->second)};
@@ -148,6 +217,7 @@ void fill_danger_mask(const Game& game, std::vector<std::uint16_t>& mask, DenGro
       stamp_disc(mask, u.home->first, u.home->second, HOME_LEASH, guarded_bits(bits));
     }
   }
+  squares.stamp(mask, DANGER_REACH, GUARD_REACH);
   for (const Tower& t : game.towers) {
     if (t.tile >= game.map.t.size()) continue;
     const std::uint8_t side = tower_side(game, t);
@@ -173,12 +243,14 @@ void fill_hunted_ground(const Game& game, std::vector<std::uint8_t>& hunted) {
   hunted.assign(game.map.t.size(), 0);
   HostilityBySide by_side;
   by_side.fill(-1);
+  GatheredSquares<std::uint8_t> squares;
   for (const Ent& u : game.ents) {
     if (!roams(u)) continue;
     const std::uint8_t bits = unit_hostility(game, u, by_side);
     if (bits == 0) continue;
-    stamp_square(hunted, sat_cast<std::int32_t>(u.x), sat_cast<std::int32_t>(u.y), GUARD_REACH, bits);
+    squares.add(sat_cast<std::int32_t>(u.x), sat_cast<std::int32_t>(u.y), 0, bits);
   }
+  squares.stamp(hunted, 0, GUARD_REACH);
 }
 
 }  // namespace

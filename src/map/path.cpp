@@ -147,6 +147,8 @@ std::uint32_t dig_cost(const Tile& t) { return dig_cost_of(t); }
 
 bool dig_corner_open(const Tile& t) { return dig_corner_open_of(t); }
 
+bool walk_enterable(const Tile& t) { return WalkRule{&t, &WALKER_TABLE}.enterable(0); }
+
 std::optional<PathCost> find_walk_path_cost(std::span<const Tile> tiles, std::size_t start, std::size_t goal,
                                             KeepOff keep_off) {
   if (walk_goal_unreachable(tiles, start, goal, false)) return std::nullopt;

@@ -72,6 +72,9 @@ std::optional<Path> find_dig_path_to_core(std::span<const Tile> tiles, std::size
 // A digging path to the nearest tile that passes the goal test.
 std::optional<Path> find_dig_path_where(std::span<const Tile> tiles, std::size_t start, TileTest goal);
 
+// Whether the walking rule lets a walker (no flyer) step onto a tile.
+bool walk_enterable(const Tile& t);
+
 // Cost of a straight digging step onto a tile, 0 when it is never entered.
 std::uint32_t dig_cost(const Tile& t);
 // Whether a tile beside a diagonal digging step leaves the corner open.

@@ -21,8 +21,8 @@ std::array<json::Field, ENT_KEY_COUNT> ent_fields(Ent& e) {
       json::required("hero", e.hero),
       json::required("x", e.x),
       json::required("y", e.y),
-      json::required("hp", e.hp),
-      json::required("max_hp", e.max_hp),
+      json::required("hp", e.hp.unreported()),
+      json::required("max_hp", e.max_hp.unreported()),
       json::required("level", e.level),
       json::required("xp", e.xp),
       json::required<read_job_kind>("job", e.job),
@@ -114,8 +114,8 @@ void write_ent(json::Writer& w, const Ent& e) {
   w.field("hero", e.hero);
   w.field("x", e.x);
   w.field("y", e.y);
-  w.field("hp", e.hp);
-  w.field("max_hp", e.max_hp);
+  w.field("hp", e.hp.value());
+  w.field("max_hp", e.max_hp.value());
   w.field("level", e.level);
   w.field("xp", e.xp);
   w.key("job");

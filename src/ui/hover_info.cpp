@@ -103,7 +103,7 @@ void unit_lines(const Game& game, const Ent& u, std::vector<HoverLine>& out) {
   out.push_back({tr_args("info.level", {kind_text(u.kind), std::to_string(u.level)}), u.hero ? LIGHT_BLUE : AMBER});
   const std::uint32_t rank = std::clamp<std::uint32_t>(u.level, 1, 10);
   out.push_back({tr_args("info.rank", {tr("rank." + std::to_string(rank))}), GOLD});
-  out.push_back({tr_args("info.hp", {whole_of(std::max(u.hp, 0.0f)), whole_of(u.max_hp)}), GREEN});
+  out.push_back({tr_args("info.hp", {whole_of(std::max<float>(u.hp, 0.0f)), whole_of(u.max_hp)}), GREEN});
   if (u.gear != 0) out.push_back({tr("gear." + std::to_string(std::min<std::uint8_t>(u.gear, 3))), LIGHT_BLUE});
   if (u.hero && u.captive != 0) {
     const std::string_view key = u.captive == 1 ? "info.unconscious" : u.captive == 2 ? "info.carried" : "info.tortured";

@@ -132,7 +132,7 @@ TEST_F(BossesTest, HealersOfTheOrder) {
     at(knight).hp = c.knight_health * at(knight).max_hp;
     const float before = at(knight).hp;
     priest_heal(game, priest);
-    EXPECT_FLOAT_EQ(at(knight).hp, c.healed ? std::min(before + 25.0f, at(knight).max_hp) : before);
+    EXPECT_FLOAT_EQ(at(knight).hp, c.healed ? std::min<float>(before + 25.0f, at(knight).max_hp) : before);
     EXPECT_FLOAT_EQ(at(priest).cd, c.healed ? 2.5f : 0.0f);
   }
 

@@ -77,24 +77,38 @@ TEST(RouteField, ARouteFromTheFieldCostsWhatTheOwnSearchFinds) {
   }
 }
 
-// Knights of a crowd at the unit cap marching on the core of a generated world, with
-// the allowance dry from the start.
-Game crowd_at_cap(std::map<std::uint32_t, bool>& can_reach) {
+// A generated world with no units yet, and its open ground.
+Game empty_world(std::vector<std::size_t>& open) {
   MapGenOptions options;
   options.hero_gate = true;
   Game game = new_game(generate_map(3, 96, 96, options), 3);
   game.ents.clear();
-  std::vector<std::size_t> open;
   for (std::size_t i = 0; i < game.map.t.size(); ++i)
     if (is_walkable_tile(game.map.t[i])) open.push_back(i);
+  return game;
+}
+
+// Heroes of `kind` over the open ground up to the unit cap, the allowance dry;
+// placed(unit, tile) hears of each.
+template <class Placed>
+void fill_to_cap(Game& game, const std::vector<std::size_t>& open, CreatureKind kind, Placed placed) {
   for (std::size_t n = 0; !world_full(game); ++n) {
     const std::size_t at = open[n * 7919 % open.size()];
     const TileXY p = tile_xy(at);
-    const std::uint32_t id = spawn_unit(game, CreatureKind::Knight, true, static_cast<float>(p.x) + 0.5f,
-                                        static_cast<float>(p.y) + 0.5f, 1);
-    can_reach[id] = find_dig_path_to_core(game.map.t, at, Side::Player).has_value();
+    spawn_unit(game, kind, true, static_cast<float>(p.x) + 0.5f, static_cast<float>(p.y) + 0.5f, 1);
+    placed(game.ents.back(), at);
   }
   game.route_allowance = 0;
+}
+
+// Knights of a crowd at the unit cap marching on the core of a generated world, with
+// the allowance dry from the start.
+Game crowd_at_cap(std::map<std::uint32_t, bool>& can_reach) {
+  std::vector<std::size_t> open;
+  Game game = empty_world(open);
+  fill_to_cap(game, open, CreatureKind::Knight, [&](const Ent& u, std::size_t at) {
+    can_reach[u.id] = find_dig_path_to_core(game.map.t, at, Side::Player).has_value();
+  });
   return game;
 }
 
@@ -130,6 +144,42 @@ TEST(RouteField, EveryKnightOfACrowdAtTheCapThatCanReachTheCoreSoonHasItsRoute) 
   for (const auto& [id, reach] : can_reach)
     if (reach && !routed.contains(id)) ++waiting;
   EXPECT_EQ(waiting, 0u) << "of " << reachable << " Knights that can reach the core";
+  EXPECT_GT(reachable, 1000u);
+}
+
+// Knights of a crowd at the unit cap, over the whole open ground, all bound first for
+// one waypoint amid the map (as a wave is), the allowance dry from the start. Every
+// Knight that can reach the waypoint has its route within a few seconds (in steps of
+// the game), whichever way it takes: walking beside it, or digging to it.
+TEST(RouteField, EveryKnightOfACrowdAtTheCapThatCanReachItsWaypointSoonHasItsRoute) {
+  testing::MapSizeGuard guard(96, 96);
+  std::vector<std::size_t> open;
+  Game game = empty_world(open);
+  const std::size_t way = open[open.size() / 2];
+  const TileXY w = tile_xy(way);
+  const std::span<const Tile> tiles(game.map.t);
+  std::map<std::uint32_t, bool> can_reach;  // by id
+  fill_to_cap(game, open, CreatureKind::Knight, [&](Ent& u, std::size_t at) {
+    u.waypoint = TilePos{static_cast<std::int32_t>(w.x), static_cast<std::int32_t>(w.y)};
+    can_reach[u.id] = find_dig_path(find_path_beside(tiles, at, way), tiles, at, way).has_value();
+  });
+  std::map<std::uint32_t, int> routed;  // by id: the step by which the Knight had a route
+  constexpr int LIMIT = 3 * 50;  // three game seconds
+  for (int step = 1; step <= LIMIT; ++step) {
+    step_game(game, {}, 1);
+    // On its way, past its waypoint, or beside the core, where a hero strikes it
+    // wherever it was bound.
+    for (const Ent& u : game.ents)
+      if (!routed.contains(u.id) && (!u.path.empty() || !u.waypoint ||
+                                     core_next_to(tiles, pos_to_tile(u.x, u.y), Side::Player)))
+        routed[u.id] = step;
+  }
+  std::size_t waiting = 0, reachable = 0;
+  for (const auto& [id, reach] : can_reach) {
+    reachable += reach ? 1 : 0;
+    if (reach && !routed.contains(id)) ++waiting;
+  }
+  EXPECT_EQ(waiting, 0u) << "of " << reachable << " Knights that can reach the waypoint";
   EXPECT_GT(reachable, 1000u);
 }
 

@@ -63,6 +63,10 @@ TEST_F(GameSearches, GoalTilesAnswerAsTouchesGoalOnEveryTile) {
     const GoalTiles index(goals);
     for (std::size_t t = 0; t < game.map.t.size(); ++t)
       ASSERT_EQ(index.touches(game.map.t, t), touches_goal(goals, game.map.t, t)) << "round " << round << " tile " << t;
+    ASSERT_TRUE(GoalsByTile::suits(goals, game.map.t.size()));
+    const GoalsByTile by_tile(goals, game.map.t.size());
+    for (std::size_t t = 0; t < game.map.t.size(); ++t)
+      ASSERT_EQ(by_tile.touches(game.map.t, t), touches_goal(goals, game.map.t, t)) << "round " << round << " tile " << t;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -70,6 +71,74 @@ TEST(UnitGrid, OffersEveryUnitNearAPointThroughMovesAndSpawns) {
         const float x = coordinate(r) * 1.1f - 3.0f, y = coordinate(r) * 1.1f - 3.0f;  // a few off the map
         ASSERT_EQ(grid_near(game, x, y, reach), plain_near(game, x, y, reach))
             << "seed " << seed << " round " << round << " reach " << reach;
+      }
+    }
+  }
+}
+
+// Whatever changes a unit's health, side or place, the grid offers every hurt unit
+// near a point, and every unit of another side, in list order: a heal reads those and
+// a search for foes these, and no others.
+TEST(UnitGrid, OffersEveryHurtUnitAndEveryUnitOfAnotherSideWhateverChangedThem) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  using Change = void (*)(Ent&, float);
+  const std::vector<Change> changes = {
+      [](Ent& u, float v) { u.hp = v * u.max_hp; },
+      [](Ent& u, float v) { u.hp -= v * 40.0f; },
+      [](Ent& u, float v) { u.hp += v * 40.0f; },
+      [](Ent& u, float v) { u.hp *= v + 0.5f; },
+      [](Ent& u, float v) { u.max_hp = v * 200.0f; },
+      [](Ent& u, float v) { u.max_hp *= v + 0.5f; },
+      [](Ent& u, float) { u.hp = u.max_hp; },
+      [](Ent& u, float v) { u.max_hp = v < 0.1f ? nan : -v; },  // what only a broken record holds
+      [](Ent& u, float v) { u.hp = v < 0.1f ? nan : std::numeric_limits<float>::infinity(); },
+      [](Ent& u, float v) {
+        u.side = static_cast<std::uint8_t>(v * 10.0f);  // 0..9: past the wild beasts too
+        unit_changed_side(u);
+      },
+      [](Ent& u, float v) {
+        u.hero = v < 0.5f;
+        unit_changed_side(u);
+      },
+  };
+  const auto hurt = [](const Ent& u) { return !(u.hp >= u.max_hp && u.max_hp > 0.0f); };
+  const auto fights_for = [](const Ent& u) { return u.hero ? std::uint8_t{1} : u.side; };
+  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+    Game game = open_world(seed);
+    std::uint32_t r = seed * 104729u;
+    for (int n = 0; n < 300; ++n) {
+      spawn_unit(game, CreatureKind::Fairy, n % 3 == 0, coordinate(r), coordinate(r), 1);
+      game.ents.back().side = static_cast<std::uint8_t>(n % 8);
+      if (n % 4 == 0) game.ents.back().hp = 0.5f * game.ents.back().max_hp;  // hurt before the grid opens
+    }
+    const UnitGridScope grid(game);
+    for (int round = 0; round < 80; ++round) {
+      for (int m = 0; m < 30; ++m) {
+        Ent& u = game.ents[rand_index(r, static_cast<std::uint32_t>(game.ents.size()))];
+        changes[rand_index(r, static_cast<std::uint32_t>(changes.size()))](u, rand_float(r));
+        if (m % 6 == 0) place_unit(u, game.map, coordinate(r), coordinate(r));
+      }
+      if (round % 20 == 0) spawn_unit(game, CreatureKind::Priest, true, coordinate(r), coordinate(r), 1);
+      for (const float reach : {0.0f, 3.0f, 4.0f, 6.5f, 12.0f}) {
+        const float x = coordinate(r), y = coordinate(r);
+        const std::vector<std::size_t> plain = plain_near(game, x, y, reach);
+        // What the grid offers, narrowed by the plain walk's tests: exactly the plain walk's.
+        const auto check = [&](const char* what, const std::vector<std::size_t>& offered, auto&& test) {
+          EXPECT_TRUE(std::ranges::is_sorted(offered)) << what;
+          std::vector<std::size_t> kept, expected;
+          for (const std::size_t i : offered)
+            if (test(game.ents[i]) && std::ranges::binary_search(plain, i)) kept.push_back(i);
+          for (const std::size_t i : plain)
+            if (test(game.ents[i])) expected.push_back(i);
+          ASSERT_EQ(kept, expected) << what << ", seed " << seed << " round " << round << " reach " << reach;
+        };
+        std::vector<std::size_t> offered;
+        hurt_units_near(game, x, y, reach, offered);
+        check("hurt", offered, hurt);
+        for (const std::uint8_t side : {0, 1, 2, 6, 7, 9}) {
+          units_near_not_of(game, x, y, reach, side, offered);
+          check("of another side", offered, [&](const Ent& u) { return fights_for(u) != side; });
+        }
       }
     }
   }

@@ -582,5 +582,21 @@ TEST_F(GameWorkersDanger, ARivalsWorkerAtWorkWalksOffWhenFoesComeUponIt) {
   }
 }
 
+// A rival's Worker among the foes walks off their ground when its walk ends there,
+// though its path, cut at the most a path holds, ends short of its job on ground clear
+// of them.
+TEST_F(GameWorkersDanger, ARivalsWorkerWhoseCutPathLeadsAmongTheFoesWalksOff) {
+  played_by_rival();
+  knight();
+  const std::size_t w = worker(24.5f);
+  game.ents[w].job = Job::of(JobKind::Claim, tile_index(30, 20));
+  std::vector<std::size_t> path;
+  for (std::size_t k = 0; k < UNIT_PATH_MAX; ++k) path.push_back(tile_index(k % 2 == 0 ? 23 : 22, 20));
+  set_path(game.ents[w], path);
+  ASSERT_FALSE(hunted_ground_of(game, 0).holds(tile_index(22, 20)));
+  turn(w);
+  EXPECT_EQ(game.ents[w].job, Job::of(JobKind::Wander));
+}
+
 }  // namespace workers_test
 }  // namespace vt

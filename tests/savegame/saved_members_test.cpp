@@ -81,6 +81,8 @@ void change(T& v) {
     v = static_cast<T>(std::to_underlying(v) == 0 ? 1 : 0);
   } else if constexpr (std::is_floating_point_v<T>) {
     v = v + T(1.5);
+  } else if constexpr (std::is_same_v<T, HitPoints>) {
+    v = v + 1.5f;
   } else if constexpr (std::is_integral_v<T>) {
     v = static_cast<T>(v + 1);
   } else if constexpr (std::is_same_v<T, std::string>) {

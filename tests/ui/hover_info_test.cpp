@@ -45,7 +45,7 @@ struct UnitCase {
 std::string level_line(const Ent& u, const char* kind_key) { return tr_args("info.level", {tr(kind_key), std::to_string(u.level)}); }
 std::string rank_line(int k) { return tr_args("info.rank", {tr("rank." + std::to_string(k))}); }
 std::string hp_line(const Ent& u) {
-  return tr_args("info.hp", {std::to_string(static_cast<int>(std::max(u.hp, 0.0f))), std::to_string(static_cast<int>(u.max_hp))});
+  return tr_args("info.hp", {std::to_string(static_cast<int>(std::max<float>(u.hp, 0.0f))), std::to_string(static_cast<int>(u.max_hp))});
 }
 
 TEST_F(UiHoverInfo, UnitLines) {
