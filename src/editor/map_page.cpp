@@ -1,6 +1,7 @@
 #include "editor/map_page.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -162,6 +163,20 @@ GroundView ground_view(const Cam& cam, glm::vec2 window) {
   return v;
 }
 
+// The 32 steps around a circle of radius 1, the first point again at the end: a window
+// full of circle zones once spent most of its marks' time on their sines.
+const std::array<glm::vec2, 33>& unit_circle() {
+  static const std::array<glm::vec2, 33> points = [] {
+    std::array<glm::vec2, 33> p{};
+    for (std::size_t k = 0; k < p.size(); ++k) {
+      const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k % 32) / 32.0f;
+      p[k] = {std::cos(a), std::sin(a)};
+    }
+    return p;
+  }();
+  return points;
+}
+
 }  // namespace
 
 void zone_marks(const MapEdit& m, const MissionDoc& mission, double now, glm::vec2 window, EditorOverlay& overlay) {
@@ -183,12 +198,10 @@ void zone_marks(const MapEdit& m, const MissionDoc& mission, double now, glm::ve
       const ZonePoint at = z.at.value_or(ZonePoint{0.0f, 0.0f});
       const float r = z.radius.value_or(2.0f), cx = at.first + 0.5f, cz = at.second + 0.5f;
       if (!view.meets(cx - std::abs(r), cz - std::abs(r), cx + std::abs(r), cz + std::abs(r))) continue;
-      for (int k = 0; k < 32; ++k) {
-        const float a0 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) / 32.0f;
-        const float a1 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k + 1) / 32.0f;
-        line({cx + r * std::cos(a0), 0.08f, cz + r * std::sin(a0)}, {cx + r * std::cos(a1), 0.08f, cz + r * std::sin(a1)},
+      const std::array<glm::vec2, 33>& unit = unit_circle();
+      for (std::size_t k = 0; k < 32; ++k)
+        line({cx + r * unit[k].x, 0.08f, cz + r * unit[k].y}, {cx + r * unit[k + 1].x, 0.08f, cz + r * unit[k + 1].y},
              0.08f);
-      }
     } else if (z.shape == "rect") {
       if (!z.from || !z.to) continue;
       const float x0 = std::min(z.from->first, z.to->first), x1 = std::max(z.from->first, z.to->first) + 1.0f;
