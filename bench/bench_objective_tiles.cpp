@@ -4,14 +4,18 @@
 // world without such triggers (shape 0 markers), and a switched marker shown within a
 // second (60 frames).
 //
-// Shapes: 0 none (a trigger that sets no objective), 1 map-wide rectangles each from its own corner, 2 near-vertical
-// lines, 3 one-column rectangles, 4 tile lists of 64 scattered tiles, 5 circles whose
-// rim crosses every row, 6 long scripts (4 triggers, each 250,000 statements before
-// its Objective), 7 30 tile lists of the most entries (one tile again and again).
+// Shapes: 0 none (a trigger that sets no objective: the plain frame), 1 map-wide
+// rectangles each from its own corner, 2 near-vertical lines, 3 one-column rectangles,
+// 4 tile lists of 64 scattered tiles, 5 circles whose rim crosses every row, 6 long
+// scripts (4 triggers, each 250,000 statements before its Objective), 7 30 tile lists
+// of the most entries (one tile again and again), 8 every zone the same one tile.
 // Modes: 0 after a load (the cache forgotten whenever it has settled), 1 a trigger
-// switched every 6 frames (0.1 s), the last one and another far from it in turn.
-// Counters: the median, 99th percentile and worst frame (CPU us), and "show_frames", the most frames from a
-// load or a switch until nothing was left to do.
+// switched every 6 frames (0.1 s), the last one and another far from it in turn, 2
+// every trigger switched at once whenever the last switch has shown, 3 one trigger
+// switched every frame.
+// Counters: the median, 99th percentile and worst frame (CPU us), and "show_frames",
+// the most frames from a load or a switch until nothing was left to do (in mode 3, from
+// the first switch after the last showed).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +27,7 @@
 #include "game/world.h"
 #include "mapgen/mapgen.h"
 #include "script/objective_tiles.h"
+#include "script/objective_work.h"
 #include "script/scripts_file.h"
 #include "script/state.h"
 
@@ -51,6 +56,7 @@ std::string zone_of(int shape, int i, std::mt19937& rng) {
     }
     case 5:
       return R"("shape":"circle","at":)" + pt(-150 - i % 61, 128 + i % 7) + R"(,"radius":)" + std::to_string(260 + i % 89 + (i / 89) / 512.0);
+    case 8: return R"("shape":"tiles","tiles":[[7,9]])";
     default: {
       std::string tiles = "[7,7]";
       for (std::size_t k = 1; k < ZONE_TILES_MAX; ++k) tiles += ",[7,7]";
@@ -97,34 +103,43 @@ double thread_cpu_us() {
 
 void BM_FrameObjectiveTilesShapes(benchmark::State& state) {
   const auto shape = static_cast<int>(state.range(0));
-  const bool switching = state.range(1) != 0;
+  const auto mode = state.range(1);
+  const bool switching = mode != 0;
   Game game = shape_world(shape);
   if (!game.script) {
     state.SkipWithError("the mission did not read");
     return;
   }
-  const ObjectiveCache& c = game.script->objective_tiles;
   if (switching)
-    for (int settle = 0; settle < 100'000 && !c.settled(); ++settle) objective_tiles(game);
+    for (int settle = 0; settle < 100'000 && !objective_tiles_settled(game); ++settle) objective_tiles(game);
   const std::size_t triggers = game.script->enabled.size();
   std::vector<double> frames_us;
   std::int64_t frame = 0, since = 0, show_frames = 0;
   std::size_t tiles = 0;
   for (auto _ : state) {
-    if (!switching && c.settled()) {
-      game.script->objective_tiles = ObjectiveCache{};
+    if (!switching && objective_tiles_settled(game)) {
+      game.script->objective_tiles.work.reset();
       since = 0;
     }
-    if (switching && triggers > 0 && ++frame % 6 == 0) {
+    ++frame;
+    if (mode == 1 && triggers > 0 && frame % 6 == 0) {
       const std::size_t t = frame % 12 == 0 ? triggers - 1 : triggers / 3;
       game.script->enabled[t] = !game.script->enabled[t];
       since = 0;
+    }
+    if (mode == 2 && since < 0) {
+      for (std::size_t t = 0; t < triggers; ++t) game.script->enabled[t] = !game.script->enabled[t];
+      since = 0;
+    }
+    if (mode == 3 && triggers > 0) {
+      game.script->enabled[triggers / 2] = !game.script->enabled[triggers / 2];
+      if (since < 0) since = 0;
     }
     const double start = thread_cpu_us();
     tiles = objective_tiles(game).size();
     frames_us.push_back(thread_cpu_us() - start);
     ++since;
-    if (c.settled()) show_frames = std::max(show_frames, since), since = -1'000'000'000;
+    if (objective_tiles_settled(game)) show_frames = std::max(show_frames, since), since = -1'000'000'000;
   }
   std::ranges::sort(frames_us);
   state.counters["median_us"] = frames_us[frames_us.size() / 2];
@@ -134,7 +149,7 @@ void BM_FrameObjectiveTilesShapes(benchmark::State& state) {
   state.counters["tiles"] = static_cast<double>(tiles);
 }
 BENCHMARK(BM_FrameObjectiveTilesShapes)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3}})
     ->Iterations(1500)
     ->Unit(benchmark::kMicrosecond);
 
@@ -198,15 +213,15 @@ void BM_FrameObjectiveTilesOwnZones(benchmark::State& state) {
     return;
   }
   std::int64_t settle = 0;
-  for (; settle < 100'000 && !game.script->objective_tiles.settled(); ++settle) objective_tiles(game);
+  for (; settle < 100'000 && !objective_tiles_settled(game); ++settle) objective_tiles(game);
   std::vector<std::uint64_t> overlay;
   std::int64_t frame = 0;
   std::uint64_t most_work = 0;
   for (auto _ : state) {
-    if (period < 0) game.script->objective_tiles = ObjectiveCache{};
+    if (period < 0) game.script->objective_tiles.work.reset();
     if (period > 0 && ++frame % period == 0) game.script->enabled[0] = !game.script->enabled[0];
     overlay = objective_tiles(game);
-    most_work = std::max(most_work, game.script->objective_tiles.frame_work);
+    most_work = std::max(most_work, game.script->objective_tiles.work->frame_work);
     benchmark::DoNotOptimize(overlay.data());
   }
   state.counters["tiles"] = static_cast<double>(overlay.size());

@@ -3,6 +3,7 @@
 // file simrun takes) as the game checks scripts and prints one line per refusal or
 // problem, "the mission has an unnamed or duplicate zone: \"\"", "start [2,1,0]: blk.err_zone".
 // Exit 0 and "ok" when clean, 1 with problems, 2 when the file cannot be read.
+// doccheck --bounds prints the table the readers hold documents and scripts to.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,18 +12,31 @@
 #include "campaign/campaign_validate.h"
 #include "doc_support.h"
 #include "platform/os.h"
+#include "savegame/doc_bounds.h"
 
 namespace {
 
 constexpr const char* USAGE =
     "usage: doccheck FILE\n"
     "       doccheck --scripts FILE\n"
+    "       doccheck --bounds\n"
     "  Checks a campaign document as the game does before playing it: every validation\n"
     "  problem, then each script problem prefixed by its mission's key.\n"
     "  Checks a mission scripts file as the game checks the scripts of a document or a\n"
     "  save: why it would refuse them (names, counts, sizes), then one line per problem\n"
     "  of every script against its zones, triggers and variables (script, block path,\n"
-    "  language key).\n";
+    "  language key).\n"
+    "  --bounds: every list and text a document or a scripts file may hold, one a line: its\n"
+    "  key path, its bound and unit, where the bound comes from and its longest entry in bytes.\n";
+
+int print_bounds() {
+  constexpr const char* UNITS[] = {"entries", "bytes", "characters"};
+  constexpr const char* FROM[] = {"play", "map", "record", "editor", "room"};
+  for (const vt::DocBound& row : vt::DOC_BOUNDS)
+    std::printf("%.*s %zu %s %s %zu\n", static_cast<int>(row.list.size()), row.list.data(), row.max,
+                UNITS[static_cast<int>(row.unit)], FROM[static_cast<int>(row.from)], row.entry_bytes);
+  return 0;
+}
 
 int check_scripts_file(const char* path) {
   const auto checked = vt::tools::read_scripts_file(path);
@@ -58,6 +72,7 @@ int check_campaign_file(const char* path) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--scripts") == 0) return check_scripts_file(argv[2]);
+  if (argc == 2 && std::strcmp(argv[1], "--bounds") == 0) return print_bounds();
   if (argc == 2 && argv[1][0] != '-') return check_campaign_file(argv[1]);
   std::fputs(USAGE, stderr);
   return 2;

@@ -10,6 +10,13 @@
 // savecheck --edges WIDTH HEIGHT SECONDS: the worlds at the edges of what a loaded world
 // may hold (edge_worlds.h) on a WIDTH x HEIGHT map, each played SECONDS with a save
 // every few seconds that must read back, then cut at half time against the unbroken run.
+//
+// savecheck --room UNDER SECONDS: a save UNDER bytes within the room the Load counts
+// (what it writes now and all play can grow it by, within json::MAX_DOCUMENT_BYTES): a
+// 256 x 256 world full of Knights with a full hall of the fallen, its scripts following
+// every unit and filling the room. Played SECONDS with the game's autosaves (every 15 s),
+// each read back as the Load reads it. Prints one line per autosave and exits 1 when one
+// is refused.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +24,10 @@
 #include <string_view>
 #include <vector>
 
+#include "game/fallen.h"
+#include "game/step.h"
+#include "json/reader.h"
+#include "map/map.h"
 #include "play_setup.h"
 #include "platform/os.h"
 #include "savegame/edge_worlds.h"
@@ -24,6 +35,7 @@
 #include "savegame/save_doc.h"
 #include "savegame/save_load.h"
 #include "savegame/save_room.h"
+#include "script/statements.h"
 #include "storage/file_dialog.h"
 
 namespace {
@@ -32,6 +44,7 @@ constexpr const char* USAGE =
     "usage: savecheck SEED WIDTH HEIGHT SECONDS_A SECONDS_B [--saves N] [--wave] [--timers] [WORLD OPTIONS]\n"
     "       savecheck --read FILE\n"
     "       savecheck --edges WIDTH HEIGHT SECONDS\n"
+    "       savecheck --room UNDER SECONDS\n"
     "  Plays the world that simrun plays with the same options (the generated map of SEED, WIDTH\n"
     "  and HEIGHT 64..256, when no option names another), saves and loads it after SECONDS_A\n"
     "  seconds, plays SECONDS_B more, and compares the world with one played unbroken.\n"
@@ -46,6 +59,9 @@ constexpr const char* USAGE =
     "  --edges WIDTH HEIGHT SECONDS (1..256 each side): every layout of the core, gate, portals\n"
     "  and towers on the edges of such a map, with scripts acting there, played SECONDS with\n"
     "  saves that must read back, then saved at half time and compared with the unbroken run.\n"
+    "  --room UNDER SECONDS: a 256 x 256 world of 2,048 Knights and a full hall, its save UNDER\n"
+    "  bytes within the room the Load counts, played SECONDS (1..3600) with an autosave every 15 s,\n"
+    "  each of which must read back.\n"
     "  WORLD OPTIONS, as simrun's:\n";
 
 void print_usage() {
@@ -88,6 +104,104 @@ int edges_check(const char* width, const char* height, const char* seconds) {
   return failed;
 }
 
+// The world of --room: the free game of 256 x 256 with Knights on its walkable ground
+// until no unit more can be made, and a hall of the fallen at its bound.
+vt::Game full_world() {
+  vt::Game g = vt::save_check_world(11, 256, 256);
+  vt::set_map_size(g.map.w, g.map.h);
+  for (std::int32_t y = 1; y + 1 < 256 && !vt::world_full(g); ++y)
+    for (std::int32_t x = 1; x + 1 < 256 && !vt::world_full(g); ++x)
+      if (vt::is_walkable(g.map.t, x, y) && (x + y) % 3 == 0)
+        vt::spawn_unit(g, vt::CreatureKind::Knight, true, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 3);
+  while (g.hall.size() < vt::HALL_MAX)
+    g.hall.push_back(vt::Fallen{vt::CreatureKind::Knight, 4000000000u + static_cast<std::uint32_t>(g.hall.size()), 10,
+                                99999, 1, 12345.5f, 0});
+  return g;
+}
+
+// The scripts of --room: UNIT_TRIGGER_MAX triggers that follow every unit over the whole
+// map (their memories are the largest part of what a save can grow by), and a zone of
+// tiles and Message texts that fill the save to `want` bytes of room.
+std::size_t fill_room(vt::Game& g, std::size_t want) {
+  vt::MissionScriptsFile file;
+  vt::ZoneDoc& all = file.zones.emplace_back();
+  all.name = "all";
+  all.shape = "rect";
+  all.from = vt::ZonePoint{0, 0};
+  all.to = vt::ZonePoint{255, 255};
+  for (std::size_t i = 0; i < vt::UNIT_TRIGGER_MAX; ++i)
+    file.scripts.triggers.push_back(vt::TriggerDoc{"f" + std::to_string(i), vt::TriggerKind{vt::trig::ZoneEnter{"all", -1, ""}},
+                                                   false, true, {}});
+  const auto room = [&] {
+    vt::Game started = g;
+    vt::start_mission_scripts(started, file, 7);
+    return vt::save_game_text(started).size() + vt::save_growth_bytes(started);
+  };
+  const std::size_t base = room();
+  if (base > want) return base;
+  // Zones of tiles, each within its bound, "[1,1]," a tile: the last one is trimmed.
+  std::size_t now = room();
+  for (std::size_t tiles = now <= want ? (want - now) / 6 : 0, k = 0; tiles > 0; ++k) {
+    vt::ZoneDoc& zone = file.zones.emplace_back();
+    zone.name = "pad" + std::to_string(k);
+    zone.shape = "tiles";
+    zone.tiles.emplace(std::min(tiles, vt::ZONE_TILES_MAX), vt::ZoneTile{1, 1});
+    tiles -= zone.tiles->size();
+  }
+  vt::ZoneDoc& pad = file.zones.back();
+  for (now = room(); now > want && pad.tiles && !pad.tiles->empty(); now = room())
+    pad.tiles->resize(pad.tiles->size() - std::min(pad.tiles->size(), std::max<std::size_t>(1, (now - want) / 6)));
+  // The rest in texts of Messages, each within SCRIPT_TEXT_MAX.
+  for (; now < want; now = room()) {
+    vt::Block& b = file.scripts.start.emplace_back(vt::Block{vt::blk::Message{}});
+    const std::size_t with = room();
+    if (with > want) {
+      file.scripts.start.pop_back();
+      if (!pad.tiles || pad.tiles->empty()) break;
+      pad.tiles->pop_back();
+      continue;
+    }
+    std::get<vt::blk::Message>(b.b).text.assign(std::min(want - with, vt::SCRIPT_TEXT_MAX), 'a');
+  }
+  vt::start_mission_scripts(g, file, 7);
+  return room();
+}
+
+int room_check(const char* under_text, const char* seconds_text) {
+  std::uint32_t under = 0, seconds = 0;
+  if (!vt::tools::parse_u32(under_text, under) || !vt::tools::parse_u32(seconds_text, seconds) || seconds < 1 ||
+      seconds > 3600) {
+    print_usage();
+    return 2;
+  }
+  vt::Game g = full_world();
+  const std::size_t want = vt::json::MAX_DOCUMENT_BYTES - under;
+  const std::size_t start = fill_room(g, want);
+  const std::size_t cap = vt::json::MAX_DOCUMENT_BYTES;
+  std::printf("%zu units, hall %zu, %zu triggers following them: %zu bytes of room, %lld bytes under the cap\n",
+              g.ents.size(), g.hall.size(), g.script ? g.script->scripts.triggers.size() : 0, start,
+              static_cast<long long>(cap) - static_cast<long long>(start));
+  if (start != want) return 1;
+  int failed = 0;
+  std::size_t least = cap;
+  for (std::uint32_t step = 1; step <= seconds * 50; ++step) {
+    // The core holds, so that the Knights fight on for the whole run.
+    g.core_hp = std::max(g.core_hp, 1000.0f);
+    vt::step_game(g, {}, 1);
+    if (step % (15 * 50) != 0) continue;
+    const std::string text = vt::save_game_text(g);
+    const std::size_t now = text.size() + vt::save_growth_bytes(g);
+    const long long left = static_cast<long long>(cap) - static_cast<long long>(now);
+    least = std::min<std::size_t>(least, left < 0 ? 0 : static_cast<std::size_t>(left));
+    const auto loaded = vt::read_checked_save(text);
+    std::printf("autosave at %.0f s: %zu bytes, %zu units, %lld bytes under the cap: %s\n", static_cast<double>(g.time),
+                text.size(), g.ents.size(), left, loaded ? "reads back" : loaded.error().c_str());
+    failed |= loaded ? 0 : 1;
+  }
+  std::printf("least under the cap: %zu bytes; %s\n", least, failed ? "an autosave was refused" : "every autosave read back");
+  return failed;
+}
+
 // One line for a save of the run: where it was made and what the loaded game came to.
 bool report(std::size_t n, const vt::SaveCheckResult& r) {
   if (r.ended_at) {
@@ -122,6 +236,7 @@ bool doc_save_reads_back(const vt::Game& world, const vt::SaveKind& kind) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--read") return read_check(argv[2]);
   if (argc == 5 && std::string_view(argv[1]) == "--edges") return edges_check(argv[2], argv[3], argv[4]);
+  if (argc == 4 && std::string_view(argv[1]) == "--room") return room_check(argv[2], argv[3]);
   vt::SaveCheck check;
   vt::tools::PlayOptions play;
   std::vector<const char*> args;

@@ -12,6 +12,7 @@
 #include "map/map.h"
 #include "platform/draw.h"
 #include "platform/input.h"
+#include "render3d/map_markers.h"
 #include "render3d/picking.h"
 #include "render3d/world_3d.h"
 #include "script/objective_tiles.h"
@@ -89,7 +90,8 @@ PointerOverlay pointer_overlay(const Game& game, const Tool& tool, const Pointer
                         std::clamp(target.tile->y, 0, h - 1)};
   }
   if (look.radius > 0.0f && !over_ui) o.area = std::array{target.ground.x, target.ground.y, look.radius};
-  o.objective_tiles = objective_tiles(game);
+  // The marks drawn are the first tiles: only they are asked for.
+  o.objective_tiles = objective_tiles(game, MAX_OBJECTIVE_MARKS);
   return o;
 }
 

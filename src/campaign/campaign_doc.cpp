@@ -5,6 +5,7 @@
 
 #include "base/utf8.h"
 #include "json/tagged.h"
+#include "savegame/doc_bounds.h"  // DOC_BOUNDS
 #include "savegame/save_doc.h"
 #include "savegame/values_json.h"
 
@@ -319,6 +320,10 @@ std::expected<CampaignDoc, std::string> read_campaign(std::string_view text) {
   if (doc->format == SAVE_FORMAT)
     return std::unexpected("invalid campaign file: \"format\" is \"" + doc->format + "\", not \"" +
                            std::string(CAMPAIGN_FORMAT) + "\"");
+  // Nothing past the table of bounds: the game could not write it, and every page, save
+  // and run of the document would pay for it.
+  if (const std::vector<std::string> past = doc_bounds_refusals(*doc); !past.empty())
+    return std::unexpected("invalid campaign file: " + past.front());
   return doc;
 }
 

@@ -112,6 +112,9 @@ inline constexpr std::size_t CAMPAIGN_NAME_CHARS_MAX = 40;
 inline constexpr std::size_t CAMPAIGN_AUTHOR_CHARS_MAX = 32;
 inline constexpr std::size_t CAMPAIGN_LANGUAGE_BYTES_MAX = 16;
 inline constexpr std::size_t CAMPAIGN_FORMAT_BYTES_MAX = 64;
+// A mission key, a `next` key, a branch id: 1 to this many ASCII letters, digits, "-"
+// and "_" (valid_campaign_key).
+inline constexpr std::size_t CAMPAIGN_KEY_BYTES_MAX = 48;
 // The missions of a document: more than any campaign is played through, and the reader
 // stops at the one past them before building it, so that a document of a million small
 // missions costs what one of this many does.

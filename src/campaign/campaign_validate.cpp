@@ -58,8 +58,6 @@ void check_branches(std::vector<std::string>& out, const KeySet& all, const Miss
   for (const BranchDoc& b : m.branches) {
     if (!valid_campaign_key(b.id)) out.push_back(head + " has an invalid branch id: " + quoted_text(shown_text(b.id)));
     if (!parse_goal(b.goal)) out.push_back(head + " branch " + shown_text(b.id) + " has an unknown goal: " + shown_text(b.goal));
-    if (utf8_length(b.title) > TITLE_CHARS_MAX)
-      out.push_back(head + " branch " + shown_text(b.id) + " has a title longer than " + std::to_string(TITLE_CHARS_MAX) + " characters");
     if (!valid_campaign_key(b.next)) {
       out.push_back(head + " branch " + shown_text(b.id) + " has an invalid next mission: " + quoted_text(shown_text(b.next)));
     } else if (!has_key(all, b.next)) {
@@ -107,11 +105,8 @@ void check_mission(std::vector<std::string>& out, const KeySet& all, const Missi
     out.push_back("duplicate mission key: " + m.key);
   }
   if (blank(m.title)) out.push_back(head + " has no title");
-  // Texts the menus and the mission's pages show: no longer than the editor writes them.
-  if (utf8_length(m.title) > TITLE_CHARS_MAX)
-    out.push_back(head + " has a title longer than " + std::to_string(TITLE_CHARS_MAX) + " characters");
-  if (utf8_length(m.story) > STORY_CHARS_MAX)
-    out.push_back(head + " has a story longer than " + std::to_string(STORY_CHARS_MAX) + " characters");
+  // Its texts and lists within the table of bounds (savegame/doc_bounds.h).
+  for (std::string& refusal : mission_bounds_refusals(head, m)) out.push_back(std::move(refusal));
   const auto [w, h] = m.size;
   if (w < 32 || w > 512 || h < 32 || h > 512)
     out.push_back(head + " has an out-of-range size: " + std::to_string(w) + "x" + std::to_string(h));
@@ -124,15 +119,6 @@ void check_mission(std::vector<std::string>& out, const KeySet& all, const Missi
     else if (doc_bytes)
       check_room(out, head, m, *doc_bytes, bytes);
   }
-  // A stored text script is carried, never run or drawn: its text is bounded by the room
-  // of the saves that carry it, its language's name as the document's.
-  if (m.script && m.script->language.size() > CAMPAIGN_LANGUAGE_BYTES_MAX)
-    out.push_back(head + " has a script language name longer than " + std::to_string(CAMPAIGN_LANGUAGE_BYTES_MAX) + " bytes");
-  if (m.goals.size() > MISSION_GOALS_MAX)
-    out.push_back(head + " has more than " + std::to_string(MISSION_GOALS_MAX) + " goals: " + std::to_string(m.goals.size()));
-  if (m.branches.size() > MISSION_BRANCHES_MAX)
-    out.push_back(head + " has more than " + std::to_string(MISSION_BRANCHES_MAX) +
-                  " branches: " + std::to_string(m.branches.size()));
   for (const std::string& g : m.goals)
     if (!parse_goal(g)) out.push_back(head + " has an unknown goal: " + shown_text(g));
   if (m.next) {
@@ -239,7 +225,7 @@ std::vector<std::string> validate_saved_scripts(const Game& world) {
 }
 
 bool valid_campaign_key(std::string_view key) {
-  if (key.empty() || key.size() > 48) return false;
+  if (key.empty() || key.size() > CAMPAIGN_KEY_BYTES_MAX) return false;
   for (const char c : key) {
     const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     if (!ok) return false;
@@ -289,10 +275,6 @@ std::vector<std::string> validate_missions(const std::vector<MissionDoc>& missio
     triggers += m.scripts.triggers.size();
     zones += m.zones.size();
   }
-  // What the reader takes from a file; a document built in the editor is held to it too.
-  if (missions.size() > CAMPAIGN_MISSION_MAX)
-    out.push_back("campaign has more than " + std::to_string(CAMPAIGN_MISSION_MAX) + " missions: " +
-                  std::to_string(missions.size()));
   if (triggers > CAMPAIGN_TRIGGER_MAX)
     out.push_back("campaign has more than " + std::to_string(CAMPAIGN_TRIGGER_MAX) + " triggers: " + std::to_string(triggers));
   if (zones > CAMPAIGN_ZONE_MAX)
@@ -303,28 +285,20 @@ std::vector<std::string> validate_missions(const std::vector<MissionDoc>& missio
   return out;
 }
 
-// The document's own texts, as the editor's fields take them: the menus draw them on
-// every page that names the campaign.
-void check_names(std::vector<std::string>& out, const CampaignDoc& doc) {
-  if (utf8_length(doc.name) > CAMPAIGN_NAME_CHARS_MAX)
-    out.push_back("campaign has a name longer than " + std::to_string(CAMPAIGN_NAME_CHARS_MAX) + " characters");
-  if (utf8_length(doc.author) > CAMPAIGN_AUTHOR_CHARS_MAX)
-    out.push_back("campaign has an author longer than " + std::to_string(CAMPAIGN_AUTHOR_CHARS_MAX) + " characters");
-  if (doc.language.size() > CAMPAIGN_LANGUAGE_BYTES_MAX)
-    out.push_back("campaign has a language name longer than " + std::to_string(CAMPAIGN_LANGUAGE_BYTES_MAX) + " bytes");
-  if (doc.format.size() > CAMPAIGN_FORMAT_BYTES_MAX)
-    out.push_back("campaign has a format tag longer than " + std::to_string(CAMPAIGN_FORMAT_BYTES_MAX) + " bytes");
-}
-
 }  // namespace
 
 std::vector<std::string> validate_campaign(const std::vector<MissionDoc>& missions) {
-  return validate_missions(missions, std::nullopt);
+  std::vector<std::string> out = validate_missions(missions, std::nullopt);
+  // What the reader takes from a file; a list built in the editor is held to it too.
+  if (const DocBound& row = *doc_bound("missions"); missions.size() > row.max)
+    out.push_back(doc_bound_refusal("the campaign", row, missions.size()));
+  return out;
 }
 
 std::vector<std::string> validate_campaign(const CampaignDoc& doc) {
-  std::vector<std::string> out;
-  check_names(out, doc);
+  // The document's own texts and its missions, as the editor makes them: the menus draw
+  // the texts on every page that names the campaign.
+  std::vector<std::string> out = campaign_bounds_refusals(doc);
   for (std::string& p : validate_missions(doc.missions, campaign_save_bytes(doc))) out.push_back(std::move(p));
   return out;
 }

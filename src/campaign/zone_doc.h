@@ -49,7 +49,5 @@ bool read_json(json::Reader& r, ZoneDoc& out);
 void write_zones(json::Writer& w, const std::vector<ZoneDoc>& zones);
 void write_json(json::Writer& w, const ZoneDoc& z);
 inline ZoneDoc clone_zone_doc(const ZoneDoc& z) { return z; }
-// Whether the zone lists no more than ZONE_TILES_MAX tiles.
-inline bool zone_tiles_fit(const ZoneDoc& z) { return !z.tiles || z.tiles->size() <= ZONE_TILES_MAX; }
 
 }  // namespace vt

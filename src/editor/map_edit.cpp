@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/rules.h"
+#include "savegame/doc_bounds.h"  // DOC_BOUNDS
 #include "savegame/game_json.h"
 
 namespace vt {
@@ -174,6 +175,9 @@ void add_zone(MapEdit& m, MissionDoc& mission, std::int32_t sx, std::int32_t sy,
         zone.tiles->push_back(t);
     return;
   }
+  // A mission holds no more zones than its row of the table of bounds: the file would
+  // not open again.
+  if (mission.zones.size() >= doc_bound("zones")->max) return;
   const auto taken = [&](std::string_view name) {
     return std::ranges::any_of(mission.zones, [&](const ZoneDoc& z) { return z.name == name; });
   };

@@ -21,6 +21,7 @@
 #include "editor/palette.h"
 #include "editor/trigger_settings.h"
 #include "i18n/i18n.h"
+#include "savegame/doc_bounds.h"  // DOC_BOUNDS
 #include "script/script_problems.h"
 #include "ui/draw_log.h"
 
@@ -227,8 +228,10 @@ void mission_scripts_tab(EditorState& state, const UiFont& font, std::uint64_t n
   }
 
   const float ya = card_y(count);
+  // No more triggers than the table of bounds takes: the file would not open again.
   if (tab.shown(ya, 25.6f * s) &&
-      widget_button(ui, font, {24 * s, ya, 240 * s, 25.6f * s}, tr("ed.add_trigger"), ED_OUTLINE))
+      widget_button(ui, font, {24 * s, ya, 240 * s, 25.6f * s}, tr("ed.add_trigger"), ED_OUTLINE) &&
+      m.scripts.triggers.size() < doc_bound("scripts.triggers")->max)
     m.scripts.triggers.push_back(added_trigger(m));
 
   tab.scroll(ya);

@@ -11,8 +11,17 @@
 // game writes for the list, comma included, so that the table prices a list at its
 // bound. The rows hold the names the rules keep their bounds under.
 //
+// The second table, DOC_BOUNDS (doc_bounds.h, included here), does the same for the
+// records read from outside that are no saves: a campaign document with its missions,
+// and a mission's zones and block scripts wherever they come from (a document, a scripts
+// file, a save's running scripts). Its readers refuse a record past any row
+// (doc_bounds_refusals), and the editor stops adding at the rows' bounds.
+//
 // A list member added to a saved record without a row here fails the saved-members test
-// (tests/savegame/saved_members_test.cpp), which asks this table for every list it walks.
+// (tests/savegame/saved_members_test.cpp), which asks this table for every list it walks;
+// one added to a document or a script record fails the document-members test
+// (tests/savegame/doc_bounds_test.cpp), which walks every list and text a document's
+// writer gives.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -36,18 +45,13 @@
 #include "game/towers.h"            // TOWER_MAX
 #include "game/units.h"             // WORLD_UNIT_MAX, UNIT_PATH_MAX
 #include "game/world.h"
+#include "savegame/doc_bounds.h"    // the rows of documents and scripts
 #include "savegame/save_sizes.h"    // the longest entries
 #include "script/blocks/check.h"    // SCRIPT_NAME_MAX
 #include "script/state.h"           // the scripts' memory bounds
 #include "script/statements.h"      // SCRIPT_TEXT_MAX
 
 namespace vt {
-
-enum class BoundFrom : std::uint8_t {
-  Play,    // a rule of play stops there or drops the oldest
-  Map,     // the map: one entry a tile, or what the generator and the editor place
-  Record,  // the record's own shape: one entry per room kind, tool, trigger...
-};
 
 struct SaveBound {
   std::string_view list;    // the key path in the save ("ents.path": each unit's path)

@@ -1,46 +1,83 @@
 #include "script/objective_tiles.h"
 
 #include <algorithm>
+#include <bit>
 #include <variant>
 
 #include "map/map.h"
 #include "script/names.h"
+#include "script/objective_work.h"
 #include "script/state.h"
 #include "script/zones.h"
 
 namespace vt {
+
+ObjectiveCache::ObjectiveCache() = default;
+ObjectiveCache::~ObjectiveCache() = default;
+ObjectiveCache::ObjectiveCache(const ObjectiveCache&) {}
+ObjectiveCache::ObjectiveCache(ObjectiveCache&&) noexcept = default;
+ObjectiveCache& ObjectiveCache::operator=(const ObjectiveCache&) {
+  work.reset();
+  return *this;
+}
+ObjectiveCache& ObjectiveCache::operator=(ObjectiveCache&&) noexcept = default;
+
 namespace objective_marks {  // named: its helpers stay inside it in a unity batch
 
-using MarkedZone = ObjectiveCache::MarkedZone;
+using MarkedZone = ObjectiveWork::MarkedZone;
 
 // What each kind of work costs, in units of about two nanoseconds (measured with
-// bench_ui's BM_FrameObjectiveTilesShapes on a 256 x 256 map).
+// bench_objective_tiles on a 256 x 256 map).
 // A statement looked at while finding a trigger's Objective, or a list left.
 constexpr std::uint64_t STATEMENT_WORK = 5;
 // Looking a zone's name up in the index of a mission with tens of thousands of zones
 // misses the caches, and keeping the marker and its zone: about a third of a
 // microsecond, beyond its hashing.
 constexpr std::uint64_t ZONE_LOOKUP_WORK = 160;
-// A place a zone's listing looked at, by shape: a line's sample is a division and two
-// roundings; a tile list's entry, a circle's test or a rectangle's side a comparison.
-constexpr std::uint64_t LINE_LOOK_WORK = 3;
+// A place a zone's listing looked at: a tile list's entry or a rectangle's side is a
+// comparison; a circle's test comes with its share of the row's guess and stretch.
+// A line's sample is a division and two roundings, four at a time.
 constexpr std::uint64_t PLACE_LOOK_WORK = 1;
-// A run counted: a mark at each end, anywhere on the map.
-constexpr std::uint64_t RUN_WORK = 2;
-// Adding the counts up over the map and listing the covered tiles, a unit a tile.
-constexpr std::uint64_t RECOUNT_TILES_PER_WORK = 1;
+constexpr std::uint64_t CIRCLE_LOOK_WORK = 3;
+constexpr std::uint64_t LINE_SAMPLES_PER_WORK = 1;
+// A zone's run put into its blocks.
+constexpr std::uint64_t MERGES_PER_WORK = 2;
+// A block counted: a mark at each end of a run, at each corner of a taller block,
+// anywhere on the map; a line's sample counted at its tile.
+constexpr std::uint64_t BLOCK_WORK = 2;
+constexpr std::uint64_t SAMPLES_PER_WORK = 2;
+// A tile of a changed row added up, and a tile looked at (its kind and owner read
+// against its tests); a tile no zone covers passed in the turn of looks.
+constexpr std::uint64_t ADD_UP_WORK = 2;
+constexpr std::uint64_t TILE_LOOK_WORK = 3;
+constexpr std::uint64_t PASSED_PER_WORK = 4;
+// A marker's flags read.
+constexpr std::uint64_t FLAG_WORK = 1;
 // Entries cleared or written in a row cost a unit for every eight.
 constexpr std::uint64_t FILLED_PER_WORK = 8;
+// While the first adding goes on, its rows are added up every so many frames, so that
+// the first zones show before the last are counted.
+constexpr std::uint32_t ADD_UP_FRAMES = 8;
+
+// A share always holds, beside the turns of looks, making the counts and the costliest
+// listing (a tile list of the most entries): no job waits for ever.
+static_assert(OBJECTIVE_TILE_LOOKS * TILE_LOOK_WORK + OBJECTIVE_FLAG_LOOKS * FLAG_WORK + 2 * MAX_MAP_TILES +
+                  ZONE_TILES_MAX * PLACE_LOOK_WORK + ZONE_TILES_MAX / MERGES_PER_WORK <
+              OBJECTIVE_FRAME_WORK);
 
 bool waits(const ScriptState& s, std::size_t i) {
   return i < s.enabled.size() && s.enabled[i] && !(i < s.done.size() && s.done[i]);
 }
 
-std::uint64_t look_work(const ZoneDoc& zone) { return zone.shape == "line" ? LINE_LOOK_WORK : PLACE_LOOK_WORK; }
+std::uint64_t look_work(const ZoneDoc& zone) {
+  return zone.shape == "rect" || zone.shape == "tiles" ? PLACE_LOOK_WORK : CIRCLE_LOOK_WORK;
+}
+
+std::size_t map_tiles(const ObjectiveWork& c) { return c.width * c.height; }
 
 // A zone whose count of waiting markers now asks for the other of counted or not goes
 // to the switched ones, unless it is there already.
-void note_switch(ObjectiveCache& c, std::uint32_t z) {
+void note_switch(ObjectiveWork& c, std::uint32_t z) {
   MarkedZone& mz = c.zones[z];
   if ((mz.waiting > 0) != mz.counted && !mz.switched) {
     mz.switched = true;
@@ -48,54 +85,132 @@ void note_switch(ObjectiveCache& c, std::uint32_t z) {
   }
 }
 
-// Starts over when the lists or the map are others than those the cache was made for.
-void begin(const ScriptState& s, std::size_t map_tiles, ObjectiveCache& c, std::uint64_t& work) {
+// Starts over when the lists or the map are others than those the work was made for.
+void begin(const ScriptState& s, std::size_t width, std::size_t height, ObjectiveWork& c, std::uint64_t& work) {
   const std::vector<TriggerDoc>& triggers = s.scripts.triggers;
   if (c.began && c.triggers_at == triggers.data() && c.trigger_count == triggers.size() &&
-      c.zones_at == s.zones.data() && c.zone_count == s.zones.size() && c.map_tiles == map_tiles)
+      c.zones_at == s.zones.data() && c.zone_count == s.zones.size() && c.width == width && c.height == height)
     return;
-  c = ObjectiveCache{};
+  c = ObjectiveWork{};
   c.began = true;
   c.triggers_at = triggers.data(), c.trigger_count = triggers.size();
   c.zones_at = s.zones.data(), c.zone_count = s.zones.size();
-  c.map_tiles = map_tiles;
-  for (int test = 0; test < 2; ++test) {
-    c.steps[test].assign(map_tiles + 1, 0);
-    c.zone_of[test].assign(s.zones.size(), 0);
-  }
-  work += 2 * (map_tiles + 1 + s.zones.size()) / FILLED_PER_WORK;
+  c.width = width, c.height = height;
+  for (int test = 0; test < 2; ++test) c.zone_of[test].assign(s.zones.size(), 0);
+  work += 2 * s.zones.size() / FILLED_PER_WORK;
 }
 
-// The markers whose flags changed since the last frame: their zones' counts of waiting
-// markers follow, and a zone that now asks for the other is switched.
-void follow_flags(const ScriptState& s, ObjectiveCache& c) {
-  for (ObjectiveCache::Marker& m : c.markers) {
+// The counts and the marks of the map, made when the first zone is counted: a mission
+// whose triggers mark nothing keeps none.
+std::uint64_t counts_work(const ObjectiveWork& c) {
+  const std::size_t tiles = c.width * c.height;
+  return c.tests.empty() ? (2 * (4 * tiles + 2 * (c.height + c.width + 1)) + tiles / 4) / FILLED_PER_WORK : 0;
+}
+void make_counts(ObjectiveWork& c, std::uint64_t& work) {
+  const std::size_t width = c.width, height = c.height, tiles = width * height;
+  work += counts_work(c);
+  for (int test = 0; test < 2; ++test) {
+    c.row_steps[test].assign(height * (width + 1), 0);
+    c.block_steps[test].assign((height + 1) * (width + 1), 0);
+    c.tile_counts[test].assign(tiles, 0);
+    c.block_counts[test].assign(tiles, 0);
+    c.column_sums[test].assign(width + 1, 0);
+  }
+  c.tests.assign(tiles, 0);
+  c.showing.assign((tiles + 63) / 64, 0);
+}
+
+// Reads the flags of the next OBJECTIVE_FLAG_LOOKS markers, in turn: a marker begun or
+// ceased to wait changes its zone's count of waiting markers, and a zone that now asks
+// for the other is switched.
+void read_flags(const ScriptState& s, ObjectiveWork& c, std::uint64_t& work) {
+  const std::size_t n = std::min(OBJECTIVE_FLAG_LOOKS, c.markers.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    if (c.flags_at >= c.markers.size()) c.flags_at = 0;
+    ObjectiveWork::Marker& m = c.markers[c.flags_at++];
     const bool now = waits(s, m.trigger);
     if (now == m.waits) continue;
     m.waits = now;
     c.zones[m.zone].waiting += now ? 1 : static_cast<std::uint32_t>(-1);
     note_switch(c, m.zone);
   }
+  work += n * FLAG_WORK;
 }
 
-enum class Counting { Idle, Blocked };
+// Whether the tile is still to dig or to claim as its tests ask, and that noted.
+bool look(const Game& game, ObjectiveWork& c, std::size_t t) {
+  const Tile& tile = game.map.t[t];
+  const std::uint8_t tests = c.tests[t];
+  const bool still = ((tests & 1) != 0 && kind_in(SOLID_KINDS, tile.k)) || ((tests & 2) != 0 && tile.o != Side::Player);
+  const std::uint64_t bit = std::uint64_t{1} << (t % 64);
+  c.showing[t / 64] = still ? c.showing[t / 64] | bit : c.showing[t / 64] & ~bit;
+  return still;
+}
 
-// Adds or takes away zones until the share is spent (or the next zone's listing does
-// not fit in what is left of it): the switched zones first, then (unless
-// `switched_only`) the zones not yet looked at, in the order they were found.
-Counting go_on_counting(ObjectiveCache& c, std::uint64_t& work, bool& recount, bool switched_only) {
-  while (work < OBJECTIVE_FRAME_WORK) {
+// The next OBJECTIVE_TILE_LOOKS tiles of the map, in turn: the covered ones looked at.
+void look_in_turn(const Game& game, ObjectiveWork& c, std::uint64_t& work) {
+  const std::size_t tiles = c.tests.size(), n = std::min(OBJECTIVE_TILE_LOOKS, tiles);
+  std::size_t covered = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (c.looks_at >= tiles) c.looks_at = 0;
+    const std::size_t t = c.looks_at++;
+    if (c.tests[t] != 0) look(game, c, t), ++covered;
+  }
+  work += covered * TILE_LOOK_WORK + (n - covered) / PASSED_PER_WORK;
+  c.frame_looks = covered;
+}
+
+void rows_changed(ObjectiveWork& c, std::size_t first, std::size_t last) {
+  if (!c.counts_changed()) c.changed_first = first, c.changed_last = last;
+  c.changed_first = std::min(c.changed_first, first), c.changed_last = std::max(c.changed_last, last);
+}
+
+// Adds the open zone's samples and blocks to its test's counts, or takes them away,
+// until `limit`.
+void count_open_zone(ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit) {
+  const bool dig = c.zones[c.open - 1].dig;
+  const std::uint32_t by = c.adding ? 1u : static_cast<std::uint32_t>(-1);
+  std::uint32_t* counts = c.tile_counts[dig].data();
+  const std::size_t tiles = map_tiles(c);
+  while (c.sample_at < c.samples.size() && work < limit) {
+    const std::size_t end = std::min(c.samples.size(), c.sample_at + SAMPLES_PER_WORK * (limit - work));
+    work += (end - c.sample_at + SAMPLES_PER_WORK - 1) / SAMPLES_PER_WORK;
+    std::uint32_t lowest = static_cast<std::uint32_t>(-1), highest = 0;
+    for (; c.sample_at < end; ++c.sample_at) {
+      const std::uint32_t t = c.samples[c.sample_at];
+      if (t >= tiles) continue;
+      counts[t] += by;
+      lowest = std::min(lowest, t), highest = std::max(highest, t);
+    }
+    if (lowest <= highest) rows_changed(c, lowest / c.width, highest / c.width);
+  }
+  const std::size_t stride = c.width + 1;
+  std::uint32_t* rows = c.row_steps[dig].data();
+  std::uint32_t* blocks = c.block_steps[dig].data();
+  for (; c.block_at < c.blocks.size() && work < limit; ++c.block_at, work += BLOCK_WORK) {
+    const ZoneBlock& b = c.blocks[c.block_at];
+    if (b.x0 >= c.width || b.y0 >= c.height) continue;
+    const std::size_t x0 = b.x0, x1 = std::min<std::size_t>(b.x1, c.width - 1) + 1;
+    const std::size_t y0 = b.y0, y1 = std::min<std::size_t>(b.y1, c.height - 1) + 1;
+    if (y1 == y0 + 1) {
+      rows[y0 * stride + x0] += by, rows[y0 * stride + x1] -= by;
+    } else {
+      blocks[y0 * stride + x0] += by, blocks[y0 * stride + x1] -= by;
+      blocks[y1 * stride + x0] -= by, blocks[y1 * stride + x1] += by;
+    }
+    rows_changed(c, y0, y1 - 1);
+  }
+  if (c.sample_at == c.samples.size() && c.block_at == c.blocks.size()) c.open = 0;
+}
+
+// Adds or takes away zones until `limit`, or until the next zone's listing does not fit
+// in what is left of it (a listing fits in a share that has not begun): the switched
+// zones first, then (unless `switched_only`) the zones not yet looked at, in the order
+// they were found.
+void go_on_counting(ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit, bool switched_only) {
+  while (work < limit) {
     if (c.open) {
-      if (!recount) recount = true, work += c.map_tiles / RECOUNT_TILES_PER_WORK;
-      std::vector<std::uint32_t>& steps = c.steps[c.zones[c.open - 1].dig];
-      const std::uint32_t by = c.adding ? 1u : static_cast<std::uint32_t>(-1);
-      for (; c.run_at < c.runs.size() && work < OBJECTIVE_FRAME_WORK; ++c.run_at, work += RUN_WORK) {
-        const ZoneRun& run = c.runs[c.run_at];
-        if (run.first >= c.map_tiles) continue;
-        steps[run.first] += by;
-        steps[std::min<std::uint64_t>(run.last, c.map_tiles - 1) + 1] -= by;
-      }
-      if (c.run_at == c.runs.size()) c.open = 0;
+      count_open_zone(c, work, limit);
       continue;
     }
     std::uint32_t z = 0;
@@ -107,40 +222,46 @@ Counting go_on_counting(ObjectiveCache& c, std::uint64_t& work, bool& recount, b
     } else if (!switched_only && c.added < c.zones.size()) {
       z = static_cast<std::uint32_t>(c.added++);
     } else {
-      return Counting::Idle;
+      return;
     }
     ++work;
     MarkedZone& mz = c.zones[z];
     const bool want = mz.waiting > 0;
     if (want == mz.counted) continue;
-    // One zone always fits in a frame's share: a listing begins in a share that holds
-    // what it is thought to cost, or in a share not yet begun.
-    const std::uint64_t cost =
-        zone_runs_work(*mz.zone) * look_work(*mz.zone) + (recount ? 0 : c.map_tiles / RECOUNT_TILES_PER_WORK);
-    if (work > 1 && work + cost > OBJECTIVE_FRAME_WORK) {
+    const bool line = mz.zone->shape == "line";
+    const std::uint64_t looks = zone_runs_work(*mz.zone);
+    const std::uint64_t cost = counts_work(c) + (line ? looks / LINE_SAMPLES_PER_WORK + 1
+                                                      : looks * look_work(*mz.zone) + looks / MERGES_PER_WORK);
+    if (work + cost > limit) {
       if (from_switched) {
         mz.switched = true;
         c.switched.push_front(z);
       } else {
         --c.added;
       }
-      return Counting::Blocked;
+      return;
     }
-    work += list_zone_runs(*mz.zone, c.runs) * look_work(*mz.zone);
+    c.switch_counted = c.switch_counted || from_switched;
+    if (c.tests.empty()) make_counts(c, work);
+    if (line) {
+      c.blocks.clear();
+      work += list_line_samples(*mz.zone, c.samples) / LINE_SAMPLES_PER_WORK;
+    } else {
+      c.samples.clear();
+      work += list_zone_blocks(*mz.zone, c.runs, c.blocks) * look_work(*mz.zone) + c.runs.size() / MERGES_PER_WORK;
+    }
     mz.counted = want;
-    c.open = z + 1, c.adding = want, c.run_at = 0;
+    c.open = z + 1, c.adding = want, c.block_at = 0, c.sample_at = 0;
   }
-  return Counting::Idle;
 }
 
-// Looks at triggers, in their order, until the share is spent or every one is looked
-// at: a trigger that watches a zone being dug or claimed marks it when a statement of
-// its script sets an objective. Its script is walked a statement at a time, so a share
-// may end inside it.
-void find_markers(const ScriptState& s, ObjectiveCache& c, std::uint64_t& work) {
+// Looks at triggers, in their order, until `limit` or every one is looked at: a trigger
+// that watches a zone being dug or claimed marks it when a statement of its script sets
+// an objective. Its script is walked a statement at a time, so a share may end inside it.
+void find_markers(const ScriptState& s, ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit) {
   const std::vector<TriggerDoc>& triggers = s.scripts.triggers;
   ScriptWork unpaid;  // drawing only: nothing of the world's budget
-  while (c.classified < triggers.size() && work < OBJECTIVE_FRAME_WORK) {
+  while (c.classified < triggers.size() && work < limit) {
     const TriggerDoc& trigger = triggers[c.classified];
     const auto* dug = std::get_if<trig::ZoneDug>(&trigger.kind.t);
     const auto* claimed = std::get_if<trig::ZoneClaimed>(&trigger.kind.t);
@@ -150,9 +271,9 @@ void find_markers(const ScriptState& s, ObjectiveCache& c, std::uint64_t& work) 
     }
     if (c.walk.empty()) c.walk.push_back({&trigger.script, 0});
     bool sets_objective = false;
-    while (!c.walk.empty() && work < OBJECTIVE_FRAME_WORK) {
+    while (!c.walk.empty() && work < limit) {
       work += STATEMENT_WORK;
-      ObjectiveCache::Walk& at = c.walk.back();
+      ObjectiveWork::Walk& at = c.walk.back();
       if (at.next == at.list->size()) {
         c.walk.pop_back();
         continue;
@@ -196,49 +317,124 @@ void find_markers(const ScriptState& s, ObjectiveCache& c, std::uint64_t& work) 
   }
 }
 
-// The counts added up over the map: every covered tile, with the tests it is covered by.
-void recount(ObjectiveCache& c) {
-  c.candidates.clear();
-  std::uint32_t dig = 0, claim = 0;
-  const std::uint32_t* dig_steps = c.steps[1].data();
-  const std::uint32_t* claim_steps = c.steps[0].data();
-  for (std::uint64_t t = 0; t < c.map_tiles; ++t) {
-    dig += dig_steps[t], claim += claim_steps[t];
-    if ((dig | claim) != 0) c.candidates.push_back(t << 2 | (dig != 0 ? 1u : 0u) | (claim != 0 ? 2u : 0u));
+// Every trigger looked at, every zone counted as it should be as far as the flags were
+// read.
+bool nothing_to_add(const ObjectiveWork& c) {
+  return c.classified == c.trigger_count && c.added == c.zones.size() && c.switched.empty() && c.open == 0;
+}
+
+// The changed rows are added up when the switched zones among them are all counted,
+// when nothing else is left, or every few frames of the first adding.
+bool adding_up_due(const ObjectiveWork& c) {
+  return c.counts_changed() && ((c.switch_counted && c.switched.empty() && c.open == 0) || nothing_to_add(c) ||
+                                c.frames_uncounted + 1 >= ADD_UP_FRAMES);
+}
+
+// Adds up the rows of the pass, in order, until `limit`: each tile's counts from its
+// row's runs, the blocks above it and its own, and so its tests. A tile whose tests
+// changed is looked at at once (or no longer shows).
+void add_up(const Game& game, ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit) {
+  const std::size_t w = c.width, stride = w + 1;
+  while (c.adding_up() && work < limit) {
+    const std::size_t y = c.pass_at++;
+    std::uint8_t* tests = c.tests.data() + y * w;
+    c.row_tests.assign(tests, tests + w);
+    for (int test = 0; test < 2; ++test) {
+      std::uint32_t* columns = c.column_sums[test].data();
+      if (y == c.pass_first) {
+        // The sums down the columns above the row: the changes along the row above.
+        const std::uint32_t* above = y == 0 ? nullptr : c.block_counts[test].data() + (y - 1) * w;
+        for (std::size_t x = 0; x < w; ++x) columns[x] = above ? above[x] - (x ? above[x - 1] : 0u) : 0u;
+      }
+      const std::uint32_t* blocks = c.block_steps[test].data() + y * stride;
+      const std::uint32_t* rows = c.row_steps[test].data() + y * stride;
+      const std::uint32_t* own = c.tile_counts[test].data() + y * w;
+      std::uint32_t* counted = c.block_counts[test].data() + y * w;
+      const std::uint8_t bit = test ? 1 : 2;
+      std::uint32_t from_blocks = 0, from_rows = 0;
+      for (std::size_t x = 0; x < w; ++x) {
+        columns[x] += blocks[x];
+        from_blocks += columns[x], from_rows += rows[x];
+        counted[x] = from_blocks;
+        tests[x] = (from_blocks + from_rows + own[x]) != 0 ? tests[x] | bit : tests[x] & ~bit;
+      }
+    }
+    // The tiles whose tests changed are looked at again.
+    std::size_t looked = 0;
+    for (std::size_t x = 0; x < w; ++x) {
+      if (tests[x] == c.row_tests[x]) continue;
+      const std::size_t t = y * w + x;
+      if (tests[x] != 0) {
+        look(game, c, t), ++looked;
+      } else {
+        c.showing[t / 64] &= ~(std::uint64_t{1} << (t % 64));
+      }
+    }
+    work += w * ADD_UP_WORK + looked * TILE_LOOK_WORK;
   }
+}
+
+// Begins adding up the changed rows.
+void begin_adding_up(ObjectiveWork& c) {
+  c.pass_first = c.changed_first, c.pass_last = c.changed_last, c.pass_at = c.changed_first;
+  c.changed_first = 1, c.changed_last = 0;
+  c.frames_uncounted = 0, c.switch_counted = false;
 }
 
 }  // namespace objective_marks
 
-const std::vector<std::uint64_t>& objective_tiles(const Game& game) {
+const std::vector<std::uint64_t>& objective_tiles(const Game& game, std::size_t most) {
   using namespace objective_marks;
   static const std::vector<std::uint64_t> none;
   if (!game.script || !game.objective) return none;
+  if (MAP_SIZE.w * MAP_SIZE.h != game.map.t.size()) return none;
   const ScriptState& s = *game.script;
-  ObjectiveCache& c = s.objective_tiles;
+  if (!s.objective_tiles.work) s.objective_tiles.work = std::make_unique<ObjectiveWork>();
+  ObjectiveWork& c = *s.objective_tiles.work;
   std::uint64_t work = 0;
-  begin(s, game.map.t.size(), c, work);
-  follow_flags(s, c);
-  // Switches first; then finding the markers, so that a marker switched while the
-  // first adding goes on is known and goes first; then that adding.
-  bool counts_changed = false;
-  if (go_on_counting(c, work, counts_changed, true) == Counting::Idle) {
-    find_markers(s, c, work);
-    if (c.classified == c.trigger_count) go_on_counting(c, work, counts_changed, false);
+  begin(s, MAP_SIZE.w, MAP_SIZE.h, c, work);
+  // What keeps the screen true comes first: a turn of the tiles' looks and of the
+  // markers' flags.
+  look_in_turn(game, c, work);
+  read_flags(s, c, work);
+  // Then, in the rest of the share: rows being added up go on to their end, with the
+  // counts standing still meanwhile; switches; finding the markers, so that a marker
+  // switched while the first adding goes on is known and goes first; then that adding;
+  // and adding up when it is due.
+  const std::uint64_t limit = OBJECTIVE_FRAME_WORK;
+  while (work < limit) {
+    if (c.adding_up()) {
+      add_up(game, c, work, limit);
+      continue;
+    }
+    if (adding_up_due(c)) {
+      begin_adding_up(c);
+      continue;
+    }
+    const std::uint64_t before = work;
+    go_on_counting(c, work, limit, true);
+    if (c.switched.empty() && !c.open) {
+      find_markers(s, c, work, limit);
+      if (c.classified == c.trigger_count) go_on_counting(c, work, limit, false);
+    }
+    if (work == before || !adding_up_due(c)) break;
   }
-  if (counts_changed) recount(c);
-  c.frame_work = work;
+  if (c.counts_changed()) ++c.frames_uncounted;
 
-  // The world changes every step: each covered tile is looked at again.
   c.shown.clear();
-  for (const std::uint64_t entry : c.candidates) {
-    const std::uint64_t t = entry >> 2;
-    const Tile& tile = game.map.t[t];
-    if (((entry & 1) != 0 && kind_in(SOLID_KINDS, tile.k)) || ((entry & 2) != 0 && tile.o != Side::Player))
-      c.shown.push_back(t);
-  }
-  c.frame_looks = c.candidates.size();
+  for (std::size_t word = 0; word < c.showing.size() && c.shown.size() < most; ++word)
+    for (std::uint64_t bits = c.showing[word]; bits != 0 && c.shown.size() < most; bits &= bits - 1)
+      c.shown.push_back(word * 64 + static_cast<std::uint64_t>(std::countr_zero(bits)));
+  c.frame_work = work;
   return c.shown;
+}
+
+bool objective_tiles_settled(const Game& game) {
+  using namespace objective_marks;
+  if (!game.script || !game.script->objective_tiles.work) return !game.script;
+  const ObjectiveWork& c = *game.script->objective_tiles.work;
+  return nothing_to_add(c) && !c.counts_changed() && !c.adding_up() &&
+         std::ranges::all_of(c.markers, [&](const ObjectiveWork::Marker& m) { return m.waits == waits(*game.script, m.trigger); });
 }
 
 }  // namespace vt

@@ -9,6 +9,7 @@
 #include "json/json.h"
 
 #include "map/map.h"
+#include "savegame/doc_bounds.h"  // the scripts' rows of the table of bounds
 #include "script/state.h"
 #include "script/zones.h"
 
@@ -148,18 +149,16 @@ std::size_t mission_scripts_save_bytes(const std::vector<ZoneDoc>& zones, const 
 
 namespace {
 
-// Names of one kind within a mission, in list order: too long, blank or repeated.
+// Names of one kind within a mission, in list order: blank or repeated.
 template <class List, class NameOf>
 void refuse_names(std::vector<std::string>& out, std::string_view head, std::string_view what, const List& list,
                   NameOf name_of) {
   std::unordered_set<std::string_view> seen;
   for (const auto& item : list) {
     const std::string& name = name_of(item);
-    if (!script_name_fits(name)) {
-      // The name itself may be megabytes long: its start is enough to find it.
-      out.push_back(std::string(head) + " has a " + std::string(what) + " name longer than " +
-                    std::to_string(SCRIPT_NAME_MAX) + " bytes: " + quoted_text(utf8_prefix(name, 24)) + "...");
-    } else if (utf8_draws_nothing(name) || !seen.insert(name).second) {
+    // A name past its bound is the table's refusal; quoted here it would be cut.
+    if (!script_name_fits(name)) continue;
+    if (utf8_draws_nothing(name) || !seen.insert(name).second) {
       out.push_back(std::string(head) + " has an unnamed or duplicate " + std::string(what) + ": " + quoted_text(name));
     }
   }
@@ -169,25 +168,17 @@ void refuse_names(std::vector<std::string>& out, std::string_view head, std::str
 
 std::vector<std::string> script_refusals(std::string_view head, const std::vector<ZoneDoc>& zones,
                                          const MissionScripts& scripts) {
-  std::vector<std::string> out;
+  // Every list and text within its row of the table of bounds (savegame/doc_bounds.h):
+  // triggers, zones, a zone's tiles, names, words, statement texts and lists.
+  std::vector<std::string> out = scripts_bounds_refusals(head, zones, scripts);
   const std::string h(head);
   refuse_names(out, head, "zone", zones, [](const ZoneDoc& z) -> const std::string& { return z.name; });
   refuse_names(out, head, "trigger", scripts.triggers, [](const TriggerDoc& t) -> const std::string& { return t.name; });
-  // Every trigger is looked at on every run; one that follows units remembers every
-  // unit it saw, and a save keeps them all.
-  if (scripts.triggers.size() > SCRIPT_TRIGGER_MAX)
-    out.push_back(h + " has more than " + std::to_string(SCRIPT_TRIGGER_MAX) +
-                  " triggers: " + std::to_string(scripts.triggers.size()));
-  if (zones.size() > ZONE_MAX)
-    out.push_back(h + " has more than " + std::to_string(ZONE_MAX) + " zones: " + std::to_string(zones.size()));
+  // A trigger that follows units remembers every unit it saw, and a save keeps them all.
   const std::size_t following = unit_following_triggers(scripts);
   if (following > UNIT_TRIGGER_MAX)
     out.push_back(h + " has more than " + std::to_string(UNIT_TRIGGER_MAX) +
                   " triggers that follow units (ZoneEnter, ZoneLeave, LineCross): " + std::to_string(following));
-  for (const ZoneDoc& z : zones)
-    if (!zone_tiles_fit(z))
-      out.push_back(h + " has a zone listing more tiles than a map holds (" + std::to_string(ZONE_TILES_MAX) +
-                    "): " + quoted_text(utf8_prefix(z.name, 24)) + " lists " + std::to_string(z.tiles->size()));
   const ScriptsSaveSize size = mission_scripts_save_size(zones, scripts);
   if (size.bytes > MAX_MISSION_SAVE_BYTES)
     out.push_back(h + " holds too much to be saved: " + std::to_string(size.bytes >> 20) + " MiB of scripts and zones");

@@ -43,11 +43,11 @@ ScriptsSaveSize mission_scripts_save_size(const std::vector<ZoneDoc>& zones, con
 std::size_t mission_scripts_save_bytes(const std::vector<ZoneDoc>& zones, const MissionScripts& scripts);
 
 // Why the game refuses a mission's zones and scripts, one text each, every one starting
-// with `head` ("mission m01", "the saved mission"): zone and trigger names that are
-// blank, repeated or longer than SCRIPT_NAME_MAX bytes, more than UNIT_TRIGGER_MAX
-// triggers that follow units or SCRIPT_TRIGGER_MAX triggers in all, a zone listing more
-// than ZONE_TILES_MAX tiles, more than MAX_MISSION_SAVE_BYTES of them in a save, nested
-// deeper than SCRIPTS_SAVE_DEPTH_MAX. The
+// with `head` ("mission m01", "the saved mission"): a list or text past its row of the
+// table of bounds (savegame/doc_bounds.h: the triggers, the zones and their tiles, names,
+// words, texts, lists of statements), zone and trigger names that are blank or
+// repeated, more than UNIT_TRIGGER_MAX triggers that follow units, more than
+// MAX_MISSION_SAVE_BYTES of them in a save, nested deeper than SCRIPTS_SAVE_DEPTH_MAX. The
 // one check wherever scripts come from: a campaign document's mission, the running
 // scripts of a save, the scripts file the tools run; so what one of them takes, the
 // others take too.

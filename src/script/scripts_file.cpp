@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/world.h"
+#include "savegame/doc_bounds.h"  // DOC_BOUNDS
 #include "script/statements.h"
 
 namespace vt {
@@ -17,7 +18,13 @@ bool read_json(json::Reader& r, MissionScriptsFile& out) {
 }
 
 std::expected<MissionScriptsFile, std::string> read_mission_scripts_file(std::string_view bytes) {
-  return json::read<MissionScriptsFile>(bytes, json::Input::Bytes);
+  auto file = json::read<MissionScriptsFile>(bytes, json::Input::Bytes);
+  // Nothing past the table of bounds, as a document's mission.
+  if (file)
+    if (const std::vector<std::string> past = scripts_bounds_refusals("the scripts file", file->zones, file->scripts);
+        !past.empty())
+      return std::unexpected(past.front());
+  return file;
 }
 
 void start_mission_scripts(Game& game, const MissionScriptsFile& file, std::uint32_t seed) {

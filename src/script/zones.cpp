@@ -1,6 +1,8 @@
 #include "script/zones.h"
 
 #include <algorithm>
+#include <cstring>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <ranges>
@@ -100,6 +102,18 @@ class LineSamples {
     if (!clip(&TilePos::x, static_cast<std::int32_t>(MAP_SIZE.w), first, last) ||
         !clip(&TilePos::y, static_cast<std::int32_t>(MAP_SIZE.h), first, last))
       return;
+    // Inside the map a sample moves half a tile along the longer axis, so a short walk
+    // places every sample: cheaper than galloping over runs of two or three.
+    if (last - first <= plain_walk_max()) {
+      TilePos prev{-1, -1};
+      for (std::uint64_t j = first; j <= last; ++j) {
+        const TilePos t = at(j);
+        if (t == prev) continue;
+        prev = t;
+        if (in_map(t.x, t.y)) visit(index_of(t.x, t.y));
+      }
+      return;
+    }
     std::uint64_t j = first;
     while (true) {
       const TilePos t = at(j);
@@ -109,15 +123,60 @@ class LineSamples {
       j = end + 1;
     }
   }
+  // The tile index of every sample on the map, in order, into `out` (cleared first): a
+  // tile as often as its samples fall on it. Where a short walk would place every
+  // sample, four are placed at once, each as at() places it: a lane's float steps are
+  // those of the scalar ones, and on the map a sample's floor is its truncation. Else
+  // the tiles of walk(), once each.
+  void samples(std::vector<std::uint32_t>& out) const {
+    out.clear();
+    std::uint64_t first = 0, last = n_;
+    if (!clip(&TilePos::x, static_cast<std::int32_t>(MAP_SIZE.w), first, last) ||
+        !clip(&TilePos::y, static_cast<std::int32_t>(MAP_SIZE.h), first, last))
+      return;
+    if (last - first > plain_walk_max() || last >= (std::uint64_t{1} << 30)) {
+      walk([&](std::uint64_t t) { out.push_back(static_cast<std::uint32_t>(t)); });
+      return;
+    }
+    using F4 = float __attribute__((vector_size(16)));
+    using I4 = std::int32_t __attribute__((vector_size(16)));
+    const float nf = static_cast<float>(n_);
+    const auto w = static_cast<std::int32_t>(MAP_SIZE.w);
+    // The lanes past `last` are thrown away; kept in range on their way to integers.
+    const auto to_tile = [](F4 v) {
+      const F4 lo = F4{} - 1.0f, hi = F4{} + 65536.0f;
+      return __builtin_convertvector(!(v >= lo) ? lo : (v > hi ? hi : v), I4);
+    };
+    const std::uint64_t count = last - first + 1;
+    out.resize(count + 3);
+    std::uint32_t* o = out.data();
+    for (std::uint64_t k = 0; k < count; k += 4) {
+      const I4 j = static_cast<std::int32_t>(first + k) + I4{0, 1, 2, 3};
+      const F4 t = __builtin_convertvector(j, F4) / nf;
+      const I4 tile = to_tile(dy_ * t + fy_ + 0.5f) * w + to_tile(dx_ * t + fx_ + 0.5f);
+      std::memcpy(o + k, &tile, sizeof tile);
+    }
+    out.resize(count);
+    looks_ += count;
+  }
+
   // How many samples the walks so far have placed: what a walk costs.
   std::uint64_t looks() const { return looks_; }
 
  private:
+  // The samples a walk places one by one: twice the map's longer side, with room for
+  // roundings.
+  static std::uint64_t plain_walk_max() { return 2 * std::max(MAP_SIZE.w, MAP_SIZE.h) + 8; }
+
+  // floor, saturated: a truncation where that is the same (the samples on the map).
+  static std::int32_t tile_of(float v) {
+    return v >= 0.0f && v < 2147483648.0f ? static_cast<std::int32_t>(v) : sat_cast<std::int32_t>(std::floor(v));
+  }
+
   TilePos at(std::uint64_t j) const {
     ++looks_;
     const float t = static_cast<float>(j) / static_cast<float>(n_);
-    return {sat_cast<std::int32_t>(std::floor(dx_ * t + fx_ + 0.5f)),
-            sat_cast<std::int32_t>(std::floor(dy_ * t + fy_ + 0.5f))};
+    return {tile_of(dx_ * t + fx_ + 0.5f), tile_of(dy_ * t + fy_ + 0.5f)};
   }
 
   // The first j in [lo, hi] where the monotone `pred` (false, then true) holds, or none.
@@ -240,13 +299,119 @@ std::int64_t first_where(std::int64_t lo, std::int64_t hi, P&& pred) {
   return it == xs.end() ? hi + 1 : *it;
 }
 
-// The bisections of one circle row: where the centre falls, then the two ends.
-constexpr std::uint64_t CIRCLE_ROW_WORK = 3 * 10;
+// The most tests finding a circle's centre column takes: a bisection of a row.
+constexpr std::uint64_t CIRCLE_CENTRE_WORK = 16;
 
 void push_row(std::vector<ZoneRun>& out, std::int64_t y, std::int64_t x0, std::int64_t x1) {
   if (x0 <= x1)
     out.push_back({index_of(static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y)),
                    index_of(static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y))});
+}
+
+// A rectangle's tiles: the columns x0..x1 of the rows y0..y1 (none when either is
+// empty), and the tests that found them. The walk's test is one of x alone and one of y
+// alone, each holding on one stretch of the box's side, so each end is a bisection.
+struct RectSpan {
+  std::int64_t x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+  std::uint64_t looks = 0;
+};
+RectSpan rect_span(const ZoneDoc& z) {
+  RectSpan span;
+  if (!z.from || !z.to) return span;
+  const Box r = rect_of(*z.from, *z.to);
+  const TileBox b = rect_box(r);
+  if (b.tiles() == 0) return span;
+  const auto stretch = [&](std::int64_t lo, std::int64_t hi, float from, float to, std::int64_t& first, std::int64_t& last) {
+    first = first_where(lo, hi, [&](std::int64_t v) { return ++span.looks, from <= static_cast<float>(v) + 0.5f; });
+    last = first_where(first, hi, [&](std::int64_t v) { return ++span.looks, !(static_cast<float>(v) + 0.5f < to + 1.0f); }) - 1;
+  };
+  stretch(b.x0, b.x1, r.x0, r.x1, span.x0, span.x1);
+  stretch(b.y0, b.y1, r.y0, r.y1, span.y0, span.y1);
+  if (span.x1 < span.x0) span.y1 = span.y0 - 1;
+  return span;
+}
+
+// The bisections of a side of `length` places: at most this many tests.
+std::uint64_t bisection_work(std::int64_t length) {
+  return static_cast<std::uint64_t>(std::bit_width(static_cast<std::uint64_t>(std::max<std::int64_t>(length, 0)))) + 1;
+}
+
+// A circle's rows, top to bottom: emit(y, x0, x1) for the stretch of each (none when
+// x1 < x0). Returns what it looked at.
+template <class Emit>
+std::uint64_t circle_rows(const ZoneDoc& z, Emit&& emit) {
+  const Circle c = circle_of(z);
+  const TileBox b = circle_box(c);
+  if (b.tiles() == 0) return 0;
+  std::uint64_t looks = 0;
+  // The walk's test along a row: its distance across falls to the centre's column m,
+  // then grows (each rounding keeps the order), so the row's tiles are one stretch
+  // ending at m - 1 or starting at m. Down the rows the distance up falls and then
+  // grows in the same way, so each end of the stretch moves one way and then back:
+  // found from where it was in the row before, the ends cost the rows and twice the
+  // width, not a bisection a row.
+  const std::int64_t m = first_where(b.x0, b.x1, [&](std::int64_t x) {
+    return ++looks, static_cast<float>(x) + 0.5f - c.ax - 0.5f >= 0.0f;
+  });
+  // left: the first inside of [b.x0, m - 1], or m; right: the last inside of [m, b.x1],
+  // or m - 1. Each row's ends are guessed where the circle's arithmetic puts them, and a
+  // guess is sure when the test holds there and not a tile further out (the tests are
+  // monotone): four rows' guesses are tested at once. Else steps go on from the guess.
+  using F4 = float __attribute__((vector_size(16)));
+  using I4 = std::int32_t __attribute__((vector_size(16)));
+  const auto near = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -(1 << 24), 1 << 24)); };
+  const I4 lo = I4{} + near(b.x0), hi = I4{} + near(b.x1), centre = I4{} + near(m);
+  // in_circle at the tiles x of the rows whose dy * dy is dy2, forced outside [lo, hi]
+  // to `below` and `above`.
+  const auto held = [&](I4 x, F4 dy2, I4 below, I4 above) {
+    const F4 dx = (__builtin_convertvector(x, F4) + 0.5f) - c.ax - 0.5f;
+    const I4 in = dx * dx + dy2 <= c.r2;
+    return x < lo ? below : (x > hi ? above : in);
+  };
+  for (std::int64_t y = b.y0; y <= b.y1; y += 4) {
+    const F4 rows = static_cast<float>(y) + F4{0.0f, 1.0f, 2.0f, 3.0f};
+    const F4 dy = (rows + 0.5f) - c.ay - 0.5f;
+    const F4 dy2 = dy * dy;
+    // A guess only (the tests below are what decide): no rounding of it matters.
+    const F4 across = c.r2 - dy2;
+    F4 half{};
+    for (int k = 0; k < 4; ++k) half[k] = across[k] >= 0.0f ? std::sqrt(across[k]) : -1.0f;
+    const auto within = [](F4 v, I4 from, I4 to) {
+      const F4 a = __builtin_convertvector(from, F4), z = __builtin_convertvector(to, F4);
+      const F4 above = v > a ? v : a;  // NaN to a
+      return __builtin_convertvector(above < z ? above : z, I4);
+    };
+    const I4 gl = within(c.ax - half + 0.5f, lo, centre), gr = within(c.ax + half, centre - 1, hi);
+    const I4 yes = I4{} - 1, no = I4{};
+    // Left: the test holds at the guess (always at m) and not just left of it; right:
+    // holds at the guess (always at m - 1) and not just right of it.
+    const I4 left_sure = (gl == centre ? yes : held(gl, dy2, no, yes)) & ~held(gl - 1, dy2, no, yes);
+    const I4 right_sure = (gr == centre - 1 ? yes : held(gr, dy2, yes, no)) & ~held(gr + 1, dy2, yes, no);
+    looks += 4;
+    for (int k = 0; k < 4 && y + k <= b.y1; ++k) {
+      const float py = static_cast<float>(y + k) + 0.5f;
+      const auto in_left = [&](std::int64_t x) { return x == m || (++looks, in_circle(c, static_cast<float>(x) + 0.5f, py)); };
+      const auto in_right = [&](std::int64_t x) { return x == m - 1 || (++looks, in_circle(c, static_cast<float>(x) + 0.5f, py)); };
+      std::int64_t left = gl[k], right = gr[k];
+      if (left_sure[k]) {
+      } else if (in_left(left)) {
+        while (left > b.x0 && in_left(left - 1)) --left;
+      } else {
+        while (!in_left(left)) ++left;
+      }
+      if (right_sure[k]) {
+      } else if (in_right(right)) {
+        while (right < b.x1 && in_right(right + 1)) ++right;
+      } else {
+        while (!in_right(right)) --right;
+      }
+      if (left <= m - 1)
+        emit(y + k, left, right >= m ? right : m - 1);
+      else
+        emit(y + k, m, right);
+    }
+  }
+  return looks + static_cast<std::uint64_t>(b.y1 - b.y0 + 1);
 }
 
 }  // namespace
@@ -256,10 +421,16 @@ std::uint64_t zone_runs_work(const ZoneDoc& z) {
   if (z.shape == "rect") {
     if (!z.from || !z.to) return 0;
     const TileBox b = rect_box(rect_of(*z.from, *z.to));
-    return b.tiles() == 0 ? 0 : static_cast<std::uint64_t>((b.x1 - b.x0 + 1) + 2 * (b.y1 - b.y0 + 1));
+    if (b.tiles() == 0) return 0;
+    const std::int64_t w = b.x1 - b.x0 + 1, h = b.y1 - b.y0 + 1;
+    return 2 * bisection_work(w) + 2 * bisection_work(h) + static_cast<std::uint64_t>(h);
   }
   const TileBox b = circle_box(circle_of(z));
-  return b.tiles() == 0 ? 0 : static_cast<std::uint64_t>(b.y1 - b.y0 + 1) * CIRCLE_ROW_WORK;
+  if (b.tiles() == 0) return 0;
+  // Per row and end: a window of four, a test, a step's tests and the stopping test;
+  // the ends' steps over all rows come to twice the width each.
+  const auto w = static_cast<std::uint64_t>(b.x1 - b.x0 + 1), h = static_cast<std::uint64_t>(b.y1 - b.y0 + 1);
+  return CIRCLE_CENTRE_WORK + 7 * h + 4 * w;
 }
 
 std::uint64_t list_zone_runs(const ZoneDoc& z, std::vector<ZoneRun>& out) {
@@ -284,44 +455,82 @@ std::uint64_t list_zone_runs(const ZoneDoc& z, std::vector<ZoneRun>& out) {
     return z.tiles->size();
   }
   if (z.shape == "rect") {
-    if (!z.from || !z.to) return 0;
-    const Box r = rect_of(*z.from, *z.to);
-    const TileBox b = rect_box(r);
-    if (b.tiles() == 0) return 0;
-    // The walk's test is one of x alone and one of y alone, each holding on one stretch.
-    std::int64_t x0 = b.x1 + 1, x1 = b.x0 - 1, y0 = b.y1 + 1, y1 = b.y0 - 1;
-    for (std::int64_t x = b.x0; x <= b.x1; ++x) {
-      const float cx = static_cast<float>(x) + 0.5f;
-      if (r.x0 <= cx && cx < r.x1 + 1.0f) x0 = std::min(x0, x), x1 = x;
-    }
-    for (std::int64_t y = b.y0; y <= b.y1; ++y) {
-      const float cy = static_cast<float>(y) + 0.5f;
-      if (r.y0 <= cy && cy < r.y1 + 1.0f) y0 = std::min(y0, y), y1 = y;
-    }
-    for (std::int64_t y = y0; y <= y1; ++y) push_row(out, y, x0, x1);
-    return static_cast<std::uint64_t>((b.x1 - b.x0 + 1) + (b.y1 - b.y0 + 1)) + out.size();
+    const RectSpan span = rect_span(z);
+    for (std::int64_t y = span.y0; y <= span.y1; ++y) push_row(out, y, span.x0, span.x1);
+    return span.looks + out.size();
   }
-  const Circle c = circle_of(z);
-  const TileBox b = circle_box(c);
-  if (b.tiles() == 0) return 0;
-  std::uint64_t looks = 0;
-  for (std::int64_t y = b.y0; y <= b.y1; ++y) {
-    const float py = static_cast<float>(y) + 0.5f;
-    const auto inside = [&](std::int64_t x) { return ++looks, in_circle(c, static_cast<float>(x) + 0.5f, py); };
-    // The walk's test along a row: its distance across falls to the centre's column m,
-    // then grows (each rounding keeps the order), so the row's tiles are one stretch
-    // ending at m - 1 or starting at m.
-    const std::int64_t m = first_where(b.x0, b.x1, [&](std::int64_t x) {
-      return ++looks, static_cast<float>(x) + 0.5f - c.ax - 0.5f >= 0.0f;
+  return circle_rows(z, [&](std::int64_t y, std::int64_t x0, std::int64_t x1) { push_row(out, y, x0, x1); });
+}
+
+std::uint64_t list_zone_blocks(const ZoneDoc& z, std::vector<ZoneRun>& runs, std::vector<ZoneBlock>& out) {
+  out.clear();
+  if (z.shape == "rect") {
+    runs.clear();
+    const RectSpan span = rect_span(z);
+    if (span.x0 <= span.x1 && span.y0 <= span.y1)
+      out.push_back({static_cast<std::uint32_t>(span.x0), static_cast<std::uint32_t>(span.x1),
+                     static_cast<std::uint32_t>(span.y0), static_cast<std::uint32_t>(span.y1)});
+    return span.looks;
+  }
+  if (z.shape == "tiles") {
+    // Straight from the list: a run's row is the entry's, with no division to find it.
+    runs.clear();
+    if (!z.tiles) return 0;
+    for (const auto& [x, y] : *z.tiles) {
+      if (!in_map(x, y)) continue;
+      const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+      if (!out.empty() && out.back().y0 == uy && out.back().y1 == uy && out.back().x1 + 1 == ux)
+        ++out.back().x1;
+      else
+        out.push_back({ux, ux, uy, uy});
+    }
+    return z.tiles->size();
+  }
+  if (z.shape != "line") {
+    runs.clear();
+    return circle_rows(z, [&](std::int64_t y, std::int64_t x0, std::int64_t x1) {
+      if (x1 < x0) return;
+      const auto row = static_cast<std::uint32_t>(y), from = static_cast<std::uint32_t>(x0), to = static_cast<std::uint32_t>(x1);
+      if (!out.empty() && out.back().x0 == from && out.back().x1 == to && out.back().y1 + 1 == row)
+        ++out.back().y1;
+      else
+        out.push_back({from, to, row, row});
     });
-    const std::int64_t left = first_where(b.x0, m - 1, inside);
-    const std::int64_t right = first_where(m, b.x1, [&](std::int64_t x) { return !inside(x); }) - 1;
-    if (left <= m - 1)
-      push_row(out, y, left, right >= m ? right : m - 1);
-    else
-      push_row(out, y, m, right);
   }
-  return looks + static_cast<std::uint64_t>(b.y1 - b.y0 + 1);
+  const std::uint64_t looks = list_zone_runs(z, runs);
+  const std::uint64_t w = MAP_SIZE.w;
+  // Runs come row after row, or nearly: a division only where they jump.
+  std::uint64_t row = 0, row_start = 0;
+  for (const ZoneRun& run : runs) {
+    if (run.first - row_start >= w) {
+      if (run.first - (row_start + w) < w) {
+        ++row, row_start += w;
+      } else if (row_start >= w && row_start - w <= run.first && run.first < row_start) {
+        --row, row_start -= w;
+      } else {
+        row = run.first / w, row_start = row * w;
+      }
+    }
+    const auto y = static_cast<std::uint32_t>(row);
+    const auto x0 = static_cast<std::uint32_t>(run.first - row_start), x1 = static_cast<std::uint32_t>(run.last - row_start);
+    if (!out.empty()) {
+      ZoneBlock& b = out.back();
+      if (b.x0 == x0 && b.x1 == x1 && (b.y1 + 1 == y || b.y0 == y + 1)) {
+        b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+        continue;
+      }
+    }
+    out.push_back({x0, x1, y, y});
+  }
+  return looks;
+}
+
+std::uint64_t list_line_samples(const ZoneDoc& z, std::vector<std::uint32_t>& out) {
+  out.clear();
+  if (z.shape != "line" || !z.from || !z.to) return 0;
+  const LineSamples line(*z.from, *z.to);
+  line.samples(out);
+  return line.looks();
 }
 
 std::vector<std::uint64_t> zone_tiles(const ZoneDoc& z) {

@@ -40,9 +40,26 @@ struct ZoneRun {
   bool operator==(const ZoneRun&) const = default;
 };
 std::uint64_t list_zone_runs(const ZoneDoc& zone, std::vector<ZoneRun>& out);
-// A bound of what list_zone_runs looks at, known without listing: a rectangle's box
-// side and rows, a circle's rows times its bisections, a line's walk, a list's entries.
+// A bound of what list_zone_runs looks at, known without listing: a rectangle's
+// bisections and rows, a circle's rows and twice its width for each end, a line's walk,
+// a list's entries.
 std::uint64_t zone_runs_work(const ZoneDoc& zone);
+
+// The same tiles as blocks of whole columns x0..x1 over rows y0..y1: a rectangle is one
+// block, found without a run a row; the runs of other shapes go into a block with the
+// run of the row before or after when they span the same columns. Each listed tile is
+// in as many blocks as the listing lists it. `runs` is scratch, left with the runs
+// (none for a rectangle). Returns what the listing looked at, at most zone_runs_work.
+struct ZoneBlock {
+  std::uint32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  bool operator==(const ZoneBlock&) const = default;
+};
+std::uint64_t list_zone_blocks(const ZoneDoc& zone, std::vector<ZoneRun>& runs, std::vector<ZoneBlock>& out);
+// A line's tiles as the tile of each of its samples on the map, in the walk's order: a
+// tile as often as samples fall on it, some ten times quicker than its runs. A tile of
+// a line so long that its samples bunch up on tiles comes once. Returns the samples
+// placed; nothing for other shapes.
+std::uint64_t list_line_samples(const ZoneDoc& zone, std::vector<std::uint32_t>& out);
 
 // The first zone of the list named exactly `name` (byte for byte), or null, by a walk
 // over the list: running scripts look names up through their index (names.h).

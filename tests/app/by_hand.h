@@ -21,11 +21,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "game/world.h"
 #include "map/map.h"
+#include "menu/menu_state.h"
 #include "render3d/picking.h"
 #include "sdl_frame_app.h"
 #include "ui/hud_button.h"
@@ -171,6 +175,50 @@ struct ByHandApp : SdlFrameApp {
     const glm::vec2 at = tile_on_screen(x, y, 0.0f);
     ASSERT_TRUE(in_the_open(at)) << "the tile is on the screen";
     click(at);
+  }
+  // From the title: the settings page's game tab, its speed stepped to twice, and back;
+  // whether the game then runs at twice its speed.
+  bool choose_double_speed() {
+    if (!click_menu(menu_action::OpenSettings) || !app.menu.page) return false;
+    if (!click_menu(menu_action::SettingsTab, std::nullopt, 3)) return false;
+    if (!click_menu(menu_action::OptionStep, 1, 0)) return false;
+    return app.settings.game_speed == 2.0f && click_menu(menu_action::Back);
+  }
+  // From the title: the settings page's graphics tab, its lights stepped down to the
+  // fewest, and back, as on a slow machine; whether the game then draws the fewest.
+  static constexpr std::uint8_t FEWEST_LIGHTS = 8;
+  bool choose_fewest_lights() {
+    if (!click_menu(menu_action::OpenSettings) || !app.menu.page) return false;
+    if (!click_menu(menu_action::SettingsTab, std::nullopt, 2)) return false;
+    // The choices go round: a step down from the fewest comes back to the most.
+    for (int step = 0; step < 3 && app.settings.max_lights != FEWEST_LIGHTS; ++step)
+      if (!click_menu(menu_action::OptionStep, -1, 2)) return false;
+    return app.settings.max_lights == FEWEST_LIGHTS && click_menu(menu_action::Back);
+  }
+  // What the message log took in since the last look.
+  std::vector<FeedEntry> read_the_log() { return std::exchange(app.hud.feed, {}); }
+  // Free own floor in a rectangle of this size, nearest the Soul Core first, clear of
+  // `besides`.
+  std::optional<TileRect> free_floor(std::int32_t w, std::int32_t h, const std::optional<TileRect>& besides) const {
+    const TilePos c = app.game.map.core;
+    const auto free = [&](const TileRect& r) {
+      for (std::int32_t y = r.y0; y <= r.y1; ++y)
+        for (std::int32_t x = r.x0; x <= r.x1; ++x) {
+          if (!in_map(x, y)) return false;
+          if (besides && x >= besides->x0 && x <= besides->x1 && y >= besides->y0 && y <= besides->y1) return false;
+          const Tile& t = app.game.map.t[tile_index(x, y)];
+          if (t.k != TileKind::Floor || t.o != Side::Player) return false;
+        }
+      return true;
+    };
+    for (std::int32_t r = 0; r < 12; ++r)
+      for (std::int32_t y = c.y - r; y <= c.y + r; ++y)
+        for (std::int32_t x = c.x - r; x <= c.x + r; ++x) {
+          if (std::max(std::abs(x - c.x), std::abs(y - c.y)) != r) continue;
+          const TileRect rect{x, y, x + w - 1, y + h - 1};
+          if (free(rect)) return rect;
+        }
+    return std::nullopt;
   }
 };
 

@@ -47,47 +47,10 @@ struct AppLeagueByHand : testing::ByHandApp {
     open_room = {80.0f, 60.0f};  // a portal's wall is nine tiles across
   }
   void read_the_message() { read_for(READING_SECONDS); }
-  // Free own floor in a rectangle of this size, nearest the Soul Core first.
-  std::optional<TileRect> free_floor(std::int32_t w, std::int32_t h, const std::optional<TileRect>& besides) const {
-    const TilePos c = app.game.map.core;
-    const auto free = [&](const TileRect& r) {
-      for (std::int32_t y = r.y0; y <= r.y1; ++y)
-        for (std::int32_t x = r.x0; x <= r.x1; ++x) {
-          if (!in_map(x, y)) return false;
-          if (besides && x >= besides->x0 && x <= besides->x1 && y >= besides->y0 && y <= besides->y1) return false;
-          const Tile& t = app.game.map.t[tile_index(x, y)];
-          if (t.k != TileKind::Floor || t.o != Side::Player) return false;
-        }
-      return true;
-    };
-    for (std::int32_t r = 0; r < 12; ++r)
-      for (std::int32_t y = c.y - r; y <= c.y + r; ++y)
-        for (std::int32_t x = c.x - r; x <= c.x + r; ++x) {
-          if (std::max(std::abs(x - c.x), std::abs(y - c.y)) != r) continue;
-          const TileRect rect{x, y, x + w - 1, y + h - 1};
-          if (free(rect)) return rect;
-        }
-    return std::nullopt;
-  }
-  // What the message log took in since the last look.
-  std::vector<FeedEntry> read_the_log() { return std::exchange(app.hud.feed, {}); }
 };
 
 TEST_F(AppLeagueByHand, MissionOneIsWonFromWhatItsTextsSay) {
-  ASSERT_TRUE(click_menu(menu_action::OpenSettings));
-  ASSERT_TRUE(app.menu.page);
-  // The settings page's game tab: twice the game speed.
-  const auto step = std::ranges::find_if(app.menu.click_rects, [](const ClickRect& x) { return x.action.id == menu_action::SettingsTab && x.action.b == 3; });
-  ASSERT_NE(step, app.menu.click_rects.end());
-  click(centre({step->x, step->y, step->w, step->h}));
-  const auto speed = std::ranges::find_if(app.menu.click_rects, [](const ClickRect& x) {
-    return x.action.id == menu_action::OptionStep && x.action.a == 1 && x.action.b == 0;
-  });
-  ASSERT_NE(speed, app.menu.click_rects.end());
-  click(centre({speed->x, speed->y, speed->w, speed->h}));
-  ASSERT_EQ(app.settings.game_speed, 2.0f);
-  ASSERT_TRUE(click_menu(menu_action::Back));
-
+  ASSERT_TRUE(choose_double_speed());
   ASSERT_TRUE(start_league_match(app, coop_campaign(), 0, 12345, {}));
   frames(2);
   if (app.menu.page && app.menu.page->kind == PageKind::TextPage) {

@@ -148,15 +148,18 @@ TEST(AppSaveStore, ASaveIsTakenInOnlyWhenItsScriptsAreSound) {
     EXPECT_TRUE(file) << file.error();
     return new_script_state(file->scripts, file->zones, 1, 0);
   };
-  const auto scripts_named = [&](const std::string& name) {
-    return scripts_of("[]", R"({"triggers":[{"name":")" + name + R"(","kind":["Slap"],"script":[]}]})");
-  };
-  std::string tiles = "[0,0]", counts = R"(["Creatures",-1,""])";
-  for (std::size_t i = 0; i < ZONE_TILES_MAX; ++i) tiles += ",[1,1]";
+  // Past the table of bounds a scripts file is refused too: those are made in memory.
+  MissionScripts named;
+  named.triggers.push_back(TriggerDoc{std::string(SCRIPT_NAME_MAX + 1, 't'), TriggerKind{trig::Slap{}}, true, true, {}});
+  ZoneDoc wide;
+  wide.name = "z";
+  wide.shape = "tiles";
+  wide.tiles.emplace(ZONE_TILES_MAX + 1, ZoneTile{1, 1});
+  std::string counts = R"(["Creatures",-1,""])";
   for (int i = 0; i < 40; ++i) counts = R"(["Math","+",)" + counts + R"(,["Creatures",-1,""]])";
   const ScriptState refused[] = {
-      scripts_named(std::string(SCRIPT_NAME_MAX + 1, 't')),
-      scripts_of(R"([{"name":"z","shape":"tiles","tiles":[)" + tiles + "]}]", "{}"),
+      new_script_state(named, {}, 1, 0),
+      new_script_state(MissionScripts{}, {wide}, 1, 0),
       scripts_of("[]", R"({"start":[["SetVar","n",)" + counts + "]]}"),
   };
   Game saved = new_game(earth_pocket_map(3, 64, 64), 5);
@@ -173,7 +176,8 @@ TEST(AppSaveStore, ASaveIsTakenInOnlyWhenItsScriptsAreSound) {
     EXPECT_FALSE(app.game.script);
   }
 
-  saved.script = scripts_named(std::string(SCRIPT_NAME_MAX, 't'));
+  named.triggers[0].name = std::string(SCRIPT_NAME_MAX, 't');
+  saved.script = new_script_state(named, {}, 1, 0);
   load_save(app, save_game_text(saved));
   EXPECT_FALSE(app.status_text);
   EXPECT_EQ(app.game.wave, 9u);

@@ -143,12 +143,13 @@ TEST(CampaignDoc, WritesReadsAndWritesTheSameText) {
 // Indents and line breaks can carry a document the reader took past its size limit;
 // the file is then written compact and still opens with the same values.
 TEST(CampaignDoc, ALargeDocumentIsWrittenSoThatItReadsBack) {
+  // Zones of tiles as long as a zone may list, in several missions.
   CampaignDoc d;
   ZoneDoc zone;
   zone.name = "wide";
   zone.shape = "tiles";
-  zone.tiles.emplace(800'000, ZoneTile{123, 45});
-  d.missions.emplace_back().zones.push_back(std::move(zone));
+  zone.tiles.emplace(ZONE_TILES_MAX, ZoneTile{123, 45});
+  for (int m = 0; m < 13; ++m) d.missions.emplace_back().zones.push_back(zone);
   const std::string compact = write_campaign_compact(d);
   ASSERT_LT(compact.size(), json::MAX_DOCUMENT_BYTES);
   const std::string text = write_campaign(d);

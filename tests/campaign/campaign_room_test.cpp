@@ -169,26 +169,26 @@ TEST(CampaignRoom, NamesAndListsAreBoundedByTheEditor) {
   };
   const std::vector<Case> cases{
       {"name", [](CampaignDoc& d, std::size_t n) { d.name = std::string(CAMPAIGN_NAME_CHARS_MAX + n, 'x'); },
-       "campaign has a name longer than 40 characters"},
+       "the campaign holds name: 41 characters, more than 40"},
       {"name in letters", [](CampaignDoc& d, std::size_t n) {
          d.name.clear();
          for (std::size_t i = 0; i < CAMPAIGN_NAME_CHARS_MAX + n; ++i) d.name += "\u00e9";
-       }, "campaign has a name longer than 40 characters"},
+       }, "the campaign holds name: 41 characters, more than 40"},
       {"author", [](CampaignDoc& d, std::size_t n) { d.author = std::string(CAMPAIGN_AUTHOR_CHARS_MAX + n, 'x'); },
-       "campaign has an author longer than 32 characters"},
+       "the campaign holds author: 33 characters, more than 32"},
       {"language", [](CampaignDoc& d, std::size_t n) { d.language = std::string(CAMPAIGN_LANGUAGE_BYTES_MAX + n, 'x'); },
-       "campaign has a language name longer than 16 bytes"},
+       "the campaign holds language: 17 bytes, more than 16"},
       {"format", [](CampaignDoc& d, std::size_t n) { d.format = std::string(CAMPAIGN_FORMAT_BYTES_MAX + n, 'x'); },
-       "campaign has a format tag longer than 64 bytes"},
+       "the campaign holds format: 65 bytes, more than 64"},
       {"script language", [](CampaignDoc& d, std::size_t n) {
          d.missions[0].script = ScriptDoc{std::string(CAMPAIGN_LANGUAGE_BYTES_MAX + n, 'x'), "text"};
-       }, "mission m has a script language name longer than 16 bytes"},
+       }, "mission m holds missions.script.language: 17 bytes, more than 16"},
       {"goals", [](CampaignDoc& d, std::size_t n) { d.missions[0].goals.assign(MISSION_GOALS_MAX + n, "KillAll"); },
-       "mission m has more than 16 goals: 17"},
+       "mission m holds missions.goals: 17, more than 16"},
       {"branches", [](CampaignDoc& d, std::size_t n) {
          d.missions[0].branches.assign(MISSION_BRANCHES_MAX + n, BranchDoc{"b", "KillAll", "", "m", std::nullopt});
          for (std::size_t i = 0; i < d.missions[0].branches.size(); ++i) d.missions[0].branches[i].id += std::to_string(i);
-       }, "mission m has more than 16 branches: 17"},
+       }, "mission m holds missions.branches: 17, more than 16"},
   };
   // The documents the game builds itself keep to the bounds in every language: the
   // league's is carried whole in its saves, and the Load validates it.

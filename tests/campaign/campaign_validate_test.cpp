@@ -125,8 +125,11 @@ TEST(CampaignValidate, EveryProblemInOrder) {
 // does not, however it is used.
 TEST(CampaignValidate, ASavesScriptsMeetADocumentsRules) {
   const std::string fits(SCRIPT_NAME_MAX, 'n'), too_long(SCRIPT_NAME_MAX + 1, 'n');
+  // Read as a save's state is, not as a scripts file: a file past the table of bounds
+  // is refused before its scripts are looked at.
   const auto state_of = [](const std::string& zones, const std::string& scripts) {
-    const auto file = read_mission_scripts_file(R"({"zones":)" + zones + R"(,"scripts":)" + scripts + "}");
+    const auto file = json::read<MissionScriptsFile>(R"({"zones":)" + zones + R"(,"scripts":)" + scripts + "}",
+                                                     json::Input::Bytes);
     EXPECT_TRUE(file) << file.error();
     return file ? new_script_state(file->scripts, file->zones, 1, 0) : ScriptState{};
   };
@@ -161,18 +164,19 @@ TEST(CampaignValidate, ASavesScriptsMeetADocumentsRules) {
   const Case cases[] = {
       {zone(fits), trigger(fits, R"(["ZoneEnter",")" + fits + R"(",-1,""])", R"([["Reveal",")" + fits + R"("]])"), {}},
       {zone(too_long), R"({"start":[["Reveal",")" + too_long + R"("]]})",
-       {head + "has a zone name longer than 96 bytes: \"" + std::string(24, 'n') + "\"..."}},
+       {head + "holds zones.name: 97 bytes, more than 96", head + "holds statements.zone: 97 bytes, more than 96"}},
       {"[]", trigger(too_long, R"(["Slap"])", "[]"),
-       {head + "has a trigger name longer than 96 bytes: \"" + std::string(24, 'n') + "\"..."}},
+       {head + "holds scripts.triggers.name: 97 bytes, more than 96"}},
       {"[]", R"({"triggers":[{"name":"t","kind":["Slap"],"script":[]},{"name":"t","kind":["Slap"],"script":[]}]})",
        {head + "has an unnamed or duplicate trigger: \"t\""}},
-      {"[]", trigger("t", R"(["UnitDies",-1,"",")" + too_long + R"("])", "[]"), {head + "trigger t: 1 problem(s)"}},
+      {"[]", trigger("t", R"(["UnitDies",-1,"",")" + too_long + R"("])", "[]"),
+       {head + "holds scripts.triggers.kind.name: 97 bytes, more than 96", head + "trigger t: 1 problem(s)"}},
       {"[]", R"({"start":[["Spawn",0,"Knight",["Num",1],["Num",1],{"p":"Core"},")" + too_long + R"("]]})",
-       {head + "start: 1 problem(s)"}},
+       {head + "holds statements.name: 97 bytes, more than 96", head + "start: 1 problem(s)"}},
       {"[]", R"({"start":[["Camera","nowhere"]]})", {head + "start: 1 problem(s)"}},
       {tile_zone(ZONE_TILES_MAX), "{}", {}},
       {tile_zone(ZONE_TILES_MAX + 1), "{}",
-       {head + "has a zone listing more tiles than a map holds (65536): \"t\" lists 65537"}},
+       {head + "holds zones.tiles: 65537, more than 65536"}},
       {"[]", R"({"start":[["SetVar","n",)" + unit_counts(36) + "]]}", {}},
       {"[]", R"({"tick":[["If",["Cmp",">",)" + unit_counts(37) + R"(,["Num",0]],[]]]})", {head + "tick: 1 problem(s)"}},
       {"[]", R"({"start":[["SetVar","n",)" + numbers(SCRIPT_VALUES_WORK_MAX / 2) + "]]}", {}},
@@ -310,7 +314,7 @@ TEST(CampaignValidate, ScriptsAreRefusedAlikeWhereverTheyComeFrom) {
       {"two triggers of one name", [&](auto&, auto& s) { s.triggers.push_back(trigger("t")); },
        "has an unnamed or duplicate trigger: \"t\""},
       {"a trigger name one byte too long", [&](auto&, auto& s) { s.triggers.push_back(trigger(std::string(SCRIPT_NAME_MAX + 1, 'n'))); },
-       "has a trigger name longer than 96 bytes: \"" + std::string(24, 'n') + "\"..."},
+       "holds scripts.triggers.name: 97 bytes, more than 96"},
       {"257 triggers that follow units",
        [&](auto&, auto& s) {
          for (std::size_t i = 1; i <= UNIT_TRIGGER_MAX; ++i)
@@ -318,7 +322,7 @@ TEST(CampaignValidate, ScriptsAreRefusedAlikeWhereverTheyComeFrom) {
        },
        "has more than 256 triggers that follow units (ZoneEnter, ZoneLeave, LineCross): 257"},
       {"a zone of more tiles than a map holds", [&](auto& z, auto&) { z.push_back(zone("big", ZONE_TILES_MAX + 1)); },
-       "has a zone listing more tiles than a map holds (65536): \"big\" lists 65537"},
+       "holds zones.tiles: 65537, more than 65536"},
       {"zones too large to be saved",
        [&](auto& z, auto&) {
          for (int i = 0; i < 28; ++i) z.push_back(zone("w" + std::to_string(i), ZONE_TILES_MAX));
@@ -448,7 +452,7 @@ TEST(CampaignValidate, MissionsAreBoundedPerDocument) {
   std::vector<MissionDoc> missions(CAMPAIGN_MISSION_MAX + 1, mission("m"));
   for (std::size_t i = 0; i < missions.size(); ++i) missions[i].key = "m" + std::to_string(i);
   const std::vector<std::string> problems = validate_campaign(missions);
-  EXPECT_NE(std::ranges::find(problems, "campaign has more than 1000 missions: 1001"), problems.end());
+  EXPECT_NE(std::ranges::find(problems, "the campaign holds missions: 1001, more than 1000"), problems.end());
   missions.pop_back();
   EXPECT_EQ(validate_campaign(missions), std::vector<std::string>{});
   CampaignDoc doc;
@@ -472,8 +476,8 @@ TEST(CampaignValidate, TextsAndTheirProblemsAreShort) {
   missions.push_back(mission(std::string(1 << 20, 'k')));
   missions[1].next = std::string(1 << 20, 'q');
   const std::vector<std::string> problems = validate_campaign(missions);
-  EXPECT_NE(std::ranges::find(problems, "mission m01 has a title longer than 200 characters"), problems.end());
-  EXPECT_NE(std::ranges::find(problems, "mission m01 has a story longer than 1500 characters"), problems.end());
+  EXPECT_NE(std::ranges::find(problems, "mission m01 holds missions.title: 201 characters, more than 200"), problems.end());
+  EXPECT_NE(std::ranges::find(problems, "mission m01 holds missions.story: 1501 characters, more than 1500"), problems.end());
   for (const std::string& p : problems) EXPECT_LT(p.size(), 1200u) << p.substr(0, 200);
   const std::string line = joined_problems(problems);
   EXPECT_LT(line.size(), 6000u);

@@ -16,6 +16,7 @@
 #include "campaign/campaign_texts.h"
 #include "campaign/goal_reach.h"
 #include "economy/rival.h"
+#include "economy/ai/think.h"
 #include "economy/side_tally.h"
 #include "game/cheat_play.h"
 #include "game/rules.h"
@@ -24,6 +25,7 @@
 #include "game/start_layout.h"
 #include "game/step.h"
 #include "i18n/i18n.h"
+#include "map/path.h"
 #include "script/zones.h"
 #include "storage/settings.h"
 
@@ -174,6 +176,42 @@ TEST(CoopCampaign, RiverPostFieldsCreaturesFromWhatTheScreenShows) {
     return u.alive && !u.hero && u.side == SIDE_PLAYER && u.kind != CreatureKind::Worker;
   });
   EXPECT_GT(fielded, 0);
+}
+
+// The rally flag set beside each knights' tower of every mission with a Towers goal,
+// at the start: the partner, whose army follows the flag, marks a way there that its
+// army walks once the Workers have dug it, however sealed the fort.
+TEST(CoopCampaign, ThePartnerDigsAWayToAFlagBesideEveryKnightsTower) {
+  for (std::size_t i = 0; i < MISSIONS; ++i) {
+    const Game world = league_mission(i);
+    if (!world.mission || std::ranges::none_of(world.mission->goals, [](const Goal& g) { return g.kind == GoalKind::Towers; }))
+      continue;
+    SCOPED_TRACE(league().missions[i].key);
+    const auto partner_rival = std::ranges::find(world.rivals, LEAGUE_PARTNER, &Rival::side);
+    ASSERT_NE(partner_rival, world.rivals.end());
+    const auto k = static_cast<std::size_t>(partner_rival - world.rivals.begin());
+    for (const Tower& tower : world.towers) {
+      if (!tower.hero) continue;
+      const TileXY t = tile_xy(tower.tile);
+      std::optional<std::size_t> flag;
+      for (const Dir& d : DIRS4)
+        if (!flag && is_walkable(world.map.t, static_cast<std::int32_t>(t.x) + d.dx, static_cast<std::int32_t>(t.y) + d.dy))
+          flag = tile_index(static_cast<std::int32_t>(t.x) + d.dx, static_cast<std::int32_t>(t.y) + d.dy);
+      ASSERT_TRUE(flag) << "open floor beside the tower at " << t.x << ", " << t.y;
+      Game game = world;
+      game.flag = *flag;
+      game.rivals[k].think_t = 0.0f;
+      swap_in_side(game, LEAGUE_PARTNER);
+      rival_think(game, k);
+      swap_in_side(game, SIDE_PLAYER);
+      for (Tile& tile : game.map.t)
+        if (tile.m && tile.mb == mark_code(static_cast<Side>(default_team(LEAGUE_PARTNER))))
+          tile = Tile{.k = TileKind::Floor, .o = static_cast<Side>(default_team(LEAGUE_PARTNER))};
+      const TilePos core = game.rivals[k].core;
+      EXPECT_TRUE(find_walk_path(game.map.t, tile_index(core.x + 1, core.y + 3), *flag))
+          << "the tower at " << t.x << ", " << t.y;
+    }
+  }
 }
 
 // Ten minutes of every mission with nobody playing at the player's side, whose core

@@ -7,6 +7,7 @@
 
 #include "editor/map_edit.h"
 #include "mapgen/sample_world.h"
+#include "savegame/doc_bounds.h"
 #include "savegame/game_json.h"
 
 namespace vt {
@@ -261,6 +262,18 @@ TEST_F(MapEditOps, ZoneNamesAndShapes) {
   m.brush = 1;
   erase_zone_tiles(m, two.zones, 11, 11);
   EXPECT_EQ(two.zones.back().tiles->size(), 6u);
+}
+
+// No zone past the table of bounds: the document would not open again.
+TEST_F(MapEditOps, AddsNoZonePastTheBound) {
+  const std::size_t max = doc_bound("zones")->max;
+  for (const std::size_t n : {max - 1, max}) {
+    MissionDoc mission;
+    mission.zones.assign(n, named_zone("z"));
+    m.zone_shape = 1;
+    add_zone(m, mission, 5, 5, 5, 5);
+    EXPECT_EQ(mission.zones.size(), max) << n;
+  }
 }
 
 TEST_F(MapEditOps, UndoRedoGiveTheWorldBackExactly) {

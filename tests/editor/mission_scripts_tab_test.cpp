@@ -9,6 +9,7 @@
 #include "campaign/templates.h"
 #include "editor/palette.h"
 #include "editor/trigger_settings.h"
+#include "savegame/doc_bounds.h"
 #include "page_driver.h"
 
 namespace vt {
@@ -95,6 +96,25 @@ TEST_F(MissionScriptsTab, AddTriggerNamesItAndPicksItsKind) {
     EXPECT_EQ(t.name, c.added);
     EXPECT_EQ(t.kind, c.kind) << c.added;
     EXPECT_TRUE(t.once && t.enabled && t.script.empty());
+  }
+}
+
+// No trigger past the table of bounds: the document would not open again.
+TEST_F(MissionScriptsTab, AddsNoTriggerPastTheBound) {
+  const std::size_t max = doc_bound("scripts.triggers")->max;
+  for (const std::size_t n : {max - 1, max}) {
+    triggers().assign(n, trigger_named("t", {trig::Slap{}}));
+    // Rows so far down are placed to a few pixels in a float: look for "+ Trigger" a
+    // screen at a time round where it should be.
+    std::optional<LoggedLine> add;
+    for (float scroll = card_y(n) - 8000; !add && scroll < card_y(n) + 8000; scroll += 500) {
+      state.script_scroll = scroll;
+      frame();
+      add = line("+ Trigger");
+    }
+    ASSERT_TRUE(add) << n;
+    click(30, add->y + 10);
+    EXPECT_EQ(triggers().size(), max) << n;
   }
 }
 

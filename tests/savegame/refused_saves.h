@@ -36,10 +36,10 @@ inline std::vector<std::string> refused_saves_of_another_size() {
   Game off_map = big;
   off_map.ents.at(0).x = -3.0f;
   Game broken_scripts = big;
-  const auto file = read_mission_scripts_file(R"({"zones":[],"scripts":{"triggers":[{"name":")" +
-                                              std::string(SCRIPT_NAME_MAX + 1, 't') +
-                                              R"(","kind":["Slap"],"script":[]}]}})");
-  if (file) broken_scripts.script = new_script_state(file->scripts, file->zones, 1, 0);
+  // A trigger name past its bound, which a scripts file could not bring either.
+  MissionScripts named;
+  named.triggers.push_back(TriggerDoc{std::string(SCRIPT_NAME_MAX + 1, 't'), TriggerKind{trig::Slap{}}, true, true, {}});
+  broken_scripts.script = new_script_state(named, {}, 1, 0);
   std::string later = save_game_text(big);
   later.replace(later.find("\"version\":2"), 11, "\"version\":3");
   return {save_game_text(big, broken_doc), save_game_text(broken_scripts), save_game_text(off_map), later};

@@ -153,18 +153,18 @@ TEST(ScriptProblems, SummaryCountsEachScriptInOrderWithTheMissionsNames) {
 }
 
 // A name longer than SCRIPT_NAME_MAX bytes is a problem wherever it stands: a zone's or
-// a trigger's own (a refusal showing its start, the name may be megabytes) or in a
-// trigger's kind.
+// a trigger's own or in a trigger's kind (a refusal naming its row of the table of
+// bounds, the name itself may be megabytes).
 TEST(ScriptProblems, NamesLongerThanTheLimitAreProblems) {
   const std::string fits(SCRIPT_NAME_MAX, 'x'), too_long(SCRIPT_NAME_MAX + 1, 'x');
   const std::vector<ZoneDoc> zones = {zone(fits), zone(too_long)};
   const MissionScripts s = scripts(R"({"triggers":[{"name":")" + too_long + R"(","kind":["Slap"],"script":[]},)"
                                    R"({"name":"dies","kind":["UnitDies",-1,"",")" + too_long + R"("],"script":[]},)"
                                    R"({"name":"in","kind":["ZoneEnter",")" + fits + R"(",-1,""],"script":[]}]})");
-  const std::string start = "\"" + std::string(24, 'x') + "\"...";
   EXPECT_EQ(script_problem_lines(zones, s),
-            (std::vector<std::string>{"the mission has a zone name longer than 96 bytes: " + start,
-                                      "the mission has a trigger name longer than 96 bytes: " + start,
+            (std::vector<std::string>{"the mission holds zones.name: 97 bytes, more than 96",
+                                      "the mission holds scripts.triggers.name: 97 bytes, more than 96",
+                                      "the mission holds scripts.triggers.kind.name: 97 bytes, more than 96",
                                       "trigger dies: blk.err_name"}));
   EXPECT_EQ(mission_script_problems(zones, s), (std::vector<ScriptProblemCount>{{"trigger dies", 1}}));
 }

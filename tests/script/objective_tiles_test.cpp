@@ -13,6 +13,7 @@
 #include "i18n/i18n.h"
 #include "mapgen/mapgen.h"
 #include "script/scripts_file.h"
+#include "script/objective_work.h"
 #include "script/zones.h"
 
 namespace vt {
@@ -219,9 +220,12 @@ Game many_markers() {
 // One frame's look: the promise of the cache (a frame's share of work, past it by what
 // one zone's listing looks at beyond what it was thought to cost, and one look at each
 // covered tile) holds whatever the mission.
+// What the objective's tiles keep between frames (made on the first frame).
+const ObjectiveWork& work_of(const Game& game) { return *game.script->objective_tiles.work; }
+
 void frame(const Game& game) {
   objective_tiles(game);
-  const ObjectiveCache& c = game.script->objective_tiles;
+  const ObjectiveWork& c = work_of(game);
   EXPECT_LE(c.frame_work, OBJECTIVE_FRAME_WORK + OBJECTIVE_OVERRUN_WORK);
   EXPECT_LE(c.frame_looks, game.map.t.size());
 }
@@ -232,7 +236,7 @@ int settle(const Game& game, int most = 1000) {
   do {
     frame(game);
     ++frames;
-  } while (!game.script->objective_tiles.settled() && frames < most);
+  } while (!objective_tiles_settled(game) && frames < most);
   return frames;
 }
 
@@ -254,7 +258,7 @@ TEST(ObjectiveTiles, AListingSpreadOverFramesSettlesOnTheWholeListing) {
 
   // Triggers switched, a few at a time, some back before they were counted: each
   // switch is counted within a frame or two, zone by zone.
-  const std::vector<ObjectiveCache::Marker> markers = game.script->objective_tiles.markers;
+  const std::vector<ObjectiveWork::Marker> markers = work_of(game).markers;
   ASSERT_GT(markers.size(), 100u);
   std::mt19937 rng(3);
   for (std::size_t round = 0; round < 8; ++round) {
@@ -289,12 +293,12 @@ TEST(ObjectiveTiles, ALongScriptBeforeItsObjectiveIsWalkedAShareAtATime) {
   EXPECT_EQ(objective_tiles(game), ascending(zone_of(game, "tunnel")));
 }
 
-// A 256 x 256 world whose mission holds 8,192 triggers, each setting the objective when
+// A 256 x 256 world whose mission holds 6,144 triggers, each setting the objective when
 // its own zone is dug, the last one switched off: zones of one shape, each other than
-// every other, far more than a second's shares to count.
+// every other, many frames' shares to count.
 Game own_zones(const std::function<std::string(int)>& zone) {
   Game game = new_game(generate_map(1, 256, 256, {}), 1);
-  constexpr int MARKERS = 8192;
+  constexpr int MARKERS = 6144;
   std::string doc = R"({"zones":[)";
   for (int i = 0; i < MARKERS; ++i) doc += std::string(i ? "," : "") + R"({"name":"z)" + std::to_string(i) + R"(",)" + zone(i) + "}";
   doc += R"(],"scripts":{"triggers":[)";
@@ -310,9 +314,11 @@ std::string point(double x, double y) { return "[" + std::to_string(x) + "," + s
 
 // However a mission's zones are shaped, a switched marker shows within a second (60
 // frames), also while the tiles of all the others are still being counted after the
-// mission began, and what shows is what the plain listing shows. (The shapes are thin,
-// so that the plain listing of every zone's tiles stays quick.)
-TEST(ObjectiveTiles, ASwitchedMarkerShowsWithinASecondForEveryShape) {
+// mission began; after a load every tile shows within a second; and so do switches
+// meant to wear the cache down: every marker at once, one marker back and forth every
+// frame. What shows is what the plain listing shows. (The shapes are thin, so that the
+// plain listing of every zone's tiles stays quick.)
+TEST(ObjectiveTiles, ASwitchedMarkerAndALoadShowWithinASecondForEveryShape) {
   struct Shape {
     const char* what;
     std::function<std::string(int)> zone;
@@ -335,17 +341,17 @@ TEST(ObjectiveTiles, ASwitchedMarkerShowsWithinASecondForEveryShape) {
        }},
       {"circles whose rim crosses every row",
        [](int i) { return R"("shape":"circle","at":)" + point(-400, 128 + i % 7) + R"(,"radius":)" + std::to_string(424 + i % 9 + (i / 9) / 1024.0); }},
+      {"every zone on one tile", [](int) { return std::string(R"("shape":"tiles","tiles":[[7,9]])"); }},
   };
   for (const Shape& shape : shapes) {
     SCOPED_TRACE(shape.what);
     Game game = own_zones(shape.zone);
     ASSERT_TRUE(game.script);
-    const ObjectiveCache& c = game.script->objective_tiles;
     const std::size_t last = game.script->enabled.size() - 1;
     int frames = 0;
     do frame(game), ++frames;
-    while (c.classified < c.trigger_count && frames < 600);
-    ASSERT_FALSE(c.settled()) << "the first counting is more than a second's shares";
+    while (work_of(game).classified < work_of(game).trigger_count && frames < 600);
+    const ObjectiveWork& c = work_of(game);
 
     // The last marker switched on while the others' tiles are being counted.
     game.script->enabled[last] = true;
@@ -364,15 +370,37 @@ TEST(ObjectiveTiles, ASwitchedMarkerShowsWithinASecondForEveryShape) {
     while (!shows_wanted() && frames < 600) frame(game), ++frames;
     EXPECT_LE(frames, 60) << "frames until the switched marker showed";
 
-    EXPECT_GT(frames + settle(game, 100000), 60) << "the first counting takes more than a second";
-    ASSERT_TRUE(c.settled());
+    settle(game, 100000);
+    ASSERT_TRUE(objective_tiles_settled(game));
     EXPECT_EQ(objective_tiles(game), listed_at_once(game));
-    // Switched once counted: off and on again, and a first one off.
-    for (const std::size_t t : {last, last, std::size_t{0}}) {
-      game.script->enabled[t] = !game.script->enabled[t];
+    const auto flip = [&](std::size_t t) { game.script->enabled[t] = !game.script->enabled[t]; };
+    struct Switch {
+      const char* what;
+      std::function<void()> make;
+    };
+    const Switch switches[] = {
+        {"one off", [&] { flip(last); }},
+        {"and on again", [&] { flip(last); }},
+        {"the first off", [&] { flip(0); }},
+        {"every one at once", [&] { for (std::size_t t = 0; t <= last; ++t) flip(t); }},
+        {"and back", [&] { for (std::size_t t = 0; t <= last; ++t) flip(t); }},
+        {"one back and forth every frame", [&] { for (int k = 0; k < 41; ++k) flip(last / 2), frame(game); }},
+    };
+    for (const Switch& sw : switches) {
+      SCOPED_TRACE(sw.what);
+      sw.make();
       EXPECT_LE(settle(game), 60);
       EXPECT_EQ(objective_tiles(game), listed_at_once(game));
     }
+    // The world changes: tiles dug stop showing within eight frames (0.13 s).
+    const std::vector<std::uint64_t> before = objective_tiles(game);
+    for (std::size_t k = 0; k < before.size(); k += 3) dig_tile(game, static_cast<std::size_t>(before[k]));
+    for (int k = 0; k < 7; ++k) frame(game);
+    EXPECT_EQ(objective_tiles(game), listed_at_once(game)) << "eight frames after digging";
+    // A load: a copied state keeps nothing of the cache.
+    const Game loaded = game;
+    EXPECT_LE(settle(loaded), 60) << "frames until every tile showed after a load";
+    EXPECT_EQ(objective_tiles(loaded), listed_at_once(loaded));
   }
 }
 

@@ -129,18 +129,37 @@ Tiles line_by_every_sample(ZonePoint from, ZonePoint to) {
   return out;
 }
 
+// A line's samples, a tile once however many samples fall on it in a row.
+Tiles sampled(const ZoneDoc& z) {
+  std::vector<std::uint32_t> samples;
+  list_line_samples(z, samples);
+  samples.erase(std::unique(samples.begin(), samples.end()), samples.end());
+  Tiles out;
+  for (const std::uint32_t t : samples) out.emplace_back(t % MAP_SIZE.w, t / MAP_SIZE.w);
+  return out;
+}
+
 TEST_F(MscriptZones, LinesMatchThePlainWalk) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<float> coord(-90.0f, 150.0f);
   for (int i = 0; i < 400; ++i) {
     const ZonePoint a{coord(rng), coord(rng)}, b{coord(rng), coord(rng)};
-    ASSERT_EQ(tiles_of(line(a, b)), line_by_every_sample(a, b)) << a.first << "," << a.second << " " << b.first << "," << b.second;
+    // Near-vertical too, as a map's worth of them crossing every row.
+    const ZonePoint c{a.first, -0.3f}, d{a.first + coord(rng) / 40.0f, 255.6f};
+    for (const auto& [from, to] : {std::pair{a, b}, std::pair{c, d}}) {
+      const Tiles plain = line_by_every_sample(from, to);
+      ASSERT_EQ(tiles_of(line(from, to)), plain) << from.first << "," << from.second << " " << to.first << "," << to.second;
+      ASSERT_EQ(sampled(line(from, to)), plain) << from.first << "," << from.second << " " << to.first << "," << to.second;
+    }
   }
   // Long lines, where the samples bunch up on tiles and most of them lie off the map.
   for (const auto& [a, b] : {std::pair<ZonePoint, ZonePoint>{{-1e6f, 3.0f}, {1e6f, 9.5f}},
                              {{2e6f, -1.5e6f}, {-1e6f, 1e6f}},
-                             {{30.2f, 30.7f}, {-3e6f, 2.5e6f}}})
+                             {{30.2f, 30.7f}, {-3e6f, 2.5e6f}},
+                             {{5.0f, -3e7f}, {9.0f, 40.0f}}}) {
     EXPECT_EQ(tiles_of(line(a, b)), line_by_every_sample(a, b));
+    EXPECT_EQ(sampled(line(a, b)), line_by_every_sample(a, b));
+  }
 }
 
 TEST_F(MscriptZones, HugeZonesCostNoMoreThanTheMap) {
@@ -194,6 +213,13 @@ TEST_F(MscriptZones, RunsListTheTilesOfTheWalk) {
   for (int i = 0; i < 300; ++i) {
     zones.push_back(rect({coord(rng), coord(rng)}, {coord(rng), coord(rng)}));
     zones.push_back(circle(ZonePoint{coord(rng), coord(rng)}, radius(rng)));
+    zones.push_back(line({coord(rng), coord(rng)}, {coord(rng), coord(rng)}));
+    // Near-vertical, a circle's rim across every row, and lines so long that their
+    // samples on the map are a sliver of the walk.
+    const float x = coord(rng) / 3.0f;
+    zones.push_back(line({x, -0.3f}, {x + coord(rng) / 16.0f, 39.6f}));
+    zones.push_back(circle(ZonePoint{-300.0f + coord(rng), 20.0f + coord(rng) / 50.0f}, 310.0f + radius(rng) / 2.0f));
+    zones.push_back(line({x, -3e7f * (1.0f + radius(rng))}, {x + coord(rng), 30.0f + coord(rng)}));
   }
   std::vector<ZoneRun> runs;
   for (const ZoneDoc& z : zones) {
@@ -205,6 +231,15 @@ TEST_F(MscriptZones, RunsListTheTilesOfTheWalk) {
       for (std::uint64_t t = run.first; t <= run.last; ++t) from_runs.push_back(t);
     }
     EXPECT_EQ(from_runs, zone_tiles(z)) << z.shape << " #" << (&z - zones.data());
+    // As blocks: the same tiles, as often, in some order.
+    std::vector<ZoneBlock> blocks;
+    list_zone_blocks(z, runs, blocks);
+    std::vector<std::uint64_t> from_blocks;
+    for (const ZoneBlock& b : blocks)
+      for (std::uint64_t y = b.y0; y <= b.y1; ++y)
+        for (std::uint64_t x = b.x0; x <= b.x1; ++x) from_blocks.push_back(y * MAP_SIZE.w + x);
+    std::ranges::sort(from_blocks), std::ranges::sort(from_runs);
+    EXPECT_EQ(from_blocks, from_runs) << z.shape << " #" << (&z - zones.data());
   }
   // A circle far bigger than the map costs its rows, not its box.
   set_map_size(256, 256);

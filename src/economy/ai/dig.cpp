@@ -162,6 +162,20 @@ struct FarDigRule {
   }
 };
 
+// The way to an ally's rally flag: any walkable ground, and what the Workers may be
+// sent to dig and fell (nobody's, the own, or a reinforced wall), however near foes'
+// guards: the army that follows the flag walks it with them.
+struct FlagTunnelRule {
+  const View& v;
+  std::uint32_t straight(const SearchStep& s) const {
+    const Tile& t = v.game.map.t[s.to];
+    if (is_walkable_tile(t)) return dig_cost(t);
+    if (!kind_in(FAR_TUNNEL_GROUND, t.k) || others_mark(t, v.code)) return 0;
+    if (t.o != Side::None && t.o != v.team && !t.rf) return 0;
+    return dig_cost(t);
+  }
+};
+
 // Walking on open ground and on the tunnel's tiles as if dug, the way a Worker goes.
 struct TunnelWalkRule {
   const Tile* tiles;
@@ -296,6 +310,17 @@ void dig_around_core(View& v, std::uint32_t workers) {
       mark(t, v.code);
       ++marked;
     }
+}
+
+void tunnel_to_flag(View& v, std::size_t flag) {
+  const std::vector<Tile>& tiles = v.game.map.t;
+  const std::optional<std::size_t> door = door_tile(v);
+  if (!door || flag >= tiles.size() || find_walk_path(tiles, *door, flag)) return;
+  // Straight steps only: walkers cut no corners, so a diagonal step between two dug
+  // tiles would leave the way shut to them.
+  const auto way = dijkstra_search(std::span<const Tile>(tiles), *door, false, FlagTunnelRule{v},
+                                   [flag](std::size_t i) { return i == flag; });
+  if (way) mark_whole_way(v, way->path);
 }
 
 void tunnel_to_ore(View& v, std::uint32_t workers) {

@@ -120,6 +120,10 @@ bool make_room_spot(View& v);                           // build.cpp
 bool claim_first(View& v);                              // build.cpp
 void dig_around_core(View& v, std::uint32_t workers);   // dig.cpp
 void tunnel_to_ore(View& v, std::uint32_t workers);     // dig.cpp
+// The rally flag at tile `flag` where no walk leads from the door tile: the cheapest
+// way there is marked to dig and fell, the last walls before foes' guards too (the
+// army that follows the flag goes with the Workers). Water and lava stop it.
+void tunnel_to_flag(View& v, std::size_t flag);         // dig.cpp
 // The side's Workers that stand off the home ground: the ground joined by walking (a
 // drawbridge joins, raised or not) to `home_seeds`, the Core's doors and where
 // summoned Workers appear. A bridge they crossed burnt or was torn down behind them.
@@ -145,7 +149,8 @@ inline constexpr std::size_t HEART_TOWERS = 6;
 void guard_heart(View& v);                              // heart.cpp
 // Foes standing on own ground; true when the rival fought them this think.
 bool defend(View& v);                                   // war.cpp
-// A partner follows the rally flag of the first ally still in the match.
+// A partner follows the rally flag of the first ally still in the match, and tunnels
+// to it where its army cannot walk there (`tunnel_to_flag`).
 void follow_ally_flag(View& v);                         // war.cpp
 // An army gathering at the edge of its ground marches once it has gathered. The attack
 // ends when its core fell, when its army fell below 45 % of the strength it set out

@@ -201,6 +201,9 @@ void follow_ally_flag(View& v) {
     const MasterState* m = parked_state(game, side);
     if (m != nullptr && m->flag) {
       game.flag = m->flag;
+      // Where the flag stands beyond the own ground's reach (in a fort sealed in
+      // rock, past the ally's walls), the army would wander at home for good.
+      tunnel_to_flag(v, *m->flag);
     } else {
       game.flag.reset();
     }

@@ -15,6 +15,7 @@
 #include "game/stats.h"
 #include "game/towers.h"
 #include "game/world.h"
+#include "map/path.h"
 #include "economy/rival_fixture.h"
 
 namespace vt {
@@ -706,6 +707,58 @@ TEST(EconomyAi, APartnerDefendsItsOwnGroundBeforeFollowingItsAllysFlag) {
   w.think_now();
   EXPECT_FALSE(w.rival().defending);
   EXPECT_EQ(parked_state(w.game, 2)->flag, std::optional<std::size_t>(tile_index(12, 34)));
+}
+
+// The ally's flag in a hall of the heroes west of the partner's start, walled off by a
+// band of `wall` between them (or joined by a floor corridor), a knight guarding the
+// hall when asked. A partner whose army cannot walk to the flag marks the cheapest
+// way there to dig, up to the guard's hall; with nothing its Workers can dig between,
+// or a way already open, it marks nothing out there.
+TEST(EconomyAi, APartnerTunnelsToItsAllysFlagWhereItsArmyCannotWalk) {
+  struct Case {
+    const char* what;
+    TileKind wall;
+    bool corridor, guard, tunnels;
+  };
+  const Case cases[] = {
+      {"earth between", TileKind::Earth, false, false, true},
+      {"earth between, the hall guarded", TileKind::Earth, false, true, true},
+      {"a corridor open", TileKind::Earth, true, false, false},
+      {"rock between", TileKind::Rock, false, false, false},
+      {"water between", TileKind::Water, false, false, false},
+  };
+  constexpr std::int32_t HALL_X0 = 40, HALL_X1 = 45, WALL_X0 = 46, WALL_X1 = 50, Y0 = 28, Y1 = 34;
+  const TilePos flag{42, 31};
+  for (const Case& c : cases) {
+    RivalWorld w(TileKind::Rock);
+    seat_as_partner(w);
+    for (std::int32_t y = Y0; y <= Y1; ++y) {
+      for (std::int32_t x = HALL_X0; x <= HALL_X1; ++x) at(w, x, y) = Tile{.k = TileKind::Floor, .o = Side::Hero};
+      // Earth from the band on to the partner's start, the band itself of the case's kind.
+      for (std::int32_t x = WALL_X0; x < RIVAL_X; ++x)
+        if (at(w, x, y).k == TileKind::Rock) at(w, x, y) = Tile{.k = TileKind::Earth, .h = 3.0f};
+      for (std::int32_t x = WALL_X0; x <= WALL_X1; ++x) at(w, x, y) = Tile{.k = c.wall, .h = 3.0f};
+    }
+    if (c.corridor)
+      for (std::int32_t x = WALL_X0; x < RIVAL_X && !is_walkable(w.game.map.t, x, RIVAL_Y); ++x)
+        at(w, x, RIVAL_Y) = Tile{.k = TileKind::Floor};
+    if (c.guard) {
+      spawn_unit(w.game, CreatureKind::Knight, true, 44.5f, 31.5f, 3);
+      w.game.ents.back().guard = true;
+    }
+    w.game.flag = tile_index(flag.x, flag.y);
+    w.think_now();
+    // Marks on the band and the earth just past it, far beyond the dig square.
+    std::size_t far_marks = 0;
+    for (std::int32_t y = Y0; y <= Y1; ++y)
+      for (std::int32_t x = WALL_X0; x <= WALL_X1 + 5; ++x) far_marks += at(w, x, y).m && at(w, x, y).mb == mark_code(Side::Rival1);
+    EXPECT_EQ(far_marks > 0, c.tunnels) << c.what;
+    if (!c.tunnels) continue;
+    // The marks dug, the army walks from the core's door to the flag.
+    for (Tile& t : w.game.map.t)
+      if (t.m && t.mb == mark_code(Side::Rival1)) t = Tile{.k = TileKind::Floor, .o = Side::Rival1};
+    EXPECT_TRUE(find_walk_path(w.game.map.t, tile_index(RIVAL_X, RIVAL_Y + 2), tile_index(flag.x, flag.y))) << c.what;
+  }
 }
 
 TEST(EconomyAi, AMarkNoWorkerCanReachIsDroppedAndTheSquareGrows) {
