@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "campaign/campaign_texts.h"
+#include "editor/map_page.h"
 #include "editor/mod.h"
 #include "editor/pages.h"
 #include "game/units.h"
@@ -19,6 +20,7 @@
 #include "i18n/i18n.h"
 #include "map/map.h"
 #include "mapgen/mapgen.h"
+#include "mapgen/sample_world.h"
 #include "menu/achievements_page.h"
 #include "menu/campaign_page.h"
 #include "menu/saves_page.h"
@@ -175,6 +177,38 @@ void BM_EditorLongScript(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_EditorLongScript)->Arg(10)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// The map page's zone marks of a mission of `state.range(0)` zones spread over a 256 x
+// 256 map, every other one a circle and the rest lists of five tiles, seen from the
+// page's camera over the map's middle.
+void BM_EditorMapZones(benchmark::State& state) {
+  MapEdit m = open_map_edit(generate_sample_world(SampleWorldOptions{.seed = 6, .width = 256, .height = 256}));
+  m.camera.tx = m.camera.tz = m.camera.view_x = m.camera.view_z = 128.0f;
+  MissionDoc mission;
+  for (std::int64_t i = 0; i < state.range(0); ++i) {
+    const auto x = static_cast<std::int32_t>((i * 37) % 256), y = static_cast<std::int32_t>((i * 91 / 7) % 256);
+    ZoneDoc z;
+    z.name = "z" + std::to_string(i);
+    if (i % 2 == 0) {
+      z.at = ZonePoint{static_cast<float>(x), static_cast<float>(y)};
+      z.radius = 3.0f;
+    } else {
+      z.shape = "tiles";
+      z.tiles = std::vector<ZoneTile>{};
+      for (std::int32_t k = 0; k < 5; ++k) z.tiles->push_back({(x + k) % 256, y});
+    }
+    mission.zones.push_back(std::move(z));
+  }
+  std::size_t marks = 0;
+  for (auto _ : state) {
+    EditorOverlay overlay;
+    zone_marks(m, mission, 0.0, {1280.0f, 800.0f}, overlay);
+    marks = overlay.lines.size() + overlay.boxes.size();
+    benchmark::DoNotOptimize(overlay.lines.data());
+  }
+  state.counters["marks"] = static_cast<double>(marks);
+}
+BENCHMARK(BM_EditorMapZones)->Arg(10)->Arg(32768)->Unit(benchmark::kMicrosecond);
 
 // The creature overview on a 1280 x 800 screen, `draw` the tab shown.
 void overview_frames(benchmark::State& state, const Game& game, bool fallen_tab) {

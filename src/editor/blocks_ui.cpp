@@ -8,6 +8,7 @@
 // that nests the campaign file too deep is taken back to.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "base/utf8.h"
 #include "base/utf8_case.h"
@@ -68,36 +69,50 @@ std::optional<EditedScript> edited_script(MissionDoc& mission, ScriptSlot slot, 
   return EditedScript{&t.script, tr_args("ed.trigger_script", {t.name})};
 }
 
-// The names the pickers offer come from the whole mission: copied from the editor's kept
-// names only when those were gathered again, not in every frame.
-const BlockEditContext& edit_context(const MissionDoc& mission, const BlockList& script, std::string_view search) {
+// What the page makes from the whole script, its JSON text and its problems, kept with
+// a copy of the script they were made for. The page takes the text at both ends of every
+// frame: writing or checking a script of thousands of statements takes milliseconds,
+// comparing it with the copy a fraction of one. `made` counts the times it was written.
+struct ScriptMemo {
+  BlockList written;
+  std::shared_ptr<const std::string> text;  // shared with the frame that took it, not copied
+  std::uint64_t made = 0;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> checked;  // `made` and the names' gathering, when checked
+};
+
+ScriptMemo& script_memo(const BlockList& script) {
+  thread_local ScriptMemo memo;  // the editor runs on the main thread only
+  if (memo.made == 0 || memo.written != script) {
+    memo.written = script;
+    memo.text = std::make_shared<const std::string>(script_json(script));
+    ++memo.made;
+  }
+  return memo;
+}
+
+std::shared_ptr<const std::string> script_text(const BlockList& script) { return script_memo(script).text; }
+
+// The names the pickers offer come from the whole mission, and the problems from the
+// whole script as `memo` holds it: made or copied only when either changed.
+const BlockEditContext& edit_context(const MissionDoc& mission, const BlockList& script, ScriptMemo& memo,
+                                     std::string_view search) {
   thread_local BlockEditContext c;  // the editor runs on the main thread only
   thread_local std::uint64_t copied = 0;
   const MissionNames& names = kept_mission_names(mission.zones, mission.scripts);
-  if (const std::uint64_t gathered = kept_mission_names_gathered(); gathered != copied) {
+  const std::uint64_t gathered = kept_mission_names_gathered();
+  if (gathered != copied) {
     copied = gathered;
     c.zones = names.zone_names;
     c.vars = names.vars;
     c.triggers = names.trigger_names;
   }
-  c.problems = check_script(names.names, script);
+  if (const std::pair now{memo.made, gathered}; memo.checked != now) {
+    memo.checked = now;
+    c.problems = check_script(names.names, script);
+    std::ranges::stable_sort(c.problems, {}, &BlockProblem::block_path);
+  }
   c.search = utf8_lower(search);
   return c;
-}
-
-// The script's JSON text, written again only when the script differs from the one it was
-// last written for: the page takes it at both ends of every frame, and writing a script
-// of thousands of statements takes milliseconds where comparing takes a fraction.
-const std::string& script_text(const BlockList& script) {
-  thread_local BlockList written;  // the editor runs on the main thread only
-  thread_local std::string text;
-  thread_local bool made = false;
-  if (!made || written != script) {
-    written = script;
-    text = script_json(script);
-    made = true;
-  }
-  return text;
 }
 
 // Delete, Paste, Copy, Redo and Undo from the right edge leftwards; the clicked one (a
@@ -242,8 +257,10 @@ bool block_editor(BlockEditorState& state, UiState& ui, const UiFont& font, Miss
   BlockList& script = *edited->list;
   const PageLayout p = layout_of(ui);
   const float s = p.s;
-  const BlockEditContext& context = edit_context(mission, script, state.search);
-  const std::string start_json = script_text(script);
+  ScriptMemo& memo = script_memo(script);
+  const std::shared_ptr<const std::string> start_text = memo.text;
+  const BlockEditContext& context = edit_context(mission, script, memo, state.search);
+  const std::string& start_json = *start_text;
   if (state.baseline.empty()) state.baseline = start_json;
 
   // Top bar: Back (or Escape), the actions, the search field and the titles.
@@ -275,13 +292,13 @@ bool block_editor(BlockEditorState& state, UiState& ui, const UiFont& font, Miss
   draw_help_strip(state, font, p);
 
   // A change the widgets made that nests the file too deep is taken back whole.
-  std::string end_json = script_text(script);
-  if (end_json != start_json && !script_fits_campaign_file(script, slot)) {
+  std::shared_ptr<const std::string> end_text = script_text(script);
+  if (end_text != start_text && *end_text != start_json && !script_fits_campaign_file(script, slot)) {
     if (std::expected<BlockList, std::string> before = read_blocks(start_json)) script = std::move(*before);
-    end_json = start_json;
+    end_text = start_text;
     state.too_deep = true;
   }
-  record_block_change(state, end_json, action == BlockAction::Undo || action == BlockAction::Redo, ui.had_focus,
+  record_block_change(state, *end_text, action == BlockAction::Undo || action == BlockAction::Redo, ui.had_focus,
                       ui.time);
   return back;
 }

@@ -81,6 +81,8 @@ void pick_weather(UiState& ui, const UiFont& font, std::string& kind, const Bloc
 std::uint64_t block_path_hash(const BlockPath& path);
 std::uint64_t block_widget_id(const BlockPath& path, std::uint64_t slot);
 std::uint64_t block_row_key(const BlockPath& path);
+// The same for element `index` of the list whose block_path_hash is `list_hash`.
+std::uint64_t block_row_key_at(std::uint64_t list_hash, std::uint32_t index);
 
 // The number field's shown text: a whole number below 10^12 without a fraction, else
 // the shortest plain decimal that reads back to the same value (never an exponent).

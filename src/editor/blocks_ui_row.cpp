@@ -45,6 +45,10 @@ std::uint64_t block_widget_id(const BlockPath& path, std::uint64_t slot) {
 
 std::uint64_t block_row_key(const BlockPath& path) { return (block_path_hash(path) ^ ROW_KEY_SALT) * FNV64_PRIME; }
 
+std::uint64_t block_row_key_at(std::uint64_t list_hash, std::uint32_t index) {
+  return (((list_hash ^ index) * FNV64_PRIME) ^ ROW_KEY_SALT) * FNV64_PRIME;
+}
+
 void row_wrap_for(RowCursor& cursor, float w) {
   if (cursor.x + w > cursor.right && cursor.x > cursor.left + 1.0f) {
     cursor.y += 2.2f * block_line();

@@ -71,7 +71,7 @@ struct BlockEditContext {
   std::vector<std::string> zones;
   std::vector<std::string> vars;
   std::vector<std::string> triggers;
-  std::vector<BlockProblem> problems;
+  std::vector<BlockProblem> problems;  // ordered by path, the first of a path the one shown
   std::string search;  // lower case
 };
 

@@ -1,8 +1,8 @@
 // Statement blocks in the script area: each block a coloured row with its grip, label,
 // fields and delete cross, the bodies of If and the loops drawn below it one step to
 // the right, recursively. The widgets change fields in place; picking up, selecting
-// and deleting whole blocks are reported as events, and every gap between blocks as a
-// drop place, for the page to carry out.
+// and deleting whole blocks are reported as events, and every gap between blocks on the
+// screen as a drop place, for the page to carry out.
 //
 // A row's height comes from the number of lines it wrapped to in the previous frame
 // (`row_lines`), so a row that starts or stops wrapping takes its new height a frame
@@ -149,33 +149,44 @@ float draw_statement_block(BlockEditorState& state, UiState& ui, const UiFont& f
   const float s = block_s();
   const float L = block_line();
   if (list.empty()) {
-    targets.push_back({path, {x, y, w, 1.6f * L}, 0});
+    if (y + 1.6f * L >= 0.0f && y <= static_cast<float>(ui.screen.h)) targets.push_back({path, {x, y, w, 1.6f * L}, 0});
     if (!path.empty()) {
       ui_outline({x, y, 216.0f * s, 1.4f * L}, 1.0f, EMPTY_BODY_OUTLINE);
       draw_text(font, tr("ed.drop_here"), x + 6.0f * s, y + 0.2f * L, s, EMPTY_BODY_TEXT);
     }
     return 1.7f * L;
   }
+  // A script may hold tens of thousands of statements: a row off the screen is only
+  // measured (by its lines when last drawn), never drawn, takes no input and offers no
+  // drop place, since the pointer never reaches it.
+  const auto on_screen = [&](float from, float to) { return to >= 0.0f && from <= static_cast<float>(ui.screen.h); };
+  const std::uint64_t list_hash = block_path_hash(path);
   float top = y;
   for (std::size_t i = 0; i < list.size(); ++i) {
     Block& block = list[i];
     const auto index = static_cast<std::uint32_t>(i);
-    const BlockPath here = child_path(path, index);
-    const std::uint64_t row_key = block_row_key(here);
-    const Color colour = category_colour(block_category(block));
+    const std::uint64_t row_key = block_row_key_at(list_hash, index);
     const auto lines = state.row_lines.find(row_key);
     const float h = static_cast<float>(lines == state.row_lines.end() ? 1 : lines->second) * 2.2f * L;
     const ScreenRect header{x, top, w, h};
-    targets.push_back({path, {x, top - 0.3f * L, w, 0.3f * L + h / 2.0f}, index});
-    targets.push_back({path, {x, top + h / 2.0f, w, h / 2.0f}, index + 1});
-    // A script may hold tens of thousands of statements: a row off the screen is only
-    // measured (by its lines when last drawn), never drawn, and takes no input.
-    if (top + h >= 0.0f && top <= static_cast<float>(ui.screen.h)) {
-      const auto problem =
-          std::ranges::find_if(context.problems, [&](const BlockProblem& p) { return p.block_path == here; });
+    if (on_screen(top - 0.3f * L, top + h)) {
+      targets.push_back({path, {x, top - 0.3f * L, w, 0.3f * L + h / 2.0f}, index});
+      targets.push_back({path, {x, top + h / 2.0f, w, h / 2.0f}, index + 1});
+    }
+    const auto bodies = block_bodies(block);
+    if (!on_screen(top, top + h) && bodies.empty()) {
+      top += h + 0.25f * L;
+      continue;
+    }
+    const BlockPath here = child_path(path, index);
+    const Color colour = category_colour(block_category(block));
+    if (on_screen(top, top + h)) {
+      // Problems are ordered by path: the first of this row's, if any.
+      const auto problem = std::ranges::lower_bound(context.problems, here, {}, &BlockProblem::block_path);
+      const bool has_problem = problem != context.problems.end() && problem->block_path == here;
       const std::string_view keyword = block_keyword(block);
       draw_block_shape(header, colour, state.selected == here, matches_search(block, context.search));
-      if (problem != context.problems.end()) {
+      if (has_problem) {
         ui_outline({x - 2.0f, top - 2.0f, w + 4.0f, h + 4.0f}, 3.0f, BLOCK_PROBLEM);
         if (in_rect(header, ui.pointer)) ui.hint = tr(problem->error_key);
       }
@@ -202,7 +213,6 @@ float draw_statement_block(BlockEditorState& state, UiState& ui, const UiFont& f
     // Bodies hang below the header, each with a bar on its left; If's two bodies are
     // parted by the "else" row, and a foot bar closes the last one.
     float end = top + h;
-    const auto bodies = block_bodies(block);
     for (std::size_t k = 0; k < bodies.size(); ++k) {
       const auto [body, branch] = bodies[k];
       if (k > 0) {

@@ -1,7 +1,9 @@
 #include "editor/map_page.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <numbers>
 
@@ -136,37 +138,89 @@ void map_pointer_step(MapEdit& m, MissionDoc& mission, UiState& ui, std::optiona
   }
 }
 
-void zone_marks(const MapEdit& m, const MissionDoc& mission, double now, EditorOverlay& overlay) {
+namespace {
+
+// The part of the ground the window may show, in tile units: the box around where the
+// rays through its corners meet the floor, a tile wider on each side for the marks'
+// widths. A corner looking at or above the horizon sees the ground without end.
+struct GroundView {
+  float x0, y0, x1, y1;
+  bool meets(float ax, float ay, float bx, float by) const {
+    return std::max(ax, bx) >= x0 && std::min(ax, bx) <= x1 && std::max(ay, by) >= y0 && std::min(ay, by) <= y1;
+  }
+};
+
+GroundView ground_view(const Cam& cam, glm::vec2 window) {
+  constexpr float FAR = std::numeric_limits<float>::infinity();
+  GroundView v{FAR, FAR, -FAR, -FAR};
+  for (const glm::vec2 corner : {glm::vec2{0.0f, 0.0f}, glm::vec2{window.x, 0.0f}, glm::vec2{0.0f, window.y}, window}) {
+    const Ray ray = screen_ray(cam, corner, window);
+    if (!(ray.dir.y < -0.001f)) return {-FAR, -FAR, FAR, FAR};
+    const float t = -ray.origin.y / ray.dir.y;
+    const float x = ray.origin.x + ray.dir.x * t, z = ray.origin.z + ray.dir.z * t;
+    v = {std::min(v.x0, x - 1.0f), std::min(v.y0, z - 1.0f), std::max(v.x1, x + 1.0f), std::max(v.y1, z + 1.0f)};
+  }
+  return v;
+}
+
+// The 32 steps around a circle of radius 1, the first point again at the end: a window
+// full of circle zones once spent most of its marks' time on their sines.
+const std::array<glm::vec2, 33>& unit_circle() {
+  static const std::array<glm::vec2, 33> points = [] {
+    std::array<glm::vec2, 33> p{};
+    for (std::size_t k = 0; k < p.size(); ++k) {
+      const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k % 32) / 32.0f;
+      p[k] = {std::cos(a), std::sin(a)};
+    }
+    return p;
+  }();
+  return points;
+}
+
+}  // namespace
+
+void zone_marks(const MapEdit& m, const MissionDoc& mission, double now, glm::vec2 window, EditorOverlay& overlay) {
+  // A mission may hold tens of thousands of zones: only those reaching the window are
+  // drawn, and of a tile list only its tiles there.
+  const GroundView view = ground_view(m.camera, window);
   for (std::size_t i = 0; i < mission.zones.size(); ++i) {
     const ZoneDoc& z = mission.zones[i];
     const bool selected = i == m.selected_zone && m.category == MapToolCategory::Zones;
     const Color colour = selected ? Color{1.0f, 0.85f, 0.3f, 0.6f + 0.4f * std::sin(3.0f * static_cast<float>(now))}
                                   : Color{0.4f, 0.85f, 1.0f, 0.7f};
     const auto line = [&](glm::vec3 a, glm::vec3 b, float width) { overlay.lines.push_back({a, b, width, colour}); };
+    const auto box = [&](std::uint64_t x, std::uint64_t y) {
+      const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+      if (view.meets(fx, fy, fx + 1.0f, fy + 1.0f))
+        overlay.boxes.push_back({{fx + 0.5f, 0.08f, fy + 0.5f}, {0.9f, 0.02f, 0.9f}, {colour.r, colour.g, colour.b, 0.35f}});
+    };
     if (z.shape == "circle") {
       const ZonePoint at = z.at.value_or(ZonePoint{0.0f, 0.0f});
       const float r = z.radius.value_or(2.0f), cx = at.first + 0.5f, cz = at.second + 0.5f;
-      for (int k = 0; k < 32; ++k) {
-        const float a0 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k) / 32.0f;
-        const float a1 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(k + 1) / 32.0f;
-        line({cx + r * std::cos(a0), 0.08f, cz + r * std::sin(a0)}, {cx + r * std::cos(a1), 0.08f, cz + r * std::sin(a1)},
+      if (!view.meets(cx - std::abs(r), cz - std::abs(r), cx + std::abs(r), cz + std::abs(r))) continue;
+      const std::array<glm::vec2, 33>& unit = unit_circle();
+      for (std::size_t k = 0; k < 32; ++k)
+        line({cx + r * unit[k].x, 0.08f, cz + r * unit[k].y}, {cx + r * unit[k + 1].x, 0.08f, cz + r * unit[k + 1].y},
              0.08f);
-      }
     } else if (z.shape == "rect") {
       if (!z.from || !z.to) continue;
       const float x0 = std::min(z.from->first, z.to->first), x1 = std::max(z.from->first, z.to->first) + 1.0f;
       const float y0 = std::min(z.from->second, z.to->second), y1 = std::max(z.from->second, z.to->second) + 1.0f;
+      if (!view.meets(x0, y0, x1, y1)) continue;
       const glm::vec3 c[4] = {{x0, 0.08f, y0}, {x1, 0.08f, y0}, {x1, 0.08f, y1}, {x0, 0.08f, y1}};
       for (int k = 0; k < 4; ++k) line(c[k], c[(k + 1) % 4], 0.08f);
     } else if (z.shape == "line") {
       if (!z.from || !z.to) continue;
-      line({z.from->first + 0.5f, 0.13f, z.from->second + 0.5f}, {z.to->first + 0.5f, 0.13f, z.to->second + 0.5f}, 0.14f);
+      const glm::vec2 a{z.from->first + 0.5f, z.from->second + 0.5f}, b{z.to->first + 0.5f, z.to->second + 0.5f};
+      if (!view.meets(a.x, a.y, b.x, b.y)) continue;
+      line({a.x, 0.13f, a.y}, {b.x, 0.13f, b.y}, 0.14f);
+    } else if (z.shape == "tiles") {
+      if (!z.tiles) continue;
+      for (const auto& [x, y] : *z.tiles)
+        if (in_map(x, y)) box(static_cast<std::uint64_t>(x), static_cast<std::uint64_t>(y));
     } else {
       const std::uint64_t w = MAP_SIZE.w;
-      for (const std::uint64_t idx : zone_tiles(z)) {
-        const auto x = static_cast<float>(idx % w), y = static_cast<float>(idx / w);
-        overlay.boxes.push_back({{x + 0.5f, 0.08f, y + 0.5f}, {0.9f, 0.02f, 0.9f}, {colour.r, colour.g, colour.b, 0.35f}});
-      }
+      for (const std::uint64_t idx : zone_tiles(z)) box(idx % w, idx / w);
     }
   }
 }
@@ -223,7 +277,7 @@ void map_page(EditorState& state, const Input& in, const UiFont& font, RenderCac
     overlay.rect_y1 = tile->second;
   }
   overlay.highlight = m.category == MapToolCategory::Terrain;
-  zone_marks(m, mission, now, overlay);
+  zone_marks(m, mission, now, {in.width, in.height}, overlay);
   draw_world_3d(cache, m.game, textures, m.camera, now, overlay);
 
   begin_ui_pass();

@@ -27,8 +27,8 @@ void move_map_camera(MapEdit& m, const Input& in, bool over_panel, bool typing, 
 // paint, draw zones and end.
 void map_pointer_step(MapEdit& m, MissionDoc& mission, UiState& ui, std::optional<EditTile> tile);
 
-// The outlines and tile marks of the mission's zones, the selected one pulsing
-// while the Zones tool is in use.
-void zone_marks(const MapEdit& m, const MissionDoc& mission, double now, EditorOverlay& overlay);
+// The outlines and tile marks of the mission's zones that reach a window of this size
+// (logical units), the selected one pulsing while the Zones tool is in use.
+void zone_marks(const MapEdit& m, const MissionDoc& mission, double now, glm::vec2 window, EditorOverlay& overlay);
 
 }  // namespace vt

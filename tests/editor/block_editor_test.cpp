@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/blocks_ui.h"
+#include "editor/blocks_ui_parts.h"
 #include "editor/blocks_ui_page.h"
 #include "editor/palette.h"
 #include "page_driver.h"
@@ -378,6 +379,58 @@ TEST_F(BlocksUiPage, ALongScriptDrawsTheRowsOnTheScreen) {
   ASSERT_TRUE(inserted);
   EXPECT_EQ(inserted->y, at->y);
   EXPECT_TRUE(drew("Line 150"));
+}
+
+// The problems of a long script follow an edit in place that keeps its length, and
+// Undo, whichever part the scroll shows: the count, and the outline on the row.
+TEST_F(BlocksUiPage, ProblemsOfALongScriptFollowEveryEdit) {
+  mission().zones.resize(1);
+  mission().zones[0].name = "gate";
+  start() = BlockList(200, Block{blk::Reveal{"gate"}});
+  const auto outlined = [&](float y) {
+    return std::ranges::any_of(log.rects, [&](const LoggedRect& r) {
+      return r.thickness == 3.0f && r.colour.r == BLOCK_PROBLEM.r && r.colour.g == BLOCK_PROBLEM.g &&
+             std::abs(r.rect.y + 2.0f - y) < 1.0f;
+    });
+  };
+  state.blocks.scroll = 150 * ROW;
+  frame();
+  EXPECT_TRUE(drew("No problems"));
+  for (const std::size_t row : {150u, 3u, 152u}) std::get<blk::Reveal>(start()[row].b).zone = "moat";
+  clock += 2.0;
+  frame();
+  EXPECT_TRUE(drew("3 problems (red)"));
+  for (const std::size_t shown : {0u, 2u}) EXPECT_TRUE(outlined(TOP + 16 + static_cast<float>(shown) * ROW)) << shown;
+  EXPECT_FALSE(outlined(TOP + 16 + ROW));
+  undo();
+  frame();
+  EXPECT_EQ(start(), BlockList(200, Block{blk::Reveal{"gate"}}));
+  EXPECT_TRUE(drew("No problems"));
+  EXPECT_FALSE(outlined(TOP + 16));
+}
+
+// A block let go over a row of a scrolled script lands where that row is drawn.
+TEST_F(BlocksUiPage, DropsLandWhereTheScrolledScriptIsDrawn) {
+  start() = BlockList(200, win());
+  for (const std::size_t scrolled : {0u, 37u, 150u}) {
+    state.blocks.scroll = static_cast<float>(scrolled) * ROW;
+    frame();
+    drop_new(5, 1, 800, TOP + 16 + 2 * ROW + 5);  // the upper half of the third row shown
+    ASSERT_EQ(start().size(), 201u);
+    EXPECT_EQ(start()[scrolled + 2], lose()) << scrolled;
+    start() = BlockList(200, win());
+  }
+}
+
+// A row's key from its list's hash is the key of its path.
+TEST(BlockRowKeys, FromTheListHashAsFromThePath) {
+  const BlockPath lists[] = {{}, {0}, {7, 1}, {4294967295u, 0, 12}};
+  for (const BlockPath& list : lists)
+    for (const std::uint32_t index : {0u, 1u, 19999u}) {
+      BlockPath row = list;
+      row.push_back(index);
+      EXPECT_EQ(block_row_key_at(block_path_hash(list), index), block_row_key(row)) << index;
+    }
 }
 
 TEST_F(BlocksUiPage, WheelScrollsByStepsWithinTheScript) {
