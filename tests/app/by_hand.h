@@ -27,7 +27,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/match_start.h"
+#include "campaign/coop_campaign.h"
 #include "game/world.h"
+#include "menu/menu_state.h"
 #include "map/map.h"
 #include "menu/menu_state.h"
 #include "render3d/picking.h"
@@ -194,6 +197,18 @@ struct ByHandApp : SdlFrameApp {
     for (int step = 0; step < 3 && app.settings.max_lights != FEWEST_LIGHTS; ++step)
       if (!click_menu(menu_action::OptionStep, -1, 2)) return false;
     return app.settings.max_lights == FEWEST_LIGHTS && click_menu(menu_action::Back);
+  }
+  // A league mission started as the lobby's "AI partner" starts it, its briefing
+  // closed; the log's lines from before the start are put aside.
+  void start_league_mission(std::size_t mission) {
+    ASSERT_TRUE(start_league_match(app, coop_campaign(), mission, 12345, {}));
+    frames(2);
+    if (app.menu.page && app.menu.page->kind == PageKind::TextPage) {
+      ASSERT_TRUE(click_menu(menu_action::ResumeGame)) << "the briefing is closed";
+    }
+    ASSERT_FALSE(app.menu.page);
+    ASSERT_TRUE(app.game.mission && app.game.mission->index == mission);
+    read_the_log();
   }
   // What the message log took in since the last look.
   std::vector<FeedEntry> read_the_log() { return std::exchange(app.hud.feed, {}); }

@@ -120,15 +120,9 @@ struct AppLeagueThreeByHand : testing::ByHandApp {
 TEST_F(AppLeagueThreeByHand, DISABLED_MissionThreeIsWonFromWhatItsTextsSay) {
   ASSERT_TRUE(choose_double_speed());
   ASSERT_TRUE(choose_fewest_lights());
-  ASSERT_TRUE(start_league_match(app, coop_campaign(), MISSION, 12345, {}));
-  frames(2);
-  if (app.menu.page && app.menu.page->kind == PageKind::TextPage) {
-    ASSERT_TRUE(click_menu(menu_action::ResumeGame)) << "the briefing is closed";
-  }
-  ASSERT_FALSE(app.menu.page);
-  ASSERT_TRUE(app.game.mission && app.game.mission->index == MISSION);
+  start_league_mission(MISSION);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(app.game.mission->goals.size(), 1u);
-  read_the_log();
 
   read_for(READING_SECONDS);
   const std::vector<std::size_t> way = lit_way_to_portal();

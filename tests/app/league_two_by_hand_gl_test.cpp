@@ -76,16 +76,10 @@ struct AppLeagueTwoByHand : testing::ByHandApp {
 TEST_F(AppLeagueTwoByHand, MissionTwoIsWonFromItsGoalLineRingsAndHints) {
   ASSERT_TRUE(choose_double_speed());
   ASSERT_TRUE(choose_fewest_lights());
-  ASSERT_TRUE(start_league_match(app, coop_campaign(), MISSION, 12345, {}));
-  frames(2);
-  if (app.menu.page && app.menu.page->kind == PageKind::TextPage) {
-    ASSERT_TRUE(click_menu(menu_action::ResumeGame)) << "the briefing is closed";
-  }
-  ASSERT_FALSE(app.menu.page);
-  ASSERT_TRUE(app.game.mission && app.game.mission->index == MISSION);
+  start_league_mission(MISSION);
+  if (HasFatalFailure()) return;
   ASSERT_EQ(app.game.mission->goals.size(), 1u);
   ASSERT_EQ(app.game.mission->goals.front().kind, GoalKind::Towers);
-  read_the_log();
 
   std::optional<std::string> flag_hint;
   std::optional<std::uint64_t> flagged;  // the ringed place the flag stands beside
