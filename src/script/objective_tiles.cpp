@@ -35,16 +35,18 @@ constexpr std::uint64_t STATEMENT_WORK = 5;
 // microsecond, beyond its hashing.
 constexpr std::uint64_t ZONE_LOOKUP_WORK = 160;
 // A place a zone's listing looked at: a tile list's entry or a rectangle's side is a
-// comparison; a circle's test comes with its share of the row's guess and stretch.
-// A line's sample is a division and two roundings, four at a time.
+// comparison, and so is a circle's test (a row is counted as two of them, for its
+// guess). A line's sample is a division and two roundings, four at a time; placed
+// alone, finding where a run ends, it costs three times that.
 constexpr std::uint64_t PLACE_LOOK_WORK = 1;
-constexpr std::uint64_t CIRCLE_LOOK_WORK = 3;
+constexpr std::uint64_t CIRCLE_LOOK_WORK = 1;
 constexpr std::uint64_t LINE_SAMPLES_PER_WORK = 1;
-// A zone's run put into its blocks.
+constexpr std::uint64_t LINE_RUN_LOOK_WORK = 3;
+// A zone's run or block put into its edges.
 constexpr std::uint64_t MERGES_PER_WORK = 2;
-// A block counted: a mark at each end of a run, at each corner of a taller block,
-// anywhere on the map; a line's sample counted at its tile.
-constexpr std::uint64_t BLOCK_WORK = 2;
+// An edge counted: a mark in its row, or at each end of its rows, anywhere on the map;
+// a line's sample counted at its tile.
+constexpr std::uint64_t EDGE_WORK = 1;
 constexpr std::uint64_t SAMPLES_PER_WORK = 2;
 // A tile of a changed row added up, and a tile looked at (its kind and owner read
 // against its tests); a tile no zone covers passed in the turn of looks.
@@ -70,7 +72,8 @@ bool waits(const ScriptState& s, std::size_t i) {
 }
 
 std::uint64_t look_work(const ZoneDoc& zone) {
-  return zone.shape == "rect" || zone.shape == "tiles" ? PLACE_LOOK_WORK : CIRCLE_LOOK_WORK;
+  if (zone.shape == "rect" || zone.shape == "tiles") return PLACE_LOOK_WORK;
+  return zone.shape == "line" ? LINE_RUN_LOOK_WORK : CIRCLE_LOOK_WORK;
 }
 
 std::size_t map_tiles(const ObjectiveWork& c) { return c.width * c.height; }
@@ -187,20 +190,19 @@ void count_open_zone(ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit)
   const std::size_t stride = c.width + 1;
   std::uint32_t* rows = c.row_steps[dig].data();
   std::uint32_t* blocks = c.block_steps[dig].data();
-  for (; c.block_at < c.blocks.size() && work < limit; ++c.block_at, work += BLOCK_WORK) {
-    const ZoneBlock& b = c.blocks[c.block_at];
-    if (b.x0 >= c.width || b.y0 >= c.height) continue;
-    const std::size_t x0 = b.x0, x1 = std::min<std::size_t>(b.x1, c.width - 1) + 1;
-    const std::size_t y0 = b.y0, y1 = std::min<std::size_t>(b.y1, c.height - 1) + 1;
+  for (; c.edge_at < c.edges.size() && work < limit; ++c.edge_at, work += EDGE_WORK) {
+    const ZoneEdge& e = c.edges[c.edge_at];
+    if (e.x >= c.width || e.y0 >= c.height) continue;
+    const std::size_t x = e.x, y0 = e.y0, y1 = std::min<std::size_t>(e.y1, c.height - 1) + 1;
+    const std::uint32_t step = e.by < 0 ? 0u - by : by;
     if (y1 == y0 + 1) {
-      rows[y0 * stride + x0] += by, rows[y0 * stride + x1] -= by;
+      rows[y0 * stride + x] += step;
     } else {
-      blocks[y0 * stride + x0] += by, blocks[y0 * stride + x1] -= by;
-      blocks[y1 * stride + x0] -= by, blocks[y1 * stride + x1] += by;
+      blocks[y0 * stride + x] += step, blocks[y1 * stride + x] -= step;
     }
     rows_changed(c, y0, y1 - 1);
   }
-  if (c.sample_at == c.samples.size() && c.block_at == c.blocks.size()) c.open = 0;
+  if (c.sample_at == c.samples.size() && c.edge_at == c.edges.size()) c.open = 0;
 }
 
 // Adds or takes away zones until `limit`, or until the next zone's listing does not fit
@@ -243,15 +245,14 @@ void go_on_counting(ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit, 
     }
     c.switch_counted = c.switch_counted || from_switched;
     if (c.tests.empty()) make_counts(c, work);
-    if (line) {
-      c.blocks.clear();
-      work += list_line_samples(*mz.zone, c.samples) / LINE_SAMPLES_PER_WORK;
+    c.samples.clear();
+    if (const std::optional<std::uint64_t> looks = list_zone_edges(*mz.zone, c.runs, c.blocks, c.edges)) {
+      work += *looks * look_work(*mz.zone) + (c.runs.size() + c.blocks.size()) / MERGES_PER_WORK;
     } else {
-      c.samples.clear();
-      work += list_zone_blocks(*mz.zone, c.runs, c.blocks) * look_work(*mz.zone) + c.runs.size() / MERGES_PER_WORK;
+      work += list_line_samples(*mz.zone, c.samples) / LINE_SAMPLES_PER_WORK;
     }
     mz.counted = want;
-    c.open = z + 1, c.adding = want, c.block_at = 0, c.sample_at = 0;
+    c.open = z + 1, c.adding = want, c.edge_at = 0, c.sample_at = 0;
   }
 }
 

@@ -111,10 +111,11 @@ struct ObjectiveWork {
   // samples, and the next one.
   std::uint32_t open = 0;
   bool adding = false;
-  std::vector<ZoneRun> runs;
-  std::vector<ZoneBlock> blocks;
+  std::vector<ZoneRun> runs;      // scratch of the listing
+  std::vector<ZoneBlock> blocks;  // scratch of the listing
+  std::vector<ZoneEdge> edges;
   std::vector<std::uint32_t> samples;
-  std::size_t block_at = 0, sample_at = 0;
+  std::size_t edge_at = 0, sample_at = 0;
   // Each tile's tests as last added up: 1 covered to dig, 2 covered to claim; and, a
   // bit a tile, whether it showed (still to dig or claim as a test asks) when last
   // looked at. The next tile the turn of looks looks at.
