@@ -139,7 +139,6 @@ void BM_FrameObjectiveTilesShapes(benchmark::State& state) {
     const double start = thread_cpu_us();
     tiles = objective_tiles(game).size();
     frames_us.push_back(thread_cpu_us() - start);
-    if (getenv("VT_TRACE") && frames_us.back() > 900) fprintf(stderr, "frame %ld since %ld us %.0f\n", (long)frame, (long)since, frames_us.back());
     ++since;
     if (objective_tiles_settled(game)) show_frames = std::max(show_frames, since), since = -1'000'000'000;
   }

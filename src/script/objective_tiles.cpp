@@ -39,7 +39,7 @@ constexpr std::uint64_t ZONE_LOOKUP_WORK = 160;
 // guess). A line's sample is a division and two roundings, four at a time; placed
 // alone, finding where a run ends, it costs three times that.
 constexpr std::uint64_t PLACE_LOOK_WORK = 1;
-constexpr std::uint64_t CIRCLE_LOOK_WORK = 1;
+constexpr std::uint64_t CIRCLE_LOOK_WORK = 2;
 constexpr std::uint64_t LINE_SAMPLES_PER_WORK = 1;
 constexpr std::uint64_t LINE_RUN_LOOK_WORK = 3;
 // A zone's run or block put into its edges.
@@ -168,7 +168,7 @@ void rows_changed(ObjectiveWork& c, std::size_t first, std::size_t last) {
   c.changed_first = std::min(c.changed_first, first), c.changed_last = std::max(c.changed_last, last);
 }
 
-// Adds the open zone's samples and blocks to its test's counts, or takes them away,
+// Adds the open zone's samples and edges to its test's counts, or takes them away,
 // until `limit`.
 void count_open_zone(ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit) {
   const bool dig = c.zones[c.open - 1].dig;

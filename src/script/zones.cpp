@@ -433,6 +433,13 @@ std::int64_t guess_end(float v, std::int64_t lo, std::int64_t hi) {
   return !(v > static_cast<float>(lo)) ? lo : v >= static_cast<float>(hi) ? hi : static_cast<std::int64_t>(v);
 }
 
+// The walk's test along a row: its distance across falls to the centre's column m,
+// then grows (each rounding keeps the order), so the row's tiles are one stretch ending
+// at m - 1 or starting at m. Found by bisection of the box's columns.
+std::int64_t centre_column(const Circle& c, const TileBox& b, std::uint64_t& looks) {
+  return first_where(b.x0, b.x1, [&](std::int64_t x) { return ++looks, static_cast<float>(x) + 0.5f - c.ax - 0.5f >= 0.0f; });
+}
+
 // A circle's rows, top to bottom: emit(y, x0, x1) for the stretch of each (none when
 // x1 < x0). Returns what it looked at.
 template <class Emit>
@@ -441,12 +448,7 @@ std::uint64_t circle_rows(const ZoneDoc& z, Emit&& emit) {
   const TileBox b = circle_box(c);
   if (b.tiles() == 0) return 0;
   std::uint64_t looks = 0;
-  // The walk's test along a row: its distance across falls to the centre's column m,
-  // then grows (each rounding keeps the order), so the row's tiles are one stretch
-  // ending at m - 1 or starting at m.
-  const std::int64_t m = first_where(b.x0, b.x1, [&](std::int64_t x) {
-    return ++looks, static_cast<float>(x) + 0.5f - c.ax - 0.5f >= 0.0f;
-  });
+  const std::int64_t m = centre_column(c, b, looks);
   // The test is in_circle's own arithmetic, its two squares kept apart: each column's
   // across, once, and each row's down. A row's ends are guessed where the circle's
   // arithmetic puts them and moved until the test holds at the end and not a tile
@@ -496,9 +498,7 @@ std::uint64_t circle_edges(const ZoneDoc& z, Edge&& edge) {
   const TileBox b = circle_box(c);
   if (b.tiles() == 0) return 0;
   std::uint64_t looks = 0;
-  const std::int64_t m = first_where(b.x0, b.x1, [&](std::int64_t x) {
-    return ++looks, static_cast<float>(x) + 0.5f - c.ax - 0.5f >= 0.0f;
-  });
+  const std::int64_t m = centre_column(c, b, looks);
   const auto down_of = [&](std::int64_t y) {
     const float dy = (static_cast<float>(y) + 0.5f) - c.ay - 0.5f;
     return dy * dy;
