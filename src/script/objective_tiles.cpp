@@ -1,7 +1,9 @@
 #include "script/objective_tiles.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <span>
 #include <variant>
 
 #include "map/map.h"
@@ -31,9 +33,9 @@ using MarkedZone = ObjectiveWork::MarkedZone;
 // A statement looked at while finding a trigger's Objective, or a list left.
 constexpr std::uint64_t STATEMENT_WORK = 5;
 // Looking a zone's name up in the index of a mission with tens of thousands of zones
-// misses the caches, and keeping the marker and its zone: about a third of a
-// microsecond, beyond its hashing.
-constexpr std::uint64_t ZONE_LOOKUP_WORK = 160;
+// misses the caches, and keeping the marker and its zone: with the look-ups of a few
+// triggers read ahead together, about a sixth of a microsecond, beyond its hashing.
+constexpr std::uint64_t ZONE_LOOKUP_WORK = 80;
 // A place a zone's listing looked at: a tile list's entry or a rectangle's side is a
 // comparison, and so is a circle's test (a row is counted as two of them, for its
 // guess). A line's sample is a division and two roundings, four at a time; placed
@@ -256,17 +258,53 @@ void go_on_counting(ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit, 
   }
 }
 
+// The zone a trigger watches being dug or claimed, and whether dug.
+std::pair<const std::string*, bool> watched(const TriggerDoc& trigger) {
+  if (const auto* dug = std::get_if<trig::ZoneDug>(&trigger.kind.t)) return {&dug->zone, true};
+  if (const auto* claimed = std::get_if<trig::ZoneClaimed>(&trigger.kind.t)) return {&claimed->zone, false};
+  return {nullptr, false};
+}
+
+// Looks the zones of the triggers found to mark one up, all at once (their look-ups
+// read ahead together), and keeps their markers, in the triggers' order. A name the
+// index lacks is no zone: drawing never indexes the list again, which a mission of
+// tens of thousands of zones could not afford in a frame (the runs of the scripts do).
+void keep_markers(const ScriptState& s, ObjectiveWork& c) {
+  if (c.pending.empty()) return;
+  std::array<std::string_view, ObjectiveWork::PENDING_MOST> names{};
+  for (std::size_t k = 0; k < c.pending.size(); ++k) names[k] = *watched(s.scripts.triggers[c.pending[k]]).first;
+  s.index.zones.read_ahead(s.zones, std::span<const std::string_view>(names.data(), c.pending.size()));
+  ScriptWork unpaid;  // drawing only: nothing of the world's budget
+  unpaid.zones_reindexed = true;
+  for (const std::size_t i : c.pending) {
+    const auto [name, dug] = watched(s.scripts.triggers[i]);
+    const ZoneDoc* zone = script_zone(s, *name, unpaid);
+    if (!zone) continue;
+    std::uint32_t& entry = c.zone_of[dug][static_cast<std::size_t>(zone - s.zones.data())];
+    if (entry == 0) {
+      c.zones.push_back({.zone = zone, .dig = dug});
+      entry = static_cast<std::uint32_t>(c.zones.size());
+    }
+    const std::uint32_t z = entry - 1;
+    const bool now = waits(s, i);
+    c.markers.push_back({.trigger = i, .zone = z, .waits = now});
+    if (now) {
+      ++c.zones[z].waiting;
+      if (z < c.added) note_switch(c, z);  // a zone the first adding has passed already
+    }
+  }
+  c.pending.clear();
+}
+
 // Looks at triggers, in their order, until `limit` or every one is looked at: a trigger
 // that watches a zone being dug or claimed marks it when a statement of its script sets
 // an objective. Its script is walked a statement at a time, so a share may end inside it.
 void find_markers(const ScriptState& s, ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit) {
   const std::vector<TriggerDoc>& triggers = s.scripts.triggers;
-  ScriptWork unpaid;  // drawing only: nothing of the world's budget
   while (c.classified < triggers.size() && work < limit) {
     const TriggerDoc& trigger = triggers[c.classified];
-    const auto* dug = std::get_if<trig::ZoneDug>(&trigger.kind.t);
-    const auto* claimed = std::get_if<trig::ZoneClaimed>(&trigger.kind.t);
-    if (!dug && !claimed) {
+    const std::string* name = watched(trigger).first;
+    if (!name) {
       ++c.classified, ++work;
       continue;
     }
@@ -295,27 +333,15 @@ void find_markers(const ScriptState& s, ObjectiveWork& c, std::uint64_t& work, s
           },
           b.b);
     }
-    if (!sets_objective && !c.walk.empty()) return;  // the share ended inside the script
+    if (!sets_objective && !c.walk.empty()) break;  // the share ended inside the script
     c.walk.clear();
     const std::size_t i = c.classified++;
     if (!sets_objective) continue;
-    const std::string& name = dug ? dug->zone : claimed->zone;
-    work += ZONE_LOOKUP_WORK + indexed_lookup_work(name.size());
-    const ZoneDoc* zone = script_zone(s, name, unpaid);
-    if (!zone) continue;
-    std::uint32_t& entry = c.zone_of[dug != nullptr][static_cast<std::size_t>(zone - s.zones.data())];
-    if (entry == 0) {
-      c.zones.push_back({.zone = zone, .dig = dug != nullptr});
-      entry = static_cast<std::uint32_t>(c.zones.size());
-    }
-    const std::uint32_t z = entry - 1;
-    const bool now = waits(s, i);
-    c.markers.push_back({.trigger = i, .zone = z, .waits = now});
-    if (now) {
-      ++c.zones[z].waiting;
-      if (z < c.added) note_switch(c, z);  // a zone the first adding has passed already
-    }
+    work += ZONE_LOOKUP_WORK + indexed_lookup_work(name->size());
+    c.pending.push_back(i);
+    if (c.pending.size() == ObjectiveWork::PENDING_MOST) keep_markers(s, c);
   }
+  keep_markers(s, c);
 }
 
 // Every trigger looked at, every zone counted as it should be as far as the flags were

@@ -80,6 +80,9 @@ struct ObjectiveWork {
     std::size_t next = 0;
   };
   std::vector<Walk> walk;
+  // Triggers found to mark a zone, whose zone is looked up with the next few.
+  static constexpr std::size_t PENDING_MOST = 16;
+  std::vector<std::size_t> pending;
   std::vector<Marker> markers;
   std::vector<MarkedZone> zones;
   std::vector<std::uint32_t> zone_of[2];  // by test (0 claim, 1 dig) and zone: entry + 1, 0 none
