@@ -392,16 +392,17 @@ std::uint64_t bisection_work(std::int64_t length) {
 
 // The last k of [-1, hi] where `pred`, holding on [0, k] and nowhere after, still holds,
 // found from the guess g: a guess off by k places costs about 2 log k tests, a right one
-// two.
+// two. `holds` and `fails` are what is known already: a k where pred holds (or -1) and
+// one where it does not (or hi + 1); neither is tested again.
 template <class P>
-std::int64_t last_holding(std::int64_t g, std::int64_t hi, P&& pred) {
-  g = std::clamp<std::int64_t>(g, -1, hi);
-  std::int64_t holds = -1, fails = hi + 1;  // pred at holds (or -1), not at fails (or hi + 1)
-  if (g >= 0 && !pred(g)) {
+std::int64_t last_holding(std::int64_t g, std::int64_t hi, P&& pred, std::int64_t holds = -1, std::int64_t fails = -2) {
+  if (fails < holds) fails = hi + 1;
+  g = std::clamp<std::int64_t>(g, holds, fails - 1);
+  if (g > holds && !pred(g)) {
     fails = g;
     for (std::int64_t step = 1;; step *= 2) {
       const std::int64_t k = fails - step;
-      if (k < 0) break;
+      if (k <= holds) break;
       if (pred(k)) {
         holds = k;
         break;
@@ -412,7 +413,7 @@ std::int64_t last_holding(std::int64_t g, std::int64_t hi, P&& pred) {
     holds = g;
     for (std::int64_t step = 1;; step *= 2) {
       const std::int64_t k = holds + step;
-      if (k > hi) break;
+      if (k >= fails) break;
       if (!pred(k)) {
         fails = k;
         break;
@@ -513,11 +514,13 @@ std::uint64_t circle_edges(const ZoneDoc& z, Edge&& edge) {
   };
   // The left end: the first inside of [b.x0, m - 1], or m; the right end: the last
   // inside of [m, b.x1], or m - 1. Each as a step from its guess.
-  const auto left_end = [&](std::int64_t guess, float down) {
-    return m - 1 - last_holding(m - 1 - guess, m - 1 - b.x0, [&](std::int64_t k) { return in(m - 1 - k, down); });
+  // An end's place k counts columns outwards from the centre's (0 the first on its
+  // side); `holds` and `fails` as last_holding takes them.
+  const auto left_end = [&](std::int64_t guess, float down, std::int64_t holds, std::int64_t fails) {
+    return m - 1 - last_holding(m - 1 - guess, m - 1 - b.x0, [&](std::int64_t k) { return in(m - 1 - k, down); }, holds, fails);
   };
-  const auto right_end = [&](std::int64_t guess, float down) {
-    return m + last_holding(guess - m, b.x1 - m, [&](std::int64_t k) { return in(m + k, down); });
+  const auto right_end = [&](std::int64_t guess, float down, std::int64_t holds, std::int64_t fails) {
+    return m + last_holding(guess - m, b.x1 - m, [&](std::int64_t k) { return in(m + k, down); }, holds, fails);
   };
   // Above the centre row the rows widen downwards, below it they narrow: an end moves
   // one way only, so it stays at x in a row below while it has not passed x, one test.
@@ -532,16 +535,21 @@ std::uint64_t circle_edges(const ZoneDoc& z, Edge&& edge) {
     std::int64_t x = left ? guess_end(c.ax - half + 0.5f, b.x0, m) : guess_end(c.ax + half, m - 1, b.x1);
     // Where the end goes when it moves, and how many more rows it stayed the last time:
     // the guesses for the next column and the next run.
+    // The test that ended a run tells where the end went in the next row: above the
+    // centre, the column beyond the end is inside; below it, the end's own column is
+    // out.
     const std::int64_t way = left == above ? -1 : 1;
-    std::int64_t more = 0;
+    std::int64_t more = 0, holds = -1, fails = -2;
     for (std::int64_t y = y0; y <= y1;) {
       const float down = down_of(y);
-      x = left ? left_end(x, down) : right_end(x, down);
+      x = left ? left_end(x, down, holds, fails) : right_end(x, down, holds, fails);
       more = last_holding(more, y1 - y - 1, [&](std::int64_t k) { return stays(x, down_of(y + 1 + k), left, above); });
       const std::int64_t last = y + 1 + more;
       if (left) edge(x, y, last, 1);
       else edge(x + 1, y, last, -1);
       y = last + 1;
+      const std::int64_t k = left ? m - 1 - x : x - m;
+      holds = above ? k + 1 : -1, fails = above ? -2 : k;
       x += way;
     }
   };
