@@ -85,13 +85,7 @@ CoopProgressMap load_coop_progress() {
 
 void save_coop_progress(std::string_view name, const CampaignProgress& progress) {
   CoopProgressMap map = load_coop_progress();
-  const std::string key(name);
-  if (!map.contains(key) && map.size() >= COOP_CAMPAIGNS_MAX) {
-    os::stderr_line("store: the co-op progress keeps " + std::to_string(COOP_CAMPAIGNS_MAX) +
-                    " campaigns already; the run of " + key + " is not stored");
-    return;
-  }
-  map[key] = progress;
+  map[std::string(name)] = progress;
   if (within_bounds(STORE_KEY_COOP_EDITOR_PROGRESS, coop_progress_refusal(map)))
     store_unless_held(STORE_KEY_COOP_EDITOR_PROGRESS, coop_progress_text(map));
 }

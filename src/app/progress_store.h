@@ -34,9 +34,9 @@ Progress load_campaign_progress();
 void save_campaign_progress(const Progress& progress);
 
 CoopProgressMap load_coop_progress();
-// Puts the record under the campaign's name and stores the whole map again. A campaign
-// not stored yet is not added once the map holds COOP_CAMPAIGNS_MAX runs (with a line on
-// standard error): the runs stored are kept.
+// Puts the record under the campaign's name and stores the whole map again, unless that
+// takes it past its rows: a campaign not stored yet is not added once the map holds
+// COOP_CAMPAIGNS_MAX runs (with a line on standard error), the runs stored are kept.
 void save_coop_progress(std::string_view name, const CampaignProgress& progress);
 
 }  // namespace vt

@@ -41,15 +41,6 @@ void held_carry(StoreHeld& held, std::string_view creatures, const Carry& c) {
   held.list(creatures, c.creatures.size());
 }
 
-void held_campaign_progress(StoreHeld& held, const CampaignProgress& p) {
-  held.list("coop[].done", p.done.size());
-  held.list("coop[].completed_choice", p.completed_choice.size());
-  for (const auto& choice : p.completed_choice)
-    if (choice) held.text("coop[].completed_choice[]", *choice);
-  held.list("coop[].carry", p.carry.size());
-  for (const auto& [side, c] : p.carry) held_carry(held, "coop[].carry[].creatures", c);
-}
-
 bool read_coop_map(json::Reader& r, CoopProgressMap& out) {
   if (!r.begin_object("a map")) return false;
   out.clear();
@@ -137,6 +128,31 @@ std::string progress_refusal(const Progress& p) {
   held.list("progress.carry", p.carry.size());
   for (const auto& c : p.carry)
     if (c) held_carry(held, "progress.carry.creatures", *c);
+  return held.first;
+}
+
+namespace {
+
+void held_side_carries(StoreHeld& held, const std::vector<std::pair<std::uint8_t, Carry>>& carries) {
+  held.list("coop[].carry", carries.size());
+  for (const auto& [side, c] : carries) held_carry(held, "coop[].carry[].creatures", c);
+}
+
+void held_campaign_progress(StoreHeld& held, const CampaignProgress& p) {
+  held.list("coop[].done", p.done.size());
+  held.list("coop[].completed_choice", p.completed_choice.size());
+  for (const auto& choice : p.completed_choice)
+    if (choice) held.text("coop[].completed_choice[]", *choice);
+  held_side_carries(held, p.carry);
+}
+
+}  // namespace
+
+std::string campaign_run_refusal(std::string_view head, const CampaignProgress& run,
+                                 const std::vector<std::pair<std::uint8_t, Carry>>& carries) {
+  StoreHeld held{head, {}};
+  held_campaign_progress(held, run);
+  held_side_carries(held, carries);
   return held.first;
 }
 

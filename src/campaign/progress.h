@@ -65,6 +65,10 @@ bool read_campaign_progress(json::Reader& r, CampaignProgress& out);
 // the first row; empty when it is within them.
 std::string progress_refusal(const Progress& progress);
 std::string coop_progress_refusal(const CoopProgressMap& map);
+// The same rows for a document's run and the carries of its sides wherever else they are
+// kept (a save's kind), headed `head`.
+std::string campaign_run_refusal(std::string_view head, const CampaignProgress& run,
+                                 const std::vector<std::pair<std::uint8_t, Carry>>& carries);
 
 // The stored texts. A reader refuses a text that does not read, or holds a list, map or
 // text past its row in the table of bounds (savegame/store_bounds.h), with the reason.

@@ -20,7 +20,11 @@
 
 #include "campaign/progress.h"
 #include "json/value.h"
+#include "map/map_fixture.h"
 #include "menu/achievements.h"
+#include "savegame/save_check.h"
+#include "savegame/save_doc.h"
+#include "savegame/save_load.h"
 #include "savegame/store_bounds.h"
 
 namespace vt {
@@ -325,6 +329,38 @@ TEST(StoreBounds, TheLargestStoresReadBack) {
   const auto coop_read = coop_progress_from_text(coop_text);
   ASSERT_TRUE(coop_read) << coop_read.error();
   EXPECT_EQ(coop_progress_text(*coop_read), coop_text);
+}
+
+// A save keeps a co-op run and its sides' carries as the co-op progress does: the Load
+// holds them to the same rows, naming the row, and takes them at their bounds.
+TEST(StoreBounds, ASavesRunMeetsTheCoopRunsRows) {
+  testing::MapSizeGuard guard(64, 64);
+  const Game world = save_check_world(1, 64, 64);
+  struct Case {
+    std::string_view row;
+    void (*fill)(SaveKind&, std::size_t);
+  };
+  const Case cases[] = {
+      {"coop[].done", [](SaveKind& k, std::size_t n) { k.run.done.assign(n, true); }},
+      {"coop[].completed_choice", [](SaveKind& k, std::size_t n) { k.run.completed_choice.assign(n, "b"); }},
+      {"coop[].completed_choice[]",
+       [](SaveKind& k, std::size_t n) { k.run.completed_choice = {std::string(n, 'b')}; }},
+      {"coop[].carry", [](SaveKind& k, std::size_t n) { k.carry.assign(n, {0, small_carry()}); }},
+      {"coop[].carry", [](SaveKind& k, std::size_t n) { k.run.carry.assign(n, {0, small_carry()}); }},
+      {"coop[].carry[].creatures",
+       [](SaveKind& k, std::size_t n) { k.carry = {{0, small_carry()}}, k.carry[0].second.creatures.resize(n); }},
+  };
+  for (const Case& c : cases) {
+    const std::size_t max = store_bound(c.row)->max;
+    SaveKind kind;
+    kind.kind = GameKind::League;
+    c.fill(kind, max);
+    EXPECT_TRUE(read_checked_save(save_game_text(world, kind))) << c.row;
+    c.fill(kind, max + 1);
+    const auto past = read_checked_save(save_game_text(world, kind));
+    ASSERT_FALSE(past) << c.row;
+    EXPECT_NE(past.error().find(std::string(c.row) + ": " + std::to_string(max + 1)), std::string::npos) << past.error();
+  }
 }
 
 }  // namespace store_bounds_test
