@@ -20,6 +20,7 @@
 
 #include "campaign/progress.h"
 #include "json/value.h"
+#include "json_steps.h"
 #include "map/map_fixture.h"
 #include "menu/achievements.h"
 #include "savegame/save_check.h"
@@ -29,6 +30,10 @@
 
 namespace vt {
 namespace store_bounds_test {
+
+using json_steps::Step;
+using json_steps::step_into;
+using json_steps::text_of;
 
 Carry small_carry() {
   Carry c;
@@ -94,7 +99,6 @@ const std::set<std::string, std::less<>> KIND_NAMES{"profile.hall.kind", "progre
 bool is_map(std::string_view row) { return store_bound(std::string(row) + "{}") != nullptr; }
 
 // A list, map or text of a written store: where it stands and the row it takes.
-using Step = std::variant<std::string, std::size_t>;
 struct Spot {
   std::vector<Step> at;
   std::string row;
@@ -164,12 +168,6 @@ std::string json_quoted(std::string_view s) {
   return w.take();
 }
 
-std::string text_of(const json::Value& v) {
-  json::Writer w;
-  write_json(w, v);
-  return w.take();
-}
-
 // A text of `n` units as a row counts them: a game name of that many bytes where the
 // map's keys are names (one byte more than the longest is none), two-byte characters
 // where the row counts characters, else bytes.
@@ -182,14 +180,6 @@ std::string text_of_length(const DocBound& row, std::size_t n) {
   std::string out;
   for (std::size_t i = 0; i < n; ++i) out += row.unit == DocUnit::Chars ? "\u00e9" : "x";
   return out;
-}
-
-json::Value& step_into(json::Value& v, const std::vector<Step>& at) {
-  json::Value* p = &v;
-  for (const Step& s : at)
-    p = std::holds_alternative<std::size_t>(s) ? &(*p->as_array())[std::get<std::size_t>(s)]
-                                               : &(*p->as_object())[std::get<std::string>(s)];
-  return *p;
 }
 
 // The store's text with the list, map or text at `place` holding `n` entries (copies of
