@@ -528,29 +528,43 @@ std::uint64_t circle_edges(const ZoneDoc& z, Edge&& edge) {
     if (left) return above ? (x == b.x0 || !in(x - 1, down)) : (x == m || in(x, down));
     return above ? (x == b.x1 || !in(x + 1, down)) : (x == m - 1 || in(x, down));
   };
-  const auto rows_of = [&](std::int64_t y0, std::int64_t y1, bool left, bool above) {
-    if (y1 < y0) return;
-    const float first_down = down_of(y0), room = c.r2 - first_down;
+  // Where the circle's own arithmetic puts an end in a row: the left one at the first
+  // column whose across fits in what the row's down leaves, the right one at the last.
+  const auto end_guess = [&](float down, bool left) {
+    const float room = c.r2 - down;
     const float half = room >= 0.0f ? std::sqrt(room) : -1.0f;
-    std::int64_t x = left ? guess_end(c.ax - half + 0.5f, b.x0, m) : guess_end(c.ax + half, m - 1, b.x1);
-    // Where the end goes when it moves, and how many more rows it stayed the last time:
-    // the guesses for the next column and the next run.
+    return left ? guess_end(std::ceil(c.ax - half), b.x0, m) : guess_end(c.ax + half, m - 1, b.x1);
+  };
+  // And the last row of [y, y1] where an end at x stays: the rows where the column its
+  // test looks at is out (above the centre) or in (below), from where that column's
+  // across meets the rows' down.
+  const auto last_row_guess = [&](std::int64_t x, std::int64_t y, std::int64_t y1, bool left, bool above) {
+    const std::int64_t tested = above ? (left ? x - 1 : x + 1) : x;
+    if (tested < b.x0 || tested > b.x1 || (!above && x == (left ? m : m - 1))) return y1;
+    const float dx = (static_cast<float>(tested) + 0.5f) - c.ax - 0.5f;
+    const float room = c.r2 - dx * dx;
+    if (!(room >= 0.0f)) return above ? y1 : y;
+    const float half = std::sqrt(room);
+    return above ? guess_end(std::ceil(c.ay - half) - 1.0f, y, y1) : guess_end(c.ay + half, y, y1);
+  };
+  const auto rows_of = [&](std::int64_t y0, std::int64_t y1, bool left, bool above) {
     // The test that ended a run tells where the end went in the next row: above the
     // centre, the column beyond the end is inside; below it, the end's own column is
-    // out.
-    const std::int64_t way = left == above ? -1 : 1;
-    std::int64_t more = 0, holds = -1, fails = -2;
+    // out. Both guesses come from the arithmetic, each checked by the exact test at
+    // its place and the next: a right guess costs two tests, a wrong one a gallop.
+    std::int64_t holds = -1, fails = -2;
     for (std::int64_t y = y0; y <= y1;) {
       const float down = down_of(y);
-      x = left ? left_end(x, down, holds, fails) : right_end(x, down, holds, fails);
-      more = last_holding(more, y1 - y - 1, [&](std::int64_t k) { return stays(x, down_of(y + 1 + k), left, above); });
+      const std::int64_t guess = end_guess(down, left);
+      const std::int64_t x = left ? left_end(guess, down, holds, fails) : right_end(guess, down, holds, fails);
+      const std::int64_t more = last_holding(last_row_guess(x, y, y1, left, above) - (y + 1), y1 - y - 1,
+                                             [&](std::int64_t k) { return stays(x, down_of(y + 1 + k), left, above); });
       const std::int64_t last = y + 1 + more;
       if (left) edge(x, y, last, 1);
       else edge(x + 1, y, last, -1);
       y = last + 1;
       const std::int64_t k = left ? m - 1 - x : x - m;
       holds = above ? k + 1 : -1, fails = above ? -2 : k;
-      x += way;
     }
   };
   for (const bool left : {true, false}) rows_of(b.y0, centre - 1, left, true), rows_of(centre, b.y1, left, false);

@@ -405,8 +405,8 @@ TEST(ObjectiveTiles, ASwitchedMarkerAndALoadShowWithinASecondForEveryShape) {
 }
 
 // After a load every tile shows within a second (60 frames) also with as many triggers
-// and zones as the largest documents hold, each zone its own: a steep or flat line
-// costs the columns (or rows) its tiles cross, not its samples.
+// and zones as the largest documents hold, each zone its own: a steep or flat line, or a
+// circle's rim, costs the columns (or rows) its tiles cross, not its samples.
 TEST(ObjectiveTiles, AfterALoadEveryTileShowsWithinASecondWithTheLargestDocuments) {
   struct Shape {
     const char* what;
@@ -432,6 +432,11 @@ TEST(ObjectiveTiles, AfterALoadEveryTileShowsWithinASecondWithTheLargestDocument
          std::string tiles;
          for (int k = 0; k < 48; ++k) tiles += (k ? ",[" : "[") + std::to_string(coord(rng)) + "," + std::to_string(coord(rng)) + "]";
          return R"("shape":"tiles","tiles":[)" + tiles + "]";
+       }},
+      {"circles whose rims run down every row",
+       [](int i) {
+         return R"("shape":"circle","at":)" + point(-400.3 + (i % 13) / 8.0, 128.2 + i % 7) + R"(,"radius":)" +
+                std::to_string(424 + i % 9 + (i / 9) / 1024.0);
        }},
       {"every zone on one tile", [](int) { return std::string(R"("shape":"tiles","tiles":[[7,9]])"); }},
   };

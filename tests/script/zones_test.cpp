@@ -207,6 +207,12 @@ TEST_F(MscriptZones, RunsListTheTilesOfTheWalk) {
       circle(ZonePoint{5, 5}, NaN),           circle(ZonePoint{-3e38f, 3e38f}, 3e38f), circle(std::nullopt, std::nullopt),
       circle(ZonePoint{-inf, 4.0f}, inf),     line({-3.0f, 2.0f}, {70.0f, 31.0f}),     listed(std::vector<ZoneTile>{{3, 3}, {-1, 2}, {3, 3}, {47, 39}}),
       listed(std::nullopt),                   rect({1.0f, 1.0f}, {NaN, NaN}),
+      // Circles whose ends the listing guesses: no tiles, a tile, a rim far bigger than
+      // the map, centres off every side and between tiles.
+      circle(ZonePoint{5.5f, 5.5f}, 0.0f),    circle(ZonePoint{10.25f, 7.75f}, 1e-3f), circle(ZonePoint{12.0f, 9.0f}, 0.5f),
+      circle(ZonePoint{24.3f, -1e6f}, 1e6f + 20.1f), circle(ZonePoint{-1e6f, 19.7f}, 1e6f + 30.6f),
+      circle(ZonePoint{-300.37f, 20.61f}, 320.2f), circle(ZonePoint{100.6f, 20.3f}, 60.7f), circle(ZonePoint{23.9f, 60.45f}, 39.3f),
+      circle(ZonePoint{23.5f, 19.5f}, 3e7f),
   };
   std::mt19937 rng(5);
   std::uniform_real_distribution<float> coord(-80.0f, 130.0f), radius(0.0f, 90.0f);
