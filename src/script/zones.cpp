@@ -434,11 +434,20 @@ std::int64_t guess_end(float v, std::int64_t lo, std::int64_t hi) {
   return !(v > static_cast<float>(lo)) ? lo : v >= static_cast<float>(hi) ? hi : static_cast<std::int64_t>(v);
 }
 
+// The first v of [lo, hi] where the monotone `pred` (false, then true) holds, or hi + 1,
+// found from the guess g: two tests when it is right.
+template <class P>
+std::int64_t first_where_from(float g, std::int64_t lo, std::int64_t hi, P&& pred) {
+  if (hi < lo) return lo;
+  return lo + 1 + last_holding(guess_end(g, lo, hi + 1) - lo - 1, hi - lo, [&](std::int64_t k) { return !pred(lo + k); });
+}
+
 // The walk's test along a row: its distance across falls to the centre's column m,
 // then grows (each rounding keeps the order), so the row's tiles are one stretch ending
-// at m - 1 or starting at m. Found by bisection of the box's columns.
+// at m - 1 or starting at m. Found from the centre's own place.
 std::int64_t centre_column(const Circle& c, const TileBox& b, std::uint64_t& looks) {
-  return first_where(b.x0, b.x1, [&](std::int64_t x) { return ++looks, static_cast<float>(x) + 0.5f - c.ax - 0.5f >= 0.0f; });
+  return first_where_from(std::ceil(c.ax), b.x0, b.x1,
+                          [&](std::int64_t x) { return ++looks, static_cast<float>(x) + 0.5f - c.ax - 0.5f >= 0.0f; });
 }
 
 // A circle's rows, top to bottom: emit(y, x0, x1) for the stretch of each (none when
@@ -504,7 +513,7 @@ std::uint64_t circle_edges(const ZoneDoc& z, Edge&& edge) {
     const float dy = (static_cast<float>(y) + 0.5f) - c.ay - 0.5f;
     return dy * dy;
   };
-  const std::int64_t centre = first_where(b.y0, b.y1, [&](std::int64_t y) {
+  const std::int64_t centre = first_where_from(std::ceil(c.ay), b.y0, b.y1, [&](std::int64_t y) {
     return ++looks, (static_cast<float>(y) + 0.5f) - c.ay - 0.5f >= 0.0f;
   });
   // in_circle's own arithmetic, the row's square found once for the row.
@@ -550,21 +559,33 @@ std::uint64_t circle_edges(const ZoneDoc& z, Edge&& edge) {
   const auto rows_of = [&](std::int64_t y0, std::int64_t y1, bool left, bool above) {
     // The test that ended a run tells where the end went in the next row: above the
     // centre, the column beyond the end is inside; below it, the end's own column is
-    // out. Both guesses come from the arithmetic, each checked by the exact test at
-    // its place and the next: a right guess costs two tests, a wrong one a gallop.
-    std::int64_t holds = -1, fails = -2;
+    // out. A guess that the end moved that one column, and that its run is as long as
+    // the last one, is checked by the run alone, two tests: an end staying in a later
+    // row stayed in this one too. Else the end is found from there and the run from the
+    // arithmetic. The first run of a side has both from the arithmetic.
+    std::int64_t holds = -1, fails = -2, run = -1;
     for (std::int64_t y = y0; y <= y1;) {
       const float down = down_of(y);
-      const std::int64_t guess = end_guess(down, left);
-      const std::int64_t x = left ? left_end(guess, down, holds, fails) : right_end(guess, down, holds, fails);
-      const std::int64_t more = last_holding(last_row_guess(x, y, y1, left, above) - (y + 1), y1 - y - 1,
-                                             [&](std::int64_t k) { return stays(x, down_of(y + 1 + k), left, above); });
-      const std::int64_t last = y + 1 + more;
+      const std::int64_t known = above ? holds : fails - 1;
+      std::int64_t x = run < 0 ? end_guess(down, left) : left ? m - 1 - known : m + known, last = y - 1;
+      const auto stays_from = [&](std::int64_t at, std::int64_t guess) {
+        return at + last_holding(guess - at, y1 - at, [&](std::int64_t k) { return stays(x, down_of(at + k), left, above); });
+      };
+      const std::int64_t k = left ? m - 1 - x : x - m;
+      const bool checked_by_run = above ? k == holds : k + 1 == fails;
+      if (checked_by_run) last = stays_from(y, run < 0 ? last_row_guess(x, y, y1, left, above) : y + run);
+      if (last < y) {
+        // The run's first test failed: the end is past x in this row.
+        if (checked_by_run) (above ? holds : fails) = above ? k + 1 : k;
+        x = left ? left_end(x, down, holds, fails) : right_end(x, down, holds, fails);
+        last = stays_from(y + 1, last_row_guess(x, y, y1, left, above));
+      }
       if (left) edge(x, y, last, 1);
       else edge(x + 1, y, last, -1);
+      run = last - y;
       y = last + 1;
-      const std::int64_t k = left ? m - 1 - x : x - m;
-      holds = above ? k + 1 : -1, fails = above ? -2 : k;
+      const std::int64_t at = left ? m - 1 - x : x - m;
+      holds = above ? at + 1 : -1, fails = above ? -2 : at;
     }
   };
   for (const bool left : {true, false}) rows_of(b.y0, centre - 1, left, true), rows_of(centre, b.y1, left, false);
