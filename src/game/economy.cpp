@@ -25,7 +25,10 @@ constexpr float STEP = 0.02f;
 constexpr std::int64_t CREATURE_LIMIT = 100;
 constexpr float PAYDAY_INTERVAL = 150.0f, PAYDAY_WARNING = 20.0f, WAGE_WALK = 55.0f;
 constexpr std::size_t HINT_NO_LAIR = 0, HINT_NO_FARM = 1, HINT_LAIR_FULL = 2, HINT_PAYDAY_SHORT = 22,
-                      HINT_CREATURE_MAX = 35;
+                      HINT_CREATURE_MAX = 35, HINT_NO_PORTAL = 36;
+// The mission's own first words (its story, goal and first hints) are read before
+// the game tells a player who holds no portal where creatures come from.
+constexpr float NO_PORTAL_HINT_AFTER = 60.0f;
 constexpr std::uint8_t SOUND_ARRIVAL = 14, SOUND_PAYDAY = 23, SOUND_PAYDAY_SOON = 24;
 
 std::uint64_t rooms(const Game& game, std::size_t room) { return game.counts[room]; }
@@ -72,9 +75,22 @@ std::vector<TilePos> own_portals(const Game& game) {
   return own;
 }
 
+// Whether a portal of the map is nobody's yet: the Workers may claim it.
+bool free_portal_stands(const Game& game) {
+  return std::ranges::any_of(game.map.portals, [&](const TilePos& p) {
+    const Tile* tile = tile_at(game.map.t, p.x, p.y);
+    return tile && tile->o == Side::None;
+  });
+}
+
 void portal_arrivals(Game& game) {
   const std::vector<TilePos> portals = own_portals(game);
-  if (portals.empty()) return;
+  if (portals.empty()) {
+    // Without a word, a player whose start holds no portal waits for creatures that
+    // never come: the league's second mission sets its portal behind earth.
+    if (game.time >= NO_PORTAL_HINT_AFTER && free_portal_stands(game)) post_hint(game, HINT_NO_PORTAL, "hint.no_portal");
+    return;
+  }
   game.portal_timer -= STEP;
   if (game.portal_timer > 0.0f) return;
 

@@ -4,11 +4,11 @@
 // Mushroom Garden on the own floor by the Soul Core, as the tutorial taught; the
 // wall before a portal dragged over with Dig once a message says the imps cannot
 // reach it; and when the raid comes, the rally flag set before the Soul Core with
-// Orders, then Flag, as the hint in the message log said the partner's army follows
-// it. Each is done a few game seconds after its text appears, with one click or one
-// drag, never repeated. Reaching the league through the lobby is tried elsewhere;
-// here the match starts the way the lobby's "AI partner" starts it. The game runs
-// at twice its speed and every pass counts as a frame of 0.1 s.
+// Orders, then Flag, as the hint in the message log said. Each is done a few game
+// seconds after its text appears, with one click or one drag, never repeated.
+// Reaching the league through the lobby is tried elsewhere; here the match starts
+// the way the lobby's "AI partner" starts it. The game runs at twice its speed and
+// every pass counts as a frame of 0.1 s.
 #include <gtest/gtest.h>
 
 #include <SDL.h>

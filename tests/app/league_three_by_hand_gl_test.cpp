@@ -115,9 +115,7 @@ struct AppLeagueThreeByHand : testing::ByHandApp {
   }
 };
 
-// Held back: since the partner digs towards an unreachable flag, the flag moved onto
-// the heroes the goal waits for loses the match; to be mended before it runs again.
-TEST_F(AppLeagueThreeByHand, DISABLED_MissionThreeIsWonFromWhatItsTextsSay) {
+TEST_F(AppLeagueThreeByHand, MissionThreeIsWonFromWhatItsTextsSay) {
   ASSERT_TRUE(choose_double_speed());
   ASSERT_TRUE(choose_fewest_lights());
   start_league_mission(MISSION);

@@ -5,7 +5,7 @@
 // names the rally flag, the flag goes on the open floor beside the first ringed tower
 // (Orders, then Flag), and beside the next one once the first has fallen and its ring
 // is gone. Each is done a few game seconds after its text appears, with one click,
-// never repeated. The partner's army follows the flag wherever it stands. The game
+// never repeated. The partner's army follows the flag, digging into the fort. The game
 // runs at twice its speed with the fewest lights, as on a slow machine (the mission
 // takes over seven minutes of game time), and every pass counts as a frame of 0.1 s.
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // the screen does not say, with the commands the tools give: the Lair and the Garden
 // the tutorial taught are built, a wall before a portal is dug once a message says
 // the imps cannot reach it, and the rally flag is set before the Soul Core once the
-// raid comes, as the mission's hint said the partner's army follows it. Each is done
-// a few seconds after its text appears, as a newcomer reads first.
+// raid comes, as the mission's hint said. Each is done a few seconds after its text
+// appears, as a newcomer reads first.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -60,6 +60,36 @@ TEST(GameEconomy, PortalTimerDrawsEvenWhenNobodyComes) {
   EXPECT_EQ(game.ents.size(), 100u);
 }
 
+// A player who holds no portal hears, once the mission's first words are read, that
+// creatures come only through a portal the imps claim; a portal held, none free to
+// claim, or hints off say nothing.
+TEST(GameEconomy, APlayerWithoutAPortalIsToldToDigToOne) {
+  struct Case {
+    const char* what;
+    Side portal_owner;
+    float time;
+    bool hints_on, said;
+  };
+  const Case cases[] = {
+      {"a free portal, a minute in", Side::None, 61.0f, true, true},
+      {"a free portal, the mission's first words", Side::None, 30.0f, true, false},
+      {"the portal is the player's", Side::Player, 61.0f, true, false},
+      {"the only portal is a rival's", Side::Rival1, 61.0f, true, false},
+      {"hints off", Side::None, 61.0f, false, false},
+  };
+  for (const Case& c : cases) {
+    Game game = creature_dungeon();
+    for (std::int32_t y = PORTAL.y0; y <= PORTAL.y1; ++y)
+      for (std::int32_t x = PORTAL.x0; x <= PORTAL.x1; ++x) game.map.t[tile_index(x, y)].o = c.portal_owner;
+    game.time = c.time;
+    game.hints_on = c.hints_on;
+    game.messages.clear();
+    run_economy(game);
+    const bool said = std::ranges::any_of(game.messages, [](const Message& m) { return m.key == "hint.no_portal"; });
+    EXPECT_EQ(said, c.said) << c.what;
+  }
+}
+
 TEST(GameEconomy, PaydayWarnsOncePerCycleAndRecordsWages) {
   struct Case {
     std::size_t kobolds;

@@ -1,6 +1,7 @@
 // The think step's digging: the square around the core, tunnels to ore, the way home
 // for Workers cut off from it, and the way to a free portal for a master that holds none.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 
@@ -312,10 +313,44 @@ void dig_around_core(View& v, std::uint32_t workers) {
     }
 }
 
-void tunnel_to_flag(View& v, std::size_t flag) {
+namespace {
+
+// Ground joined to `seeds` through walkable tiles. A drawbridge joins whatever its
+// state: raised against a raid, it is still the master's way home.
+std::vector<std::uint8_t> walk_region(const View& v, std::span<const std::size_t> seeds) {
+  const std::vector<Tile>& tiles = v.game.map.t;
+  std::vector<std::uint8_t> seen(tiles.size(), 0);
+  for (const std::size_t i : seeds) seen[i] = 1;
+  spread(seen, std::vector<std::size_t>(seeds.begin(), seeds.end()),
+         [&](std::size_t j) { return is_walkable_tile(tiles[j]) || tiles[j].k == Drawbridge; });
+  return seen;
+}
+
+// Whether walkable ground `region` reaches the doors of the core at `core` (its
+// 3 x 3 tiles and the ring around them) or holds a hero of a raid.
+bool walk_region_touches(const View& v, const std::vector<std::uint8_t>& region, TilePos core) {
+  for (std::int32_t y = core.y - 1; y <= core.y + 3; ++y)
+    for (std::int32_t x = core.x - 1; x <= core.x + 3; ++x)
+      if (in_map(x, y) && region[tile_index(x, y)]) return true;
+  return std::ranges::any_of(v.game.ents, [&](const Ent& u) {
+    if (!survive_waits_for(u) || !walkable_point(v.game.map, u.x, u.y)) return false;
+    return region[pos_to_tile(u.x, u.y)] != 0;
+  });
+}
+
+}  // namespace
+
+void tunnel_to_flag(View& v, std::size_t flag, TilePos ally_core) {
   const std::vector<Tile>& tiles = v.game.map.t;
   const std::optional<std::size_t> door = door_tile(v);
   if (!door || flag >= tiles.size() || find_walk_path(tiles, *door, flag)) return;
+  // A way dug to the ally's own ground joins the two dungeons, and one dug to where
+  // raiders walk is theirs as well: the heroes that march on the ally's core, or
+  // stand where the flag calls, would find the own core at the tunnel's far end. The
+  // ally holds its ground with its own creatures; the army comes only into ground
+  // nobody reaches (a fort sealed in rock).
+  const std::array<std::size_t, 1> seed{flag};
+  if (walk_region_touches(v, walk_region(v, seed), ally_core)) return;
   // Straight steps only: walkers cut no corners, so a diagonal step between two dug
   // tiles would leave the way shut to them.
   const auto way = dijkstra_search(std::span<const Tile>(tiles), *door, false, FlagTunnelRule{v},
@@ -375,21 +410,6 @@ void tunnel_to_ore(View& v, std::uint32_t workers) {
   // however far that is, or it would be poor for good.
   far_tunnel(v, *start, goal);
 }
-
-namespace {
-
-// Ground joined to `seeds` through walkable tiles. A drawbridge joins whatever its
-// state: raised against a raid, it is still the master's way home.
-std::vector<std::uint8_t> walk_region(const View& v, std::span<const std::size_t> seeds) {
-  const std::vector<Tile>& tiles = v.game.map.t;
-  std::vector<std::uint8_t> seen(tiles.size(), 0);
-  for (const std::size_t i : seeds) seen[i] = 1;
-  spread(seen, std::vector<std::size_t>(seeds.begin(), seeds.end()),
-         [&](std::size_t j) { return is_walkable_tile(tiles[j]) || tiles[j].k == Drawbridge; });
-  return seen;
-}
-
-}  // namespace
 
 CutOff workers_cut_off(const View& v, std::span<const std::size_t> home_seeds) {
   const Game& game = v.game;

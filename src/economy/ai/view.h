@@ -120,10 +120,11 @@ bool make_room_spot(View& v);                           // build.cpp
 bool claim_first(View& v);                              // build.cpp
 void dig_around_core(View& v, std::uint32_t workers);   // dig.cpp
 void tunnel_to_ore(View& v, std::uint32_t workers);     // dig.cpp
-// The rally flag at tile `flag` where no walk leads from the door tile: the cheapest
-// way there is marked to dig and fell, the last walls before foes' guards too (the
-// army that follows the flag goes with the Workers). Water and lava stop it.
-void tunnel_to_flag(View& v, std::size_t flag);         // dig.cpp
+// The ally's rally flag at tile `flag` where no walk leads from the door tile: the
+// cheapest way there is marked to dig and fell, the last walls before foes' guards
+// too (the army that follows the flag goes with the Workers). Water and lava stop it.
+// Nothing is dug towards ground the ally's core or raiding heroes can walk to.
+void tunnel_to_flag(View& v, std::size_t flag, TilePos ally_core);  // dig.cpp
 // The side's Workers that stand off the home ground: the ground joined by walking (a
 // drawbridge joins, raised or not) to `home_seeds`, the Core's doors and where
 // summoned Workers appear. A bridge they crossed burnt or was torn down behind them.

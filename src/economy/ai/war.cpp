@@ -203,7 +203,7 @@ void follow_ally_flag(View& v) {
       game.flag = m->flag;
       // Where the flag stands beyond the own ground's reach (in a fort sealed in
       // rock, past the ally's walls), the army would wander at home for good.
-      tunnel_to_flag(v, *m->flag);
+      tunnel_to_flag(v, *m->flag, m->core);
     } else {
       game.flag.reset();
     }

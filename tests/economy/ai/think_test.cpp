@@ -713,19 +713,23 @@ TEST(EconomyAi, APartnerDefendsItsOwnGroundBeforeFollowingItsAllysFlag) {
 // band of `wall` between them (or joined by a floor corridor), a knight guarding the
 // hall when asked. A partner whose army cannot walk to the flag marks the cheapest
 // way there to dig, up to the guard's hall; with nothing its Workers can dig between,
-// or a way already open, it marks nothing out there.
+// or a way already open, it marks nothing out there. Nor does it dig into a hall
+// raiders walk (they would take the tunnel to its core) or one the ally's core opens
+// onto (the two dungeons would be one for every raid).
 TEST(EconomyAi, APartnerTunnelsToItsAllysFlagWhereItsArmyCannotWalk) {
   struct Case {
     const char* what;
     TileKind wall;
-    bool corridor, guard, tunnels;
+    bool corridor, guard, raider, ally_way, tunnels;
   };
   const Case cases[] = {
-      {"earth between", TileKind::Earth, false, false, true},
-      {"earth between, the hall guarded", TileKind::Earth, false, true, true},
-      {"a corridor open", TileKind::Earth, true, false, false},
-      {"rock between", TileKind::Rock, false, false, false},
-      {"water between", TileKind::Water, false, false, false},
+      {"earth between", TileKind::Earth, false, false, false, false, true},
+      {"earth between, the hall guarded", TileKind::Earth, false, true, false, false, true},
+      {"a corridor open", TileKind::Earth, true, false, false, false, false},
+      {"rock between", TileKind::Rock, false, false, false, false, false},
+      {"water between", TileKind::Water, false, false, false, false, false},
+      {"earth between, a raider in the hall", TileKind::Earth, false, false, true, false, false},
+      {"earth between, the hall open to the ally's core", TileKind::Earth, false, false, false, true, false},
   };
   constexpr std::int32_t HALL_X0 = 40, HALL_X1 = 45, WALL_X0 = 46, WALL_X1 = 50, Y0 = 28, Y1 = 34;
   const TilePos flag{42, 31};
@@ -742,9 +746,12 @@ TEST(EconomyAi, APartnerTunnelsToItsAllysFlagWhereItsArmyCannotWalk) {
     if (c.corridor)
       for (std::int32_t x = WALL_X0; x < RIVAL_X && !is_walkable(w.game.map.t, x, RIVAL_Y); ++x)
         at(w, x, RIVAL_Y) = Tile{.k = TileKind::Floor};
-    if (c.guard) {
+    if (c.ally_way)
+      for (std::int32_t x = HALL_X0 - 1; x > 0 && !is_walkable(w.game.map.t, x, 31); --x)
+        at(w, x, 31) = Tile{.k = TileKind::Floor};
+    if (c.guard || c.raider) {
       spawn_unit(w.game, CreatureKind::Knight, true, 44.5f, 31.5f, 3);
-      w.game.ents.back().guard = true;
+      w.game.ents.back().guard = c.guard;
     }
     w.game.flag = tile_index(flag.x, flag.y);
     w.think_now();
