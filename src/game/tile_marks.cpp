@@ -1,8 +1,11 @@
 #include "game/tile_marks.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "game/world.h"
+#include "map/tile_scan.h"
 
 namespace vt {
 
@@ -18,15 +21,15 @@ void widen(MarkBox& box, std::size_t tile) {
   box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
 }
 
-// Builds the boxes from every tile (a loaded world, or one a tool wrote into).
+// Builds the boxes from every tile, as the update found the map.
 void build_boxes(Game& game) {
   TileMarks& marks = game.tile_marks;
   marks.boxes.clear();
-  for (std::size_t i = 0; i < game.map.t.size(); ++i) {
-    const Tile& t = game.map.t[i];
-    if (t.r != 0) widen(marks.boxes[t.r].r, i);
-    if (t.b != 0) widen(marks.boxes[t.b].b, i);
-  }
+  const std::span<const Tile> tiles(game.map.t);
+  for_noted_tiles(tiles, [](const Tile& t) { return (t.r | t.b) != 0; }, [&](std::size_t i) {
+    if (tiles[i].r != 0) widen(marks.boxes[tiles[i].r].r, i);
+    if (tiles[i].b != 0) widen(marks.boxes[tiles[i].b].b, i);
+  });
   marks.known = true;
 }
 
@@ -44,15 +47,19 @@ void clear_box(std::vector<Tile>& tiles, const MarkBox& box, std::uint32_t mark,
 
 void clear_marks(Game& game, std::uint32_t id, bool beds) {
   const std::uint32_t mark = id + 1;
-  if (game.map.t.size() != map_tile_count()) {
-    // A tile list that is not of the map's size has no places to box: every tile.
-    for (Tile& t : game.map.t) {
-      if (t.r == mark) t.r = 0;
-      if (beds && t.b == mark) t.b = 0;
-    }
+  TileMarks& marks = game.tile_marks;
+  if (!marks.open || game.map.t.size() != map_tile_count()) {
+    // Outside an update, or a tile list that is not of the map's size: every tile,
+    // eight at a time.
+    std::vector<Tile>& tiles = game.map.t;
+    for_noted_tiles(
+        std::span(tiles), [mark, beds](const Tile& t) { return (t.r == mark) | (beds & (t.b == mark)); },
+        [&](std::size_t i) {
+          if (tiles[i].r == mark) tiles[i].r = 0;
+          if (beds && tiles[i].b == mark) tiles[i].b = 0;
+        });
     return;
   }
-  TileMarks& marks = game.tile_marks;
   if (!marks.known) build_boxes(game);
   const auto it = marks.boxes.find(mark);
   if (it == marks.boxes.end()) return;
@@ -65,25 +72,36 @@ void clear_marks(Game& game, std::uint32_t id, bool beds) {
   if (it->second.b.x0 > it->second.b.x1) marks.boxes.erase(it);
 }
 
+void widen_if_known(Game& game, std::uint32_t mark, std::size_t tile, MarkBox UnitMarkBoxes::*box) {
+  TileMarks& marks = game.tile_marks;
+  if (marks.open && marks.known && mark != 0) widen(marks.boxes[mark].*box, tile);
+}
+
 }  // namespace
+
+TileMarkScope::TileMarkScope(Game& game) {
+  if (game.tile_marks.open) return;
+  game_ = &game;
+  game.tile_marks.open = true;
+}
+
+// The boxes go with the update: the map may be written by hand before the next.
+TileMarkScope::~TileMarkScope() {
+  if (game_ != nullptr) game_->tile_marks = TileMarks{};
+}
 
 void reserve_tile(Game& game, std::size_t tile, std::uint32_t mark) {
   game.map.t[tile].r = mark;
-  if (game.tile_marks.known && mark != 0) widen(game.tile_marks.boxes[mark].r, tile);
+  widen_if_known(game, mark, tile, &UnitMarkBoxes::r);
 }
 
 void mark_bed(Game& game, std::size_t tile, std::uint32_t mark) {
   game.map.t[tile].b = mark;
-  if (game.tile_marks.known && mark != 0) widen(game.tile_marks.boxes[mark].b, tile);
+  widen_if_known(game, mark, tile, &UnitMarkBoxes::b);
 }
 
 void clear_tile_refs(Game& game, std::uint32_t id) { clear_marks(game, id, true); }
 
 void clear_reservations(Game& game, std::uint32_t id) { clear_marks(game, id, false); }
-
-void forget_tile_marks(Game& game) {
-  game.tile_marks.known = false;
-  game.tile_marks.boxes.clear();
-}
 
 }  // namespace vt

@@ -2,13 +2,14 @@
 // Where units' marks lie on the map. A tile's `r` (reserved by) and `b` (bed or cell
 // of) hold a unit's mark, its id plus one; a unit that dies, leaves or changes its mind
 // drops its marks, and a fight at the unit cap does that thousands of times a second.
-// Walking the whole map for each drop cost more than the rest of such a fight, so
-// every rule that writes a mark does it here, and the world keeps, for each mark, the
-// box of tiles written with it since its last drop (one for `r`, one for `b`): a drop
-// reads only its box. The boxes only ever cover more than the marks (a mark cleared by
-// another rule leaves its box as it was), so a drop clears what the whole-map walk
-// would. They are not saved: a world that has not built them (loaded, or made by a
-// tool) builds them from the whole map at its first drop.
+// Walking the whole map for each drop cost more than the rest of such a fight, so the
+// unit update keeps, for each mark, the box of tiles that may hold it (one for `r`,
+// one for `b`), built from the whole map at its first drop and widened by every rule
+// that writes a mark (`reserve_tile`, `mark_bed`): a drop then reads only its box. The
+// boxes only ever cover more than the marks (a mark another rule clears leaves its box
+// as it was), so a drop clears what the whole-map walk would. They live for the span
+// of one update: outside it (towers, spells, scripts, a Load, tests writing marks
+// themselves) a drop walks the whole map, as before. Nothing of them is saved.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -28,9 +29,23 @@ struct UnitMarkBoxes {
 };
 
 struct TileMarks {
-  bool known = false;  // the boxes cover every mark of the map
+  bool open = false;   // a unit update holds the boxes
+  bool known = false;  // and has built them: they cover every mark of the map
   // By mark; looked up and dropped, never walked in an order that reaches the world.
   std::unordered_map<std::uint32_t, UnitMarkBoxes> boxes;
+};
+
+// Keeps the boxes of `game` for the span of a unit update. A second one made while one
+// is open (a nested update) leaves the first in place.
+class TileMarkScope {
+ public:
+  explicit TileMarkScope(Game& game);
+  ~TileMarkScope();
+  TileMarkScope(const TileMarkScope&) = delete;
+  TileMarkScope& operator=(const TileMarkScope&) = delete;
+
+ private:
+  Game* game_ = nullptr;
 };
 
 // The tile's `r` becomes `mark` (a unit's id plus one).
@@ -41,7 +56,5 @@ void mark_bed(Game& game, std::size_t tile, std::uint32_t mark);
 void clear_tile_refs(Game& game, std::uint32_t id);
 // Every tile whose `r` names the unit `id` gets 0 there; its beds stay.
 void clear_reservations(Game& game, std::uint32_t id);
-// Forgets the boxes: the next drop builds them from the whole map again.
-void forget_tile_marks(Game& game);
 
 }  // namespace vt

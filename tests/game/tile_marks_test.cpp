@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "dungeon_fixture.h"
@@ -27,8 +28,8 @@ void plain_drop(std::vector<Tile>& tiles, std::uint32_t id, bool beds) {
   }
 }
 
-// Marks written, overwritten and cleared by other rules, dropped, forgotten (as by a
-// Load): after every drop the whole map is the one the whole-map walk leaves.
+// Marks written, overwritten and cleared by other rules and dropped, within updates and
+// between them: after every drop the whole map is the one the whole-map walk leaves.
 TEST(TileMarks, DropsClearWhatTheWholeMapWalkClears) {
   struct Size {
     std::uint32_t w, h;
@@ -42,6 +43,7 @@ TEST(TileMarks, DropsClearWhatTheWholeMapWalkClears) {
       map.t.assign(std::size_t{size.w} * size.h, Tile{.k = TileKind::Floor});
       Game game = new_game(std::move(map), seed);
       std::vector<Tile> plain = game.map.t;
+      std::optional<TileMarkScope> update;
       std::uint32_t r = seed * 2654435761u;
       const auto tiles = static_cast<std::uint32_t>(game.map.t.size());
       for (int round = 0; round < 3000; ++round) {
@@ -68,8 +70,9 @@ TEST(TileMarks, DropsClearWhatTheWholeMapWalkClears) {
             clear_reservations(game, id);
             plain_drop(plain, id, false);
             break;
-          default:
-            if (rand_index(r, 8) == 0) forget_tile_marks(game);
+          default:  // an update ends; the next, or a rule run outside one, begins
+            update.reset();
+            if (rand_index(r, 4) != 0) update.emplace(game);
             continue;
         }
         ASSERT_TRUE(game.map.t == plain) << size.w << " x " << size.h << " seed " << seed << " round " << round;
@@ -122,7 +125,13 @@ TEST(TileMarks, FightsLeaveNoMarkOfTheFallenThroughASaveAndLoad) {
   for (std::uint32_t seed = 1; seed <= 4; ++seed) {
     Game game = fight(seed);
     int marked = 0;
+    std::uint32_t r = seed;
     for (int step = 0; step < 1500; ++step) {
+      if (step % 50 == 0) {
+        // Between steps a mark may be written by hand (a test, a tool): it is dropped too.
+        const Ent& u = game.ents[rand_index(r, static_cast<std::uint32_t>(game.ents.size()))];
+        game.map.t[rand_index(r, static_cast<std::uint32_t>(game.map.t.size()))].r = u.id + 1;
+      }
       step_game(game, {}, 1);
       for (const Tile& t : game.map.t) marked += (t.r != 0) + (t.b != 0);
       ASSERT_TRUE(marks_of_the_living(game)) << "seed " << seed << " step " << step;
