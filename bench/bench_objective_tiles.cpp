@@ -30,6 +30,7 @@
 #include "script/objective_work.h"
 #include "script/scripts_file.h"
 #include "script/state.h"
+#include "script/zones.h"
 
 namespace {
 
@@ -152,6 +153,32 @@ BENCHMARK(BM_FrameObjectiveTilesShapes)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3}})
     ->Iterations(1500)
     ->Unit(benchmark::kMicrosecond);
+
+// Listing one zone's edges, zone after zone of a shape of BM_FrameObjectiveTilesShapes: "looks" is what the listings looked at, on average.
+void BM_ZoneEdgesShapes(benchmark::State& state) {
+  const auto shape = static_cast<int>(state.range(0));
+  const Game game = shape_world(shape);
+  if (!game.script) {
+    state.SkipWithError("the mission did not read");
+    return;
+  }
+  const std::vector<ZoneDoc>& zones = game.script->zones;
+  std::vector<ZoneRun> runs;
+  std::vector<ZoneBlock> blocks;
+  std::vector<ZoneEdge> edges;
+  std::vector<std::uint32_t> samples;
+  std::uint64_t looks = 0, listed = 0;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const ZoneDoc& z = zones[i++ % zones.size()];
+    if (const auto l = list_zone_edges(z, runs, blocks, edges)) looks += *l;
+    else looks += list_line_samples(z, samples);
+    ++listed;
+    benchmark::DoNotOptimize(edges.data());
+  }
+  state.counters["looks"] = static_cast<double>(looks) / static_cast<double>(std::max<std::uint64_t>(listed, 1));
+}
+BENCHMARK(BM_ZoneEdgesShapes)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 
 // What a frame does to mark the objective's tiles (finding them and handing them to the
 // overlay) on a generated 256 x 256 world whose mission has `triggers` waiting triggers

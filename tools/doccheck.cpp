@@ -3,7 +3,8 @@
 // file simrun takes) as the game checks scripts and prints one line per refusal or
 // problem, "the mission has an unnamed or duplicate zone: \"\"", "start [2,1,0]: blk.err_zone".
 // Exit 0 and "ok" when clean, 1 with problems, 2 when the file cannot be read.
-// doccheck --bounds prints the table the readers hold documents and scripts to.
+// doccheck --bounds prints the tables the readers hold documents, scripts and the
+// player's stores to.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "doc_support.h"
 #include "platform/os.h"
 #include "savegame/doc_bounds.h"
+#include "savegame/store_bounds.h"
 
 namespace {
 
@@ -27,14 +29,18 @@ constexpr const char* USAGE =
     "  of every script against its zones, triggers and variables (script, block path,\n"
     "  language key).\n"
     "  --bounds: every list and text a document or a scripts file may hold, one a line: its\n"
-    "  key path, its bound and unit, where the bound comes from and its longest entry in bytes.\n";
+    "  key path, its bound and unit, where the bound comes from and its longest entry in bytes;\n"
+    "  then the same for the player's stores (profile, progress, co-op progress).\n";
 
 int print_bounds() {
   constexpr const char* UNITS[] = {"entries", "bytes", "characters"};
   constexpr const char* FROM[] = {"play", "map", "record", "editor", "room"};
-  for (const vt::DocBound& row : vt::DOC_BOUNDS)
+  const auto print = [&](const vt::DocBound& row) {
     std::printf("%.*s %zu %s %s %zu\n", static_cast<int>(row.list.size()), row.list.data(), row.max,
                 UNITS[static_cast<int>(row.unit)], FROM[static_cast<int>(row.from)], row.entry_bytes);
+  };
+  for (const vt::DocBound& row : vt::DOC_BOUNDS) print(row);
+  for (const vt::DocBound& row : vt::STORE_BOUNDS) print(row);
   return 0;
 }
 

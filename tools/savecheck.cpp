@@ -15,15 +15,19 @@
 // (what it writes now and all play can grow it by, within json::MAX_DOCUMENT_BYTES): a
 // 256 x 256 world full of Knights with a full hall of the fallen, its scripts following
 // every unit and filling the room. Played SECONDS with the game's autosaves (every 15 s),
-// each read back as the Load reads it. Prints one line per autosave and exits 1 when one
-// is refused.
+// each read back as the Load reads it, and last with what the world writes as null or
+// leaves out until play sets it set at its longest. Prints one line per autosave and
+// exits 1 when one is refused.
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "economy/traders.h"
 #include "game/fallen.h"
 #include "game/step.h"
 #include "json/reader.h"
@@ -61,6 +65,7 @@ constexpr const char* USAGE =
     "  saves that must read back, then saved at half time and compared with the unbroken run.\n"
     "  --room UNDER SECONDS: a 256 x 256 world of 2,048 Knights and a full hall, its save UNDER\n"
     "  bytes within the room the Load counts, played SECONDS (1..3600) with an autosave every 15 s,\n"
+    "  then saved with what play sets later (the flag, the altar's last, ...) at its longest,\n"
     "  each of which must read back.\n"
     "  WORLD OPTIONS, as simrun's:\n";
 
@@ -155,7 +160,8 @@ std::size_t fill_room(vt::Game& g, std::size_t want) {
   for (; now < want; now = room()) {
     vt::Block& b = file.scripts.start.emplace_back(vt::Block{vt::blk::Message{}});
     const std::size_t with = room();
-    if (with > want) {
+    // A Message needs a text: with no byte left for one, a tile of the pad makes room.
+    if (with >= want) {
       file.scripts.start.pop_back();
       if (!pad.tiles || pad.tiles->empty()) break;
       pad.tiles->pop_back();
@@ -198,6 +204,21 @@ int room_check(const char* under_text, const char* seconds_text) {
                 text.size(), g.ents.size(), left, loaded ? "reads back" : loaded.error().c_str());
     failed |= loaded ? 0 : 1;
   }
+  // What the world writes as null, or leaves out, until play sets it, set at its longest:
+  // its save still reads back, within the room counted at the start.
+  g.flag = g.map.t.size() - 1;
+  g.altar_last = vt::CreatureKind::Chainbreaker;
+  g.happenings = vt::Events{-FLT_MIN};
+  g.trading.here = vt::TraderVisit{std::numeric_limits<std::uint32_t>::max(), static_cast<std::uint8_t>(vt::TRADER_OFFERS.size() - 1), -FLT_MIN};
+  if (g.script) g.script->measure_from = std::numeric_limits<std::uint64_t>::max();
+  g.map.explored.assign(g.map.t.size(), 1);
+  g.map.sky.assign(g.map.t.size(), 1);
+  const std::string text = vt::save_game_text(g);
+  const auto loaded = vt::read_checked_save(text);
+  std::printf("with what play sets later at its longest: %zu bytes, %lld bytes under the cap: %s\n", text.size(),
+              static_cast<long long>(cap) - static_cast<long long>(text.size() + vt::save_growth_bytes(g)),
+              loaded ? "reads back" : loaded.error().c_str());
+  failed |= loaded ? 0 : 1;
   std::printf("least under the cap: %zu bytes; %s\n", least, failed ? "an autosave was refused" : "every autosave read back");
   return failed;
 }

@@ -25,13 +25,11 @@ std::uint64_t unix_now() {
 
 void load_stored_profile(AppState& app) {
   app.profile = Profile{};
-  const auto text = store_get(PROFILE_STORE_KEY);
+  const auto text = stored_text(PROFILE_STORE_KEY);
   if (!text) return;
-  if (auto read = load_profile(*text)) {
-    app.profile = std::move(*read);
-    return;
-  }
-  set_aside_unreadable(PROFILE_STORE_KEY, *text);
+  auto read = load_profile(*text);
+  if (!read) return set_aside_stored(PROFILE_STORE_KEY, read.error());
+  app.profile = std::move(*read);
 }
 
 void profile_frame(AppState& app, float dt) {
@@ -44,7 +42,9 @@ void profile_frame(AppState& app, float dt) {
     for (std::size_t n = profile_tracker_step(app.profile, app.profile_tracker, app.game, frame).size(); n > 0; --n)
       play_sfx(SOUND_ACHIEVEMENT, 0.8f, 0.0f);
   }
-  if (const auto text = profile_store_due(app.profile_tracker, app.profile, dt)) store_set(PROFILE_STORE_KEY, *text);
+  if (const auto text = profile_store_due(app.profile_tracker, app.profile, dt);
+      text && within_bounds(PROFILE_STORE_KEY, profile_refusal(app.profile)))
+    store_unless_held(PROFILE_STORE_KEY, *text);
   if (profile_cloud_due(app.profile_tracker, app.cloud.session.has_value(), !app.cloud.pending))
     cloud_start(app.cloud, CloudRequest::UploadProfile, "profile");
   if (app.menu.page && app.menu.page->kind == PageKind::Achievements) app.menu.profile_view = app.profile;

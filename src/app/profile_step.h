@@ -6,9 +6,8 @@
 
 namespace vt {
 
-// Reads "vt.profile". An unreadable text is first kept under "vt.profile.unreadable"
-// (with a line on standard error), because the empty profile used instead replaces
-// it at the next store.
+// Reads "vt.profile". A text its reader refuses is first set aside (app/progress_store.h),
+// because the empty profile used instead replaces it at the next store.
 void load_stored_profile(AppState& app);
 
 void profile_frame(AppState& app, float dt);

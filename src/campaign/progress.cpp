@@ -1,6 +1,7 @@
 #include "campaign/progress.h"
 
 #include "savegame/enums_json.h"
+#include "savegame/store_bounds.h"
 #include "savegame/records_json.h"
 #include "savegame/values_json.h"
 
@@ -25,12 +26,19 @@ bool read_progress(json::Reader& r, Progress& p) {
                                                "carry", p.carry)});
 }
 
-template <class T, auto Fn>
-std::optional<T> from_text(std::string_view text) {
+// The record of a stored text, or why it is refused: it does not read, or a list, map or
+// text of it is past its row in the table of bounds (`refusal`).
+template <class T, auto Fn, auto refusal>
+std::expected<T, std::string> from_text(std::string_view text) {
   json::Reader r(text, json::Input::Bytes);
   T out{};
-  if (!Fn(r, out) || !r.finish()) return std::nullopt;
+  if (!Fn(r, out) || !r.finish()) return std::unexpected(r.error_text());
+  if (std::string why = refusal(out); !why.empty()) return std::unexpected(std::move(why));
   return out;
+}
+
+void held_carry(StoreHeld& held, std::string_view creatures, const Carry& c) {
+  held.list(creatures, c.creatures.size());
 }
 
 bool read_coop_map(json::Reader& r, CoopProgressMap& out) {
@@ -114,6 +122,50 @@ bool read_carry(json::Reader& r, Carry& c) {
                             json::defaulted<read_talents>("talents", c.talents)});
 }
 
+std::string progress_refusal(const Progress& p) {
+  StoreHeld held{"the campaign progress", {}};
+  held.list("progress.done", p.done.size());
+  held.list("progress.carry", p.carry.size());
+  for (const auto& c : p.carry)
+    if (c) held_carry(held, "progress.carry.creatures", *c);
+  return held.first;
+}
+
+namespace {
+
+void held_side_carries(StoreHeld& held, const std::vector<std::pair<std::uint8_t, Carry>>& carries) {
+  held.list("coop[].carry", carries.size());
+  for (const auto& [side, c] : carries) held_carry(held, "coop[].carry[].creatures", c);
+}
+
+void held_campaign_progress(StoreHeld& held, const CampaignProgress& p) {
+  held.list("coop[].done", p.done.size());
+  held.list("coop[].completed_choice", p.completed_choice.size());
+  for (const auto& choice : p.completed_choice)
+    if (choice) held.text("coop[].completed_choice[]", *choice);
+  held_side_carries(held, p.carry);
+}
+
+}  // namespace
+
+std::string campaign_run_refusal(std::string_view head, const CampaignProgress& run,
+                                 const std::vector<std::pair<std::uint8_t, Carry>>& carries) {
+  StoreHeld held{head, {}};
+  held_campaign_progress(held, run);
+  held_side_carries(held, carries);
+  return held.first;
+}
+
+std::string coop_progress_refusal(const CoopProgressMap& map) {
+  StoreHeld held{"the co-op progress", {}};
+  held.list("coop", map.size());
+  for (const auto& [name, p] : map) {
+    held.text("coop{}", name);
+    held_campaign_progress(held, p);
+  }
+  return held.first;
+}
+
 std::string progress_text(const Progress& p) {
   json::Writer w;
   w.begin_object();
@@ -132,7 +184,9 @@ std::string progress_text(const Progress& p) {
   return w.take();
 }
 
-std::optional<Progress> progress_from_text(std::string_view text) { return from_text<Progress, read_progress>(text); }
+std::expected<Progress, std::string> progress_from_text(std::string_view text) {
+  return from_text<Progress, read_progress, progress_refusal>(text);
+}
 
 std::string coop_progress_text(const CoopProgressMap& map) {
   json::Writer w;
@@ -145,8 +199,8 @@ std::string coop_progress_text(const CoopProgressMap& map) {
   return w.take();
 }
 
-std::optional<CoopProgressMap> coop_progress_from_text(std::string_view text) {
-  return from_text<CoopProgressMap, read_coop_map>(text);
+std::expected<CoopProgressMap, std::string> coop_progress_from_text(std::string_view text) {
+  return from_text<CoopProgressMap, read_coop_map, coop_progress_refusal>(text);
 }
 
 json::Value carry_to_value(const std::vector<std::pair<std::uint8_t, Carry>>& carries) {

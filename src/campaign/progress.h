@@ -7,6 +7,7 @@
 // Every member is always written, in the order of the structs; readers take an object
 // (members in any order, unknown ones skipped) or an array of the values in order.
 #include <cstdint>
+#include <expected>
 #include <map>
 #include <optional>
 #include <string>
@@ -60,11 +61,22 @@ void write_side_carries(json::Writer& w, const std::vector<std::pair<std::uint8_
 void write_campaign_progress(json::Writer& w, const CampaignProgress& p);
 bool read_campaign_progress(json::Reader& r, CampaignProgress& out);
 
+// Why a record is past its rows in the table of bounds (savegame/store_bounds.h), naming
+// the first row; empty when it is within them.
+std::string progress_refusal(const Progress& progress);
+std::string coop_progress_refusal(const CoopProgressMap& map);
+// The same rows for a document's run and the carries of its sides wherever else they are
+// kept (a save's kind), headed `head`.
+std::string campaign_run_refusal(std::string_view head, const CampaignProgress& run,
+                                 const std::vector<std::pair<std::uint8_t, Carry>>& carries);
+
+// The stored texts. A reader refuses a text that does not read, or holds a list, map or
+// text past its row in the table of bounds (savegame/store_bounds.h), with the reason.
 std::string progress_text(const Progress& progress);
-std::optional<Progress> progress_from_text(std::string_view text);
+std::expected<Progress, std::string> progress_from_text(std::string_view text);
 std::string coop_progress_text(const CoopProgressMap& map);
 // A name that occurs twice keeps its last record.
-std::optional<CoopProgressMap> coop_progress_from_text(std::string_view text);
+std::expected<CoopProgressMap, std::string> coop_progress_from_text(std::string_view text);
 
 // [[side, {carry}], ...], the form of CampaignProgress's "carry".
 json::Value carry_to_value(const std::vector<std::pair<std::uint8_t, Carry>>& carries);

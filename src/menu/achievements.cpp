@@ -40,7 +40,16 @@ std::vector<std::string> check_achievements(Profile& profile, std::uint64_t now)
 }
 
 bool unlock_achievement(Profile& profile, std::string_view id, std::uint64_t now) {
-  return profile.unlocked.try_emplace(std::string(id), now).second;
+  return is_achievement_id(id) && profile.unlocked.try_emplace(std::string(id), now).second;
+}
+
+bool is_achievement_id(std::string_view id) {
+  for (const SingleAchievement& s : SINGLE_ACHIEVEMENTS)
+    if (s.id == id) return true;
+  for (const AchievementSeries& s : ACHIEVEMENTS)
+    for (std::size_t k = 0; k < s.tiers; ++k)
+      if (id == tier_id(s.family, k + 1)) return true;
+  return false;
 }
 
 TierId parse_tier_id(std::string_view id) {

@@ -8,6 +8,7 @@
 //
 // An achievement id is a series family with its tier counted from 1 ("heroes.3"),
 // or the name of a single achievement ("legend").
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +21,11 @@
 #include <vector>
 
 #include "game/records.h"
+#include "savegame/store_bounds.h"  // PROFILE_HALL_MAX, the profile's bounds
 
 namespace vt {
 
 inline constexpr std::string_view PROFILE_STORE_KEY = "vt.profile";
-inline constexpr std::size_t PROFILE_HALL_MAX = 200;
 
 struct Profile {
   std::map<std::string, double> totals;           // counter name -> lifetime value
@@ -87,16 +88,39 @@ inline constexpr std::array<SingleAchievement, 8> SINGLE_ACHIEVEMENTS = {{
 // 56 tiers and 8 singles.
 inline constexpr std::size_t ACHIEVEMENT_COUNT = 64;
 
+// The stored profile holds the achievements of these tables and no others: as many as
+// its bound, none of an id longer than its bound.
+static_assert(ACHIEVEMENT_COUNT == PROFILE_UNLOCKED_MAX);
+static_assert([] {
+  std::size_t longest = 0, count = SINGLE_ACHIEVEMENTS.size();
+  for (const AchievementSeries& s : ACHIEVEMENTS) {
+    longest = std::max(longest, s.family.size() + 2);  // ".1" to ".9"
+    count += s.tiers;
+  }
+  for (const SingleAchievement& s : SINGLE_ACHIEVEMENTS) longest = std::max(longest, s.id.size());
+  return count == ACHIEVEMENT_COUNT && longest == PROFILE_ID_BYTES_MAX;
+}());
+
+// Whether the id names an achievement of the tables, as the game enters it ("heroes.3",
+// "legend"): the only ids a profile holds.
+bool is_achievement_id(std::string_view id);
+
 // The profile from its JSON: an object (keys in any order, unknown keys skipped)
-// or the array [totals, unlocked, hall]; whatever is missing is empty.
+// or the array [totals, unlocked, hall]; whatever is missing is empty. Refused, with
+// the reason, when it does not read or holds more than its rows in the table of bounds
+// (savegame/store_bounds.h): a total the game does not count, an id of no achievement,
+// a hall past its newest 200.
 std::expected<Profile, std::string> load_profile(std::string_view text);
+// Why a profile is past its rows, naming the first; empty when it is within them.
+std::string profile_refusal(const Profile& profile);
 // {"totals":{...},"unlocked":{...},"hall":[...]}, map keys in byte order.
 std::string save_profile(const Profile& profile);
 
 // Enters every reached, not yet earned tier of every series with the time `now` and
 // gives their ids in table and tier order.
 std::vector<std::string> check_achievements(Profile& profile, std::uint64_t now);
-// True when the id was new and is now earned at `now`.
+// True when the id was new and is now earned at `now`; an id of no achievement is not
+// entered.
 bool unlock_achievement(Profile& profile, std::string_view id, std::uint64_t now);
 
 // A series id taken apart: the family before the first "." and the tier after it

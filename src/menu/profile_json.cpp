@@ -1,6 +1,7 @@
 // The profile's JSON form. Totals are 64-bit floats in their shortest form; a total
 // that is not finite has no JSON number and is written as null, so null reads back
 // as 0 rather than failing the whole profile.
+#include "base/utf8.h"
 #include "json/json.h"
 #include "menu/achievements.h"
 #include "savegame/records_json.h"
@@ -35,12 +36,38 @@ bool read_profile(json::Reader& r, Profile& p) {
   });
 }
 
+// Names are quoted in a reason only as far as the row lets them be long.
+std::string quoted(std::string_view name, std::size_t max) {
+  return "\"" + std::string(utf8_prefix(name, max)) + (name.size() > max ? "...\"" : "\"");
+}
+
 }  // namespace
+
+// Past a row of the table of bounds: the profile holds only the totals the game counts
+// and the achievements it has, so play never takes it past them.
+std::string profile_refusal(const Profile& p) {
+  StoreHeld held{"the profile", {}};
+  held.list("profile.totals", p.totals.size());
+  for (const auto& [name, value] : p.totals) {
+    held.text("profile.totals{}", name);
+    if (!is_profile_total(name))
+      held.refuse("profile.totals{}: " + quoted(name, PROFILE_TOTAL_NAME_BYTES_MAX) + ", no total the game counts");
+  }
+  held.list("profile.unlocked", p.unlocked.size());
+  for (const auto& [id, when] : p.unlocked) {
+    held.text("profile.unlocked{}", id);
+    if (!is_achievement_id(id))
+      held.refuse("profile.unlocked{}: " + quoted(id, PROFILE_ID_BYTES_MAX) + ", no achievement of the game");
+  }
+  held.list("profile.hall", p.hall.size());
+  return held.first;
+}
 
 std::expected<Profile, std::string> load_profile(std::string_view text) {
   json::Reader r(text, json::Input::Text);
   Profile p;
   if (!read_profile(r, p) || !r.finish()) return std::unexpected(r.error_text());
+  if (std::string why = profile_refusal(p); !why.empty()) return std::unexpected(std::move(why));
   return p;
 }
 

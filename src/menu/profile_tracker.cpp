@@ -135,11 +135,15 @@ bool profile_cloud_due(ProfileTracker& t, bool signed_in, bool cloud_idle) {
 }
 
 void merge_profile(Profile& profile, ProfileTracker& tracker, const Profile& incoming, std::uint64_t now) {
+  // Only the totals and achievements of this game come in, so the stored profile keeps
+  // within its bounds whatever the incoming one holds.
   for (const auto& [name, value] : incoming.totals) {
+    if (!is_profile_total(name)) continue;
     double& mine = profile.totals[name];  // a missing total counts as 0
     if (!std::isnan(value) && (std::isnan(mine) || value > mine)) mine = value;
   }
   for (const auto& [id, when] : incoming.unlocked) {
+    if (!is_achievement_id(id)) continue;
     const auto [at, added] = profile.unlocked.try_emplace(id, when);
     if (!added) at->second = std::min(at->second, when);
   }

@@ -57,7 +57,8 @@ std::optional<std::string> profile_store_due(ProfileTracker& tracker, const Prof
 // Whether the profile is to be handed to the cloud client now (clears urgent).
 bool profile_cloud_due(ProfileTracker& tracker, bool signed_in, bool cloud_idle);
 
-// A profile from the cloud taken in: the larger totals, the earlier unlock times,
+// A profile from the cloud taken in (its totals the game counts and its achievements of
+// the game's; others are no profile's): the larger totals, the earlier unlock times,
 // the union of the halls ordered by `when` and cut to the newest 200, then the
 // series check (no messages). Marks the profile changed and urgent exactly when the
 // merged profile holds something the incoming one lacks.

@@ -17,6 +17,9 @@
 // file, a save's running scripts). Its readers refuse a record past any row
 // (doc_bounds_refusals), and the editor stops adding at the rows' bounds.
 //
+// The third, STORE_BOUNDS (store_bounds.h, included here), does the same for the player's
+// stores: the profile, the story campaign's progress and the co-op progress.
+//
 // A list member added to a saved record without a row here fails the saved-members test
 // (tests/savegame/saved_members_test.cpp), which asks this table for every list it walks;
 // one added to a document or a script record fails the document-members test
@@ -47,6 +50,7 @@
 #include "game/world.h"
 #include "savegame/doc_bounds.h"    // the rows of documents and scripts
 #include "savegame/save_sizes.h"    // the longest entries
+#include "savegame/store_bounds.h"  // the rows of the player's stores
 #include "script/blocks/check.h"    // SCRIPT_NAME_MAX
 #include "script/state.h"           // the scripts' memory bounds
 #include "script/statements.h"      // SCRIPT_TEXT_MAX

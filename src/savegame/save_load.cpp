@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "campaign/campaign_validate.h"
+#include "campaign/progress.h"
 #include "i18n/i18n.h"
 #include "savegame/save_room.h"
 #include "savegame/thread_values.h"
@@ -14,6 +15,11 @@ std::optional<std::string> refused_contents(const LoadedSave& loaded) {
   if (loaded.kind && loaded.kind->doc) {
     if (const std::vector<std::string> problems = validate_campaign(*loaded.kind->doc); !problems.empty())
       return tr_args("campaign.invalid", {joined_problems(problems)});
+  }
+  // The run it belongs to holds no more than a co-op run may keep.
+  if (loaded.kind) {
+    if (std::string why = campaign_run_refusal("the save's run", loaded.kind->run, loaded.kind->carry); !why.empty())
+      return tr_args("save.err_invalid_why", {why});
   }
   // Its running scripts meet the rules of a document's too, and remember no more than
   // play makes.

@@ -31,6 +31,8 @@ constexpr std::size_t VAR_VALUE_BYTES = 32;
 struct Member {
   std::size_t bytes = 0;
   bool scalar = false;  // a number or a flag
+  bool object = false;  // a record, its members measured too
+  bool null_or_text = false;
 };
 using Written = std::map<std::string, Member, std::less<>>;
 
@@ -45,7 +47,7 @@ bool measure_members(json::Reader& r, const std::string& prefix, Written& out) {
     const std::size_t from = r.position();
     if (first_byte == '{' ? !measure_members(r, path + ".", out) : !r.skip_value()) return false;
     const bool scalar = first_byte == '-' || first_byte == 't' || first_byte == 'f' || (first_byte >= '0' && first_byte <= '9');
-    out[path] = Member{r.position() - from, scalar};
+    out[path] = Member{r.position() - from, scalar, first_byte == '{', first_byte == 'n' || first_byte == '"'};
   }
   return !r.failed();
 }
@@ -78,13 +80,73 @@ std::size_t growth_to(std::size_t longest, std::size_t written) { return longest
 // A number or a flag at its longest text: a double's "-2.2250738585072014e-308".
 constexpr std::size_t SCALAR_TEXT_MAX = 24;
 
+// A number or flag priced on its own: not in the scripts' variables, which the scripts'
+// memories price, nor one of the members play sets later (LATER_MEMBERS) or in one, which
+// are priced whole.
+bool own_scalar(std::string_view path, const Member& member) {
+  if (!member.scalar || path.starts_with("script.vars.")) return false;
+  return std::ranges::none_of(LATER_MEMBERS, [&](const LaterMember& m) {
+    return path == m.path || (path.starts_with(m.path) && path.size() > m.path.size() && path[m.path.size()] == '.');
+  });
+}
+
 // The numbers and flags of the record's own members, each up to its longest text: the
 // time, the gold and the counters lengthen in play. Those in lists are priced with their
-// lists, and the scripts' variables with the scripts' memories.
+// lists.
 std::size_t scalars_growth(const Written& now) {
   std::size_t bytes = 0;
   for (const auto& [path, member] : now)
-    if (member.scalar && !path.starts_with("script.vars.")) bytes += growth_to(SCALAR_TEXT_MAX, member.bytes);
+    if (own_scalar(path, member)) bytes += growth_to(SCALAR_TEXT_MAX, member.bytes);
+  return bytes;
+}
+
+// Of a creature kind's name, quoted.
+std::size_t kind_name_bytes_max() {
+  std::size_t n = 0;
+  for (int k = 0; k < CREATURE_KIND_COUNT; ++k)
+    n = std::max(n, creature_kind_name(static_cast<CreatureKind>(k)).size());
+  return n + 2;
+}
+
+// The members each member written as null, or left out, until play sets it, at their
+// longest (a member left out counted with its key and comma, and only where its record is
+// written), each counted as growth like the numbers, so that a save holding none of them
+// still has their room.
+std::size_t later_longest(const LaterMember& m) {
+  return m.path == "altar_last" ? kind_name_bytes_max() : m.longest;
+}
+
+// Without a world (`now` none), every one of them from none.
+std::size_t later_growth(const Written* now) {
+  std::size_t bytes = 0;
+  for (const LaterMember& m : LATER_MEMBERS) {
+    const std::size_t dot = m.path.rfind('.');
+    const std::size_t key = m.left_out ? m.path.size() - (dot == std::string_view::npos ? 0 : dot + 1) + 4 : 0;
+    if (now && m.left_out && dot != std::string_view::npos) {
+      const auto record = now->find(m.path.substr(0, dot));
+      if (record == now->end() || !record->second.object) continue;
+    }
+    const auto it = now ? now->find(m.path) : Written::const_iterator{};
+    const std::size_t held = !now || it == now->end() ? 0 : it->second.bytes + key;
+    bytes += growth_to(later_longest(m) + key, held);
+  }
+  return bytes;
+}
+
+// Every number and flag of the record at its longest text, as a world holding every
+// optional record writes them: what any world's own numbers can take.
+std::size_t scalars_longest() {
+  static const std::size_t bytes = [] {
+    Game every;
+    every.mission.emplace();
+    every.script.emplace();
+    every.happenings.emplace();
+    every.trading.here.emplace();
+    std::size_t n = 0;
+    for (const auto& [path, member] : written_members(every))
+      if (own_scalar(path, member)) n += SCALAR_TEXT_MAX;
+    return n;
+  }();
   return bytes;
 }
 
@@ -98,10 +160,11 @@ std::size_t units_growth(const Game& game, const Written& now) {
 // The tiles and the two flag lists of a map at their longest packed form.
 constexpr std::size_t map_longest(std::size_t tiles) { return tiles * TILE_PACKED_BYTES_MAX + 64 + 2 * (tiles / 6 + 16); }
 
-// The map at its longest against what its tiles take now.
-std::size_t map_growth(const Game& game) {
-  const std::size_t longest = map_longest(game.map.t.size()), now = pack_tiles(game.map.t).size();
-  return longest > now ? longest - now : 0;
+// The map at its longest against what its tiles and its two flag lists take now.
+std::size_t map_growth(const Game& game, const Written& now) {
+  const std::size_t held =
+      pack_tiles(game.map.t).size() + entry_bytes_now(&now, "map.explored") + entry_bytes_now(&now, "map.sky");
+  return growth_to(map_longest(game.map.t.size()), held);
 }
 
 // The lists kept in each entry of a growing list, priced with it: a roller's units
@@ -169,7 +232,8 @@ std::size_t script_growth_bytes(const MissionScripts& scripts) {
 std::size_t save_growth_bytes(const Game& game) {
   const Written now = written_members(game);
   std::size_t bytes =
-      units_growth(game, now) + map_growth(game) + grown_lists(game.map.t.size(), &now) + scalars_growth(now);
+      units_growth(game, now) + map_growth(game, now) + grown_lists(game.map.t.size(), &now) + scalars_growth(now) +
+      later_growth(&now);
   if (game.script) {
     std::size_t held = 0;
     for (std::string_view memory : SCRIPT_MEMORIES) held += entry_bytes_now(&now, memory);
@@ -180,7 +244,21 @@ std::size_t save_growth_bytes(const Game& game) {
 
 std::size_t save_growth_bytes_max(const MissionScripts& scripts) {
   return WORLD_UNIT_MAX * UNIT_LONGEST_BYTES + map_longest(MAX_MAP_TILES) + grown_lists(MAX_MAP_TILES, nullptr) +
-         script_growth_bytes(scripts);
+         scalars_longest() + later_growth(nullptr) + script_growth_bytes(scripts);
+}
+
+std::vector<std::string> unpriced_members(const Game& game) {
+  const Written now = written_members(game);
+  std::vector<std::string> out;
+  for (const auto& [path, member] : now) {
+    if (!member.null_or_text) continue;
+    const auto priced = [&](std::string_view p) { return path == p || path.starts_with(std::string(p) + "."); };
+    if (std::ranges::any_of(SAVE_BOUNDS, [&](const SaveBound& row) { return priced(row.list); })) continue;
+    if (std::ranges::any_of(LATER_MEMBERS, [&](const LaterMember& m) { return path == m.path; })) continue;
+    if (std::ranges::any_of(SCRIPT_MEMORIES, priced)) continue;
+    out.push_back(path);
+  }
+  return out;
 }
 
 std::size_t largest_world_save_bytes(const MissionScripts& scripts) {

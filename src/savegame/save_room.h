@@ -19,12 +19,39 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/world.h"
 #include "savegame/save_sizes.h"
 #include "savegame/save_kind.h"
 
 namespace vt {
+
+// The members of the world record a world writes as null, or leaves out, until play sets
+// them, with their longest text (a member left out: its value's). 0: play never sets it,
+// a world's mission and scripts coming with its start. Their room is counted as the
+// numbers' is: a world holding none of them still has room for all of them.
+struct LaterMember {
+  std::string_view path;
+  std::size_t longest;
+  bool left_out;  // written only once set, its key and comma with it
+};
+inline constexpr LaterMember LATER_MEMBERS[] = {
+    {"flag", 20, false},                 // the rally flag's tile
+    {"altar_last", 0, false},            // a creature kind's name (priced by the kinds)
+    {"happenings", 24, false},           // {"t":...}
+    {"trading.here", 40, false},         // [unit, offer, time left]
+    {"mission", 0, false},               // none in a free game, whatever is played
+    {"script", 0, false},                // likewise
+    {"mission.heroes_due", 4, true},     // true
+    {"script.measure_from", 20, true},   // a step
+};
+
+// The members of the world's record written as null or as a text that nothing prices:
+// no row of the table, no member above, no part of the units, the map or the scripts'
+// memories (tests: a member added without its room).
+std::vector<std::string> unpriced_members(const Game& game);
 
 // The bytes the game's saves of this world can grow by in play, beyond what it writes now.
 std::size_t save_growth_bytes(const Game& game);

@@ -15,10 +15,12 @@
 // What a look-up is charged does not depend on the state of the cache (built, shared or
 // rebuilt): indexed_lookup_work for the name, and a rebuild on a miss its own walk, on
 // every machine and after every load alike.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -70,6 +72,31 @@ class NameIndex {
     work.charge(list.size() * INDEX_ENTRY_WORK + bytes / NAME_BYTES_PER_WORK);
     build(list);
     return indexed(name);
+  }
+
+  // Reads ahead for names about to be looked up with find, a batch at a time: their
+  // buckets of the table, then their entries there, then the list's entries those point
+  // at, each step for the whole batch before the next. A look-up in a list of tens of
+  // thousands of names misses the caches three times; read ahead, a batch waits for
+  // memory about three times, not each name. Changes no answer and charges nothing.
+  template <class List>
+  void read_ahead(const List& list, std::span<const std::string_view> names) const {
+    if (!table_ || size_ != list.size() || table_->bucket_count() == 0) return;
+    constexpr std::size_t BATCH = 16;
+    std::array<typename Table::const_local_iterator, BATCH> first{};
+    std::array<std::size_t, BATCH> bucket{};
+    for (std::size_t from = 0; from < names.size(); from += BATCH) {
+      const std::size_t n = std::min(BATCH, names.size() - from);
+      for (std::size_t k = 0; k < n; ++k) {
+        bucket[k] = Hash{}(names[from + k]) % table_->bucket_count();
+        first[k] = table_->begin(bucket[k]);
+      }
+      for (std::size_t k = 0; k < n; ++k)
+        if (first[k] != table_->end(bucket[k])) __builtin_prefetch(&*first[k]);
+      for (std::size_t k = 0; k < n; ++k)
+        if (const auto it = table_->find(names[from + k]); it != table_->end() && it->second < list.size())
+          __builtin_prefetch(&list[it->second]);
+    }
   }
 
   bool operator==(const NameIndex&) const { return true; }

@@ -1,7 +1,9 @@
 #include "script/objective_tiles.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <span>
 #include <variant>
 
 #include "map/map.h"
@@ -31,20 +33,22 @@ using MarkedZone = ObjectiveWork::MarkedZone;
 // A statement looked at while finding a trigger's Objective, or a list left.
 constexpr std::uint64_t STATEMENT_WORK = 5;
 // Looking a zone's name up in the index of a mission with tens of thousands of zones
-// misses the caches, and keeping the marker and its zone: about a third of a
-// microsecond, beyond its hashing.
-constexpr std::uint64_t ZONE_LOOKUP_WORK = 160;
+// misses the caches, and keeping the marker and its zone: with the look-ups of a few
+// triggers read ahead together, about a sixth of a microsecond, beyond its hashing.
+constexpr std::uint64_t ZONE_LOOKUP_WORK = 80;
 // A place a zone's listing looked at: a tile list's entry or a rectangle's side is a
-// comparison; a circle's test comes with its share of the row's guess and stretch.
-// A line's sample is a division and two roundings, four at a time.
+// comparison, and so is a circle's test (a row is counted as two of them, for its
+// guess). A line's sample is a division and two roundings, four at a time; placed
+// alone, finding where a run ends, it costs three times that.
 constexpr std::uint64_t PLACE_LOOK_WORK = 1;
-constexpr std::uint64_t CIRCLE_LOOK_WORK = 3;
+constexpr std::uint64_t CIRCLE_LOOK_WORK = 2;
 constexpr std::uint64_t LINE_SAMPLES_PER_WORK = 1;
-// A zone's run put into its blocks.
+constexpr std::uint64_t LINE_RUN_LOOK_WORK = 3;
+// A zone's run or block put into its edges.
 constexpr std::uint64_t MERGES_PER_WORK = 2;
-// A block counted: a mark at each end of a run, at each corner of a taller block,
-// anywhere on the map; a line's sample counted at its tile.
-constexpr std::uint64_t BLOCK_WORK = 2;
+// An edge counted: a mark in its row, or at each end of its rows, anywhere on the map;
+// a line's sample counted at its tile.
+constexpr std::uint64_t EDGE_WORK = 1;
 constexpr std::uint64_t SAMPLES_PER_WORK = 2;
 // A tile of a changed row added up, and a tile looked at (its kind and owner read
 // against its tests); a tile no zone covers passed in the turn of looks.
@@ -70,7 +74,8 @@ bool waits(const ScriptState& s, std::size_t i) {
 }
 
 std::uint64_t look_work(const ZoneDoc& zone) {
-  return zone.shape == "rect" || zone.shape == "tiles" ? PLACE_LOOK_WORK : CIRCLE_LOOK_WORK;
+  if (zone.shape == "rect" || zone.shape == "tiles") return PLACE_LOOK_WORK;
+  return zone.shape == "line" ? LINE_RUN_LOOK_WORK : CIRCLE_LOOK_WORK;
 }
 
 std::size_t map_tiles(const ObjectiveWork& c) { return c.width * c.height; }
@@ -165,7 +170,7 @@ void rows_changed(ObjectiveWork& c, std::size_t first, std::size_t last) {
   c.changed_first = std::min(c.changed_first, first), c.changed_last = std::max(c.changed_last, last);
 }
 
-// Adds the open zone's samples and blocks to its test's counts, or takes them away,
+// Adds the open zone's samples and edges to its test's counts, or takes them away,
 // until `limit`.
 void count_open_zone(ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit) {
   const bool dig = c.zones[c.open - 1].dig;
@@ -187,20 +192,19 @@ void count_open_zone(ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit)
   const std::size_t stride = c.width + 1;
   std::uint32_t* rows = c.row_steps[dig].data();
   std::uint32_t* blocks = c.block_steps[dig].data();
-  for (; c.block_at < c.blocks.size() && work < limit; ++c.block_at, work += BLOCK_WORK) {
-    const ZoneBlock& b = c.blocks[c.block_at];
-    if (b.x0 >= c.width || b.y0 >= c.height) continue;
-    const std::size_t x0 = b.x0, x1 = std::min<std::size_t>(b.x1, c.width - 1) + 1;
-    const std::size_t y0 = b.y0, y1 = std::min<std::size_t>(b.y1, c.height - 1) + 1;
+  for (; c.edge_at < c.edges.size() && work < limit; ++c.edge_at, work += EDGE_WORK) {
+    const ZoneEdge& e = c.edges[c.edge_at];
+    if (e.x >= c.width || e.y0 >= c.height) continue;
+    const std::size_t x = e.x, y0 = e.y0, y1 = std::min<std::size_t>(e.y1, c.height - 1) + 1;
+    const std::uint32_t step = e.by < 0 ? 0u - by : by;
     if (y1 == y0 + 1) {
-      rows[y0 * stride + x0] += by, rows[y0 * stride + x1] -= by;
+      rows[y0 * stride + x] += step;
     } else {
-      blocks[y0 * stride + x0] += by, blocks[y0 * stride + x1] -= by;
-      blocks[y1 * stride + x0] -= by, blocks[y1 * stride + x1] += by;
+      blocks[y0 * stride + x] += step, blocks[y1 * stride + x] -= step;
     }
     rows_changed(c, y0, y1 - 1);
   }
-  if (c.sample_at == c.samples.size() && c.block_at == c.blocks.size()) c.open = 0;
+  if (c.sample_at == c.samples.size() && c.edge_at == c.edges.size()) c.open = 0;
 }
 
 // Adds or takes away zones until `limit`, or until the next zone's listing does not fit
@@ -243,16 +247,53 @@ void go_on_counting(ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit, 
     }
     c.switch_counted = c.switch_counted || from_switched;
     if (c.tests.empty()) make_counts(c, work);
-    if (line) {
-      c.blocks.clear();
-      work += list_line_samples(*mz.zone, c.samples) / LINE_SAMPLES_PER_WORK;
+    c.samples.clear();
+    if (const std::optional<std::uint64_t> looks = list_zone_edges(*mz.zone, c.runs, c.blocks, c.edges)) {
+      work += *looks * look_work(*mz.zone) + (c.runs.size() + c.blocks.size()) / MERGES_PER_WORK;
     } else {
-      c.samples.clear();
-      work += list_zone_blocks(*mz.zone, c.runs, c.blocks) * look_work(*mz.zone) + c.runs.size() / MERGES_PER_WORK;
+      work += list_line_samples(*mz.zone, c.samples) / LINE_SAMPLES_PER_WORK;
     }
     mz.counted = want;
-    c.open = z + 1, c.adding = want, c.block_at = 0, c.sample_at = 0;
+    c.open = z + 1, c.adding = want, c.edge_at = 0, c.sample_at = 0;
   }
+}
+
+// The zone a trigger watches being dug or claimed, and whether dug.
+std::pair<const std::string*, bool> watched(const TriggerDoc& trigger) {
+  if (const auto* dug = std::get_if<trig::ZoneDug>(&trigger.kind.t)) return {&dug->zone, true};
+  if (const auto* claimed = std::get_if<trig::ZoneClaimed>(&trigger.kind.t)) return {&claimed->zone, false};
+  return {nullptr, false};
+}
+
+// Looks the zones of the triggers found to mark one up, all at once (their look-ups
+// read ahead together), and keeps their markers, in the triggers' order. A name the
+// index lacks is no zone: drawing never indexes the list again, which a mission of
+// tens of thousands of zones could not afford in a frame (the runs of the scripts do).
+void keep_markers(const ScriptState& s, ObjectiveWork& c) {
+  if (c.pending.empty()) return;
+  std::array<std::string_view, ObjectiveWork::PENDING_MOST> names{};
+  for (std::size_t k = 0; k < c.pending.size(); ++k) names[k] = *watched(s.scripts.triggers[c.pending[k]]).first;
+  s.index.zones.read_ahead(s.zones, std::span<const std::string_view>(names.data(), c.pending.size()));
+  ScriptWork unpaid;  // drawing only: nothing of the world's budget
+  unpaid.zones_reindexed = true;
+  for (const std::size_t i : c.pending) {
+    const auto [name, dug] = watched(s.scripts.triggers[i]);
+    const ZoneDoc* zone = script_zone(s, *name, unpaid);
+    if (!zone) continue;
+    std::uint32_t& entry = c.zone_of[dug][static_cast<std::size_t>(zone - s.zones.data())];
+    if (entry == 0) {
+      c.zones.push_back({.zone = zone, .dig = dug});
+      entry = static_cast<std::uint32_t>(c.zones.size());
+    }
+    const std::uint32_t z = entry - 1;
+    const bool now = waits(s, i);
+    c.markers.push_back({.trigger = i, .zone = z, .waits = now});
+    if (now) {
+      ++c.zones[z].waiting;
+      if (z < c.added) note_switch(c, z);  // a zone the first adding has passed already
+    }
+  }
+  c.pending.clear();
 }
 
 // Looks at triggers, in their order, until `limit` or every one is looked at: a trigger
@@ -260,12 +301,10 @@ void go_on_counting(ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit, 
 // an objective. Its script is walked a statement at a time, so a share may end inside it.
 void find_markers(const ScriptState& s, ObjectiveWork& c, std::uint64_t& work, std::uint64_t limit) {
   const std::vector<TriggerDoc>& triggers = s.scripts.triggers;
-  ScriptWork unpaid;  // drawing only: nothing of the world's budget
   while (c.classified < triggers.size() && work < limit) {
     const TriggerDoc& trigger = triggers[c.classified];
-    const auto* dug = std::get_if<trig::ZoneDug>(&trigger.kind.t);
-    const auto* claimed = std::get_if<trig::ZoneClaimed>(&trigger.kind.t);
-    if (!dug && !claimed) {
+    const std::string* name = watched(trigger).first;
+    if (!name) {
       ++c.classified, ++work;
       continue;
     }
@@ -294,27 +333,15 @@ void find_markers(const ScriptState& s, ObjectiveWork& c, std::uint64_t& work, s
           },
           b.b);
     }
-    if (!sets_objective && !c.walk.empty()) return;  // the share ended inside the script
+    if (!sets_objective && !c.walk.empty()) break;  // the share ended inside the script
     c.walk.clear();
     const std::size_t i = c.classified++;
     if (!sets_objective) continue;
-    const std::string& name = dug ? dug->zone : claimed->zone;
-    work += ZONE_LOOKUP_WORK + indexed_lookup_work(name.size());
-    const ZoneDoc* zone = script_zone(s, name, unpaid);
-    if (!zone) continue;
-    std::uint32_t& entry = c.zone_of[dug != nullptr][static_cast<std::size_t>(zone - s.zones.data())];
-    if (entry == 0) {
-      c.zones.push_back({.zone = zone, .dig = dug != nullptr});
-      entry = static_cast<std::uint32_t>(c.zones.size());
-    }
-    const std::uint32_t z = entry - 1;
-    const bool now = waits(s, i);
-    c.markers.push_back({.trigger = i, .zone = z, .waits = now});
-    if (now) {
-      ++c.zones[z].waiting;
-      if (z < c.added) note_switch(c, z);  // a zone the first adding has passed already
-    }
+    work += ZONE_LOOKUP_WORK + indexed_lookup_work(name->size());
+    c.pending.push_back(i);
+    if (c.pending.size() == ObjectiveWork::PENDING_MOST) keep_markers(s, c);
   }
+  keep_markers(s, c);
 }
 
 // Every trigger looked at, every zone counted as it should be as far as the flags were

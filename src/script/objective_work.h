@@ -24,9 +24,10 @@
 //   triggers.
 // Each zone is kept once for each test however many triggers watch it, with a count of
 // its triggers that wait. The tiles are counted, not listed: a zone adds one to the
-// count of each tile it covers under its test, as blocks of whole columns over rows (a
-// mark at each corner), runs of a row (a mark at each end) or, for a line, one for each
-// of its samples on the tile. The rows whose counts changed are added up again once in
+// count of each tile it covers under its test, as edges (zones.h: a mark where the
+// count steps along a row, or one at each end of the rows an edge stays in its
+// column) or, for a line whose samples are cheaper, one for each of its samples on the
+// tile. The rows whose counts changed are added up again once in
 // a frame that switched a zone, after the last zone, or every few frames while the
 // first adding goes on; a tile whose tests changed there is looked at at once.
 #include <cstddef>
@@ -79,6 +80,9 @@ struct ObjectiveWork {
     std::size_t next = 0;
   };
   std::vector<Walk> walk;
+  // Triggers found to mark a zone, whose zone is looked up with the next few.
+  static constexpr std::size_t PENDING_MOST = 16;
+  std::vector<std::size_t> pending;
   std::vector<Marker> markers;
   std::vector<MarkedZone> zones;
   std::vector<std::uint32_t> zone_of[2];  // by test (0 claim, 1 dig) and zone: entry + 1, 0 none
@@ -90,10 +94,10 @@ struct ObjectiveWork {
   std::size_t added = 0;
 
   // Per test, in wrapping arithmetic (exact, as no count reaches 2^32), with rows and
-  // columns one wider than the map's: the change of each tile's count along its row (a
-  // run from a to b adds at a and takes at b + 1); the changes whose sums down the
-  // columns change the counts (a block adds at its corners, taking below and right);
-  // and each tile's own count, which a line's samples add to.
+  // columns one wider than the map's: the change of each tile's count along its row (an
+  // edge of one row marks its column); the changes whose sums down the columns change
+  // the counts (an edge of rows y0..y1 adds at y0 and takes at y1 + 1); and each tile's
+  // own count, which a line's samples add to.
   std::vector<std::uint32_t> row_steps[2], block_steps[2], tile_counts[2];
   // Per test, each tile's count from the blocks, as last added up: the sums down the
   // columns above a row are found from it.
@@ -107,14 +111,15 @@ struct ObjectiveWork {
   // The rows being added up (none: first > last), the next one, and whether the
   // column sums hold the rows above it. Zones wait while rows are added up.
   std::size_t pass_first = 1, pass_last = 0, pass_at = 1;
-  // The zone being added or taken away (entry + 1, 0 none), its blocks or a line's
+  // The zone being added or taken away (entry + 1, 0 none), its edges or a line's
   // samples, and the next one.
   std::uint32_t open = 0;
   bool adding = false;
-  std::vector<ZoneRun> runs;
-  std::vector<ZoneBlock> blocks;
+  std::vector<ZoneRun> runs;      // scratch of the listing
+  std::vector<ZoneBlock> blocks;  // scratch of the listing
+  std::vector<ZoneEdge> edges;
   std::vector<std::uint32_t> samples;
-  std::size_t block_at = 0, sample_at = 0;
+  std::size_t edge_at = 0, sample_at = 0;
   // Each tile's tests as last added up: 1 covered to dig, 2 covered to claim; and, a
   // bit a tile, whether it showed (still to dig or claim as a test asks) when last
   // looked at. The next tile the turn of looks looks at.

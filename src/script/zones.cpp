@@ -160,6 +160,60 @@ class LineSamples {
     looks_ += count;
   }
 
+  // The tiles of walk() as runs of one column (a line steeper than the diagonal) or one
+  // row: visit(minor, lo, hi) for the tiles (minor, lo..hi) of a column, or (lo..hi,
+  // minor) of a row. A run's end is where the line's arithmetic says it crosses into
+  // the next column, checked there (or found by bisection when the guess misses).
+  // Every tile between a run's ends is a sample's: a sample moves at most half a tile
+  // along either axis, and with every number below 2^16 its float steps stay within a
+  // tenth of that. False, with nothing visited, beyond that or when the runs would be
+  // more than one in `samples_per_run` of the samples.
+  template <class Visit>
+  bool runs(Visit&& visit, std::uint64_t samples_per_run) const {
+    constexpr float SMALL = 65536.0f;
+    if (!(std::fabs(fx_) < SMALL && std::fabs(fy_) < SMALL && std::fabs(dx_) < SMALL && std::fabs(dy_) < SMALL))
+      return false;
+    std::uint64_t first = 0, last = n_;
+    if (!clip(&TilePos::x, static_cast<std::int32_t>(MAP_SIZE.w), first, last) ||
+        !clip(&TilePos::y, static_cast<std::int32_t>(MAP_SIZE.h), first, last))
+      return true;
+    const bool steep = std::fabs(dy_) >= std::fabs(dx_);
+    const auto minor = [&](TilePos t) { return steep ? t.x : t.y; };
+    const auto major = [&](TilePos t) { return steep ? t.y : t.x; };
+    const TilePos start = at(first), end = at(last);
+    const std::int32_t a = minor(start), b = minor(end);
+    const auto count = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(b) - a)) + 1;
+    if (count > (last - first + 1) / samples_per_run) return false;
+    // A guess only: the samples' own arithmetic decides.
+    const double f = steep ? fx_ : fy_, d = steep ? dx_ : dy_, n = static_cast<double>(n_);
+    std::uint64_t j = first;
+    TilePos from = start;
+    while (true) {
+      const std::int32_t v = minor(from);
+      std::uint64_t to = last;
+      if (v != b) {
+        const auto leaves = [&](std::uint64_t k) { return minor(at(k)) != v; };
+        const double boundary = a < b ? v + 1.0 : static_cast<double>(v);
+        double guess = std::floor((boundary - f - 0.5) / d * n);
+        if (!(guess >= static_cast<double>(j))) guess = static_cast<double>(j);
+        if (guess > static_cast<double>(last - 1)) guess = static_cast<double>(last - 1);
+        to = static_cast<std::uint64_t>(guess);
+        if (leaves(to) || !leaves(to + 1)) {
+          std::uint64_t k = 0;
+          first_true(j, last, leaves, k);
+          to = k - 1;
+        }
+      }
+      const TilePos there = at(to);
+      visit(v, std::min(major(from), major(there)), std::max(major(from), major(there)));
+      if (to >= last) return true;
+      j = to + 1;
+      from = at(j);
+    }
+  }
+
+  bool steep() const { return std::fabs(dy_) >= std::fabs(dx_); }
+
   // How many samples the walks so far have placed: what a walk costs.
   std::uint64_t looks() const { return looks_; }
 
@@ -336,6 +390,57 @@ std::uint64_t bisection_work(std::int64_t length) {
   return static_cast<std::uint64_t>(std::bit_width(static_cast<std::uint64_t>(std::max<std::int64_t>(length, 0)))) + 1;
 }
 
+// The last k of [-1, hi] where `pred`, holding on [0, k] and nowhere after, still holds,
+// found from the guess g: a guess off by k places costs about 2 log k tests, a right one
+// two. `holds` and `fails` are what is known already: a k where pred holds (or -1) and
+// one where it does not (or hi + 1); neither is tested again.
+template <class P>
+std::int64_t last_holding(std::int64_t g, std::int64_t hi, P&& pred, std::int64_t holds = -1, std::int64_t fails = -2) {
+  if (fails < holds) fails = hi + 1;
+  g = std::clamp<std::int64_t>(g, holds, fails - 1);
+  if (g > holds && !pred(g)) {
+    fails = g;
+    for (std::int64_t step = 1;; step *= 2) {
+      const std::int64_t k = fails - step;
+      if (k <= holds) break;
+      if (pred(k)) {
+        holds = k;
+        break;
+      }
+      fails = k;
+    }
+  } else {
+    holds = g;
+    for (std::int64_t step = 1;; step *= 2) {
+      const std::int64_t k = holds + step;
+      if (k >= fails) break;
+      if (!pred(k)) {
+        fails = k;
+        break;
+      }
+      holds = k;
+    }
+  }
+  while (fails - holds > 1) {
+    const std::int64_t mid = holds + (fails - holds) / 2;
+    (pred(mid) ? holds : fails) = mid;
+  }
+  return holds;
+}
+
+// Where a row's end is guessed to be, within [lo, hi]: NaN at lo. A guess only, so its
+// rounding does not matter.
+std::int64_t guess_end(float v, std::int64_t lo, std::int64_t hi) {
+  return !(v > static_cast<float>(lo)) ? lo : v >= static_cast<float>(hi) ? hi : static_cast<std::int64_t>(v);
+}
+
+// The walk's test along a row: its distance across falls to the centre's column m,
+// then grows (each rounding keeps the order), so the row's tiles are one stretch ending
+// at m - 1 or starting at m. Found by bisection of the box's columns.
+std::int64_t centre_column(const Circle& c, const TileBox& b, std::uint64_t& looks) {
+  return first_where(b.x0, b.x1, [&](std::int64_t x) { return ++looks, static_cast<float>(x) + 0.5f - c.ax - 0.5f >= 0.0f; });
+}
+
 // A circle's rows, top to bottom: emit(y, x0, x1) for the stretch of each (none when
 // x1 < x0). Returns what it looked at.
 template <class Emit>
@@ -344,74 +449,112 @@ std::uint64_t circle_rows(const ZoneDoc& z, Emit&& emit) {
   const TileBox b = circle_box(c);
   if (b.tiles() == 0) return 0;
   std::uint64_t looks = 0;
-  // The walk's test along a row: its distance across falls to the centre's column m,
-  // then grows (each rounding keeps the order), so the row's tiles are one stretch
-  // ending at m - 1 or starting at m. Down the rows the distance up falls and then
-  // grows in the same way, so each end of the stretch moves one way and then back:
-  // found from where it was in the row before, the ends cost the rows and twice the
-  // width, not a bisection a row.
-  const std::int64_t m = first_where(b.x0, b.x1, [&](std::int64_t x) {
-    return ++looks, static_cast<float>(x) + 0.5f - c.ax - 0.5f >= 0.0f;
-  });
-  // left: the first inside of [b.x0, m - 1], or m; right: the last inside of [m, b.x1],
-  // or m - 1. Each row's ends are guessed where the circle's arithmetic puts them, and a
-  // guess is sure when the test holds there and not a tile further out (the tests are
-  // monotone): four rows' guesses are tested at once. Else steps go on from the guess.
-  using F4 = float __attribute__((vector_size(16)));
-  using I4 = std::int32_t __attribute__((vector_size(16)));
-  const auto near = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -(1 << 24), 1 << 24)); };
-  const I4 lo = I4{} + near(b.x0), hi = I4{} + near(b.x1), centre = I4{} + near(m);
-  // in_circle at the tiles x of the rows whose dy * dy is dy2, forced outside [lo, hi]
-  // to `below` and `above`.
-  const auto held = [&](I4 x, F4 dy2, I4 below, I4 above) {
-    const F4 dx = (__builtin_convertvector(x, F4) + 0.5f) - c.ax - 0.5f;
-    const I4 in = dx * dx + dy2 <= c.r2;
-    return x < lo ? below : (x > hi ? above : in);
-  };
-  for (std::int64_t y = b.y0; y <= b.y1; y += 4) {
-    const F4 rows = static_cast<float>(y) + F4{0.0f, 1.0f, 2.0f, 3.0f};
-    const F4 dy = (rows + 0.5f) - c.ay - 0.5f;
-    const F4 dy2 = dy * dy;
-    // A guess only (the tests below are what decide): no rounding of it matters.
-    const F4 across = c.r2 - dy2;
-    F4 half{};
-    for (int k = 0; k < 4; ++k) half[k] = across[k] >= 0.0f ? std::sqrt(across[k]) : -1.0f;
-    const auto within = [](F4 v, I4 from, I4 to) {
-      const F4 a = __builtin_convertvector(from, F4), z = __builtin_convertvector(to, F4);
-      const F4 above = v > a ? v : a;  // NaN to a
-      return __builtin_convertvector(above < z ? above : z, I4);
-    };
-    const I4 gl = within(c.ax - half + 0.5f, lo, centre), gr = within(c.ax + half, centre - 1, hi);
-    const I4 yes = I4{} - 1, no = I4{};
-    // Left: the test holds at the guess (always at m) and not just left of it; right:
-    // holds at the guess (always at m - 1) and not just right of it.
-    const I4 left_sure = (gl == centre ? yes : held(gl, dy2, no, yes)) & ~held(gl - 1, dy2, no, yes);
-    const I4 right_sure = (gr == centre - 1 ? yes : held(gr, dy2, yes, no)) & ~held(gr + 1, dy2, yes, no);
-    looks += 4;
-    for (int k = 0; k < 4 && y + k <= b.y1; ++k) {
-      const float py = static_cast<float>(y + k) + 0.5f;
-      const auto in_left = [&](std::int64_t x) { return x == m || (++looks, in_circle(c, static_cast<float>(x) + 0.5f, py)); };
-      const auto in_right = [&](std::int64_t x) { return x == m - 1 || (++looks, in_circle(c, static_cast<float>(x) + 0.5f, py)); };
-      std::int64_t left = gl[k], right = gr[k];
-      if (left_sure[k]) {
-      } else if (in_left(left)) {
-        while (left > b.x0 && in_left(left - 1)) --left;
-      } else {
-        while (!in_left(left)) ++left;
-      }
-      if (right_sure[k]) {
-      } else if (in_right(right)) {
-        while (right < b.x1 && in_right(right + 1)) ++right;
-      } else {
-        while (!in_right(right)) --right;
-      }
-      if (left <= m - 1)
-        emit(y + k, left, right >= m ? right : m - 1);
-      else
-        emit(y + k, m, right);
-    }
+  const std::int64_t m = centre_column(c, b, looks);
+  // The test is in_circle's own arithmetic, its two squares kept apart: each column's
+  // across, once, and each row's down. A row's ends are guessed where the circle's
+  // arithmetic puts them and moved until the test holds at the end and not a tile
+  // further out: a guess is nearly always right, so a row costs a few tests and no
+  // more, whatever the circle.
+  thread_local std::vector<float> across;  // by column, from b.x0
+  across.resize(static_cast<std::size_t>(b.x1 - b.x0 + 1));
+  for (std::int64_t x = b.x0; x <= b.x1; ++x) {
+    const float dx = (static_cast<float>(x) + 0.5f) - c.ax - 0.5f;
+    across[static_cast<std::size_t>(x - b.x0)] = dx * dx;
   }
-  return looks + static_cast<std::uint64_t>(b.y1 - b.y0 + 1);
+  looks += across.size();
+  const float* a = across.data() - b.x0;
+  std::int64_t gl = 1, gr = 0;
+  for (std::int64_t y = b.y0; y <= b.y1; ++y) {
+    const float dy = (static_cast<float>(y) + 0.5f) - c.ay - 0.5f;
+    const float down = dy * dy;
+    const auto in = [&](std::int64_t x) { return ++looks, a[x] + down <= c.r2; };
+    // left: the first inside of [b.x0, m - 1], or m; right: the last inside of
+    // [m, b.x1], or m - 1. Guessed where the row before ended, or from the arithmetic
+    // where it had no tiles.
+    if (gl > gr) {
+      const float room = c.r2 - down;
+      const float half = room >= 0.0f ? std::sqrt(room) : -1.0f;
+      gl = guess_end(c.ax - half + 0.5f, b.x0, m), gr = guess_end(c.ax + half, m - 1, b.x1);
+    }
+    const std::int64_t left = m - 1 - last_holding(m - 1 - gl, m - 1 - b.x0, [&](std::int64_t k) { return in(m - 1 - k); });
+    const std::int64_t right = m + last_holding(gr - m, b.x1 - m, [&](std::int64_t k) { return in(m + k); });
+    gl = left, gr = right;
+    if (left <= m - 1)
+      emit(y, left, right >= m ? right : m - 1);
+    else
+      emit(y, m, right);
+  }
+  return looks + 2 * static_cast<std::uint64_t>(b.y1 - b.y0 + 1);
+}
+
+// A circle's tiles as edges, each end of its rows on its own: where an end stands in a
+// row is found from where it stood in the row before, and how many rows further down
+// it stays in that column by galloping down them, on each side of the centre row (where
+// the rows' distance down falls and then grows, so that the end moves one way only).
+// A rim that runs down the map costs the columns it crosses, not its rows. An empty
+// row's ends meet (m and m - 1) and take nothing away from each other.
+template <class Edge>
+std::uint64_t circle_edges(const ZoneDoc& z, Edge&& edge) {
+  const Circle c = circle_of(z);
+  const TileBox b = circle_box(c);
+  if (b.tiles() == 0) return 0;
+  std::uint64_t looks = 0;
+  const std::int64_t m = centre_column(c, b, looks);
+  const auto down_of = [&](std::int64_t y) {
+    const float dy = (static_cast<float>(y) + 0.5f) - c.ay - 0.5f;
+    return dy * dy;
+  };
+  const std::int64_t centre = first_where(b.y0, b.y1, [&](std::int64_t y) {
+    return ++looks, (static_cast<float>(y) + 0.5f) - c.ay - 0.5f >= 0.0f;
+  });
+  // in_circle's own arithmetic, the row's square found once for the row.
+  const auto in = [&](std::int64_t x, float down) {
+    const float dx = (static_cast<float>(x) + 0.5f) - c.ax - 0.5f;
+    return ++looks, dx * dx + down <= c.r2;
+  };
+  // The left end: the first inside of [b.x0, m - 1], or m; the right end: the last
+  // inside of [m, b.x1], or m - 1. Each as a step from its guess.
+  // An end's place k counts columns outwards from the centre's (0 the first on its
+  // side); `holds` and `fails` as last_holding takes them.
+  const auto left_end = [&](std::int64_t guess, float down, std::int64_t holds, std::int64_t fails) {
+    return m - 1 - last_holding(m - 1 - guess, m - 1 - b.x0, [&](std::int64_t k) { return in(m - 1 - k, down); }, holds, fails);
+  };
+  const auto right_end = [&](std::int64_t guess, float down, std::int64_t holds, std::int64_t fails) {
+    return m + last_holding(guess - m, b.x1 - m, [&](std::int64_t k) { return in(m + k, down); }, holds, fails);
+  };
+  // Above the centre row the rows widen downwards, below it they narrow: an end moves
+  // one way only, so it stays at x in a row below while it has not passed x, one test.
+  const auto stays = [&](std::int64_t x, float down, bool left, bool above) {
+    if (left) return above ? (x == b.x0 || !in(x - 1, down)) : (x == m || in(x, down));
+    return above ? (x == b.x1 || !in(x + 1, down)) : (x == m - 1 || in(x, down));
+  };
+  const auto rows_of = [&](std::int64_t y0, std::int64_t y1, bool left, bool above) {
+    if (y1 < y0) return;
+    const float first_down = down_of(y0), room = c.r2 - first_down;
+    const float half = room >= 0.0f ? std::sqrt(room) : -1.0f;
+    std::int64_t x = left ? guess_end(c.ax - half + 0.5f, b.x0, m) : guess_end(c.ax + half, m - 1, b.x1);
+    // Where the end goes when it moves, and how many more rows it stayed the last time:
+    // the guesses for the next column and the next run.
+    // The test that ended a run tells where the end went in the next row: above the
+    // centre, the column beyond the end is inside; below it, the end's own column is
+    // out.
+    const std::int64_t way = left == above ? -1 : 1;
+    std::int64_t more = 0, holds = -1, fails = -2;
+    for (std::int64_t y = y0; y <= y1;) {
+      const float down = down_of(y);
+      x = left ? left_end(x, down, holds, fails) : right_end(x, down, holds, fails);
+      more = last_holding(more, y1 - y - 1, [&](std::int64_t k) { return stays(x, down_of(y + 1 + k), left, above); });
+      const std::int64_t last = y + 1 + more;
+      if (left) edge(x, y, last, 1);
+      else edge(x + 1, y, last, -1);
+      y = last + 1;
+      const std::int64_t k = left ? m - 1 - x : x - m;
+      holds = above ? k + 1 : -1, fails = above ? -2 : k;
+      x += way;
+    }
+  };
+  for (const bool left : {true, false}) rows_of(b.y0, centre - 1, left, true), rows_of(centre, b.y1, left, false);
+  return looks;
 }
 
 }  // namespace
@@ -427,10 +570,11 @@ std::uint64_t zone_runs_work(const ZoneDoc& z) {
   }
   const TileBox b = circle_box(circle_of(z));
   if (b.tiles() == 0) return 0;
-  // Per row and end: a window of four, a test, a step's tests and the stopping test;
-  // the ends' steps over all rows come to twice the width each.
+  // Each column's across once; a row counts twice, and each end three tests and two
+  // for each place it moved: over all rows an end moves one way and then back, twice
+  // the width at most.
   const auto w = static_cast<std::uint64_t>(b.x1 - b.x0 + 1), h = static_cast<std::uint64_t>(b.y1 - b.y0 + 1);
-  return CIRCLE_CENTRE_WORK + 7 * h + 4 * w;
+  return CIRCLE_CENTRE_WORK + 8 * h + 9 * w;
 }
 
 std::uint64_t list_zone_runs(const ZoneDoc& z, std::vector<ZoneRun>& out) {
@@ -523,6 +667,37 @@ std::uint64_t list_zone_blocks(const ZoneDoc& z, std::vector<ZoneRun>& runs, std
     out.push_back({x0, x1, y, y});
   }
   return looks;
+}
+
+std::optional<std::uint64_t> list_zone_edges(const ZoneDoc& z, std::vector<ZoneRun>& runs, std::vector<ZoneBlock>& blocks,
+                                             std::vector<ZoneEdge>& out) {
+  out.clear(), runs.clear(), blocks.clear();
+  const auto edge = [&](std::int64_t x, std::int64_t y0, std::int64_t y1, std::int32_t by) {
+    if (x < static_cast<std::int64_t>(MAP_SIZE.w))
+      out.push_back({static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y0), static_cast<std::uint32_t>(y1), by});
+  };
+  if (z.shape == "line") {
+    if (!z.from || !z.to) return 0;
+    const LineSamples line(*z.from, *z.to);
+    const bool steep = line.steep();
+    const bool listed = line.runs(
+        [&](std::int32_t minor, std::int32_t lo, std::int32_t hi) {
+          if (steep) {
+            edge(minor, lo, hi, 1), edge(minor + 1, lo, hi, -1);
+          } else {
+            edge(lo, minor, minor, 1), edge(std::int64_t{hi} + 1, minor, minor, -1);
+          }
+        },
+        LINE_SAMPLES_PER_RUN);
+    if (!listed) return std::nullopt;
+    return line.looks();
+  }
+  if (z.shape == "rect" || z.shape == "tiles") {
+    const std::uint64_t looks = list_zone_blocks(z, runs, blocks);
+    for (const ZoneBlock& b : blocks) edge(b.x0, b.y0, b.y1, 1), edge(std::int64_t{b.x1} + 1, b.y0, b.y1, -1);
+    return looks;
+  }
+  return circle_edges(z, edge);
 }
 
 std::uint64_t list_line_samples(const ZoneDoc& z, std::vector<std::uint32_t>& out) {

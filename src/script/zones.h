@@ -8,6 +8,7 @@
 // billion tiles wide costs no more than one that covers the map.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,25 @@ struct ZoneBlock {
   bool operator==(const ZoneBlock&) const = default;
 };
 std::uint64_t list_zone_blocks(const ZoneDoc& zone, std::vector<ZoneRun>& runs, std::vector<ZoneBlock>& out);
+// The same tiles as edges: an edge adds `by` (1 or -1) to the count of its column x and
+// of every column right of it, in each row y0..y1; a tile is listed as often as the
+// edges at or left of it in its row add up to. A circle's ends go into one edge for as
+// many rows as they stay in one column, so a rim that runs down the map costs the
+// columns it crosses; a steep or flat line's tiles come as a run a column (or row),
+// found from where the line crosses the next one, and checked there; other shapes
+// from their blocks. A line whose runs would be more than one in `LINE_SAMPLES_PER_RUN`
+// of its samples, or whose numbers are too big for a sample's step to stay within a
+// tile, lists nothing and returns none: its samples are the cheaper listing. Else
+// returns what the listing looked at. `runs` and `blocks` are scratch.
+struct ZoneEdge {
+  std::uint32_t x = 0, y0 = 0, y1 = 0;
+  std::int32_t by = 1;
+  bool operator==(const ZoneEdge&) const = default;
+};
+inline constexpr std::uint64_t LINE_SAMPLES_PER_RUN = 8;
+std::optional<std::uint64_t> list_zone_edges(const ZoneDoc& zone, std::vector<ZoneRun>& runs, std::vector<ZoneBlock>& blocks,
+                                             std::vector<ZoneEdge>& out);
+
 // A line's tiles as the tile of each of its samples on the map, in the walk's order: a
 // tile as often as samples fall on it, some ten times quicker than its runs. A tile of
 // a line so long that its samples bunch up on tiles comes once. Returns the samples

@@ -150,6 +150,19 @@ void store_set(std::string_view key, std::string_view value) {
   if (auto written = write_atomic(target, value); !written) report_write_failure(target, written.error());
 }
 
+bool store_has_file(std::string_view key) { return os::file_exists(store_file_path(key)); }
+
+std::expected<void, std::string> store_move(std::string_view key, std::string_view to) {
+  StoreCache& cache = STORE_CACHE();
+  std::lock_guard write_guard(cache.write_lock);
+  {
+    std::lock_guard guard(cache.lock);
+    cache.values.erase(std::string(key));
+    cache.values.erase(std::string(to));
+  }
+  return os::rename_replace(store_file_path(key), store_file_path(to));
+}
+
 std::expected<void, std::string> write_save_file(std::string_view name, std::string_view bytes) {
   std::string target = save_file_path(name);
   auto written = write_atomic(target, bytes);

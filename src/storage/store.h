@@ -52,6 +52,13 @@ void store_forget_cached();
 // on standard error and otherwise ignored, the game goes on.
 void store_set(std::string_view key, std::string_view value);
 
+// Whether a file is stored under the key, whether or not it reads as a value.
+bool store_has_file(std::string_view key);
+
+// Moves the key's file, whatever it holds, to another key's, replacing it; the key is
+// then absent.
+std::expected<void, std::string> store_move(std::string_view key, std::string_view to);
+
 // Writes an exported file into the saves folder under the sanitized name.
 // Failures also go to standard error; the caller shows an error instead of a
 // confirmation.

@@ -163,7 +163,8 @@ TEST_F(AppNetCommands, TheAiPartnerStartsACoopMissionHere) {
 }
 
 // An unreadable stored progress is set aside when read: the page reads it once per
-// opening, so a frame after the first sets nothing aside again.
+// opening, so a frame after the first sets nothing aside again; a second one is kept
+// beside the first.
 TEST_F(AppNetCommands, TheLobbyReadsTheCoopProgressOncePerOpening) {
   const std::string aside = std::string(STORE_KEY_COOP_EDITOR_PROGRESS) + ".unreadable";
   store_set(STORE_KEY_COOP_EDITOR_PROGRESS, "first");
@@ -177,7 +178,8 @@ TEST_F(AppNetCommands, TheLobbyReadsTheCoopProgressOncePerOpening) {
   lobby_frame(app);
   app.menu.page = page_of(PageKind::Lobby);
   lobby_frame(app);
-  EXPECT_EQ(store_get(aside), "second");
+  EXPECT_EQ(store_get(aside), "first");
+  EXPECT_EQ(store_get(aside + ".2"), "second");
 }
 
 // The league chosen in one run is the lobby's campaign after a restart, and the page

@@ -166,7 +166,7 @@ TEST(MissionEndCampaign, WinningPositionThreeHandsItsCreaturesToPositionFour) {
 
   Progress progress;
   ASSERT_TRUE(builtin_mission_end(game, progress));
-  const std::optional<Progress> stored = progress_from_text(progress_text(progress));
+  const auto stored = progress_from_text(progress_text(progress));
   ASSERT_TRUE(stored);
   ASSERT_TRUE(stored->carry[3]);
   const std::vector<CarriedCreature>& carried = stored->carry[3]->creatures;

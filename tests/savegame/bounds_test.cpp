@@ -401,9 +401,22 @@ TEST(Bounds, AWorldGrownToEveryBoundStaysInTheRoomCountedAtItsStart) {
 // never rises as play fills the world: its own numbers at their longest, every list play
 // grows filled step by step to its bound, the lists each roller and parked side keep,
 // and the memories of the triggers that follow units. So a save the Load took writes autosaves within the same room.
+// The members a world writes as null, or leaves out, until play sets them: none set.
+void without_later_members(Game& g) {
+  g.flag.reset();
+  g.altar_last.reset();
+  g.happenings.reset();
+  g.trading.here.reset();
+  g.mission->heroes_due = false;
+  g.script->measure_from = 0;
+  g.map.explored.clear();
+  g.map.sky.clear();
+}
+
 TEST(SaveRoom, TheRoomNeverRisesAsPlayFillsTheWorld) {
   testing::MapSizeGuard guard(64, 64);
   Game g = listed_world();
+  without_later_members(g);
   const auto room = [](const Game& w) { return save_game_text(w).size() + save_growth_bytes(w); };
   const std::size_t start = room(g);
   struct Step {
@@ -414,6 +427,17 @@ TEST(SaveRoom, TheRoomNeverRisesAsPlayFillsTheWorld) {
   std::vector<Step> steps;
   // The record's own numbers at their longest text.
   steps.push_back({"gold, mana and wood", [](Game& w, std::size_t) { w.gold = w.mana = w.wood = F; }, 1});
+  // What it writes as null or leaves out until play sets it, at its longest.
+  steps.push_back({"flag", [](Game& w, std::size_t) { w.flag = U64; }, 1});
+  steps.push_back({"altar_last", [](Game& w, std::size_t) { w.altar_last = LONG_KIND; }, 1});
+  steps.push_back({"happenings", [](Game& w, std::size_t) { w.happenings = Events{F}; }, 1});
+  steps.push_back({"trading.here", [](Game& w, std::size_t) { w.trading.here = TraderVisit{U32, 255, F}; }, 1});
+  steps.push_back({"mission.heroes_due", [](Game& w, std::size_t) { w.mission->heroes_due = true; }, 1});
+  steps.push_back({"script.measure_from", [](Game& w, std::size_t) { w.script->measure_from = U64; }, 1});
+  steps.push_back({"map.explored and map.sky", [](Game& w, std::size_t) {
+                     w.map.explored.assign(w.map.t.size(), 1);
+                     w.map.sky.assign(w.map.t.size(), 1);
+                   }, 1});
   for (std::size_t i = 0; i < std::size(SAVE_BOUNDS); ++i)
     if (SAVE_BOUNDS[i].grows) steps.push_back({std::string(SAVE_BOUNDS[i].list), fills()[i].second, bound_in(SAVE_BOUNDS[i], g)});
   // What each entry of a grown list keeps, in every entry (after the list is grown).
@@ -447,6 +471,21 @@ TEST(SaveRoom, TheRoomNeverRisesAsPlayFillsTheWorld) {
     }
   // The world grown whole still takes no more than its start was counted for.
   EXPECT_LE(save_game_text(g).size(), start);
+}
+
+// Every member of the world record written as null or as a text has its room counted:
+// a row of the table, a member play sets later, or a part of the units, the map or the
+// scripts' memories. A member added without it fails here.
+TEST(SaveRoom, EveryMemberWrittenAsNullOrTextIsPriced) {
+  testing::MapSizeGuard guard(64, 64);
+  Game none = listed_world();
+  without_later_members(none);
+  Game set = listed_world();
+  set.flag = 1, set.altar_last = LONG_KIND, set.happenings = Events{}, set.trading.here = TraderVisit{};
+  set.objective = "o";
+  set.script->error = "e";
+  for (const Game& g : {none, set, save_check_world(1, 64, 64)})
+    EXPECT_EQ(unpriced_members(g), std::vector<std::string>{});
 }
 
 // The largest save any world writes, every list at its bound and every record at its

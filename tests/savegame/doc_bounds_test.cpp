@@ -24,11 +24,16 @@
 #include "campaign/templates.h"
 #include "i18n/i18n.h"
 #include "json/value.h"
+#include "json_steps.h"
 #include "savegame/doc_bounds.h"
 #include "script/scripts_file.h"
 
 namespace vt {
 namespace doc_bounds_test {
+
+using json_steps::Step;
+using json_steps::step_into;
+using json_steps::text_of;
 
 template <class V>
 V every_alternative_of(std::size_t i) {
@@ -98,9 +103,6 @@ CampaignDoc rich_doc() {
   return doc;
 }
 
-// A step from a value to one inside it: a member's key, or an element's index.
-using Step = std::variant<std::string, std::size_t>;
-
 // A list or a text of the written document: where it stands and the row it takes.
 struct Spot {
   std::vector<Step> at;
@@ -168,25 +170,11 @@ json::Value tree(const std::string& text) {
   return v ? std::move(*v) : json::Value{};
 }
 
-std::string text_of(const json::Value& v) {
-  json::Writer w;
-  write_json(w, v);
-  return w.take();
-}
-
 std::vector<Spot> places(const json::Value& doc) {
   std::vector<Spot> out;
   std::vector<Step> at;
   walk(doc, "", at, out);
   return out;
-}
-
-json::Value& step_into(json::Value& v, const std::vector<Step>& at) {
-  json::Value* p = &v;
-  for (const Step& s : at)
-    p = std::holds_alternative<std::size_t>(s) ? &(*p->as_array())[std::get<std::size_t>(s)]
-                                               : &(*p->as_object())[std::get<std::string>(s)];
-  return *p;
 }
 
 // The document's text with the list or text at `place` holding `n` entries (copies of

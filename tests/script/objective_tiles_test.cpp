@@ -293,12 +293,12 @@ TEST(ObjectiveTiles, ALongScriptBeforeItsObjectiveIsWalkedAShareAtATime) {
   EXPECT_EQ(objective_tiles(game), ascending(zone_of(game, "tunnel")));
 }
 
-// A 256 x 256 world whose mission holds 6,144 triggers, each setting the objective when
-// its own zone is dug, the last one switched off: zones of one shape, each other than
+// A 256 x 256 world whose mission holds `markers` triggers, each setting the objective
+// when its own zone is dug, the last one switched off: zones of one shape, each other than
 // every other, many frames' shares to count.
-Game own_zones(const std::function<std::string(int)>& zone) {
+Game own_zones(const std::function<std::string(int)>& zone, int markers = 6144) {
   Game game = new_game(generate_map(1, 256, 256, {}), 1);
-  constexpr int MARKERS = 6144;
+  const int MARKERS = markers;
   std::string doc = R"({"zones":[)";
   for (int i = 0; i < MARKERS; ++i) doc += std::string(i ? "," : "") + R"({"name":"z)" + std::to_string(i) + R"(",)" + zone(i) + "}";
   doc += R"(],"scripts":{"triggers":[)";
@@ -401,6 +401,46 @@ TEST(ObjectiveTiles, ASwitchedMarkerAndALoadShowWithinASecondForEveryShape) {
     const Game loaded = game;
     EXPECT_LE(settle(loaded), 60) << "frames until every tile showed after a load";
     EXPECT_EQ(objective_tiles(loaded), listed_at_once(loaded));
+  }
+}
+
+// After a load every tile shows within a second (60 frames) also with as many triggers
+// and zones as the largest documents hold, each zone its own: a steep or flat line
+// costs the columns (or rows) its tiles cross, not its samples.
+TEST(ObjectiveTiles, AfterALoadEveryTileShowsWithinASecondWithTheLargestDocuments) {
+  struct Shape {
+    const char* what;
+    std::function<std::string(int)> zone;
+  };
+  std::mt19937 rng(12);
+  std::uniform_int_distribution<int> coord(0, 255);
+  const Shape shapes[] = {
+      {"near-vertical lines",
+       [](int i) {
+         const double x = i % 256 + (i / 256) / 256.0;
+         return R"("shape":"line","from":)" + point(x, -0.3) + R"(,"to":)" + point(x + (i % 17) - 8 + 0.37, 255.6);
+       }},
+      {"near-horizontal lines",
+       [](int i) {
+         const double y = i % 256 + (i / 256) / 256.0;
+         return R"("shape":"line","from":)" + point(300.2, y) + R"(,"to":)" + point(-20.6, y + (i % 23) - 11 + 0.41);
+       }},
+      {"one-column rectangles",
+       [](int i) { return R"("shape":"rect","from":)" + point(i % 256, i / 256 % 256) + R"(,"to":)" + point(i % 256, 255); }},
+      {"scattered tiles",
+       [&](int) {
+         std::string tiles;
+         for (int k = 0; k < 48; ++k) tiles += (k ? ",[" : "[") + std::to_string(coord(rng)) + "," + std::to_string(coord(rng)) + "]";
+         return R"("shape":"tiles","tiles":[)" + tiles + "]";
+       }},
+      {"every zone on one tile", [](int) { return std::string(R"("shape":"tiles","tiles":[[7,9]])"); }},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    const Game game = own_zones(shape.zone, 32767);
+    ASSERT_TRUE(game.script);
+    EXPECT_LE(settle(game), 60) << "frames until every tile showed after a load";
+    EXPECT_EQ(objective_tiles(game), listed_at_once(game));
   }
 }
 

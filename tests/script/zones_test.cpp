@@ -240,6 +240,22 @@ TEST_F(MscriptZones, RunsListTheTilesOfTheWalk) {
         for (std::uint64_t x = b.x0; x <= b.x1; ++x) from_blocks.push_back(y * MAP_SIZE.w + x);
     std::ranges::sort(from_blocks), std::ranges::sort(from_runs);
     EXPECT_EQ(from_blocks, from_runs) << z.shape << " #" << (&z - zones.data());
+    // As edges (a line whose samples are cheaper lists none): each tile as often, and
+    // never looking at more than the listing was thought to cost.
+    std::vector<ZoneEdge> edges;
+    const std::optional<std::uint64_t> looks = list_zone_edges(z, runs, blocks, edges);
+    if (!looks) continue;
+    EXPECT_LE(*looks, zone_runs_work(z)) << z.shape << " #" << (&z - zones.data());
+    std::vector<std::int64_t> steps(MAP_SIZE.w * MAP_SIZE.h, 0);
+    for (const ZoneEdge& e : edges)
+      for (std::uint64_t y = e.y0; y <= e.y1; ++y) steps[y * MAP_SIZE.w + e.x] += e.by;
+    std::vector<std::uint64_t> from_edges;
+    for (std::uint64_t y = 0; y < MAP_SIZE.h; ++y)
+      for (std::int64_t x = 0, count = 0; x < static_cast<std::int64_t>(MAP_SIZE.w); ++x) {
+        count += steps[y * MAP_SIZE.w + static_cast<std::uint64_t>(x)];
+        for (std::int64_t k = 0; k < count; ++k) from_edges.push_back(y * MAP_SIZE.w + static_cast<std::uint64_t>(x));
+      }
+    EXPECT_EQ(from_edges, from_runs) << z.shape << " #" << (&z - zones.data());
   }
   // A circle far bigger than the map costs its rows, not its box.
   set_map_size(256, 256);
