@@ -1,5 +1,5 @@
 // A world at its unit cap, as the largest save the Load takes holds it: a generated
-// 256 x 256 map with WORLD_UNIT_MAX units spread over its open ground or clumped on
+// 256 x 256 map (or the smallest, 64 x 64) with WORLD_UNIT_MAX units spread over its open ground or clumped on
 // nine tiles, saved, loaded as the game loads a save, and played. The time is that of
 // a game second (50 steps); the goal is a tenth of a wall second at most over the
 // plain match of the same map, measured first in the same run.
@@ -39,6 +39,7 @@ struct Crowd {
   Lay lay = Lay::Spread;
   bool mark_all = false;  // the player marks the whole map for digging
   bool hurt = false;      // every unit starts at half its hit points
+  std::size_t size = 256;  // the map's width and height
 };
 // Heroes march on the core and fight, Workers dig and haul, creatures want beds and
 // food; every Fairy mends the heroes about it each step and every Priest the worst
@@ -70,6 +71,15 @@ const std::vector<Crowd> CROWDS = {
      {{Knight, true}, {Ogre, false}, {Fairy, true}, {Mage, false}, {Priest, true}, {Spider, false}, {Archer, true},
       {Kobold, false}},
      Lay::Clumped, false, true},
+    // The same crowds on the smallest map: the whole fight within sight of itself.
+    {"fight of two sides, 64 x 64",
+     {{Knight, true}, {Ogre, false}, {Fairy, true}, {Mage, false}, {Priest, true}, {Spider, false}, {Archer, true},
+      {Kobold, false}},
+     Lay::Spread, false, false, 64},
+    {"clumped fight of two sides, 64 x 64",
+     {{Knight, true}, {Ogre, false}, {Fairy, true}, {Mage, false}, {Priest, true}, {Spider, false}, {Archer, true},
+      {Kobold, false}},
+     Lay::Clumped, false, true, 64},
 };
 
 std::vector<std::uint64_t> open_tiles(const vt::Game& game) {
@@ -105,7 +115,7 @@ std::vector<std::uint64_t> clump_tiles(const vt::Game& game) {
 std::string crowded_save(const Crowd& crowd) {
   vt::MapGenOptions options;
   options.hero_gate = true;
-  vt::Game game = vt::new_game(vt::generate_map(1, 256, 256, options), 1);
+  vt::Game game = vt::new_game(vt::generate_map(1, crowd.size, crowd.size, options), 1);
   const auto w = static_cast<std::int32_t>(vt::map_size().w), h = static_cast<std::int32_t>(vt::map_size().h);
   if (crowd.mark_all) vt::mark_dig(game, vt::Rect{0, 0, w - 1, h - 1});
   const std::vector<std::uint64_t> at = crowd.lay == Lay::Clumped ? clump_tiles(game) : open_tiles(game);

@@ -50,7 +50,7 @@ bool order_target(const Game& game, const Ent& u) {
          !are_allies(game, game.side, fighting_side(u));
 }
 
-void release_unit(Game& game, Ent& u) { clear_reservations(game.map.t, u.id); }
+void release_unit(Game& game, Ent& u) { clear_reservations(game, u.id); }
 
 bool within_two(std::uint64_t a, std::uint64_t b, std::int32_t reach) {
   const TileXY p = tile_xy(a), q = tile_xy(b);
@@ -226,7 +226,7 @@ void man_guard_mark(Game& game, std::uint64_t mark) {
     auto path = find_path(game.map.t, pos_to_tile(u.x, u.y), *best.second, is_flyer(u.kind));
     if (!path) return;
     release_unit(game, u);
-    game.map.t[*best.second].r = u.id + 1;
+    reserve_tile(game, *best.second, u.id + 1);
     u.job = Job::of(JobKind::Guard, *best.second);
     set_path(u, *path);
     u.timer = 1e9f;

@@ -39,7 +39,7 @@ float efficiency(const Game& game, TileKind kind) { return room_efficiency(game.
 
 // The job ends and the tiles the creature reserved are free again.
 void finish(Game& game, Ent& u) {
-  clear_reservations(game.map.t, u.id);
+  clear_reservations(game, u.id);
   u.job = Job::none();
 }
 
@@ -152,7 +152,7 @@ void arrive(Game& game, std::size_t unit, float dt) {
     case JobKind::Leave:
       if (game.map.t[here].k != Portal) return start_leaving(game, unit);
       u.alive = false;
-      clear_tile_refs(game.map.t, u.id);
+      clear_tile_refs(game, u.id);
       add_effect(game, 3, u.x, u.y, u.x, u.y, 0.7f, 0xffcc44ffu);
       return;
     case JobKind::Guard: return guard(game, u, here, dt);

@@ -176,7 +176,7 @@ void claim_bed(Game& game, Ent& u) {
   auto path = find_free_bed(game.map.t, here, is_flyer(u.kind), bed_kind(u), team_of(game));
   if (!path) return;
   const std::size_t tile = path->empty() ? here : path->back();
-  game.map.t[tile].b = u.id + 1;
+  mark_bed(game, tile, u.id + 1);
   u.bed = tile;
   const Centre c = centre_of(tile);
   add_effect(game, 8, c.x, c.y, c.x, c.y, 0.8f, BED_GLOW);
@@ -203,7 +203,7 @@ std::optional<std::size_t> rest_tile(const Game& game, const Ent& u) {
 bool rest_when_wounded(Game& game, Ent& u) {
   if (!(u.hp < 0.25f * u.max_hp) || job_is(u, {JobKind::Rest, JobKind::Leave})) return false;
   if (rand_float(game.rng) >= 0.3f) return false;
-  clear_reservations(game.map.t, u.id);
+  clear_reservations(game, u.id);
   const auto tile = rest_tile(game, u);
   if (!tile) return false;
   auto path = find_path(game.map.t, pos_to_tile(u.x, u.y), *tile, is_flyer(u.kind));
@@ -220,7 +220,7 @@ void pick_fight(Game& game, Ent& u) {
   const float sight = sight_radius(u);
   if (!job_is(u, {JobKind::Attack, JobKind::Leave, JobKind::Rest, JobKind::Brawl})) {
     if (auto foe = nearest_foe_within(game, u, sight * sight)) {
-      clear_reservations(game.map.t, u.id);
+      clear_reservations(game, u.id);
       u.job = Job::of(JobKind::Attack, *foe);
       u.path.clear();
       u.repath = 0.0f;
@@ -229,7 +229,7 @@ void pick_fight(Game& game, Ent& u) {
   }
   if (job_is(u, {JobKind::Sleep, JobKind::Eat, JobKind::AttackTower})) return;
   if (auto tower = nearest_hero_tower(game.towers, u.x, u.y, sight - 1.0f)) {
-    clear_reservations(game.map.t, u.id);
+    clear_reservations(game, u.id);
     u.job = Job::of(JobKind::AttackTower, *tower);
     u.path.clear();
     u.repath = 0.0f;
@@ -269,7 +269,7 @@ void settle_in(Game& game, std::size_t unit, float dt) {
         return;
       }
       const std::size_t tile = path->empty() ? here : path->back();
-      game.map.t[tile].b = mark;
+      mark_bed(game, tile, mark);
       u.bed = tile;
       set_path(u, *path);
       u.job = Job::of(JobKind::MakeBed, tile);
@@ -306,7 +306,7 @@ bool wages_and_rest(Game& game, std::size_t unit, float dt) {
   if (u.pay_due > 0.0f) {
     u.pay_t -= dt;
     if (u.pay_t <= 0.0f && !job_is(u, {JobKind::Leave, JobKind::Rest, JobKind::FetchWage})) {
-      clear_reservations(game.map.t, u.id);
+      clear_reservations(game, u.id);
       go_fetch_wage(game, unit);
       return true;
     }

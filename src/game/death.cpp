@@ -33,7 +33,7 @@ bool prisoner_room(const Game& game) {
   return static_cast<std::uint64_t>(prisoners) < cells;
 }
 
-void forget_unit(Game& game, std::uint32_t id) { clear_tile_refs(game.map.t, id); }
+void forget_unit(Game& game, std::uint32_t id) { clear_tile_refs(game, id); }
 
 void drop_carried_prisoners(Game& game, std::uint32_t carrier) {
   for (Ent& p : game.ents) {

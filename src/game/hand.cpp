@@ -213,7 +213,7 @@ void drop_unit(Game& game, float x, float y) {
       u.captive = 3;
       u.hp = u.max_hp;
       place_unit(u, game.map, static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f);
-      tile.b = u.id + 1;
+      mark_bed(game, *t, u.id + 1);
       sound_at(game, 32, x, y);
     } else {
       u.captive = 1;

@@ -53,7 +53,7 @@ bool go_to_room(Game& game, std::size_t unit, TileKind kind, JobKind job, std::o
   auto path = find_room_tile(game, u, kind, u.id + 1, need_food);
   if (!path) return false;
   const std::size_t goal = goal_of(*path, pos_to_tile(u.x, u.y));
-  game.map.t[goal].r = u.id + 1;
+  reserve_tile(game, goal, u.id + 1);
   take(game, unit, *path, Job::of(job, goal), timer);
   return true;
 }
@@ -76,7 +76,7 @@ void go_to_sleep(Game& game, std::size_t unit, std::size_t here) {
   if (!u.bed && side_has_room(game, kind)) {
     if (auto path = find_free_bed(game.map.t, here, is_flyer(u.kind), kind, team_of(game))) {
       const std::size_t goal = goal_of(*path, here);
-      game.map.t[goal].b = mark;
+      mark_bed(game, goal, mark);
       u.bed = goal;
     }
   }
@@ -121,7 +121,7 @@ bool go_guard(Game& game, std::size_t unit, std::size_t here) {
   auto path = find_guard_post(game.map.t, here, team_of(game), mark);
   if (!path) return false;
   const std::size_t goal = goal_of(*path, here);
-  game.map.t[goal].r = mark;
+  reserve_tile(game, goal, mark);
   take(game, unit, *path, Job::of(JobKind::Guard, goal), GUARD);
   return true;
 }

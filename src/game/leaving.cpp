@@ -8,27 +8,8 @@
 #include "game/rules.h"
 #include "game/world.h"
 #include "map/path.h"
-#include "map/tile_scan.h"
 
 namespace vt {
-
-// A unit's marks lie on a handful of tiles of the whole map, and a creature drops its
-// reservations at every change of mind: the walk tests eight tiles at a time.
-void clear_tile_refs(std::vector<Tile>& tiles, std::uint32_t id) {
-  const std::uint32_t mark = id + 1;
-  for_noted_tiles(
-      std::span(tiles), [mark](const Tile& t) { return (t.r == mark) | (t.b == mark); },
-      [&](std::size_t i) {
-        Tile& t = tiles[i];
-        if (t.r == mark) t.r = 0;
-        if (t.b == mark) t.b = 0;
-      });
-}
-
-void clear_reservations(std::vector<Tile>& tiles, std::uint32_t id) {
-  const std::uint32_t mark = id + 1;
-  for_noted_tiles(std::span(tiles), [mark](const Tile& t) { return t.r == mark; }, [&](std::size_t i) { tiles[i].r = 0; });
-}
 
 void vanish_puff(Game& game, float x, float y) {
   spawn_particles(game, 1, x, y, 0.3f, 4, 0.3f, 0.5f, 1.6f, 0xff5a5050u, 0.2f);
@@ -46,7 +27,7 @@ void start_leaving(Game& game, std::size_t unit) {
     return;
   }
   u.alive = false;
-  clear_tile_refs(game.map.t, u.id);
+  clear_tile_refs(game, u.id);
   vanish_puff(game, u.x, u.y);
 }
 

@@ -13,10 +13,6 @@ struct Ent;
 // The unit sets off for the nearest portal on foot (flyers walk too), with job
 // Leave; when no portal can be reached it vanishes at once.
 void start_leaving(Game& game, std::size_t unit);
-// Drops every reservation (`r`) and bed or cell (`b`) that names the unit.
-void clear_tile_refs(std::vector<Tile>& tiles, std::uint32_t id);
-// Drops only the reservations (`r`) that name the unit.
-void clear_reservations(std::vector<Tile>& tiles, std::uint32_t id);
 // A slap of the master's hand: 15 hit points, 7.5 through a shield; it may kill.
 void slap_damage(Game& game, std::size_t unit);
 // The work-rate factor of a tile of this kind for a side with these room levels:

@@ -33,7 +33,7 @@ void burst_and_flash(Game& game, float x, float y, std::uint32_t count, std::uin
 // A prisoner's life ends without a fight: no death rules, just gone.
 void prisoner_dies(Game& game, Ent& u) {
   u.alive = false;
-  clear_tile_refs(game.map.t, u.id);
+  clear_tile_refs(game, u.id);
   vanish_puff(game, u.x, u.y);
 }
 
@@ -56,7 +56,7 @@ float defect_chance(Game& game, const Ent& hero) {
 }
 
 void defect(Game& game, Ent& u, std::uint8_t chamber_team) {
-  clear_tile_refs(game.map.t, u.id);
+  clear_tile_refs(game, u.id);
   // The hero serves the master whose chamber broke it, whatever side it marched for.
   if (auto side = side_of_team(game, chamber_team)) u.side = *side;
   u.hero = false;
@@ -159,7 +159,7 @@ void prisoner_step(Game& game, std::size_t unit, float dt) {
   if (under == TileKind::Torture) return torture(game, unit, dt);
   u.captive = 0;
   u.hp = 0.3f * u.max_hp;
-  clear_tile_refs(game.map.t, u.id);
+  clear_tile_refs(game, u.id);
 }
 
 }  // namespace vt

@@ -203,6 +203,8 @@ void update_units(Game& game) {
   // Every caller's units (the world tick's, the title battle's) search from an
   // allowance that fills once a step and passes the turn on after it.
   refill_route_allowance(game);
+  // The deaths after the turns drop their marks from the boxes too.
+  const TileMarkScope marks(game);
   const std::size_t n = game.ents.size();
   {
     const UnitGridScope grid(game);

@@ -18,7 +18,6 @@
 #include "game/workers.h"
 #include "game/world.h"
 #include "map/path.h"
-#include "map/tile_scan.h"
 #include "game/particles.h"
 #include "economy/wood.h"
 
@@ -103,11 +102,7 @@ std::optional<Path> find_cell(const Game& game, std::size_t from) {
 
 }  // namespace
 
-void release(Game& game, std::uint32_t mark) {
-  // Every give-up reads the whole map: eight tiles at a time.
-  for_noted_tiles(std::span(game.map.t), [mark](const Tile& t) { return t.r == mark; },
-                  [&](std::size_t i) { game.map.t[i].r = 0; });
-}
+void release(Game& game, std::uint32_t mark) { clear_reservations(game, mark - 1); }
 
 void dig(Game& game, const Turn& turn) {
   const std::size_t t = static_cast<std::size_t>(game.ents[turn.unit].job.arg);
@@ -257,7 +252,7 @@ void raise_wall(Game& game, const Turn& turn) {
       return give_up(game, turn);
     }
   }
-  game.map.t[t].r = turn.mark;
+  reserve_tile(game, t, turn.mark);
   Ent& w = game.ents[turn.unit];
   face(w, t);
   w.working = true;
@@ -318,7 +313,7 @@ void carry(Game& game, const Turn& turn) {
         return idle(w);
       }
       const std::size_t goal = cell->empty() ? turn.here : cell->back();
-      game.map.t[goal].b = hero_id + 1;
+      mark_bed(game, goal, hero_id + 1);
       hero->captive = 2;
       hero->carrier = worker_id;
       set_path(w, *cell);

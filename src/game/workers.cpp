@@ -67,7 +67,7 @@ bool go_claim(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark
       game.map.t, here, [&](std::size_t t) { return can_claim(game, t, mark).has_value(); }, keep_off);
   if (!path) return false;
   const std::size_t goal = goal_of(*path, here);
-  game.map.t[goal].r = mark;
+  reserve_tile(game, goal, mark);
   take(game.ents[unit], *path, Job::of(JobKind::Claim, goal));
   return true;
 }
@@ -80,7 +80,7 @@ bool go_dig(Game& game, std::size_t unit, std::size_t here, std::uint32_t mark, 
   if (!path) return false;
   auto wall = marked_dig_neighbour(tiles, goal_of(*path, here), mark, code);
   if (!wall) return false;
-  game.map.t[*wall].r = mark;
+  reserve_tile(game, *wall, mark);
   take(game.ents[unit], *path, Job::of(JobKind::Dig, *wall));
   return true;
 }
@@ -122,7 +122,7 @@ bool go_raise_wall(Game& game, std::size_t unit, std::size_t here, std::uint32_t
   if (!path) return false;
   auto plan = wall_plan_next_to(game.map.t, game.wall_plans, game.side, goal_of(*path, here), mark);
   if (!plan) return false;
-  game.map.t[*plan].r = mark;
+  reserve_tile(game, *plan, mark);
   Ent& w = game.ents[unit];
   take(w, *path, Job::of(JobKind::RaiseWall, *plan));
   w.timer = 0.0f;
@@ -146,7 +146,7 @@ bool go_reinforce(Game& game, std::size_t unit, std::size_t here, std::uint32_t 
   if (!path) return false;
   auto wall = wall_to_reinforce(game, goal_of(*path, here), mark);
   if (!wall) return false;
-  game.map.t[*wall].r = mark;
+  reserve_tile(game, *wall, mark);
   Ent& w = game.ents[unit];
   take(w, *path, Job::of(JobKind::Reinforce, *wall));
   w.timer = 0.0f;

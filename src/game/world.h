@@ -11,6 +11,7 @@
 #include "game/queues.h"
 #include "game/records.h"
 #include "game/route_budget.h"
+#include "game/tile_marks.h"
 #include "game/units.h"
 #include "map/map.h"
 
@@ -132,6 +133,7 @@ struct Game {
   std::vector<Income> incoming;
   std::vector<std::uint16_t> danger;  // the danger mask of the current world tick (game/world_tick.h)
   std::vector<std::uint8_t> hunted;   // and its hunted ground, which the think step's Workers keep off
+  TileMarks tile_marks;               // where each unit's marks lie (game/tile_marks.h)
   // Sides beside the rivals that the rivals' think step plays (the tools' AI player on
   // side 0): their Workers are guarded as a rival's (`rival_plays`).
   std::vector<std::uint8_t> think_sides;

@@ -84,11 +84,21 @@ bool is_walkable(std::span<const Tile> tiles, std::int32_t x, std::int32_t y) {
 }
 
 std::optional<std::size_t> core_next_to(std::span<const Tile> tiles, std::size_t i, Side team) {
-  // Every tile a search for the core takes asks this: one division, then the
-  // neighbours by their index offsets.
+  // Every tile a search for the core takes asks this, and a field of routes to the core
+  // asks it of every tile of the map. Few tiles have a core beside them: on a tile list
+  // of the map's size the four kinds are read first, and the tile's column (a division)
+  // is worked out only for a core found east or west, to keep a row's end from
+  // reaching the next row.
   const std::uint64_t w = MAP_SIZE.w, h = MAP_SIZE.h;
-  const std::uint64_t x = i % w, y = i / w;
   auto core = [&](std::size_t j) { return j < tiles.size() && tiles[j].k == TileKind::Core && tiles[j].o == team; };
+  if (const std::size_t n = tiles.size(); n == w * h && i < n) {
+    if (i >= w && core(i - w)) return i - w;                  // N
+    if (i + 1 < n && core(i + 1) && (i + 1) % w != 0) return i + 1;  // E
+    if (i + w < n && core(i + w)) return i + w;               // S
+    if (i >= 1 && core(i - 1) && i % w != 0) return i - 1;    // W
+    return std::nullopt;
+  }
+  const std::uint64_t x = i % w, y = i / w;
   if (y >= 1 && y - 1 < h && core(i - w)) return i - w;  // N
   if (x + 1 < w && y < h && core(i + 1)) return i + 1;   // E
   if (y + 1 < h && core(i + w)) return i + w;            // S

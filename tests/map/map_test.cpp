@@ -84,6 +84,38 @@ TEST(MapTiles, CoreNextToPrefersNorthAndIgnoresOtherTeams) {
   EXPECT_EQ(core_next_to(tiles, tile_index(0, 0), Side::Player), tile_index(1, 0));
 }
 
+// Over every tile of maps of several shapes with cores strewn over them, edges and
+// corners included: the first core tile of the team to the north, east, south or
+// west, never one that lies across the map's edge at the other end of a row.
+TEST(MapTiles, CoreNextToLooksOnlyInsideTheMap) {
+  struct Shape {
+    std::uint32_t w, h;
+  };
+  for (const Shape shape : {Shape{1, 1}, Shape{1, 9}, Shape{9, 1}, Shape{7, 5}, Shape{64, 64}, Shape{97, 70}}) {
+    SizeGuard size(shape.w, shape.h);
+    std::vector<Tile> tiles(std::size_t{shape.w} * shape.h, Tile{.k = TileKind::Floor});
+    std::uint32_t r = shape.w * 131u + shape.h;
+    for (Tile& t : tiles) {
+      r = r * 1103515245u + 12345u;
+      if ((r >> 16) % 3 == 0) t = Tile{.k = TileKind::Core, .o = (r >> 20) % 2 == 0 ? Side::Player : Side::Rival1};
+    }
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+      const auto x = static_cast<std::int32_t>(i % shape.w), y = static_cast<std::int32_t>(i / shape.w);
+      for (const Side team : {Side::Player, Side::Rival1, Side::Rival2}) {
+        std::optional<std::size_t> plain;
+        for (const Dir d : DIRS4) {
+          const Tile* t = tile_at(std::span<const Tile>(tiles), x + d.dx, y + d.dy);
+          if (t != nullptr && t->k == TileKind::Core && t->o == team) {
+            plain = tile_index(x + d.dx, y + d.dy);
+            break;
+          }
+        }
+        ASSERT_EQ(core_next_to(tiles, i, team), plain) << shape.w << " x " << shape.h << " tile " << i;
+      }
+    }
+  }
+}
+
 TEST(MapTiles, ApplyMapSizeMovesTheLegacyPortal) {
   SizeGuard size(64, 64);
   Map map;

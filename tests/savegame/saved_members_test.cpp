@@ -342,6 +342,9 @@ TEST(SavegameMembers, EverySavedMemberIsWrittenAndReadBack) {
                                                 [](std::vector<Income>& in) { in.push_back({5.0f, 1, std::nullopt}); }),
                        rebuilt<&Game::danger>("danger", "built at the start of every world tick (build_danger_mask)"),
                        rebuilt<&Game::hunted>("hunted", "built with the danger map (build_danger_mask)"),
+                       rebuilt<&Game::tile_marks>("tile_marks",
+                                                  "held by the unit update for its span only (TileMarkScope)",
+                                                  [](TileMarks& m) { m.boxes[1].r = MarkBox{0, 0, 0, 0}; }),
                        rebuilt<&Game::think_sides>("think_sides",
                                                    "the tools' think step lists the side it plays at its next think "
                                                    "(AiPlayer::think); the game itself lists none"),
