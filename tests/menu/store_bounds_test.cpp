@@ -20,9 +20,9 @@
 
 #include "campaign/progress.h"
 #include "json/value.h"
-#include "json_steps.h"
 #include "map/map_fixture.h"
 #include "menu/achievements.h"
+#include "savegame/json_steps.h"
 #include "savegame/save_check.h"
 #include "savegame/save_doc.h"
 #include "savegame/save_load.h"
